@@ -1,0 +1,17 @@
+# velmora_add_test(<ctest name> SOURCES <files...> LIBS <targets...>)
+# One executable per tested component; the ctest name starts with the layer ("core.log").
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+endif()
+
+function(velmora_add_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  string(REPLACE "." "_" exe "test_${name}")
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_test(NAME ${name} COMMAND ${exe})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # tests
+  libgtest-dev libgmock-dev
+  # Qt 6
+  qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
+  qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
+  qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
+  qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  # Boost 1.81 (never the default 1.74 development packages)
+  libboost1.81-dev libboost-log1.81-dev libboost-locale1.81-dev libboost-thread1.81-dev
+  libboost-filesystem1.81-dev libboost-iostreams1.81-dev libboost-regex1.81-dev libboost-url1.81-dev
+  libboost-program-options1.81-dev libboost-date-time1.81-dev libboost-random1.81-dev
+  libboost-stacktrace1.81-dev libboost-system1.81-dev libboost-container1.81-dev
+  # TLS, codecs, documents, archives, data
+  libssl-dev libjpeg62-turbo-dev libpng-dev libimagequant-dev libwebp-dev libheif-dev libqpdf-dev
+  libminizip-dev libarchive-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+  # media
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
+  portaudio19-dev libportaudiocpp0
+  # independent checkers used by tests and the benchmark
+  libjpeg-turbo-progs webp libheif-examples pngcheck poppler-utils qpdf imagemagick sqlite3 pngquant
+  unicode-data
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
+
+echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+$SUDO apt-get update -q
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

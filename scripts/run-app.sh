@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and starts the application.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build_dir=${BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build_dir"
+app="$build_dir/app/zeltoimagecompressor"
+if [ -x "$app" ]; then
+  exec "$app" "$@"
+fi
+echo "Built the SDK libraries and tests; the application itself is not built yet."
