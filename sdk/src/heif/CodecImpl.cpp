@@ -1,0 +1,134 @@
+// HEIF codec over libheif's C++ wrapper: HEIC encoding through the HEVC encoder and decoding of
+// HEIC/HEIF input. Every call owns its libheif context, encoder, handle and pictures.
+#include "velmora/image/HeifCodec.h"
+
+#include "velmora/core/Log2.h"
+#include "velmora/core/format.h"
+
+#include <boost/exception/diagnostic_information.hpp>
+
+#include <cstring>
+#include <stdexcept>
+
+#include <libheif/heif_cxx.h>
+
+namespace velmora::image::velheif {
+
+namespace {
+
+const char* const channel = "velheif::Codec";
+
+// libheif hands the written file over in pieces; they are collected in memory.
+class OutputWriter : public heif::Context::Writer {
+ public:
+  explicit OutputWriter(std::vector<unsigned char>& output) : output_(output) {}
+
+  heif_error write(const void* data, size_t size) override {
+    // Called from inside libheif: an exception must not travel through it.
+    try {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      output_.insert(output_.end(), bytes, bytes + size);
+    } catch (...) {
+      return heif_error{heif_error_Encoding_error, heif_suberror_Cannot_write_output_data, "out of memory"};
+    }
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "Ok"};
+  }
+
+ private:
+  std::vector<unsigned char>& output_;
+};
+
+}  // namespace
+
+std::vector<unsigned char> Codec::encode(const Image& image, boost::optional<int> quality) {
+  const int channels = image.channelsNumber();
+  if (channels != 1 && channels != 3 && channels != 4) {
+    throw std::runtime_error("velheif::Codec::encode: unsupported channels number");
+  }
+
+  heif::Encoder encoder(heif_compression_HEVC);
+  if (quality) {
+    encoder.set_lossy_quality(*quality);
+  } else {
+    encoder.set_lossless(true);
+  }
+
+  heif::Context context;
+  heif::Image picture;
+  // libheif keeps a monochrome picture's samples in its luma plane, not in an interleaved one.
+  heif_channel plane = heif_channel_interleaved;
+  switch (channels) {
+    case 1:
+      picture.create(image.width(), image.height(), heif_colorspace_monochrome, heif_chroma_monochrome);
+      plane = heif_channel_Y;
+      break;
+    case 3: picture.create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB); break;
+    default: picture.create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGBA); break;
+  }
+  picture.add_plane(plane, image.width(), image.height(), 8);
+  int planeStride = 0;
+  uint8_t* planeData = picture.get_plane(plane, &planeStride);
+  const std::size_t rowBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(image.width());
+  for (int i = 0; i < image.height(); ++i) {
+    std::memcpy(planeData + static_cast<std::size_t>(planeStride) * static_cast<std::size_t>(i),
+                image.dataPtr() + static_cast<std::size_t>(image.stride()) * static_cast<std::size_t>(i), rowBytes);
+  }
+
+  heif::Context::EncodingOptions options;
+  context.encode_image(picture, encoder, options);
+
+  std::vector<unsigned char> output;
+  OutputWriter writer(output);
+  context.write(writer);
+  return output;
+}
+
+bool Codec::decode(std::vector<unsigned char> bytes, Image& image) {
+  try {
+    heif::Context context;
+    // Read in place: the bytes outlive the context.
+    context.read_from_memory_without_copy(bytes.data(), bytes.size());
+    heif::ImageHandle handle = context.get_primary_image_handle();
+    heif::Image picture = handle.decode_image(heif_colorspace_undefined, heif_chroma_undefined);
+
+    int channels = 1;
+    heif_channel plane = heif_channel_Y;
+    if (picture.get_colorspace() != heif_colorspace_monochrome) {
+      heif_chroma chroma = picture.get_chroma_format();
+      if (chroma != heif_chroma_interleaved_RGB && chroma != heif_chroma_interleaved_RGBA) {
+        chroma = handle.has_alpha_channel() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
+        picture = handle.decode_image(heif_colorspace_RGB, chroma);
+      }
+      // Counted from the picture itself, so that the number always matches the plane's layout.
+      channels = chroma == heif_chroma_interleaved_RGBA ? 4 : 3;
+      plane = heif_channel_interleaved;
+    }
+
+    int planeStride = 0;
+    const uint8_t* planeData = picture.get_plane(plane, &planeStride);
+    if (planeData == nullptr) {
+      throw std::runtime_error("velheif::Codec::decode: the decoded picture has no plane of 8-bit samples");
+    }
+    image = Image(planeData, picture.get_width(plane), picture.get_height(plane), planeStride, channels);
+    return true;
+  } catch (const heif::Error& error) {
+    Log2::write_impl(log::error, channel,
+                     aux::format_safe("decode: libheif excpetion: message = %1%; error code = %2%; internal error code = %3%;",
+                                      error.get_message(), static_cast<int>(error.get_code()),
+                                      static_cast<int>(error.get_subcode())));
+  } catch (...) {
+    Log2::write_impl(log::error, channel,
+                     aux::format_safe("decode: unexpceted exception: %1%", boost::current_exception_diagnostic_information(true)));
+  }
+  return false;
+}
+
+Image Codec::decode(std::vector<unsigned char> bytes) {
+  Image image;
+  if (!decode(std::move(bytes), image)) {
+    throw std::runtime_error("velheif::Codec::decode: failed to decode image");
+  }
+  return image;
+}
+
+}  // namespace velmora::image::velheif
