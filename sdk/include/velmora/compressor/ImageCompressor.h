@@ -1,0 +1,76 @@
+// Turns one decoded image into one output file, on the calling thread: the job checks, the codec
+// for the output format, a fixed quality, lossless coding, or a search for the quality whose
+// output comes closest to a target size. Outcomes are codes of the "imagecompressor_error" category.
+#pragma once
+
+#include "velmora/image/Image.h"
+
+#include <boost/optional/optional.hpp>
+
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace velmora::image {
+class CodecBase;
+}
+
+namespace velmora::imagecompressor {
+
+enum ImageFormat : int { Jpeg = 0, Png = 1, Webp = 2, Heif = 3 };
+
+enum CompressionType : int { Lossy = 0, Lossless = 1 };
+
+struct CompressionSettings {
+  boost::optional<unsigned long> quality;        // 0..100
+  boost::optional<unsigned long> desiredWeight;  // target size of the output file in bytes
+  CompressionType type = Lossy;
+};
+
+enum Error : int { Success = 0, UnexpectedError = 1, UnreachableDesiredWeight = 2 };
+
+const std::error_category& category();
+std::error_code make_error_code(Error error);
+
+class ImageCompressor {
+ public:
+  // Throws std::runtime_error for an image without its numbers, contradictory settings or an
+  // empty path.
+  ImageCompressor(image::Image image, CompressionSettings settings, ImageFormat format, std::string resultFullPath);
+
+  // The whole job. Refusals of the codec choice (lossless JPEG, unknown format) throw; everything
+  // after the codec is made is reported as a code.
+  std::error_code perform();
+
+  // Puts the bytes at the result path (through a temporary file renamed into place; the folders
+  // are created). Throws std::runtime_error on failure, leaving nothing at the result path.
+  void writeToFile(const std::vector<unsigned char>& bytes);
+
+  std::error_code compressToDesiredWeight(const std::unique_ptr<image::CodecBase>& codec);
+  std::error_code compressToDesiredWeightImpl(const std::unique_ptr<image::CodecBase>& codec,
+                                              unsigned long desiredWeight, unsigned long currentQuality,
+                                              unsigned long minQuality, unsigned long maxQuality);
+
+ private:
+  std::unique_ptr<image::CodecBase> createImageCodec() const;
+
+  image::Image image_;
+  CompressionSettings settings_;
+  ImageFormat format_;
+  std::string resultFullPath_;
+};
+
+class ApplicationContext {
+ public:
+  virtual ~ApplicationContext() = default;
+  virtual std::pair<std::error_code, std::string> compress(image::Image image, CompressionSettings settings,
+                                                           ImageFormat format, std::string outputPath) = 0;
+  static std::shared_ptr<ApplicationContext> create();
+};
+
+}  // namespace velmora::imagecompressor
+
+template <>
+struct std::is_error_code_enum<velmora::imagecompressor::Error> : std::true_type {};

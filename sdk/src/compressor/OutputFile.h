@@ -1,0 +1,34 @@
+// Internal: how the engine puts a result in place. The bytes go to a temporary file beside the
+// final path and are renamed over it only when everything was written, so a failed or short write
+// never leaves a broken file where the user expects a result, nor truncates an earlier file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora::compressor::detail {
+
+class OutputFile {
+ public:
+  // Creates the missing folders of `finalPath` and claims a temporary name beside it.
+  // Throws std::runtime_error when the folder cannot be made or the temporary file not created.
+  explicit OutputFile(std::string finalPath);
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // Removes the temporary file unless commit() succeeded.
+  ~OutputFile();
+
+  const std::string& temporaryPath() const { return temporaryPath_; }
+  // Writes all bytes to the temporary file; false on a short write.
+  bool write(const std::vector<unsigned char>& bytes);
+  // Flushes the temporary file to disk and renames it to the final path; false on failure.
+  bool commit();
+
+ private:
+  std::string finalPath_;
+  std::string temporaryPath_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+}  // namespace velmora::compressor::detail
