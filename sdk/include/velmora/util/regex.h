@@ -95,7 +95,8 @@ regex_results<Char> SearchRegexResultsUnsafe(const std::basic_string<Char>& text
                                              regex_syntax options = regex_default_syntax) {
   const boost::basic_regex<Char> regex(pattern, options);
   regex_results<Char> results;
-  boost::regex_search(text.cbegin(), text.cend(), results, regex, flags);
+  // Boost leaves the results unspecified when nothing matches; callers expect them empty.
+  if (!boost::regex_search(text.cbegin(), text.cend(), results, regex, flags)) return {};
   return results;
 }
 
@@ -173,7 +174,7 @@ boost::match_results<Iterator> MatchRegexResults(Iterator first, Iterator last, 
       [first, last](const S& p) {
         const boost::basic_regex<Char> regex(p, regex_default_syntax);
         boost::match_results<Iterator> results;
-        boost::regex_match(first, last, results, regex, regex_default_flags);
+        if (!boost::regex_match(first, last, results, regex, regex_default_flags)) return boost::match_results<Iterator>();
         return results;
       },
       pattern);
