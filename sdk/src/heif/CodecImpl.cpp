@@ -75,6 +75,16 @@ std::vector<unsigned char> Codec::encode(const Image& image, boost::optional<int
   }
 
   heif::Context::EncodingOptions options;
+  // A lossless job must give back every sample: colour pictures are coded in RGB itself (identity
+  // matrix, no chroma subsampling), since the rounding of a conversion to YCbCr alone loses samples.
+  if (!quality && channels != 1) {
+    encoder.set_string_parameter("chroma", "444");
+    heif::ColorProfile_nclx identity;
+    identity.set_matrix_coefficients(heif_matrix_coefficients_RGB_GBR);
+    identity.set_full_range_flag(true);
+    picture.set_nclx_color_profile(identity);
+    options.macOS_compatibility_workaround_no_nclx_profile = 0;
+  }
   context.encode_image(picture, encoder, options);
 
   std::vector<unsigned char> output;
