@@ -96,7 +96,7 @@ regex_results<Char> SearchRegexResultsUnsafe(const std::basic_string<Char>& text
   const boost::basic_regex<Char> regex(pattern, options);
   regex_results<Char> results;
   // Boost leaves the results unspecified when nothing matches; callers expect them empty.
-  if (!boost::regex_search(text.cbegin(), text.cend(), results, regex, flags)) return {};
+  if (!boost::regex_search(text.cbegin(), text.cend(), results, regex, flags)) return regex_results<Char>();
   return results;
 }
 
