@@ -1,0 +1,13 @@
+// For layers that extend the asynchronous context: a strand of their own over the context's pool,
+// with the same exception capture and handler as the context's working strand. Pulls in Boost.Asio.
+#pragma once
+
+#include "velmora/async/AsyncContext.h"
+
+#include <boost/asio/any_io_executor.hpp>
+
+namespace velmora {
+
+boost::asio::any_io_executor makeAsyncContextStrand(AsyncContext& context);
+
+}  // namespace velmora
