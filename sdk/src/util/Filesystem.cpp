@@ -247,7 +247,13 @@ boost::shared_ptr<FILE> zv_fopen(const std::string& path, const std::string& mod
   const auto parent = boost::filesystem::absolute(boost::filesystem::path(path), boost::filesystem::current_path())
                           .parent_path();
   FILE* file = nullptr;
-  if (utils::Filesystem::createDir(parent)) file = std::fopen(path.c_str(), mode.c_str());
+  errno = 0;
+  if (utils::Filesystem::createDir(parent)) {
+    file = std::fopen(path.c_str(), mode.c_str());
+  } else if (errno == 0) {
+    // createDir refuses a parent that exists but is no folder without a failing call behind it.
+    errno = ENOTDIR;
+  }
   if (!file) {
     if (error) *error = errno;
     return {};

@@ -224,6 +224,9 @@ TEST_F(FileHelpers, CreateOpenReadWrite) {
   int error = 0;
   EXPECT_FALSE(velmora::zv_fopen(dir_.string(), "wb", &error));
   EXPECT_EQ(error, EISDIR);
+  error = 0;
+  EXPECT_FALSE(velmora::zv_fopen((file / "below").string(), "wb", &error));
+  EXPECT_EQ(error, ENOTDIR);
 
   // Folders: existing folder fine, existing regular file refused without a warning.
   EXPECT_TRUE(Filesystem::createDir(dir_));

@@ -16,6 +16,7 @@
 #include <boost/optional.hpp>
 #include <boost/regex.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
