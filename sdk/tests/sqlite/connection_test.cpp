@@ -5,6 +5,7 @@
 #include <boost/exception/errinfo_file_name.hpp>
 #include <boost/exception/get_error_info.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -231,10 +232,11 @@ TEST_F(ConnectionTest, IntegrityChecksPassSoundAndFailDamagedFiles) {
   Lock lock(*connection);
   std::string quick;
   EXPECT_FALSE(connection->quick_integrity_check(lock, quick, -1));
-  EXPECT_FALSE(quick.empty());
+  EXPECT_EQ(quick.rfind("*** in database main ***\n", 0), 0u) << quick;
   std::string full;
   EXPECT_FALSE(connection->full_integrity_check(lock, full, 3));
-  EXPECT_FALSE(full.empty());
+  EXPECT_EQ(full.rfind("*** in database main ***\n", 0), 0u) << full;
+  EXPECT_EQ(std::count(full.begin(), full.end(), '\n'), 3) << full;  // three problems, the first under the header
 }
 
 TEST_F(ConnectionTest, RefusesALockOnAnotherConnection) {
