@@ -103,7 +103,11 @@ bool Codec::decode(std::vector<unsigned char> bytes, Image& image) {
 
     int channels = 1;
     heif_channel plane = heif_channel_Y;
-    if (picture.get_colorspace() != heif_colorspace_monochrome) {
+    // A grey picture of more than 8 bits keeps two bytes per sample in its luma plane; libheif's
+    // conversion to interleaved RGB brings it to 8 bits.
+    const bool greyOf8Bits = picture.get_colorspace() == heif_colorspace_monochrome &&
+                             picture.get_bits_per_pixel(heif_channel_Y) == 8;
+    if (!greyOf8Bits) {
       heif_chroma chroma = picture.get_chroma_format();
       if (chroma != heif_chroma_interleaved_RGB && chroma != heif_chroma_interleaved_RGBA) {
         chroma = handle.has_alpha_channel() ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
