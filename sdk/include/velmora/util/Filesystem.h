@@ -15,6 +15,8 @@
 //   passing a partial file off as whole.
 #pragma once
 
+#include "velmora/core/utf.h"
+
 #include <boost/filesystem/path.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
@@ -25,9 +27,6 @@
 #include <vector>
 
 namespace velmora {
-
-std::string wstring_to_utf8(const std::wstring& text);
-
 namespace utils {
 
 class Filesystem {
