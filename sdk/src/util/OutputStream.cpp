@@ -12,11 +12,11 @@ namespace velmora {
 
 namespace {
 
-// md5_append counts in int: larger writes are fed in pieces.
+// md5_append counts in int: larger writes are fed in slices.
 void hashBytes(md5_context& context, std::size_t n, const char* data) {
-  constexpr std::size_t piece = std::size_t(1) << 30;
+  constexpr std::size_t slice = std::size_t(1) << 30;
   while (n) {
-    const std::size_t count = std::min(n, piece);
+    const std::size_t count = std::min(n, slice);
     md5_append(&context, reinterpret_cast<const unsigned char*>(data), static_cast<int>(count));
     data += count;
     n -= count;

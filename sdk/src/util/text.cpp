@@ -124,8 +124,8 @@ std::vector<std::string> SplitBySeparator(const std::string& text, const std::st
   std::vector<std::string> parts;
   std::size_t pos = 0;
   for (std::size_t found; (found = text.find(separator, pos)) != std::string::npos; pos = found + separator.size()) {
-    std::string piece = text.substr(pos, found - pos);
-    if (parts.empty() || mode == boost::algorithm::token_compress_off || !piece.empty()) parts.push_back(std::move(piece));
+    std::string part = text.substr(pos, found - pos);
+    if (parts.empty() || mode == boost::algorithm::token_compress_off || !part.empty()) parts.push_back(std::move(part));
   }
   parts.push_back(text.substr(pos));
   return parts;

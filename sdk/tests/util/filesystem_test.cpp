@@ -42,9 +42,9 @@ class TempDir : public ::testing::Test {
   std::vector<fs::path> reserved_;
 };
 
-std::string repeat(const std::string& piece, int times) {
+std::string repeat(const std::string& unit, int times) {
   std::string text;
-  for (int i = 0; i < times; ++i) text += piece;
+  for (int i = 0; i < times; ++i) text += unit;
   return text;
 }
 
@@ -200,7 +200,7 @@ TEST_F(FileHelpers, PartPathsAndPathExcess) {
 
 TEST_F(FileHelpers, CreateOpenReadWrite) {
   velmora::test::LogCapture log;
-  // zv_fopen creates the missing folders; data larger than one read piece comes back whole.
+  // zv_fopen creates the missing folders; data larger than one read block comes back whole.
   const auto file = dir_ / "a" / "b" / "data.bin";
   std::vector<unsigned char> data(40000);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7);

@@ -33,7 +33,7 @@ std::string toHex(const std::vector<unsigned char>& bytes) {
   return hex;
 }
 
-// Writes `data` in pieces of `chunk` bytes (the whole at once for 0) and returns the digest.
+// Writes `data` in chunks of `chunk` bytes (the whole at once for 0) and returns the digest.
 std::string md5Of(const std::string& data, std::size_t chunk) {
   auto stream = HashOutputStream::createMd5HashStream(nullptr);
   std::string copy = data;
