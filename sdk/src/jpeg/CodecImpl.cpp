@@ -30,10 +30,8 @@ class Codec::Impl {
 
 namespace {
 
-[[noreturn]] void exitOnErrorFunc() {
-  ::boost::throw_exception(errors::error(),
-                           ::boost::source_location(errors::throw_site(__FILE__), __LINE__, "exitOnErrorFunc"));
-}
+// Thrown on the C++ side once libjpeg has jumped out of a failing call.
+[[noreturn]] void exitOnErrorFunc() { VELMORA_THROW(errors::error()); }
 
 // The library's error_exit: the message goes to standard error as libjpeg's default would write it,
 // then control returns to the jump point of the running call.
@@ -44,7 +42,8 @@ void jumpOnError(j_common_ptr info) {
 }
 
 // A file that ends early is only a warning to libjpeg, which then pads the picture with grey;
-// that would pass a damaged picture on as a good one, so it ends the call like an error.
+// that would pass a damaged picture on as a good one, so it ends the call like an error. (The
+// decoder reads ahead, so a file cut just after its last picture data cannot be told apart.)
 void emitMessage(j_common_ptr info, int level) {
   if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
     jumpOnError(info);
@@ -108,9 +107,7 @@ struct MemoryDestination {
   ~MemoryDestination() { std::free(buffer); }
 };
 
-// Header read and decompression start; JPEG_HEADER_OK or the failing header result in `header`.
-void startDecode(Codec::Impl& impl, jpeg_decompress_struct* info, const std::vector<unsigned char>& bytes,
-                 bool checkHeader) {
+int readHeader(Codec::Impl& impl, jpeg_decompress_struct* info, const std::vector<unsigned char>& bytes) {
   int header = JPEG_HEADER_OK;
   if (!guarded(impl, [&] {
         jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -118,9 +115,10 @@ void startDecode(Codec::Impl& impl, jpeg_decompress_struct* info, const std::vec
       })) {
     exitOnErrorFunc();
   }
-  if (checkHeader && header != JPEG_HEADER_OK) {
-    VELMORA_THROW(errors::error() << boost::errinfo_api_function("jpeg_read_header"));
-  }
+  return header;
+}
+
+void startDecompress(Codec::Impl& impl, jpeg_decompress_struct* info) {
   if (!guarded(impl, [info] { jpeg_start_decompress(info); })) {
     exitOnErrorFunc();
   }
@@ -167,7 +165,10 @@ std::vector<unsigned char> Codec::encode(const Image& image, boost::optional<int
 Image Codec::decode(std::vector<unsigned char> bytes) {
   auto info = createDecompress(*impl_);
   jpeg_decompress_struct* raw = info.get();
-  startDecode(*impl_, raw, bytes, true);
+  if (readHeader(*impl_, raw, bytes) != JPEG_HEADER_OK) {
+    VELMORA_THROW(errors::error() << boost::errinfo_api_function("jpeg_read_header"));
+  }
+  startDecompress(*impl_, raw);
 
   const std::size_t rowSize = static_cast<std::size_t>(raw->output_width) * static_cast<std::size_t>(raw->output_components);
   std::vector<unsigned char> buffer(rowSize * raw->output_height, 0);
@@ -187,7 +188,8 @@ Image Codec::decode(std::vector<unsigned char> bytes) {
 
 Image Codec::decodeHeader(const std::vector<unsigned char>& bytes) {
   auto info = createDecompress(*impl_);
-  startDecode(*impl_, info.get(), bytes, false);
+  readHeader(*impl_, info.get(), bytes);
+  startDecompress(*impl_, info.get());
   return Image(std::vector<unsigned char>(), static_cast<int>(info->output_width),
                static_cast<int>(info->output_height), -1, -1);
 }

@@ -108,7 +108,7 @@ void expectLibraryError(jpeg::Codec& codec, const std::vector<unsigned char>& by
     ASSERT_NE(file, nullptr);
     ASSERT_NE(function, nullptr);
     EXPECT_STREQ(*file, "sdk/src/jpeg/CodecImpl");
-    EXPECT_STREQ(*function, "exitOnErrorFunc");
+    EXPECT_NE(std::string(*function).find("exitOnErrorFunc"), std::string::npos) << *function;
   }
 }
 
