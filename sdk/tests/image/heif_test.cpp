@@ -80,17 +80,23 @@ TEST(HeifCodec, IndependentToolsAcceptOurFiles) {
       const Image original = testing::makeImage(Pattern::AlphaRamp, 40, 30, channels, 3);
       const testing::TempFile file(codec.encode(original, quality), "heic");
       const auto info = testing::runTool({"heif-info", file.path().string()});
-      if (!info) GTEST_SKIP() << "heif-info is not installed";
+      if (!info) {
+        GTEST_SKIP() << "heif-info is not installed";
+      }
       EXPECT_EQ(*info, 0);
 
       const auto png = file.sibling("converted.png");
       const auto converted = testing::runTool({"heif-convert", file.path().string(), png.string()});
-      if (!converted) GTEST_SKIP() << "heif-convert is not installed";
+      if (!converted) {
+        GTEST_SKIP() << "heif-convert is not installed";
+      }
       ASSERT_EQ(*converted, 0);
       const Image decoded = png::Codec().decode(testing::readFile(png));
       const Image expected = asDecoded(original);
       ASSERT_EQ(decoded.channelsNumber(), expected.channelsNumber());
-      if (!quality) EXPECT_EQ(testing::packedSamples(decoded), testing::packedSamples(expected));
+      if (!quality) {
+        EXPECT_EQ(testing::packedSamples(decoded), testing::packedSamples(expected));
+      }
     }
   }
 }

@@ -92,7 +92,9 @@ TEST(JpegCodec, IndependentDecoderAcceptsOurFiles) {
   for (int channels : {1, 3}) {
     const testing::TempFile file(codec.encode(testing::makeImage(Pattern::Gradient, 64, 48, channels, 3), 85), "jpg");
     const auto status = testing::runTool({"djpeg", "-outfile", "/dev/null", file.path().string()});
-    if (!status) GTEST_SKIP() << "djpeg is not installed";
+    if (!status) {
+      GTEST_SKIP() << "djpeg is not installed";
+    }
     // djpeg exits with 2 on warnings, so 0 also means a clean stream.
     EXPECT_EQ(*status, 0) << "channels " << channels;
   }
@@ -129,7 +131,9 @@ TEST(JpegCodec, DamagedInputEndsInLibraryError) {
 // Real photographs, whole, cut short and with bytes overwritten (run under AddressSanitizer too).
 TEST(JpegCodec, RealFilesWholeAndDamaged) {
   const auto corpus = testing::corpusFolder();
-  if (!corpus) GTEST_SKIP() << "set VELMORA_IMAGE_CORPUS to a folder with a jpeg/ folder of real files";
+  if (!corpus) {
+    GTEST_SKIP() << "set VELMORA_IMAGE_CORPUS to a folder with a jpeg/ folder of real files";
+  }
   jpeg::Codec codec;
   for (const auto& entry : std::filesystem::directory_iterator(*corpus / "jpeg")) {
     SCOPED_TRACE(entry.path().string());

@@ -129,7 +129,9 @@ TEST(PngCodec, IndependentCheckerAcceptsOurFiles) {
     const testing::TempFile file(codec.encode(testing::makeImage(Pattern::Gradient, 40, 30, channels, 2), boost::none),
                                  "png");
     const auto status = testing::runTool({"pngcheck", "-q", file.path().string()});
-    if (!status) GTEST_SKIP() << "pngcheck is not installed";
+    if (!status) {
+      GTEST_SKIP() << "pngcheck is not installed";
+    }
     EXPECT_EQ(*status, 0) << "channels " << channels;
   }
 }
@@ -218,7 +220,9 @@ TEST(PngCodec, DamagedInputEndsInCodecError) {
 // Real files, whole, cut short and with bytes overwritten (run under AddressSanitizer too).
 TEST(PngCodec, RealFilesWholeAndDamaged) {
   const auto corpus = testing::corpusFolder();
-  if (!corpus) GTEST_SKIP() << "set VELMORA_IMAGE_CORPUS to a folder with a png/ folder of real files";
+  if (!corpus) {
+    GTEST_SKIP() << "set VELMORA_IMAGE_CORPUS to a folder with a png/ folder of real files";
+  }
   png::Codec codec;
   for (const auto& entry : std::filesystem::directory_iterator(*corpus / "png")) {
     SCOPED_TRACE(entry.path().string());

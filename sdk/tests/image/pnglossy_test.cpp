@@ -95,7 +95,9 @@ TEST(PngLossyCodec, IndependentCheckerAcceptsOurFiles) {
   for (int channels : {3, 4}) {
     const testing::TempFile file(codec.encode(testing::makeImage(Pattern::AlphaRamp, 40, 30, channels, 2), 50), "png");
     const auto status = testing::runTool({"pngcheck", "-q", file.path().string()});
-    if (!status) GTEST_SKIP() << "pngcheck is not installed";
+    if (!status) {
+      GTEST_SKIP() << "pngcheck is not installed";
+    }
     EXPECT_EQ(*status, 0) << "channels " << channels;
   }
 }

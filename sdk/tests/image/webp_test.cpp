@@ -80,7 +80,9 @@ TEST(WebpCodec, LosslessKeepsEverySampleAndLossyStaysWithinBound) {
                      " padding " + std::to_string(padding));
         const Image original = testing::makeImage(c.pattern, 45, 31, channels, padding);
         const auto lossless = decodeWithDwebp(codec.encode(original, boost::none), original);
-        if (!lossless) GTEST_SKIP() << "dwebp is not installed";
+        if (!lossless) {
+          GTEST_SKIP() << "dwebp is not installed";
+        }
         EXPECT_EQ(visibleSamples(*lossless), visibleSamples(original));
 
         const auto lossy = decodeWithDwebp(codec.encode(original, 90), original);
@@ -104,7 +106,9 @@ TEST(WebpCodec, IndependentCheckerAcceptsOurFiles) {
   for (const boost::optional<int> quality : {boost::optional<int>(75), boost::optional<int>()}) {
     const testing::TempFile file(codec.encode(testing::makeImage(Pattern::AlphaRamp, 40, 30, 4), quality), "webp");
     const auto status = testing::runTool({"webpinfo", "-quiet", file.path().string()});
-    if (!status) GTEST_SKIP() << "webpinfo is not installed";
+    if (!status) {
+      GTEST_SKIP() << "webpinfo is not installed";
+    }
     EXPECT_EQ(*status, 0) << (quality ? "lossy" : "lossless");
   }
 }
