@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 
 namespace velmora::image {
 namespace {
@@ -103,6 +105,47 @@ TEST(CodecFactory, QualityRulesOfEachCodec) {
         EXPECT_STREQ(error.what(), c.error);
       }
     }
+  }
+}
+
+// The engine runs two workers, each with its own codec objects: a failure on one (the library
+// jumping out of a damaged file) must stay on that thread while the other codes good pictures.
+TEST(CodecFactory, SeparateCodecObjectsRunSideBySide) {
+  std::vector<unsigned char> pixels(32 * 24 * 3);
+  std::iota(pixels.begin(), pixels.end(), 0);
+  const Image image(std::move(pixels), 32, 24, 96, 3);
+  for (auto kind : {SupportedCodecs::Jpeg, SupportedCodecs::Png, SupportedCodecs::PngLossy, SupportedCodecs::Heif}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const boost::optional<int> quality = kind == SupportedCodecs::Png ? boost::none : boost::optional<int>(80);
+    const auto good = CodecFactory::create(kind)->encode(image, quality);
+    const std::vector<unsigned char> damaged(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+
+    constexpr int rounds = 30;
+    std::latch start(2);
+    int failures = 0;
+    int decoded = 0;
+    std::thread failing([&] {
+      auto codec = CodecFactory::create(kind);
+      start.arrive_and_wait();
+      for (int i = 0; i < rounds; ++i) {
+        try {
+          codec->decode(damaged);
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+    std::thread working([&] {
+      auto codec = CodecFactory::create(kind);
+      start.arrive_and_wait();
+      for (int i = 0; i < rounds; ++i) {
+        if (codec->decode(codec->encode(image, quality)).width() == 32) ++decoded;
+      }
+    });
+    failing.join();
+    working.join();
+    EXPECT_EQ(failures, rounds);
+    EXPECT_EQ(decoded, rounds);
   }
 }
 

@@ -155,6 +155,9 @@ TEST(PngCodec, DecodesEveryLayoutToEightBitSamples) {
       {"grey with transparent value", HandMadePng(2, 1, 8, 0).chunk("tRNS", {0, 7}).finish({0, 7, 9}), 2, {7, 0, 9, 255}},
       {"16-bit RGB", HandMadePng(1, 1, 16, 2).finish({0, 0x12, 0x34, 0xAB, 0xCD, 0xFF, 0x00}), 3, {0x12, 0xAB, 0xFF}},
       {"16-bit grey-alpha", HandMadePng(1, 1, 16, 4).finish({0, 0x80, 0x01, 0x40, 0x02}), 2, {0x80, 0x40}},
+      // libpng only warns about (and drops) a transparency chunk in a picture with alpha.
+      {"RGBA with a stray transparency chunk", HandMadePng(1, 1, 8, 6).chunk("tRNS", {0, 0}).finish({0, 1, 2, 3, 4}), 4,
+       {1, 2, 3, 4}},
   };
   png::Codec codec;
   for (const auto& c : cases) {
