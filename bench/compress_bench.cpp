@@ -146,11 +146,11 @@ bool decode(Item& item) {
   }
 }
 
-// Writes the decoded pixels where a standard encoder can read them: PNM for cjpeg and cwebp, PNG
-// (lossless) for heif-enc and pngquant.
+// Writes the decoded pixels where a standard encoder can read them: PNM/PAM for cjpeg and cwebp,
+// PNG (lossless) for heif-enc and pngquant.
 std::string writeForTools(const Item& item, const fs::path& folder, bool png) {
   const auto& p = item.picture;
-  const fs::path path = folder / (fs::path(item.path).stem().string() + (png ? ".src.png" : ".src.pnm"));
+  const fs::path path = folder / (fs::path(item.path).stem().string() + (png ? ".src.png" : p.channelsNumber() % 2 ? ".src.pnm" : ".src.pam"));
   if (png) {
     auto codec = image::CodecFactory::create(image::SupportedCodecs::Png);
     const auto bytes = codec->encode(p, boost::none);
@@ -164,13 +164,14 @@ std::string writeForTools(const Item& item, const fs::path& folder, bool png) {
     for (int y = 0; y < p.height(); ++y)
       out.write(reinterpret_cast<const char*>(p.dataPtr() + y * p.stride()), p.width() * channels);
   } else {
-    // Grey-alpha and RGBA: drop alpha for the PNM encoders.
-    out << "P6\n" << p.width() << " " << p.height() << "\n255\n";
+    // Grey-alpha and RGBA as PAM with alpha (cwebp reads it; JPEG refuses alpha anyway).
+    out << "P7\nWIDTH " << p.width() << "\nHEIGHT " << p.height() << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
     for (int y = 0; y < p.height(); ++y)
       for (int x = 0; x < p.width(); ++x) {
         const unsigned char* s = p.dataPtr() + y * p.stride() + x * channels;
-        const unsigned char rgb[3] = {s[0], channels == 2 ? s[0] : s[1], channels == 2 ? s[0] : s[2]};
-        out.write(reinterpret_cast<const char*>(rgb), 3);
+        const unsigned char rgba[4] = {s[0], channels == 2 ? s[0] : s[1], channels == 2 ? s[0] : s[2],
+                                       channels == 2 ? s[1] : s[3]};
+        out.write(reinterpret_cast<const char*>(rgba), 4);
       }
   }
   return path.string();
@@ -209,9 +210,11 @@ void runStandard(Item& item, const Options& o, const fs::path& folder) {
 int main(int argc, char** argv) {
   const Options o = parse(argc, argv);
   fs::create_directories(o.out);
-  // Keep the engine's informational lines out of the CSV.
+  // The engine's log goes to a file in the output folder; only its warnings and errors reach the
+  // console (standard error), so standard output stays CSV.
   Log2::setChannelFilterLevel("ImageCompressor", log::warning);
   Log2::setChannelFilterLevel("PdfCompressor", log::warning);
+  Log2::init(o.out, "compress-bench", log::warning);
 
   std::vector<Item> items;
   auto add = [&](const fs::path& path) {
@@ -248,8 +251,9 @@ int main(int argc, char** argv) {
   std::mutex mutex;
   std::condition_variable changed;
   size_t inFlight = 0, finished = 0;
+  // Tasks are made before the clock starts: copying the pixels is the caller's cost, not the engine's.
   std::map<std::string, int> usedNames;
-  const auto batchStart = Clock::now();
+  std::vector<compressor::CompressionTask> tasks;
   for (Item* item : ready) {
     compressor::CompressionTask task;
     std::string stem = fs::path(item->path).stem().string();
@@ -264,13 +268,19 @@ int main(int argc, char** argv) {
       else settings.quality = o.quality.value_or(mediumQuality(item->format));
       task.imageTask = compressor::ImageCompressionTask{item->picture, settings, engineFormat(item->format)};
     }
+    tasks.push_back(std::move(task));
+  }
+
+  const auto batchStart = Clock::now();
+  for (size_t i = 0; i < ready.size(); ++i) {
+    Item* item = ready[i];
     {
       std::unique_lock lock(mutex);
       changed.wait(lock, [&] { return o.workers == 0 || inFlight < o.workers; });
       ++inFlight;
     }
     const auto start = Clock::now();
-    service->compress(std::move(task), item->outPath, [&, item, start](std::error_code code, std::string) {
+    service->compress(std::move(tasks[i]), item->outPath, [&, item, start](std::error_code code, std::string) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       std::lock_guard lock(mutex);
       item->ms = ms;
@@ -287,6 +297,7 @@ int main(int argc, char** argv) {
   const double batchMs = std::chrono::duration<double, std::milli>(Clock::now() - batchStart).count();
   service->dispose();
   service.reset();
+  Log2::shutdown();
 
   std::cout << "file,format,in_bytes,out_bytes,ratio,ms,megapixels,code\n";
   std::map<std::string, std::vector<Item*>> byFormat;
