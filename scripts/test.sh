@@ -8,6 +8,10 @@ start=$(date +%s)
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build "$build_dir"
 built=$(date +%s)
+# The shared corpus of real photos, when it lies beside the checkout, feeds the decoder tests.
+if [ -z "${VELMORA_IMAGE_CORPUS:-}" ] && [ -d ../shared/corpus/jpeg ]; then
+  export VELMORA_IMAGE_CORPUS="$(cd ../shared/corpus && pwd)"
+fi
 status=0
 (cd "$build_dir" && ctest --output-on-failure -j "$(nproc)") || status=$?
 done_at=$(date +%s)
