@@ -16,15 +16,6 @@ namespace {
 
 using testing::Pattern;
 
-std::string runtimeError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "no exception";
-}
-
 // The HEVC encoder codes a grey picture as colour with neutral chroma, so libheif decodes it as
 // colour: the grey sample comes back in each of red, green and blue.
 Image asDecoded(const Image& original) {
@@ -105,7 +96,7 @@ TEST(HeifCodec, RefusesChannelsWithExactText) {
   velheif::Codec codec;
   for (int channels : {2, 5}) {
     const Image image(std::vector<unsigned char>(64 * channels), 8, 8, 8 * channels, channels);
-    EXPECT_EQ(runtimeError([&] { codec.encode(image, 50); }), "velheif::Codec::encode: unsupported channels number");
+    EXPECT_EQ(testing::runtimeError([&] { codec.encode(image, 50); }), "velheif::Codec::encode: unsupported channels number");
   }
 }
 
@@ -115,7 +106,7 @@ void expectUnreadable(velheif::Codec& codec, const std::vector<unsigned char>& b
   EXPECT_FALSE(codec.decode(bytes, image));
   EXPECT_EQ(testing::packedSamples(image), testing::packedSamples(before));
   EXPECT_EQ(image.width(), 1);
-  EXPECT_EQ(runtimeError([&] { codec.decode(bytes); }), "velheif::Codec::decode: failed to decode image");
+  EXPECT_EQ(testing::runtimeError([&] { codec.decode(bytes); }), "velheif::Codec::decode: failed to decode image");
 }
 
 TEST(HeifCodec, UnreadableInputIsReportedAndLeavesTheImage) {

@@ -16,15 +16,6 @@ namespace {
 
 using testing::Pattern;
 
-std::string runtimeError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "no exception";
-}
-
 // Lossy, so within a PSNR bound (dB) at quality 90. Colour pictures lose more: the library's
 // default halves the chroma resolution, which hits per-channel noise hardest (a wrong decoder
 // gives about 8 dB on noise).
@@ -71,10 +62,10 @@ TEST(JpegCodec, QualityExtremesAreAccepted) {
 TEST(JpegCodec, RefusesMisuseWithExactTexts) {
   jpeg::Codec codec;
   const Image rgb = testing::makeImage(Pattern::Flat, 8, 8, 3);
-  EXPECT_EQ(runtimeError([&] { codec.encode(rgb, boost::none); }), "jpeg::Codec::encode: quality must be initialized");
+  EXPECT_EQ(testing::runtimeError([&] { codec.encode(rgb, boost::none); }), "jpeg::Codec::encode: quality must be initialized");
   for (int channels : {2, 4}) {
     const Image image = testing::makeImage(Pattern::Flat, 8, 8, channels);
-    EXPECT_EQ(runtimeError([&] { codec.encode(image, 80); }), "jpeg::Codec::encode: unsupported channels number");
+    EXPECT_EQ(testing::runtimeError([&] { codec.encode(image, 80); }), "jpeg::Codec::encode: unsupported channels number");
   }
 }
 

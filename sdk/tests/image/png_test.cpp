@@ -16,15 +16,6 @@ namespace {
 
 using testing::Pattern;
 
-std::string runtimeError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "no exception";
-}
-
 // A PNG file written by hand (stored deflate blocks), so that the decoder meets layouts our encoder
 // never writes: palettes, transparency chunks, 1 and 16 bits, interlacing.
 class HandMadePng {
@@ -115,11 +106,11 @@ TEST(PngCodec, RowsAreReadAtTheStride) {
 
 TEST(PngCodec, RefusesMisuseWithExactTexts) {
   png::Codec codec;
-  EXPECT_EQ(runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, 3), 50); }),
+  EXPECT_EQ(testing::runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, 3), 50); }),
             "png::Codec::encode: quality must not be initialized");
   for (int channels : {0, 5}) {
     const Image image(std::vector<unsigned char>(64), 4, 4, 16, channels);
-    EXPECT_EQ(runtimeError([&] { codec.encode(image, boost::none); }), "png::Codec::encodeImpl: unsupported color type");
+    EXPECT_EQ(testing::runtimeError([&] { codec.encode(image, boost::none); }), "png::Codec::encodeImpl: unsupported color type");
   }
 }
 
@@ -191,7 +182,7 @@ TEST(PngCodec, DecodesInterlacedFilesInFull) {
 }
 
 void expectDecodeError(png::Codec& codec, const std::vector<unsigned char>& bytes, const std::string& prefix) {
-  const std::string text = runtimeError([&] { codec.decode(bytes); });
+  const std::string text = testing::runtimeError([&] { codec.decode(bytes); });
   EXPECT_EQ(text.substr(0, prefix.size()), prefix) << text;
 }
 

@@ -17,15 +17,6 @@ namespace {
 
 using testing::Pattern;
 
-std::string runtimeError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "no exception";
-}
-
 std::size_t distinctPixels(const Image& image) {
   const auto samples = testing::packedSamples(image);
   const std::size_t channels = static_cast<std::size_t>(image.channelsNumber());
@@ -75,10 +66,10 @@ TEST(PngLossyCodec, RowsAreReadAtTheStride) {
 
 TEST(PngLossyCodec, RefusesMisuseWithExactTexts) {
   pnglossy::Codec codec;
-  EXPECT_EQ(runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, 3), boost::none); }),
+  EXPECT_EQ(testing::runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, 3), boost::none); }),
             "pnglossy::Codec::encode: quality must be initialized");
   for (int channels : {1, 2}) {
-    EXPECT_EQ(runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, channels), 50); }),
+    EXPECT_EQ(testing::runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, channels), 50); }),
               "pnglossy::Codec::encode: unsupported channels number");
   }
 }
@@ -86,7 +77,7 @@ TEST(PngLossyCodec, RefusesMisuseWithExactTexts) {
 // Noise needs far more than 256 colours: the quality cannot be reached (libimagequant's 99).
 TEST(PngLossyCodec, UnreachableQualityIsTheQuantiserError) {
   pnglossy::Codec codec;
-  EXPECT_EQ(runtimeError([&] { codec.encode(testing::makeImage(Pattern::Noise, 64, 64, 3), 100); }),
+  EXPECT_EQ(testing::runtimeError([&] { codec.encode(testing::makeImage(Pattern::Noise, 64, 64, 3), 100); }),
             "pnglossy::Codec::quantizeImage: error 99");
 }
 
@@ -104,7 +95,7 @@ TEST(PngLossyCodec, IndependentCheckerAcceptsOurFiles) {
 
 TEST(PngLossyCodec, DecodingIsThePngCodecs) {
   pnglossy::Codec codec;
-  EXPECT_EQ(runtimeError([&] { codec.decode(testing::randomBytes(100, 1)); }), "png::Codec::decode: RawData must be PNG");
+  EXPECT_EQ(testing::runtimeError([&] { codec.decode(testing::randomBytes(100, 1)); }), "png::Codec::decode: RawData must be PNG");
 }
 
 }  // namespace

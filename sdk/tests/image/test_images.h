@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ std::optional<int> runTool(const std::vector<std::string>& arguments);
 
 // The folder of real sample files named by VELMORA_IMAGE_CORPUS, if set and present.
 std::optional<std::filesystem::path> corpusFolder();
+// The text of the std::runtime_error the call throws, or "no exception".
+std::string runtimeError(const std::function<void()>& call);
 std::vector<unsigned char> readFile(const std::filesystem::path& path);
 
 }  // namespace velmora::image::testing

@@ -16,15 +16,6 @@ namespace {
 
 using testing::Pattern;
 
-std::string runtimeError(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "no exception";
-}
-
 // The file decoded by dwebp into RGBA (PAM), cut down to the channels of `like`; nothing when
 // dwebp is not installed.
 std::optional<Image> decodeWithDwebp(const std::vector<unsigned char>& webp, const Image& like) {
@@ -116,14 +107,14 @@ TEST(WebpCodec, IndependentCheckerAcceptsOurFiles) {
 TEST(WebpCodec, RefusalsAndFailuresWithExactTexts) {
   webp::Codec codec;
   for (int channels : {1, 2}) {
-    EXPECT_EQ(runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, channels), 50); }),
+    EXPECT_EQ(testing::runtimeError([&] { codec.encode(testing::makeImage(Pattern::Flat, 4, 4, channels), 50); }),
               "webp::Codec::encode: unsupported channels number");
   }
   // Wider than the format allows (16383): the library returns nothing.
   const Image tooWide = testing::makeImage(Pattern::Flat, 17000, 1, 3);
-  EXPECT_EQ(runtimeError([&] { codec.encode(tooWide, 50); }), "webp::Codec::encode: error occured");
-  EXPECT_EQ(runtimeError([&] { codec.encode(tooWide, boost::none); }), "webp::Codec::encode: error occured");
-  EXPECT_EQ(runtimeError([&] { codec.decode(codec.encode(testing::makeImage(Pattern::Flat, 4, 4, 3), 50)); }),
+  EXPECT_EQ(testing::runtimeError([&] { codec.encode(tooWide, 50); }), "webp::Codec::encode: error occured");
+  EXPECT_EQ(testing::runtimeError([&] { codec.encode(tooWide, boost::none); }), "webp::Codec::encode: error occured");
+  EXPECT_EQ(testing::runtimeError([&] { codec.decode(codec.encode(testing::makeImage(Pattern::Flat, 4, 4, 3), 50)); }),
             "webp::Codec::decode: not implemented");
 }
 
