@@ -65,9 +65,12 @@ TEST(AsyncContext, ThrowingFunctionReachesTheHandlerAndTheNextOneRuns) {
   context->runAsync([] { throw std::runtime_error("context task failed"); });
   context->runAsync([&] { next.set_value(); });
   next.get_future().get();
-  EXPECT_THROW(boost::rethrow_exception(handed.get_future().get()), std::runtime_error);
-  EXPECT_EQ(log.count("exception at asynchronous task: "), 1u);
+  const auto exception = handed.get_future().get();
+  // Copies of one Boost exception must not be made or dropped on two threads at once (its
+  // error-info count is not atomic): rethrow only once the pool threads are done with it.
   context->dispose();
+  EXPECT_THROW(boost::rethrow_exception(exception), std::runtime_error);
+  EXPECT_EQ(log.count("exception at asynchronous task: "), 1u);
 }
 
 TEST(AsyncContext, BinderRunsOnTheContextOrIsDroppedWhenItIsGone) {
@@ -181,10 +184,11 @@ TEST(AsyncContext, ExtensionIsMadeByTheInstalledFactoryAndGoesWithDispose) {
   EXPECT_TRUE(context->withExtension([&](velmora::AsyncContextExtension& e) { strand = static_cast<Extension&>(e).strand; }));
   velmora::test::LogCapture log;
   boost::asio::post(strand, [] { throw std::logic_error("extension strand task failed"); });
-  EXPECT_THROW(boost::rethrow_exception(handed.get_future().get()), std::logic_error);
+  const auto exception = handed.get_future().get();
   strand = {};
 
   context->dispose();
+  EXPECT_THROW(boost::rethrow_exception(exception), std::logic_error);
   EXPECT_EQ(alive.load(), 0);
   EXPECT_FALSE(context->withExtension([](velmora::AsyncContextExtension&) {}));
 }

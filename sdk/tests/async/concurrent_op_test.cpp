@@ -102,19 +102,22 @@ TEST(ConcurrentOp, StepsPostedWithLockAndPostFinalizeOnce) {
   EXPECT_EQ(ran.load(), 50);
   EXPECT_EQ(group->finalized.load(), 1);
 
+  pool.join();
+
   // Steps that reach a cancelled group release themselves instead of running.
+  boost::asio::thread_pool single(1);
   auto cancelled = std::make_shared<Group>(slots);
   cancelled->acquire();
   std::latch hold(1);
-  boost::asio::post(pool, [&] { hold.wait(); });  // keep the steps queued while the group is cancelled
-  for (int i = 0; i < 4; ++i) velmora::lock_and_post(pool.get_executor(), std::shared_ptr<velmora::concurrent_op_impl>(cancelled), [] { FAIL(); });
+  boost::asio::post(single, [&] { hold.wait(); });  // keep the steps queued while the group is cancelled
+  for (int i = 0; i < 4; ++i) velmora::lock_and_post(single.get_executor(), std::shared_ptr<velmora::concurrent_op_impl>(cancelled), [] { FAIL(); });
   cancelled->cancel();
-  velmora::lock_and_post(pool.get_executor(), std::shared_ptr<velmora::concurrent_op_impl>(cancelled), [] { FAIL(); });
+  velmora::lock_and_post(single.get_executor(), std::shared_ptr<velmora::concurrent_op_impl>(cancelled), [] { FAIL(); });
   if (cancelled->release()) cancelled->finalize();
   hold.count_down();
   cancelled->done.wait();
   EXPECT_EQ(cancelled->finalized.load(), 1);
-  pool.join();
+  single.join();
 }
 
 TEST(ConcurrentOp, DestructionReportsUnreleasedSteps) {
