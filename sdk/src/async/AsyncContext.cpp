@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 
 namespace velmora {
 
@@ -69,7 +70,13 @@ AsyncContext::AsyncContext(ExceptionHandler handler) : impl_(std::make_unique<Im
 
 // The pool (a member of impl_) is stopped and joined here if dispose() never ran: functions not yet
 // started are destroyed without running.
-AsyncContext::~AsyncContext() = default;
+AsyncContext::~AsyncContext() {
+  // The last reference can go on one of the pool's own threads without the owner meaning it (a
+  // static runAsync's temporary lock, a function that captured the context). A pool cannot join the
+  // thread it runs on, so another thread takes it down once this one has left the function.
+  if (impl_->pool.get_executor().running_in_this_thread())
+    std::thread([impl = std::move(impl_)]() mutable { impl.reset(); }).detach();
+}
 
 void AsyncContext::post(detail::unique_task task) const {
   std::shared_lock lock(impl_->mutex, std::try_to_lock);

@@ -139,6 +139,28 @@ TEST(AsyncContext, DisposeRacingAStormOfPostsNeitherDeadlocksNorRunsLateWork) {
   EXPECT_EQ(refused[0].channel, "async");
 }
 
+TEST(AsyncContext, LastReferenceDroppedOnItsOwnThread) {
+  std::promise<void> destroyed;
+  struct Signal {
+    std::promise<void>* done;
+    ~Signal() { done->set_value(); }
+  };
+  auto signal = std::shared_ptr<Signal>(new Signal{&destroyed});
+  // The handler (and with it the signal) is the last thing the context's implementation releases.
+  auto context = std::make_shared<AsyncContext>([signal](boost::exception_ptr) {});
+  signal.reset();
+  std::weak_ptr<AsyncContext> weak = context;
+  std::latch ownerGone(1);
+  context->runAsync([keep = context, &ownerGone]() mutable {
+    ownerGone.wait();
+    keep.reset();  // the last reference, on a pool thread
+  });
+  context.reset();
+  ownerGone.count_down();
+  destroyed.get_future().get();
+  EXPECT_TRUE(weak.expired());
+}
+
 struct Base : velmora::std_inheritable_enable_shared_from_this<Base> {};
 struct Other : velmora::std_inheritable_enable_shared_from_this<Other> {};
 struct Both : Base, Other {};

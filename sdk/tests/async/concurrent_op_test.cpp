@@ -65,7 +65,9 @@ TEST(ConcurrentOp, WhatIsRecordedAndReturned) {
       EXPECT_EQ(group.store(step.stored), step.returned);
     }
     for (std::size_t i = 0; i < c.recorded.size(); ++i) EXPECT_EQ(slots[i], c.recorded[i]) << "slot " << i;
-    if (c.slots == 1) EXPECT_FALSE(slots[1].failed()) << "nothing past the group's slots";
+    if (c.slots == 1) {
+      EXPECT_FALSE(slots[1].failed()) << "nothing past the group's slots";
+    }
     EXPECT_EQ(group.last_ec(), c.last);
   }
 }

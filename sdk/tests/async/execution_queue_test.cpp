@@ -230,7 +230,9 @@ TEST_F(ExecutionQueueTest, StateOperationTable) {
     } else if (targetJob) {
       EXPECT_FALSE(targetJob->parameters.exist(velmora::ExecutionQueueParametersKeys::FORCE));
     }
-    if (row.from == From::PausedAtLimit) EXPECT_EQ(queue->snapshot().back().first, id) << "moved to the end";
+    if (row.from == From::PausedAtLimit) {
+      EXPECT_EQ(queue->snapshot().back().first, id) << "moved to the end";
+    }
     queue.reset();
   }
 }

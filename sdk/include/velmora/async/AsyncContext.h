@@ -10,8 +10,9 @@
 // extending layer installs process-wide; the core library knows nothing of what it is. Without an
 // installed factory the context has no extension.
 //
-// Rules for owners: never call dispose() from a function running on the context, and never release
-// the last shared_ptr to it on one of its own threads (both would wait for themselves).
+// Never call dispose() from a function running on the context: it would wait for itself. When the
+// last shared_ptr goes on one of the context's own threads, the pool is taken down by a thread of
+// its own once that function has returned.
 #pragma once
 
 #include "velmora/async/detail/unique_task.h"
