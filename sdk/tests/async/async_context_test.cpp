@@ -105,9 +105,11 @@ TEST(AsyncContext, DisposeRacingAStormOfPostsNeitherDeadlocksNorRunsLateWork) {
   // A function already running when dispose() starts posts until it is refused: dispose() is
   // waiting for it, so it must not wait for dispose() in turn.
   std::latch running(1);
+  std::atomic<bool> disposedDuringDispose{true};
   context->runAsync([&] {
     running.count_down();
     while (log.count("can't lock AsyncContext") == 0) context->runAsync([] {});
+    disposedDuringDispose = context->disposed();  // dispose() holds the context until this returns
   });
   context->runAsync([&] { queuedBeforeRan = true; });
   running.wait();
@@ -132,6 +134,7 @@ TEST(AsyncContext, DisposeRacingAStormOfPostsNeitherDeadlocksNorRunsLateWork) {
   context->runAsync([&] { ++ranLate; });
 
   EXPECT_TRUE(queuedBeforeRan.load());
+  EXPECT_FALSE(disposedDuringDispose.load());
   EXPECT_EQ(ranLate.load(), 0);
   const auto refused = log.withPrefix("can't lock AsyncContext", "AsyncContext");
   ASSERT_FALSE(refused.empty());
