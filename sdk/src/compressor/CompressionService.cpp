@@ -93,12 +93,13 @@ class ApplicationContextImpl : public ApplicationContext,
     binder(result.first, std::move(result.second));
   }
 
+  // Worker jobs hold only a weak reference to the compressor, never to the service: the service is
+  // then never destroyed on one of its own worker threads.
   void compressImage(ImageCompressionTask task, std::string outputPath, CompressionCallback binder) {
-    std::weak_ptr<ApplicationContextImpl> weakSelf = shared_from_this();
-    pool_.post([weakSelf, task = std::move(task), outputPath = std::move(outputPath),
+    std::weak_ptr<imagecompressor::ApplicationContext> weakCompressor = imageCompressor();
+    pool_.post([weakCompressor, task = std::move(task), outputPath = std::move(outputPath),
                 binder = std::move(binder)]() mutable {
-      std::shared_ptr<imagecompressor::ApplicationContext> compressor;
-      if (auto self = weakSelf.lock()) compressor = self->imageCompressor();
+      auto compressor = weakCompressor.lock();
       if (!compressor) return;
       runJob("ImageCompressor", imagecompressor::make_error_code(imagecompressor::UnexpectedError), outputPath,
              binder, [&] {
@@ -108,11 +109,10 @@ class ApplicationContextImpl : public ApplicationContext,
   }
 
   void compressPdf(PdfCompressionTask task, std::string outputPath, CompressionCallback binder) {
-    std::weak_ptr<ApplicationContextImpl> weakSelf = shared_from_this();
-    pool_.post([weakSelf, task = std::move(task), outputPath = std::move(outputPath),
+    std::weak_ptr<pdfcompressor::ApplicationContext> weakCompressor = pdfCompressor();
+    pool_.post([weakCompressor, task = std::move(task), outputPath = std::move(outputPath),
                 binder = std::move(binder)]() mutable {
-      std::shared_ptr<pdfcompressor::ApplicationContext> compressor;
-      if (auto self = weakSelf.lock()) compressor = self->pdfCompressor();
+      auto compressor = weakCompressor.lock();
       if (!compressor) return;
       runJob("PdfCompressor", pdfcompressor::make_error_code(pdfcompressor::UnexpectedError), outputPath, binder,
              [&] { return compressor->compress(task.settings, task.sourcePath, outputPath); });

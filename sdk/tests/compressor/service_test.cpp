@@ -134,6 +134,22 @@ TEST(CompressionService, DisposeWhileJobsAreQueuedAndRunning) {
   EXPECT_FALSE(boost::filesystem::exists(dir / "after.jpg"));
 }
 
+TEST(CompressionService, ReleasedWithoutDisposeWhileWorking) {
+  TempDir dir;
+  const auto picture = testsupport::photoLike(400, 300, 3);
+  Results results;
+  {
+    auto service = compressor::ApplicationContext::create();
+    for (int i = 0; i < 8; ++i)
+      service->compress(imageTask(picture, {80, boost::none, imagecompressor::Lossy}, imagecompressor::Webp),
+                        dir / (std::to_string(i) + ".webp"), results.callback());
+    ASSERT_TRUE(results.waitFor(1));
+  }
+  results.close();
+  EXPECT_EQ(results.lateCallbacks(), 0);
+  for (const auto& [path, codes] : results.snapshot()) EXPECT_EQ(codes.size(), 1u) << path;
+}
+
 TEST(CompressionService, AsyncContextGoesWithTheService) {
   TempDir dir;
   auto service = compressor::ApplicationContext::create();
