@@ -17,7 +17,7 @@
 #include "velmora/async/DispatchThread.h"
 #include "velmora/async/ExecutionState.h"
 #include "velmora/async/KeyValueMap.h"
-#include "velmora/async/MakeSharedHelper.h"
+#include "velmora/core/MakeSharedHelper.h"
 #include "velmora/async/std_inheritable_enable_shared_from_this.h"
 #include "velmora/core/format.h"
 #include "velmora/core/logger.h"
