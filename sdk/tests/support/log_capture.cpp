@@ -73,6 +73,13 @@ std::vector<CapturedRecord> LogCapture::withPrefix(const std::string& prefix, co
   return out;
 }
 
+std::vector<std::string> LogCapture::warnings() const {
+  std::vector<std::string> out;
+  for (auto& record : records())
+    if (record.level >= log::warning) out.push_back(record.message);
+  return out;
+}
+
 bool LogCapture::waitFor(const std::function<bool(const CapturedRecord&)>& match,
                          std::chrono::milliseconds timeout) const {
   std::unique_lock lock(impl_->mutex);

@@ -32,6 +32,8 @@ class LogCapture {
   std::size_t count(const std::string& prefix, const std::string& className = {}) const {
     return withPrefix(prefix, className).size();
   }
+  // Messages of the records at warning level or above, in order.
+  std::vector<std::string> warnings() const;
   // Waits until a record matching the predicate has arrived; false on time-out.
   bool waitFor(const std::function<bool(const CapturedRecord&)>& match,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
