@@ -8,9 +8,27 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace velmora::compressor::detail {
+namespace {
+
+// The process's file-creation mask, read without changing it: umask() can only be read by setting
+// it, which would race with other threads creating files.
+mode_t currentUmask() {
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    return static_cast<mode_t>(022);
+  }();
+  return mask;
+}
+
+}  // namespace
 
 OutputFile::OutputFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
   const boost::filesystem::path target(finalPath_);
@@ -22,9 +40,7 @@ OutputFile::OutputFile(std::string finalPath) : finalPath_(std::move(finalPath))
   if (fd_ < 0) throw std::runtime_error("OutputFile: cannot create a temporary file beside " + finalPath_);
   temporaryPath_ = pattern;
   // mkstemp makes the file private; a result gets the usual permissions of a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  ::fchmod(fd_, 0666 & ~currentUmask());
 }
 
 OutputFile::~OutputFile() {

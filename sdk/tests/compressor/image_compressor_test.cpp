@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -14,6 +16,8 @@ using velmora::image::Image;
 using testsupport::TempDir;
 
 const Image kPicture = testsupport::photoLike(96, 64, 3);
+// Set before any test runs (and before the result files' permissions are first worked out).
+const mode_t kUmask = ::umask(022);
 
 std::string magicOf(const std::vector<unsigned char>& bytes) {
   auto starts = [&](const std::string& prefix, size_t at = 0) {
@@ -230,6 +234,9 @@ TEST(ImageCompressor, QualityWinsOverDesiredWeight) {
   ImageCompressor compressor(kPicture, {30, 1, Lossy}, Jpeg, dir / "q.jpg");
   EXPECT_EQ(compressor.perform(), make_error_code(Success));
   EXPECT_GT(testsupport::readFile(dir / "q.jpg").size(), 1000u);
+  // A result gets the permissions of any new file (the umask of the test run is 022), not the
+  // private ones of the temporary file it was written to.
+  EXPECT_EQ(boost::filesystem::status(dir / "q.jpg").permissions(), boost::filesystem::perms(0644));
 }
 
 TEST(ImageCompressor, CategoryTexts) {
