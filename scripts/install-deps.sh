@@ -28,6 +28,9 @@ packages=(
   # independent checkers used by tests and the benchmark
   libjpeg-turbo-progs webp libheif-examples pngcheck poppler-utils qpdf imagemagick sqlite3 pngquant
   unicode-data
+  # peers and tools the network, desktop and media tests start themselves
+  publicsuffix nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
+  ffmpeg gzip xvfb xauth
 )
 
 missing=()
@@ -46,4 +49,16 @@ echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 $SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The test peers come as system services; they are only ever started by the tests, so keep the
+# package scripts from starting them (policy-rc.d answers "not allowed" while we install).
+policy=/usr/sbin/policy-rc.d
+own_policy=0
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod +x "$policy"
+  own_policy=1
+fi
+status=0
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+if [ $own_policy -eq 1 ]; then $SUDO rm -f "$policy"; fi
+exit $status
