@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/core/detail/string_view.hpp>
 #include <boost/regex.hpp>
 
 #include <locale>
@@ -73,6 +74,15 @@ TEST(HttpHeaders, LookupDoesNotFollowTheGlobalLocale) {
   EXPECT_EQ(disposition, "inline");
   EXPECT_EQ(id, "7");
   EXPECT_EQ(fields(headers).size(), 3u);
+}
+
+TEST(HttpHeaders, FieldsKeepNamesAsGiven) {
+  const char* value = "v";
+  const std::string text = "t";
+  const boost::core::string_view name("X-View"), view("w");
+  const HttpHeaders headers = {{"A", value}, {"b", "lit"}, {"C ", text}, {name, view}};
+  EXPECT_EQ(fields(headers), (Fields{{"A", "v"}, {"b", "lit"}, {"C ", "t"}, {"X-View", "w"}}));
+  EXPECT_EQ(headers.GetHeader("C"), "");  // no trimming
 }
 
 TEST(HttpHeaders, FindOrAddSetHeaderAndUserAgentActOnTheFirstMatch) {
