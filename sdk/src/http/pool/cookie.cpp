@@ -52,7 +52,7 @@ bool is_ip_address(boost::string_view host) {
 bool domain_matches(boost::string_view host, boost::string_view domain) {
   if (host == domain) return true;
   if (domain.empty() || host.size() <= domain.size() || !host.ends_with(domain)) return false;
-  if (domain.front() != '.' && host[host.size() - domain.size() - 1] != '.') return false;
+  if (host[host.size() - domain.size() - 1] != '.') return false;
   return !is_ip_address(host);
 }
 
