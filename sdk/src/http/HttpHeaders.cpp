@@ -8,8 +8,6 @@
 
 namespace velmora::http {
 
-bool operator==(const HttpHeader& a, const HttpHeader& b) { return a.name == b.name && a.value == b.value; }
-
 HttpHeaders::iterator HttpHeaders::Find(const std::string& name) {
   return std::find_if(begin(), end(), [&name](const HttpHeader& h) { return detail::iequalsAscii(h.name, name); });
 }

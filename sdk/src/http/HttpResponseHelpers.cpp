@@ -11,6 +11,10 @@
 #include <boost/asio/ssl/error.hpp>
 #include <boost/format.hpp>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace velmora::http {
 
 namespace {
@@ -168,8 +172,14 @@ std::string ErrorMessage(const HttpSimpleResponse& response) {
 }
 
 std::string dbgFormatHeaders(const HttpSimpleResponse& response) {
+  // The dump is made for the log, where cookies and credentials must not appear.
+  static constexpr std::string_view secret[] = {"Cookie", "Set-Cookie", "Authorization", "Proxy-Authorization"};
   std::string text;
-  for (const auto& header : response.headers) text += header.name + " : " + header.value + "\n";
+  for (const auto& header : response.headers) {
+    const bool hidden = std::any_of(std::begin(secret), std::end(secret),
+                                    [&header](std::string_view name) { return detail::iequalsAscii(header.name, name); });
+    text += header.name + " : " + (hidden ? std::string("<hidden>") : header.value) + "\n";
+  }
   return text;
 }
 

@@ -75,7 +75,9 @@ TEST(HttpResponseTests, ErrorMessageAndHeaderDump) {
   EXPECT_EQ(dbgFormatHeaders(r), "");
   r.headers.emplace_back("A", "1");
   r.headers.emplace_back("b", "");
-  EXPECT_EQ(dbgFormatHeaders(r), "A : 1\nb : \n");
+  r.headers.emplace_back("set-cookie", "sid=secret");
+  r.headers.emplace_back("Proxy-Authorization", "Basic c2VjcmV0");
+  EXPECT_EQ(dbgFormatHeaders(r), "A : 1\nb : \nset-cookie : <hidden>\nProxy-Authorization : <hidden>\n");
 }
 
 TEST(HttpResponseTests, RedirectLocationTakesTheFirstLocationHeader) {

@@ -20,8 +20,6 @@ struct HttpHeader {
   HttpHeader(Name&& name_, Value&& value_) : name(std::forward<Name>(name_)), value(std::forward<Value>(value_)) {}
 };
 
-bool operator==(const HttpHeader& a, const HttpHeader& b);
-
 class HttpHeaders : public std::vector<HttpHeader> {
  public:
   using std::vector<HttpHeader>::vector;

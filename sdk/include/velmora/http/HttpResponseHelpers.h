@@ -23,7 +23,8 @@ bool IsTooManyRequests(const HttpSimpleResponse& response);
 // "Request to '<url>' failed with error: <category:value> (<message>)." and, with an HTTP error,
 // " http error: <category:value> (<message>)".
 std::string ErrorMessage(const HttpSimpleResponse& response);
-// "name : value\n" per header.
+// "name : value\n" per header; the values of Cookie, Set-Cookie, Authorization and
+// Proxy-Authorization read "<hidden>".
 std::string dbgFormatHeaders(const HttpSimpleResponse& response);
 
 // The value of the first "Location" header, or an empty string.
