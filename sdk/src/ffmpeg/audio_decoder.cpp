@@ -49,6 +49,7 @@ class ff_audio_decoder_impl : public audio_decoder::Impl {
     ctx->level = info->get_level();
     ctx->bit_rate = info->get_bit_rate();
     ctx->time_base = detail::to_av(info->get_time_base());
+    ctx->pkt_timebase = ctx->time_base;  // the packets' time base, for trimming and timestamps
     ctx->sample_rate = info->get_sample_rate();
     av_channel_layout_uninit(&ctx->ch_layout);
     ctx->ch_layout = detail::make_layout(info->get_channel_layout(), info->get_channels_count());

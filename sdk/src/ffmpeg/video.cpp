@@ -124,6 +124,7 @@ class ff_video_decoder_impl : public video_decoder::Impl {
     ctx->level = info->get_level();
     ctx->bit_rate = info->get_bit_rate();
     ctx->time_base = detail::to_av(info->get_time_base());
+    ctx->pkt_timebase = ctx->time_base;  // the packets' time base, for trimming and timestamps
     ctx->pix_fmt = static_cast<AVPixelFormat>(info->get_pix_fmt());
     ctx->refs = info->get_reference_frames();
     ctx->sample_aspect_ratio = detail::to_av(info->get_sample_aspect_ratio());

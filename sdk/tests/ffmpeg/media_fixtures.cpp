@@ -84,8 +84,9 @@ std::string MediaFixtures::sineMp3() {
 }
 
 std::string MediaFixtures::toneWav() {
-  return make("tone.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5+0.25*sin(2*PI*440*t):s=44100:d=0.5", "-ac", "2",
-                           "-c:a", "pcm_s16le"});
+  return make("tone.wav", {"-f", "lavfi", "-i",
+                           "aevalsrc=0.5+0.25*sin(2*PI*440*t)|0.5+0.25*sin(2*PI*440*t):s=44100:d=0.5", "-c:a",
+                           "pcm_s16le"});
 }
 
 std::string MediaFixtures::coverMp3() {

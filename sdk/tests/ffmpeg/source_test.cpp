@@ -106,6 +106,17 @@ TEST(MediaSource, DisablingAudio) {
   audio->enabled(true);
   EXPECT_TRUE(audio->read_audio(kBufferMs));
   EXPECT_NEAR(audio->skip(100), kBufferMs * 2 + 100, 0.05);
+
+  // After the end, a seek to 0 serves the very first samples again.
+  source->seek(0);
+  auto first = audio->read_audio(kBufferMs);
+  readAll(audio);
+  source->seek(0);
+  auto again = audio->read_audio(kBufferMs);
+  ASSERT_TRUE(first && again);
+  ASSERT_EQ(first->data->get_raw_size(), again->data->get_raw_size());
+  EXPECT_EQ(std::memcmp(first->data->get_raw_data(), again->data->get_raw_data(), first->data->get_raw_size()), 0);
+  EXPECT_EQ(again->position, 0);
 }
 
 TEST(MediaSource, ForeignAndDamagedFiles) {
