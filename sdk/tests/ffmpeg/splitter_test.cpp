@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -151,6 +152,21 @@ TEST(MediaSplitter, StreamSnapshots) {
   EXPECT_EQ(decoder->get_extradata(), nullptr);
   EXPECT_EQ(decoder->get_codec_base(), 0);
   EXPECT_THROW(ff_stream_info::create(nullptr, nullptr), errors::invalid_pointer);
+
+  // A stream without a duration of its own takes the container's, rounded to its time base; a
+  // data stream is described without picture or sound values.
+  std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> container(avformat_alloc_context(),
+                                                                         avformat_free_context);
+  AVStream* data = avformat_new_stream(container.get(), nullptr);
+  data->time_base = {1, 44100};
+  data->duration = AV_NOPTS_VALUE;
+  data->codecpar->codec_type = AVMEDIA_TYPE_DATA;
+  container->duration = 1500000;
+  auto snapshot = ff_stream_info::create(container.get(), data);
+  EXPECT_EQ(snapshot->get_duration(), 66150);
+  EXPECT_EQ(snapshot->get_decoder_info()->get_codec_type(), 2);
+  EXPECT_FALSE(boost::dynamic_pointer_cast<video_decoder_info>(snapshot->get_decoder_info()));
+  EXPECT_FALSE(boost::dynamic_pointer_cast<audio_decoder_info>(snapshot->get_decoder_info()));
   EXPECT_THROW(create_ff_decoder_info(nullptr), errors::invalid_pointer);
 }
 

@@ -78,6 +78,96 @@ TEST(MediaVideo, DecodesTimedPictures) {
   EXPECT_EQ(info->get_width(), 160);
 }
 
+// A 4x2 grey picture stream: every packet of 8 bytes decodes into one picture at once.
+class GreyInfo : public video_decoder_info::Impl {
+ public:
+  const unsigned char* get_extradata() const override { return nullptr; }
+  int get_extradata_size() const override { return 0; }
+  std::string get_codec_name() const override { return {}; }
+  int get_codec_base() const override { return base; }
+  zv_media_type_t get_codec_type() const override { return zv_media_type_video; }
+  int get_codec_id() const override { return AV_CODEC_ID_RAWVIDEO; }
+  unsigned int get_codec_tag() const override { return 0; }
+  int get_profile() const override { return 0; }
+  int get_level() const override { return 0; }
+  int get_bit_rate() const override { return 0; }
+  zv_rational_t get_time_base() const override { return {1, 1000}; }
+  int get_rc_max_rate() const override { return 0; }
+  int get_rc_buffer_size() const override { return 0; }
+  int get_width() const override { return 4; }
+  int get_height() const override { return 2; }
+  zv_pixel_format_t get_pix_fmt() const override { return AV_PIX_FMT_GRAY8; }
+  bool has_b_frames() const override { return false; }
+  zv_rational_t get_sample_aspect_ratio() const override { return {1, 1}; }
+  const uint16_t* get_intra_matrix() const override { return nullptr; }
+  const uint16_t* get_inter_matrix() const override { return nullptr; }
+  int get_reference_frames() const override { return 1; }
+  int get_ticks_per_frame() const override { return 1; }
+  int base = 0;
+};
+
+struct TimedPacket {
+  long long dts, pts;
+  int duration;
+  zv_rational_t frameRate;
+};
+
+boost::shared_ptr<media_packet> greyPacket(const TimedPacket& t) {
+  static unsigned char pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  auto* impl = new common_media_packet2_impl;
+  auto packet = boost::make_shared<media_packet>(impl);
+  impl->final_construct();
+  common_media_packet2_impl::setter set(*impl);
+  set.set_data(pixels, sizeof pixels, zv_borrow_buffer);
+  set.set_dts(t.dts);
+  set.set_pts(t.pts);
+  set.set_duration(t.duration);
+  set.set_flags(AV_PKT_FLAG_KEY);
+  set.set_time_base({1, 1000});
+  set.set_frame_rate(t.frameRate);
+  return packet;
+}
+
+TEST(MediaVideo, TimingRules) {
+  video_decoder_info info(new GreyInfo);
+  auto decoder = video_decoder_creator::create(&info);
+  ASSERT_TRUE(decoder);
+  struct Step {
+    TimedPacket packet;
+    bool resetBefore;
+    double position, duration;  // ms
+  };
+  const long long none = AV_NOPTS_VALUE;
+  const Step steps[] = {
+      {{0, 0, 0, {25, 1}}, false, 0, 40},         // first picture: 1 / frame rate
+      {{40, 40, 0, {10, 1}}, false, 40, 40},      // then the distance to the last position
+      {{100, 100, 0, {25, 1}}, false, 100, 60},
+      {{120, 120, 33, {25, 1}}, false, 120, 33},  // a packet duration wins
+      {{none, 200, 0, {25, 1}}, false, 200, 80},  // no dts: the picture's own pts
+      {{none, none, 0, {25, 1}}, false, 0, -200}, // neither: position 0
+      {{500, 500, 0, {25, 1}}, true, 500, 40},    // after a reset: 1 / frame rate again
+      {{600, 600, 0, {0, 1}}, true, 600, 0},      // no frame rate and nothing to go by: 0, not infinity
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.packet.dts);
+    if (step.resetBefore) decoder->reset();
+    auto picture = decoder->decode_timed(greyPacket(step.packet));
+    ASSERT_TRUE(picture);
+    EXPECT_DOUBLE_EQ(picture->position, step.position);
+    EXPECT_DOUBLE_EQ(picture->duration, step.duration);
+    EXPECT_EQ(picture->data->get_width(), 4);
+    EXPECT_EQ(picture->data->get_plane(0)[5], 6);
+  }
+  auto plain = decoder->decode(greyPacket({700, 700, 0, {25, 1}}));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->get_data_size(), 8u);
+
+  auto* refused = new GreyInfo;
+  refused->base = 1;
+  video_decoder_info refusedInfo(refused);
+  EXPECT_FALSE(video_decoder_creator::create(&refusedInfo));
+}
+
 boost::shared_ptr<video_data> solidPicture(int width, int height, int y, int u, int v) {
   auto frame = zv_create_picture(AV_PIX_FMT_YUV420P, width, height);
   for (int row = 0; row < height; ++row) std::memset(frame->data[0] + row * frame->linesize[0], y, width);
