@@ -1,6 +1,10 @@
 // Sample FIFOs: blocks of samples go in at the back, any number of frames come out at the front
 // as one new block. audio_convert converts on the way through (libswresample), audio_filter
 // changes the samples (the amplifier).
+//
+// On FFmpeg 5.1 the resampler is set up with swr_alloc_set_opts2 and channel layouts
+// (AVChannelLayout) in place of swr_alloc_set_opts with layout masks; a layout of 0 stands for the
+// default layout of the channel count, as before.
 #pragma once
 
 #include "velmora/ffmpeg/audio_format.h"

@@ -1,6 +1,11 @@
 // The media splitter: opens a container by path or over a byte source of the caller's, reads its
 // stream information and hands out its packets one by one, each labelled with the media type, time
 // base and frame rate of its stream.
+//
+// On FFmpeg 5.1 the packets av_read_frame returns own their data (reference-counted), so the old
+// av_dup_packet step is gone, and a stream's media type comes from its codec parameters
+// (AVStream::codecpar) in place of its codec context. A byte source's read answering 0 is passed on
+// as AVERROR_EOF, which FFmpeg 5.1 expects at the end of the input.
 #pragma once
 
 #include "velmora/ffmpeg/media_info.h"
