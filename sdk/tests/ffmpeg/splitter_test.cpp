@@ -1,5 +1,6 @@
 // The splitter over files and over a caller's byte source: streams, packet labels, the end of the
 // input, seeking and the open failures.
+#include "log_capture.h"
 #include "media_fixtures.h"
 
 #include "velmora/ffmpeg/ffmpeg_objects.h"
@@ -70,6 +71,31 @@ TEST(MediaSplitter, ReadsEveryPacketWithItsStreamLabels) {
   auto again = splitter->read_packet();
   ASSERT_TRUE(again);
   EXPECT_FALSE(splitter->is_eof());
+}
+
+// A container that shows a stream more than the splitter was told of at opening (as one that adds
+// streams while it is read): that stream's packets are skipped, with a log line.
+TEST(MediaSplitter, PacketsOfUnknownStreamsAreSkipped) {
+  test::MediaFixtures fixtures;
+  const std::string file = fixtures.shortVideo();
+  AVFormatContext* raw = nullptr;
+  ASSERT_EQ(avformat_open_input(&raw, file.c_str(), nullptr, nullptr), 0);
+  boost::shared_ptr<AVFormatContext> container(raw, [](AVFormatContext* c) { avformat_close_input(&c); });
+  ASSERT_GE(avformat_find_stream_info(raw, nullptr), 0);
+  ASSERT_EQ(raw->nb_streams, 2u);
+  raw->nb_streams = 1;  // the splitter learns of the video stream only
+  ff_media_splitter splitter(container);
+  raw->nb_streams = 2;
+
+  test::LogCapture log;
+  int packets = 0;
+  while (auto packet = splitter.read_packet()) {
+    EXPECT_EQ(packet->get_stream_index(), 0);
+    EXPECT_EQ(packet->get_media_type(), zv_media_type_video);
+    ++packets;
+  }
+  EXPECT_EQ(packets, 25);
+  EXPECT_GT(log.count("media_splitter: skipped a packet of stream 1"), 0u);
 }
 
 TEST(MediaSplitter, OpenFailures) {
