@@ -84,6 +84,11 @@ std::string ScriptedSession::readUntilClosed() {
   return bytes;
 }
 
+std::size_t ScriptedSession::available() {
+  boost::system::error_code ec;
+  return impl_->pending.size() + impl_->socket.available(ec);
+}
+
 int ScriptedSession::index() const { return impl_->index; }
 
 struct ScriptedServer::Impl {

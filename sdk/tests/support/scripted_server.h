@@ -27,6 +27,8 @@ class ScriptedSession {
   void reset();
   // Blocks until the peer closes (end of stream or error); returns the bytes seen meanwhile.
   std::string readUntilClosed();
+  // Bytes the peer has sent that the script has not read yet.
+  std::size_t available();
   // Index of this connection among those the server accepted, from 0.
   int index() const;
 

@@ -5,6 +5,7 @@
 #include "velmora/tcp/logger.h"
 
 #include "log_capture.h"
+#include "run_until.h"
 #include "scripted_server.h"
 
 #include <boost/asio/io_context.hpp>
@@ -26,16 +27,9 @@ boost::asio::ip::tcp::endpoint loopback(std::uint16_t port) {
   return {boost::asio::ip::make_address_v4("127.0.0.1"), port};
 }
 
-// Runs the client's handlers on the test thread until `done` holds.
 template <typename Predicate>
-bool drive(boost::asio::io_context& context, Predicate done, std::chrono::seconds limit = 10s) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    context.restart();
-    context.run_one_for(10ms);
-  }
-  return true;
+bool drive(boost::asio::io_context& context, Predicate done) {
+  return velmora::test::runUntil(context, done);
 }
 
 struct Connected {
