@@ -22,10 +22,11 @@ namespace velmora::test {
 using boost::asio::ip::tcp;
 
 struct ScriptedSession::Impl {
-  Impl(boost::asio::io_context& context, int index) : socket(context), index(index) {}
+  Impl(boost::asio::io_context& context, std::mutex& guard) : socket(context), guard(guard) {}
   tcp::socket socket;
+  std::mutex& guard;  // the server's: closing here and cutting from its destructor never overlap
   std::string pending;  // bytes read past what the script has taken
-  int index;
+  int index = 0;
 };
 
 namespace {
@@ -65,12 +66,14 @@ void ScriptedSession::send(const std::string& bytes) {
 }
 
 void ScriptedSession::close() {
+  std::lock_guard lock(impl_->guard);
   boost::system::error_code ec;
   impl_->socket.shutdown(tcp::socket::shutdown_send, ec);
   impl_->socket.close(ec);
 }
 
 void ScriptedSession::reset() {
+  std::lock_guard lock(impl_->guard);
   boost::system::error_code ec;
   impl_->socket.set_option(boost::asio::socket_base::linger(true, 0), ec);
   impl_->socket.close(ec);
@@ -106,7 +109,7 @@ struct ScriptedServer::Impl {
 
   void acceptLoop() {
     for (;;) {
-      auto session = std::make_shared<ScriptedSession::Impl>(context, 0);
+      auto session = std::make_shared<ScriptedSession::Impl>(context, mutex);
       boost::system::error_code ec;
       acceptor.accept(session->socket, ec);
       std::lock_guard lock(mutex);
