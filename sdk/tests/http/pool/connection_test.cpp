@@ -219,14 +219,22 @@ TEST(HttpConnection, AnyEndButAWholeKeepAliveResponseRetiresTheConnection) {
 }
 
 TEST(HttpConnection, IdleConnectionUsedAgainAfterItsOldDeadline) {
-  ScriptedServer server([](ScriptedSession& session) {
-    while (!session.readRequest().empty()) session.send(response("again"));
+  std::atomic<std::size_t> bodyBytes{0};
+  ScriptedServer server([&](ScriptedSession& session) {
+    for (std::string request; !(request = session.readRequest()).empty();) {
+      bodyBytes += request.size() - request.find("\r\n\r\n") - 4;
+      session.send(response("again"));
+    }
   });
-  Client client(server.port(), 100ms);
-  auto request = get("/");
+  Client client(server.port(), 300ms);
+  // A body larger than the socket buffers, so the write has to wait for the server: under a
+  // deadline that passed while the connection sat idle it would time out.
+  http::request<http::string_body> request(http::verb::put, "/", 11);
+  request.body() = std::string(4 << 20, 'b');
+  request.prepare_payload();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    if (round == 1) std::this_thread::sleep_for(250ms);  // the deadline of the last read passes meanwhile
+    if (round == 1) std::this_thread::sleep_for(500ms);  // the deadline of the last read passes meanwhile
     http::response<http::string_body> answer;
     std::optional<error_code> result;
     client.connection->async_transact(request, answer, {}, [&](error_code ec) { result = ec; });
@@ -234,6 +242,7 @@ TEST(HttpConnection, IdleConnectionUsedAgainAfterItsOldDeadline) {
     EXPECT_FALSE(*result) << result->message();
     EXPECT_EQ(answer.body(), "again");
   }
+  EXPECT_EQ(bodyBytes.load(), 2u * request.body().size());
 }
 
 TEST(HttpConnection, StopTokenCancelsWaitingAndActiveTransactions) {
