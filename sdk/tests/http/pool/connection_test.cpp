@@ -12,6 +12,7 @@
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/file_body.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/vector_body.hpp>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,66 @@ TEST(HttpConnection, AnyEndButAWholeKeepAliveResponseRetiresTheConnection) {
     EXPECT_EQ(*results[3], error_code(http_error::connection_closed));
     EXPECT_EQ(requests.load(), 1) << "only the first request may reach the server";
   }
+}
+
+// Response shapes the read loop must get right, each on a fresh connection followed by a second
+// transaction that shows whether the connection is still in step.
+TEST(HttpConnection, ResponseShapesHeadLargeHeadersAndUnservedBodies) {
+  const std::string bigField = "X-Big: " + std::string(20000, 'h') + "\r\n";
+  const std::string hugeField = "X-Big: " + std::string(40000, 'h') + "\r\n";
+  struct Case {
+    const char* name;
+    bool head;
+    std::string answer;
+    error_code expected;
+    std::size_t bufferLimit;
+    bool reusable;
+  };
+  const Case cases[] = {
+      {"HEAD: the length announces no body bytes", true, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", {}, 16384, true},
+      {"20000-byte header", false, response("ok", bigField), {}, 32768, true},
+      {"header over 32768 bytes", false, response("ok", hugeField), http::error::header_limit, 32768, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> requests{0};
+    ScriptedServer server([&](ScriptedSession& session) {
+      while (!session.readRequest().empty()) session.send(++requests == 1 ? c.answer : response("next"));
+    });
+    Client client(server.port());
+    auto request = get("/");
+    if (c.head) request.method(http::verb::head);
+    auto next = get("/next");
+    http::response<http::string_body> first, second;
+    std::optional<error_code> firstResult, secondResult;
+    client.connection->async_transact(request, first, {}, [&](error_code ec) { firstResult = ec; });
+    client.connection->async_transact(next, second, {}, [&](error_code ec) { secondResult = ec; });
+    ASSERT_TRUE(client.run([&] { return firstResult && secondResult; }));
+    EXPECT_EQ(*firstResult, c.expected) << firstResult->message();
+    EXPECT_EQ(client.connection->buffer_limit(), c.bufferLimit);
+    if (c.reusable) {
+      EXPECT_FALSE(*secondResult) << secondResult->message();
+      EXPECT_EQ(second.body(), "next");
+    } else {
+      EXPECT_EQ(*secondResult, error_code(http_error::connection_closed));
+    }
+  }
+
+  // A body type without a dispatcher fails before anything is written.
+  std::atomic<int> requests{0};
+  ScriptedServer server([&](ScriptedSession& session) {
+    while (!session.readRequest().empty()) ++requests;
+  });
+  Client client(server.port());
+  http::request<http::vector_body<char>> unserved(http::verb::post, "/", 11);
+  http::response<http::string_body> answer;
+  std::optional<error_code> result;
+  client.connection->async_transact(unserved, answer, {}, [&](error_code ec) { result = ec; });
+  ASSERT_TRUE(client.run([&] { return result.has_value(); }));
+  EXPECT_EQ(*result, error_code(http_error::not_implemented));
+  client.connection.reset();
+  ASSERT_TRUE(server.waitIdle());
+  EXPECT_EQ(requests.load(), 0);
 }
 
 TEST(HttpConnection, IdleConnectionUsedAgainAfterItsOldDeadline) {
