@@ -130,10 +130,11 @@ struct ScriptedServer::Impl {
   }
 };
 
-ScriptedServer::ScriptedServer(Script script) : impl_(std::make_shared<Impl>()) {
+ScriptedServer::ScriptedServer(Script script, int receiveBuffer) : impl_(std::make_shared<Impl>()) {
   impl_->script = std::move(script);
   impl_->acceptor.open(tcp::v4());
   impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+  if (receiveBuffer > 0) impl_->acceptor.set_option(boost::asio::socket_base::receive_buffer_size(receiveBuffer));
   impl_->acceptor.bind(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), 0));
   impl_->acceptor.listen();
   impl_->acceptThread = std::thread([impl = impl_.get()] { impl->acceptLoop(); });

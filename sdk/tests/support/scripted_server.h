@@ -39,7 +39,9 @@ class ScriptedSession {
 class ScriptedServer {
  public:
   using Script = std::function<void(ScriptedSession&)>;
-  explicit ScriptedServer(Script script);
+  // A receiveBuffer above 0 fixes the accepted sockets' receive buffer (no autotuning), so a
+  // client's large write has to wait for the script to read.
+  explicit ScriptedServer(Script script, int receiveBuffer = 0);
   ~ScriptedServer();
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;

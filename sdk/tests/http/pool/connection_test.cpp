@@ -3,6 +3,7 @@
 // response makes the connection unusable and fails the queued transactions; an idle connection
 // past its old deadline; cancel through a stop token; destruction and shutdown.
 #include "velmora/http/pool/connection.h"
+#include "velmora/tcp/connection_impl.h"
 #include "velmora/tcp/direct.h"
 
 #include "log_capture.h"
@@ -35,13 +36,15 @@ struct Client {
   boost::asio::io_context context;
   std::optional<velmora::http::connection> connection;
 
-  explicit Client(std::uint16_t port, std::chrono::nanoseconds timeout = std::chrono::nanoseconds::max()) {
+  explicit Client(std::uint16_t port, std::chrono::nanoseconds timeout = std::chrono::nanoseconds::max(),
+                  int sendBuffer = 0) {
     auto tcp = std::make_unique<velmora::tcp::direct>(context.get_executor());
     std::optional<error_code> connected;
     tcp->async_connect({boost::asio::ip::make_address_v4("127.0.0.1"), port}, "127.0.0.1",
                        [&](error_code ec, int) { connected = ec; });
     EXPECT_TRUE(run([&] { return connected.has_value(); }));
     EXPECT_FALSE(*connected) << connected->message();
+    if (sendBuffer > 0) tcp->get_impl()->socket.set_option(boost::asio::socket_base::send_buffer_size(sendBuffer));
     connection.emplace("127.0.0.1", std::to_string(port), false, std::move(tcp), timeout);
   }
   template <typename Predicate>
@@ -281,21 +284,26 @@ TEST(HttpConnection, ResponseShapesHeadLargeHeadersAndUnservedBodies) {
 
 TEST(HttpConnection, IdleConnectionUsedAgainAfterItsOldDeadline) {
   std::atomic<std::size_t> bodyBytes{0};
-  ScriptedServer server([&](ScriptedSession& session) {
-    for (std::string request; !(request = session.readRequest()).empty();) {
-      bodyBytes += request.size() - request.find("\r\n\r\n") - 4;
-      session.send(response("again"));
-    }
-  });
-  Client client(server.port(), 300ms);
-  // A body larger than the socket buffers, so the write has to wait for the server: under a
+  ScriptedServer server(
+      [&](ScriptedSession& session) {
+        for (;;) {
+          std::this_thread::sleep_for(100ms);  // the client's write fills the socket buffers and waits
+          const auto request = session.readRequest();
+          if (request.empty()) break;
+          bodyBytes += request.size() - request.find("\r\n\r\n") - 4;
+          session.send(response("again"));
+        }
+      },
+      65536);
+  // Small socket buffers and a larger body, so the write has to wait for the server: under a
   // deadline that passed while the connection sat idle it would time out.
+  Client client(server.port(), 1s, 65536);
   http::request<http::string_body> request(http::verb::put, "/", 11);
-  request.body() = std::string(4 << 20, 'b');
+  request.body() = std::string(1 << 20, 'b');
   request.prepare_payload();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    if (round == 1) std::this_thread::sleep_for(500ms);  // the deadline of the last read passes meanwhile
+    if (round == 1) std::this_thread::sleep_for(1200ms);  // the deadline of the last read passes meanwhile
     http::response<http::string_body> answer;
     std::optional<error_code> result;
     client.connection->async_transact(request, answer, {}, [&](error_code ec) { result = ec; });

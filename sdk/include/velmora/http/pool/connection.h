@@ -191,6 +191,8 @@ class connection {
   bool is_idle_nolock() const;
   std::size_t payload_nolock() const;
   bool active(std::unique_lock<std::mutex>& lock, transact_job_base* job) const;
+  // Takes a job back without completing it. Drop the returned reference only after unlocking: the
+  // job's end waits for a stop action already running, which may be waiting for this mutex.
   std::shared_ptr<transact_job_base> release(std::unique_lock<std::mutex>& lock, transact_job_base* job);
   void initiate_transact(std::unique_lock<std::mutex>& lock, transact_job_base* job);
   // Fails the waiting transactions with operation_aborted, then shuts the TCP connection down,
