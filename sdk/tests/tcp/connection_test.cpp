@@ -1,6 +1,7 @@
 // TCP connection: concurrent read and write, refusals posted through the executor, deadlines
 // that time an operation out without closing the socket, shutdown rules, connect failures, the
 // "velmora.tcp" category and the protocol ids.
+#include "velmora/tcp/connection_impl.h"
 #include "velmora/tcp/direct.h"
 #include "velmora/tcp/logger.h"
 
@@ -28,8 +29,8 @@ boost::asio::ip::tcp::endpoint loopback(std::uint16_t port) {
 }
 
 template <typename Predicate>
-bool drive(boost::asio::io_context& context, Predicate done) {
-  return velmora::test::runUntil(context, done);
+bool drive(boost::asio::io_context& context, Predicate done, std::chrono::milliseconds limit = 10s) {
+  return velmora::test::runUntil(context, done, limit);
 }
 
 struct Connected {
@@ -137,6 +138,41 @@ TEST(TcpConnection, PassedDeadlineTimesOutKeepsTheSocketAndALaterReadWorks) {
   ASSERT_TRUE(drive(client.context, [&] { return read.done(); }));
   EXPECT_FALSE(*read.ec) << read.ec->message();
   EXPECT_EQ(std::string(in, read.n), "late");
+}
+
+TEST(TcpConnection, ReadDeadlinePassingWhileAWriteWaitsAbortsTheWriteToo) {
+  std::promise<void> done;
+  auto finished = done.get_future().share();
+  ScriptedServer server([&](ScriptedSession&) { finished.wait(); }, 65536);  // reads nothing
+  Connected client(server.port());
+  client.connection.get_impl()->socket.set_option(boost::asio::socket_base::send_buffer_size(65536));
+
+  // Writes until one has to wait: the socket buffers are full and nobody reads.
+  const std::string big(1 << 20, 'w');
+  ReadResult written;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    written = {};
+    client.connection.async_write_some(boost::asio::buffer(big), [&](error_code ec, std::size_t n) {
+      written.ec = ec;
+      written.n = n;
+    });
+    if (!drive(client.context, [&] { return written.done(); }, 100ms)) break;
+    ASSERT_FALSE(*written.ec) << written.ec->message();
+  }
+  ASSERT_FALSE(written.done()) << "no write ever had to wait";
+  // A deadline set now only reaches the idle read direction.
+  client.connection.expires_after(50ms);
+  char in[4];
+  ReadResult read;
+  client.connection.async_read_some(boost::asio::buffer(in), [&](error_code ec, std::size_t n) {
+    read.ec = ec;
+    read.n = n;
+  });
+  ASSERT_TRUE(drive(client.context, [&] { return read.done() && written.done(); }));
+  EXPECT_EQ(*read.ec, error_code(tcp_error::timeout));
+  EXPECT_EQ(*written.ec, boost::asio::error::operation_aborted);
+  EXPECT_TRUE(client.connection.is_open());
+  done.set_value();
 }
 
 TEST(TcpConnection, ShutdownRules) {

@@ -342,7 +342,56 @@ TEST(HttpConnection, StopTokenCancelsWaitingAndActiveTransactions) {
   ASSERT_TRUE(client.run([&] { return results[0] && results[2]; }));
   EXPECT_EQ(*results[0], boost::asio::error::operation_aborted);
   EXPECT_EQ(*results[2], error_code(http_error::connection_closed));
+  // The jobs are gone with their completions, and so are their stop actions.
+  EXPECT_EQ(last.request_stop(std::chrono::steady_clock::now()), 0u);
+  EXPECT_EQ(active.request_stop(std::chrono::steady_clock::now()), 0u);
   release.set_value();
+}
+
+TEST(HttpConnection, NewAndMovedConnections) {
+  velmora::test::LogCapture log;
+  std::promise<void> answer;
+  auto answerNow = answer.get_future().share();
+  ScriptedServer server([&](ScriptedSession& session) {
+    session.readRequest();
+    answerNow.wait();
+    session.send(response("moved"));
+    session.readUntilClosed();
+  });
+  Client client(server.port(), 5s);
+  auto& fresh = *client.connection;
+  velmora::http::connection_stat stat;
+  stat.bytes_read = 99;
+  fresh.stat(&stat);
+  EXPECT_EQ(std::vector<std::uint64_t>({stat.bytes_read, stat.bytes_written, stat.transactions, stat.transactions_ok,
+                                        stat.max_payload}),
+            std::vector<std::uint64_t>(5, 0));
+  EXPECT_TRUE(fresh.is_idle());
+  EXPECT_EQ(fresh.payload(), 0u);
+  EXPECT_EQ(fresh.host(), "127.0.0.1");
+  EXPECT_FALSE(fresh.secure());
+  EXPECT_EQ(fresh.tcp_timeout(), 5s);
+  EXPECT_EQ(fresh.string_body_limit(), 8u << 20);
+
+  auto request = get("/");
+  http::response<http::string_body> reply;
+  std::optional<error_code> result;
+  fresh.async_transact(request, reply, {}, [&](error_code ec) { result = ec; });
+  velmora::http::connection moved(std::move(fresh));
+  EXPECT_EQ(moved.payload(), 1u);
+  EXPECT_EQ(fresh.payload(), 0u);
+  EXPECT_EQ(fresh.host(), "127.0.0.1");
+  EXPECT_EQ(moved.tcp_timeout(), 5s);
+  answer.set_value();
+  ASSERT_TRUE(client.run([&] { return result.has_value(); }));
+  EXPECT_FALSE(*result) << result->message();
+  EXPECT_EQ(reply.body(), "moved");
+  EXPECT_TRUE(moved.is_idle());
+
+  client.connection.reset();  // the moved-from one: it never carried a transaction
+  ASSERT_TRUE(log.waitFor([](const auto& record) { return record.message.rfind("bytes (r/w) = ", 0) == 0; }));
+  EXPECT_EQ(log.withPrefix("bytes (r/w) = ", "connection")[0].message,
+            "bytes (r/w) = 0/0, transactions = 0/0, max_payload = 0");
 }
 
 TEST(HttpConnection, DestroyingTheConnectionAbortsEveryQueuedTransaction) {
