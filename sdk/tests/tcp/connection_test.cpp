@@ -225,6 +225,11 @@ TEST(TcpConnection, ShutdownRules) {
     during.ec = ec;
     during.n = n;
   });
+  {
+    velmora::test::LogCapture log;
+    client.connection.expires_after(1s);  // both directions are taken by the shutdown
+    EXPECT_EQ(log.count("can't set expiry time when both read and write operations are active", "direct"), 1u);
+  }
   ASSERT_TRUE(drive(client.context, [&] { return first && second && during.done(); }));
   EXPECT_FALSE(*first) << first->message();
   EXPECT_EQ(*second, error_code(tcp_error::shutdown_in_progress));
@@ -261,7 +266,7 @@ TEST(TcpConnection, ConnectFailuresAndRefusals) {
     char in[4];
     ReadResult read;
     if (c.readPending)
-      client.connection.async_read_some(boost::asio::buffer(in), [&](error_code ec, std::size_t n) { read.ec = ec; });
+      client.connection.async_read_some(boost::asio::buffer(in), [&](error_code ec, std::size_t) { read.ec = ec; });
     std::optional<error_code> result;
     auto handler = [&](error_code ec, int) { result = ec; };
     if (c.readPending) {

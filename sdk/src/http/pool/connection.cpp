@@ -137,7 +137,7 @@ connection::~connection() {
   impl_->post_completions(std::move(queued), boost::asio::error::operation_aborted);
 }
 
-void connection::enqueue(std::unique_lock<std::mutex>& lock, std::shared_ptr<transact_job_base> job) {
+void connection::enqueue(std::unique_lock<std::mutex>&, std::shared_ptr<transact_job_base> job) {
   auto& conn = *impl_;
   if (conn.closing || conn.destroyed || !conn.tcp) {
     std::list<std::shared_ptr<transact_job_base>> refused{std::move(job)};

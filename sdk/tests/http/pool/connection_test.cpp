@@ -181,13 +181,14 @@ TEST(HttpConnection, AnyEndButAWholeKeepAliveResponseRetiresTheConnection) {
          s.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n1234");
          s.close();
        },
-       is(boost::asio::error::eof)},
-      {"reset", [](ScriptedSession& s) { s.reset(); }, is(http_error::connection_closed)},
+       is(boost::asio::error::eof), ""},
+      {"reset", [](ScriptedSession& s) { s.reset(); }, is(http_error::connection_closed), ""},
       {"parse error", [](ScriptedSession& s) { s.send("HTTP/1.1 abc\r\n\r\n"); },
-       [](const error_code& ec) { return ec.category() == http::make_error_code(http::error::bad_status).category(); }},
+       [](const error_code& ec) { return ec.category() == http::make_error_code(http::error::bad_status).category(); },
+       ""},
       {"string body over the limit", [](ScriptedSession& s) { s.send(response(std::string(64, 'x'))); },
-       is(http::error::body_limit)},
-      {"time-out", [](ScriptedSession& s) { s.readUntilClosed(); }, is(velmora::tcp::error::timeout)},
+       is(http::error::body_limit), ""},
+      {"time-out", [](ScriptedSession& s) { s.readUntilClosed(); }, is(velmora::tcp::error::timeout), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +209,9 @@ TEST(HttpConnection, AnyEndButAWholeKeepAliveResponseRetiresTheConnection) {
     ASSERT_TRUE(client.run([&] { return results[0] && results[1] && results[2]; }));
     EXPECT_TRUE(c.expected(*results[0])) << results[0]->category().name() << ":" << results[0]->value() << " "
                                          << results[0]->message();
-    if (!*results[0]) EXPECT_EQ(responses[0].body(), c.body);
+    if (!*results[0]) {
+      EXPECT_EQ(responses[0].body(), c.body);
+    }
     EXPECT_EQ(*results[1], error_code(http_error::connection_closed));
     EXPECT_EQ(*results[2], error_code(http_error::connection_closed));
     EXPECT_TRUE(connection.closing());
