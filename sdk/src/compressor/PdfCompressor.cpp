@@ -10,6 +10,7 @@
 #include "velmora/image/JpegCodec.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -18,7 +19,9 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <set>
 
@@ -154,6 +157,46 @@ boost::optional<image::Image> readBufferAndCreateImage(const ImageParameters& p,
   return image::Image(std::move(samples), width, static_cast<int>(p.height), width * channels, channels);
 }
 
+// The end of qpdf's output chain: the document goes to the temporary output file in large writes,
+// each of them checked, so a full disk or any other write failure ends the job instead of leaving
+// a truncated document to be renamed into place. (qpdf's own file output does not report a failed
+// final flush.)
+class OutputFilePipeline : public Pipeline {
+ public:
+  explicit OutputFilePipeline(compressor::detail::OutputFile& file) : Pipeline("output file", nullptr), file_(file) {
+    buffer_.reserve(kBufferSize);
+  }
+
+  void write(unsigned char const* data, size_t length) override {
+    if (buffer_.size() + length > kBufferSize) flush();
+    if (length >= kBufferSize) {
+      put(data, length);
+    } else {
+      buffer_.insert(buffer_.end(), data, data + length);
+    }
+  }
+
+  void finish() override { flush(); }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+  void flush() {
+    if (buffer_.empty()) return;
+    put(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+
+  void put(const unsigned char* data, std::size_t length) {
+    if (!file_.write(data, length)) {
+      throw std::runtime_error("cannot write " + file_.temporaryPath() + ": " + std::strerror(errno));
+    }
+  }
+
+  compressor::detail::OutputFile& file_;
+  std::vector<unsigned char> buffer_;
+};
+
 bool samePath(const std::string& a, const std::string& b) {
   boost::system::error_code ec;
   return boost::filesystem::equivalent(a, b, ec) && !ec;
@@ -263,13 +306,21 @@ Error PdfCompressor::perform() {
   for (auto& reference : d.references) d.compressXObject(reference);
 
   try {
-    QPDFWriter writer(d.pdf, output->temporaryPath().c_str());
+    OutputFilePipeline pipeline(*output);
+    QPDFWriter writer(d.pdf);
+    writer.setOutputPipeline(&pipeline);
     writer.write();
   } catch (const std::exception& e) {
     Log2::write_impl(log::error, kChannel, std::string("perform: cannot write the output: ") + e.what());
     return CantCopyPdf;
   }
-  return output->commit() ? Success : CantCopyPdf;
+  // The temporary file is flushed to disk and closed, both checked, before it replaces anything.
+  if (!output->commit()) {
+    Log2::write_impl(log::error, kChannel,
+                     std::string("perform: cannot finish the output: ") + std::strerror(errno));
+    return CantCopyPdf;
+  }
+  return Success;
 }
 
 }  // namespace velmora::pdfcompressor

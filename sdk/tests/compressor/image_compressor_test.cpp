@@ -248,3 +248,30 @@ TEST(ImageCompressor, CategoryTexts) {
 }
 
 }  // namespace
+
+// The temporary file beside the result adds to the name; a name near the file-system limit must
+// still give a result (the PDF compressor puts its output in place the same way).
+TEST(ImageCompressor, LongestLegalNamesAreWritten) {
+  const std::string euro = "\xE2\x82\xAC";
+  std::string utf8;
+  while (utf8.size() + euro.size() <= 251) utf8 += euro;  // 249 bytes, cut inside a character if at all
+  struct Case {
+    const char* name;
+    std::string fileName;
+  } cases[] = {
+      {"250 bytes", std::string(246, 'n') + ".jpg"},
+      {"255 bytes", std::string(251, 'n') + ".jpg"},
+      {"254 bytes of three-byte characters", utf8 + "x.jpg"},
+  };
+  auto context = ApplicationContext::create();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.fileName.size(), 255u);
+    TempDir dir;
+    const std::string out = dir / c.fileName;
+    std::ofstream(out) << "earlier";
+    EXPECT_EQ(context->compress(kPicture, {50, boost::none, Lossy}, Jpeg, out).first, make_error_code(Success));
+    EXPECT_GT(testsupport::readFile(out).size(), 1000u);
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(dir.path), {}), 1) << "no temporary file is left";
+  }
+}
