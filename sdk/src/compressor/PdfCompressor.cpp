@@ -19,8 +19,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -165,7 +165,6 @@ void printer(QPDFObjectHandle dictionary) {
   }
 }
 
-// Samples of the decoded stream as an image, or nothing when the numbers do not fit the data.
 // The samples after the image's Decode array: each component's 0..255 range is mapped linearly
 // onto its [minimum, maximum] pair (both within 0..1 for device colour spaces).
 std::string applyDecode(const ImageParameters& p, std::string data, int components) {
@@ -185,6 +184,8 @@ std::string applyDecode(const ImageParameters& p, std::string data, int componen
   return data;
 }
 
+// Samples of the decoded stream as an image (Decode array applied), or nothing when the numbers do
+// not fit the data.
 boost::optional<image::Image> readBufferAndCreateImage(const ImageParameters& p, const std::string& stream) {
   const int channels = p.colorSpace == "DeviceGray" ? 1 : 3;
   const int sourceChannels = componentsOf(p.colorSpace);
