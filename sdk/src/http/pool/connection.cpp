@@ -1,12 +1,15 @@
 // The HTTP connection: its queue of transactions, their completion and the keep-alive decision,
 // cancellation, the shutdown operation and the counter line.
 #include "connection_impl.h"
+#include "velmora/tcp/connection_impl.h"
 
 #include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
+
+#include <sys/socket.h>
 
 namespace velmora::http {
 
@@ -212,6 +215,20 @@ std::size_t connection::buffer_limit() const {
 
 bool connection::is_idle_nolock() const { return impl_->queue.empty(); }
 std::size_t connection::payload_nolock() const { return impl_->queue.size(); }
+
+bool connection::closing_nolock() const { return impl_->closing || impl_->destroyed; }
+
+bool connection::reusable_nolock() const {
+  if (impl_->closing || impl_->destroyed || !impl_->tcp) return false;
+  const auto& tcp = *impl_->tcp;
+  std::lock_guard tcp_lock(tcp.mutex());
+  auto& socket = tcp.get_impl()->socket;
+  if (!socket.is_open()) return false;
+  // Between transactions a server sends nothing; anything readable is its close (or a TLS alert).
+  char byte;
+  const auto n = ::recv(socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
 
 bool connection::active(std::unique_lock<std::mutex>&, transact_job_base* job) const {
   return !impl_->queue.empty() && impl_->queue.front().get() == job;
