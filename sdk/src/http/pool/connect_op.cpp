@@ -112,18 +112,26 @@ class pool_impl::connect_op : public std::enable_shared_from_this<pool_impl::con
     resolve_proxy(lock);
   }
 
+  // From any thread (the stop registry's, a shutdown's): the cancellation runs on the executor,
+  // between the steps of the connection's own operations.
   void cancel() {
-    std::unique_lock<std::mutex> lock(mutex);
-    cancel(lock);
+    boost::asio::post(executor, [weak = weak_from_this()] {
+      if (auto self = weak.lock()) {
+        std::unique_lock<std::mutex> lock(self->mutex);
+        self->cancel(lock);
+      }
+    });
   }
 
+  // On the executor. The TCP connection is closed rather than cancelled: a cancel reaches only the
+  // socket operation pending at that moment, while a handshake may be between two of them.
   void cancel(std::unique_lock<std::mutex>&) {
     if (finalized || cancelled) return;
     cancelled = true;
     connect_timer.cancel();
     pending_timer.cancel();
     resolver.cancel();
-    if (tcp) tcp->cancel();
+    if (tcp) tcp->close();
   }
 
  private:
