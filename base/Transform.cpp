@@ -226,7 +226,11 @@ qulonglong Transform::countUnicodeSymbols(const QString& str) {
     return velmora::count_utf8_code_points(str.toStdString());
 }
 
-bool Transform::containsEmoji(const QString& str) { return !velmora::Emoji::splitEmoji(str.toStdString()).empty(); }
+bool Transform::containsEmoji(const QString& str) {
+    // The emoji table answers nothing until it has been filled (splitting would throw then).
+    if (!velmora::Emoji::ByIndex(0)) return false;
+    return !velmora::Emoji::splitEmoji(str.toStdString()).empty();
+}
 
 QString Transform::standaloneMonthName(int month, QLocale::FormatType type) {
     QString name = QLocale().standaloneMonthName(month, type);
@@ -235,7 +239,8 @@ QString Transform::standaloneMonthName(int month, QLocale::FormatType type) {
 }
 
 QString Transform::numberToStringZeroPad(int number, int digitsNum) {
-    return QStringLiteral("%1").arg(number, digitsNum, 10, QLatin1Char('0'));
+    // Filled on the left of the whole text, sign included: -5 in three digits is "0-5".
+    return QString::number(number).rightJustified(digitsNum, u'0');
 }
 
 int Transform::countDigits(int number) {
