@@ -3,19 +3,55 @@
 // mutex, so a worker never posts to a relay that is being deleted.
 #include "base/Dispatch.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
 
+#include <atomic>
 #include <unordered_map>
 
 namespace Base::Dispatch::detail {
 
 namespace {
 
+// One queued call; its guarded pointer is tested only on the context's own thread.
+class CallEvent : public QEvent {
+public:
+    static Type callType() {
+        static const Type type = Type(QEvent::registerEventType());
+        return type;
+    }
+
+    CallEvent(QPointer<QObject> context, std::function<void()> call)
+        : QEvent(callType()), context_(std::move(context)), call_(std::move(call)) {}
+
+    void run() {
+        if (context_) call_();
+    }
+
+private:
+    QPointer<QObject> context_;
+    std::function<void()> call_;
+};
+
+// Receives the calls of one thread. A posting thread publishes each call with a release on
+// `published` that the relay acquires before it reads an event: the hand-over is then explicit
+// here rather than left to the event queue's locks inside Qt, which thread checkers cannot see.
 class Relay : public QObject {
 public:
     using QObject::QObject;
+    ~Relay() override { published.load(std::memory_order_acquire); }
+
+    bool event(QEvent* event) override {
+        published.load(std::memory_order_acquire);
+        if (event->type() != CallEvent::callType()) return QObject::event(event);
+        static_cast<CallEvent*>(event)->run();
+        return true;
+    }
+
+    std::atomic<unsigned> published{0};
 };
 
 struct Registry {
@@ -70,9 +106,9 @@ void post(QThread* thread, QPointer<QObject> context, std::function<void()> call
     QMutexLocker lock(&reg.mutex);
     Relay* relay = relayFor(reg, thread, false);
     if (!relay) return;  // the thread has finished
-    QMetaObject::invokeMethod(relay, [context = std::move(context), call = std::move(call)] {
-        if (context) call();
-    }, Qt::QueuedConnection);
+    auto* event = new CallEvent(std::move(context), std::move(call));
+    relay->published.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(relay, event);
 }
 
 }  // namespace Base::Dispatch::detail

@@ -116,9 +116,9 @@ TEST(Dispatch, ObjectOnAnotherThreadIsCalledThere) {
     std::thread([handler] { handler(); }).join();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ranOn.load() != nullptr; }, 5000));
     EXPECT_EQ(ranOn.load(), &thread);
-    QMetaObject::invokeMethod(target, [target] { delete target; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
+    delete target;
     // The thread has finished: later calls are dropped, not queued to a dead thread.
     handler();
     drainEvents();
@@ -145,12 +145,17 @@ TEST(Dispatch, WorkerRacingTheDeletionNeverReachesADeletedObject) {
         auto* target = new Target;
         handler = Dispatch::executableInContextThread(target, Dispatch::bind(&Target::hit, target));
         sync.arrive_and_wait();
-        // Deleted while the worker is dispatching; every other round after one turn of the loop,
-        // so some calls arrive first.
-        if (round % 2) QCoreApplication::processEvents();
-        delivered += target->calls;
-        delete target;
-        sync.arrive_and_wait();
+        if (round % 2) {
+            // Deleted while the worker is dispatching.
+            delete target;
+            sync.arrive_and_wait();
+        } else {
+            // Every other round the calls are all queued first and must all arrive.
+            sync.arrive_and_wait();
+            drainEvents();
+            delivered += target->calls;
+            delete target;
+        }
         drainEvents();
     }
     stop = true;
@@ -158,5 +163,5 @@ TEST(Dispatch, WorkerRacingTheDeletionNeverReachesADeletedObject) {
     worker.join();
     drainEvents();
     EXPECT_EQ(callsAfterDeletion, 0);
-    EXPECT_GT(delivered, 0);
+    EXPECT_EQ(delivered, 4 * rounds / 2);
 }
