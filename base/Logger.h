@@ -2,7 +2,7 @@
 // class's short name as the class label. ThreadSafe selects the logger whose attributes are
 // guarded by a read/write lock.
 //
-//   struct FeedbackChannel { static constexpr const char* name = "Feedback"; };
+//   struct FeedbackChannel { static constexpr const char* name = Base::LogChannel::feedback; };
 //   class Analytics : public QObject, Base::Logger<FeedbackChannel, Analytics> { ... };
 #pragma once
 
@@ -16,6 +16,16 @@
 #include <typeinfo>
 
 namespace Base {
+
+// The channel names of the Qt layers' loggers; each layer defines its tag type with one of them.
+// They are also the names the "log" option selects ("Feedback=d").
+namespace LogChannel {
+inline constexpr const char* softwareUpdate = "SoftwareUpdate";
+inline constexpr const char* recommendation = "Recommendation";
+inline constexpr const char* notification = "app_Zelto";
+inline constexpr const char* feedback = "Feedback";
+inline constexpr const char* gui = "app_Gui";
+}  // namespace LogChannel
 
 template <typename ChannelTag, typename Owner, bool Reserved = false, bool ThreadSafe = false>
 class Logger : public velmora::logger_t<ThreadSafe> {

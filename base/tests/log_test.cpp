@@ -22,7 +22,7 @@ struct GrammarCase {
 };
 
 struct TestChannel {
-    static constexpr const char* name = "app_Test";
+    static constexpr const char* name = Base::LogChannel::gui;
 };
 
 namespace Feature {
@@ -83,7 +83,7 @@ TEST(Log, PerClassLoggerCarriesChannelAndShortClassName) {
     worker.write(velmora::log::info, "working ", 3);
     const auto records = capture.records();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].channel, "app_Test");
+    EXPECT_EQ(records[0].channel, "app_Gui");
     EXPECT_EQ(records[0].className, "Worker");
     EXPECT_EQ(records[0].message, "working 3");
 }
