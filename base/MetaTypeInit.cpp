@@ -1,6 +1,7 @@
 #include "base/MetaTypeInit.h"
 
 #include "base/NotifyListModel.h"
+#include "base/NotifySelectionModel.h"
 #include "base/Platform.h"
 #include "base/PropertyBinding.h"
 #include "base/SignalArgs.h"

@@ -6,7 +6,6 @@
 #include "base/NotifyList.h"
 
 #include <QAbstractListModel>
-#include <QItemSelectionModel>
 #include <QStringList>
 
 namespace Base {
@@ -45,29 +44,6 @@ private:
 
     QPointer<NotifyList> list_;
     const QStringList properties_;
-};
-
-// A selection model with range operations and the selection flags as an enumeration QML can name.
-class NotifySelectionModel : public QItemSelectionModel {
-    Q_OBJECT
-public:
-    enum NotifySelectionFlags {
-        NoUpdate = QItemSelectionModel::NoUpdate,
-        Select = QItemSelectionModel::Select,
-        Toggle = QItemSelectionModel::Toggle,
-        ClearAndSelect = QItemSelectionModel::ClearAndSelect,
-    };
-    Q_ENUM(NotifySelectionFlags)
-
-    explicit NotifySelectionModel(QAbstractItemModel* model = nullptr);
-
-    // Selects from the current index to `index`; nothing without a valid current index.
-    Q_INVOKABLE void selectFromCurrent(const QModelIndex& index, QItemSelectionModel::SelectionFlags command);
-    Q_INVOKABLE void selectAll();
-    Q_INVOKABLE void unselectAll();
-
-private:
-    void selectAllRows(QItemSelectionModel::SelectionFlags command);
 };
 
 }  // namespace Base

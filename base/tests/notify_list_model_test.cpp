@@ -2,6 +2,7 @@
 // exact row signals of moves, swaps and resets, and the refresh of rows from item signals.
 #include "base/NotifyListModel.h"
 #include "base/NotifyObject.h"
+#include "base/NotifySelectionModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
