@@ -306,9 +306,12 @@ TEST(Pool, StopTokenCancelsAConnectInFlight) {
   EXPECT_EQ(result.connection, nullptr);
 
   // The key's slot was given back: the next job connects on its own.
+  velmora::stop_source nextSource;
   Result next;
-  f.start(next, "https://127.0.0.1:" + std::to_string(silent.port()) + "/");
+  f.start(next, "https://127.0.0.1:" + std::to_string(silent.port()) + "/", true, nextSource.get_token());
   ASSERT_TRUE(f.run([&] { return silent.accepted() == 2; }));
+  nextSource.request_stop(0ms);
+  ASSERT_TRUE(f.run([&] { return next.done(); }));
 }
 
 TEST(Pool, ShutdownWithAConnectInFlightEndsCleanly) {
