@@ -291,6 +291,9 @@ class connection::shutdown_op {
 
   void try_shutdown(std::unique_lock<std::mutex>& lock) {
     auto& tcp = *state_->owner->tcp;
+    // The connection's time limit bounds the close too: a TLS close waits for the peer's answer,
+    // which a peer may never send.
+    tcp.expires_after(state_->owner->tcp_timeout);
     tcp.async_shutdown(false, std::move(*this));
     lock.unlock();
   }
