@@ -155,30 +155,39 @@ bool DownloadStream::reset(const std::string& url, bhttp::verb method) {
   }
   const std::string scheme = options_.get<std::string>("scheme", "");
   if (boost::algorithm::iequals(scheme, "file")) {
-    http_.reset();
-    file_ = boost::make_shared<detail::FileStream>(executor_);
+    setCurrent({boost::make_shared<detail::FileStream>(executor_), nullptr});
   } else if (boost::algorithm::iequals(scheme, "http")) {
-    file_.reset();
-    http_ = detail::HttpStream::make(executor_, options_, tag_);
+    setCurrent({nullptr, detail::HttpStream::make(executor_, options_, tag_)});
   } else if (boost::algorithm::iequals(scheme, "https")) {
-    file_.reset();
-    http_ = detail::HttpSStream::make(executor_, options_, tag_);
+    setCurrent({nullptr, detail::HttpSStream::make(executor_, options_, tag_)});
   } else {
     return false;
   }
   return true;
 }
 
+DownloadStream::Current DownloadStream::current() const {
+  std::lock_guard lock(currentMutex_);
+  return {file_, http_};
+}
+
+void DownloadStream::setCurrent(Current current) {
+  std::lock_guard lock(currentMutex_);
+  file_ = std::move(current.file);
+  http_ = std::move(current.http);
+}
+
 unsigned DownloadStream::httpStatus() const {
-  if (file_) throw std::logic_error("unexpected type velmora::http::detail::FileStream");
-  if (!http_) return 200;
-  detail::StreamLock lock(http_->mutex());
-  if (!http_->headerRead(lock)) return 501;
-  return static_cast<unsigned>(bhttp::int_to_status(http_->status(lock)));
+  const auto [file, http] = current();
+  if (file) throw std::logic_error("unexpected type velmora::http::detail::FileStream");
+  if (!http) return 200;
+  detail::StreamLock lock(http->mutex());
+  if (!http->headerRead(lock)) return 501;
+  return static_cast<unsigned>(bhttp::int_to_status(http->status(lock)));
 }
 
 error_code DownloadStream::statusAsErrorCode() const {
-  if (!file_ && !http_) return make_error_code(boost::system::errc::owner_dead);
+  if (const auto [file, http] = current(); !file && !http) return make_error_code(boost::system::errc::owner_dead);
   const unsigned status = httpStatus();
   if (status == 200) return {};
   return error_code(static_cast<int>(status), get_http_error_category());
@@ -210,47 +219,61 @@ bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_c
 }
 
 bool DownloadStream::isOpen() const {
+  std::unique_lock lock(currentMutex_);
   if (file_) return file_->isOpen();
-  if (http_) return http_->isOpen();
-  return false;
+  const auto http = http_;
+  lock.unlock();
+  return http && http->isOpen();
 }
 
 void DownloadStream::close(error_code& ec) {
   ec = {};
-  if (file_) file_->close();
-  else if (http_) http_->close(ec);
+  std::unique_lock lock(currentMutex_);
+  if (file_) return file_->close();
+  const auto http = http_;
+  lock.unlock();
+  if (http) http->close(ec);
   else ec = make_error_code(boost::system::errc::owner_dead);
 }
 
 const bhttp::fields& DownloadStream::headers() const {
   static const bhttp::fields empty;
-  return http_ ? http_->headers() : empty;
+  const auto http = current().http;
+  // The fields live in the transport stream, which the owner keeps while it reads them.
+  return http ? http->headers() : empty;
 }
 
 const void* DownloadStream::tag() const {
-  if (file_) return file_.get();
-  return http_.get();
+  const auto [file, http] = current();
+  if (file) return file.get();
+  return http.get();
 }
 
 void DownloadStream::asyncReadSome(asio::mutable_buffer buffer, detail::ReadHandler handler) {
+  std::unique_lock guard(currentMutex_);
   if (file_) return file_->asyncReadSome(buffer, std::move(handler));
-  if (!http_) {
+  const auto http = http_;
+  guard.unlock();
+  if (!http) {
     // No transport (the open refused the URL): the read fails at once instead of never completing.
     asio::post(executor_, [h = std::move(handler)] { h(asio::error::not_connected, 0); });
     return;
   }
-  detail::StreamLock lock(http_->mutex());
-  http_->asyncReadSome(lock, buffer, std::move(handler));
+  detail::StreamLock lock(http->mutex());
+  http->asyncReadSome(lock, buffer, std::move(handler));
 }
 
 void DownloadStream::asyncCloseCurrent(detail::OpenHandler handler) {
+  std::unique_lock guard(currentMutex_);
   if (file_) return file_->asyncClose(std::move(handler));
-  if (!http_) {
+  const auto http = http_;
+  guard.unlock();
+  if (!http) {
     asio::post(executor_, [h = std::move(handler)] { h({}); });
     return;
   }
-  detail::StreamLock lock(http_->mutex());
-  http_->asyncClose(lock, std::move(handler));
+  detail::StreamLock lock(http->mutex());
+  http->asyncClose(lock, std::move(handler));
 }
 
 // One open: connection, redirects, the TLS 1.2 retry. Holds the download stream weakly; every
@@ -280,9 +303,13 @@ struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream:
     posting = false;
     auto me = shared_from_this();
     auto done = [me](error_code ec) { me->opened(ec); };
-    if (self->file_) return self->file_->asyncOpen(self->options_.get<std::string>("target"), done);
-    detail::StreamLock lock(self->http_->mutex());
-    self->http_->asyncOpen(lock, self->options_.get<std::string>("host", ""), self->options_.get<std::string>("service"),
+    const auto [file, http] = self->current();
+    if (file) {
+      std::lock_guard guard(self->currentMutex_);
+      return file->asyncOpen(self->options_.get<std::string>("target"), done);
+    }
+    detail::StreamLock lock(http->mutex());
+    http->asyncOpen(lock, self->options_.get<std::string>("host", ""), self->options_.get<std::string>("service"),
                            self->options_.get<std::string>("target"), done);
   }
 
@@ -290,15 +317,15 @@ struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream:
     auto self = stream.lock();
     if (!self) return complete(self, ec ? ec : make_error_code(boost::system::errc::owner_dead));
     if (ec) {
-      if (boost::dynamic_pointer_cast<detail::HttpSStream>(self->http_) && worthTls12Retry(ec) &&
+      if (boost::dynamic_pointer_cast<detail::HttpSStream>(self->current().http) && worthTls12Retry(ec) &&
           self->getOption<int>("ssl.method", asio::ssl::context::tlsv13) == asio::ssl::context::tlsv13) {
         self->options_.put("ssl.method", static_cast<int>(asio::ssl::context::tlsv12));
-        self->http_.reset();
+        self->setCurrent({});
         return open();
       }
       return complete(self, ec);
     }
-    if (self->file_) return complete(self, {});
+    if (self->current().file) return complete(self, {});
     error_code refused;
     if (self->needRedirect(url, method, refused)) {
       const unsigned long followed = redirects++;

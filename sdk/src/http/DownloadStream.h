@@ -11,6 +11,7 @@
 #include <boost/function.hpp>
 #include <boost/smart_ptr/enable_shared_from_this.hpp>
 
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -85,8 +86,18 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   void refuseReserved(const std::string& key) const;
   void asyncCloseCurrent(detail::OpenHandler handler);
 
+  struct Current {
+    boost::shared_ptr<detail::FileStream> file;
+    boost::shared_ptr<detail::HttpBase> http;
+  };
+  Current current() const;
+  void setCurrent(Current current);
+
   boost::asio::any_io_executor executor_;
-  // The current transport: a file stream or an HTTP stream, or neither.
+  // The current transport: a file stream or an HTTP stream, or neither. The downloader closes it
+  // from other threads (cancel), so the pointers and the file stream's synchronous calls are
+  // guarded; an HTTP stream guards itself.
+  mutable std::mutex currentMutex_;
   boost::shared_ptr<detail::FileStream> file_;
   boost::shared_ptr<detail::HttpBase> http_;
   iptree options_;

@@ -274,9 +274,16 @@ void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
         goOn = doEventNotifyUnsafe(HttpDownloaderEvent::Pause, {});
       }
       if (!goOn) return finish({});
-      s.startTimer(s.pauseTimer, std::chrono::milliseconds::max(),
-                   [self, ec, n](error_code timer) { self->handleResume(ec, n, timer); });
-      return;
+      {
+        // A Resume that came while the notification ran must not be lost: wait only while paused.
+        boost::lock_guard<boost::recursive_mutex> lock(s.stateLock);
+        if (s.paused) {
+          s.startTimer(s.pauseTimer, std::chrono::milliseconds::max(),
+                       [self, ec, n](error_code timer) { self->handleResume(ec, n, timer); });
+          return;
+        }
+      }
+      return handleResume(ec, n, asio::error::operation_aborted);
     }
     if (s.stopAfterHeaders) return finish(asio::error::eof);
     if (method() == bhttp::verb::head && n == 0) return finish(isSslShortRead(ec) ? error_code(asio::error::eof) : ec);

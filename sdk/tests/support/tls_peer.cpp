@@ -168,8 +168,12 @@ struct TlsScriptedServer::Impl {
       acceptor.accept(socket, ec);
       if (ec || stopping) return;
       if (ending == Ending::CloseInHandshake) {
-        std::string hello(5, '\0');
-        boost::asio::read(socket, boost::asio::buffer(hello), ec);  // the record header of the hello
+        // Read the whole ClientHello record (5-byte header with the length), then close in order.
+        unsigned char header[5] = {};
+        boost::asio::read(socket, boost::asio::buffer(header), ec);
+        std::string record((header[3] << 8) | header[4], '\0');
+        if (!ec) boost::asio::read(socket, boost::asio::buffer(record), ec);
+        socket.shutdown(tcp::socket::shutdown_both, ec);
         socket.close(ec);
         continue;
       }

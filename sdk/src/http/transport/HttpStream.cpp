@@ -72,7 +72,11 @@ bool hasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::s
 
 struct HttpBase::State {
   State(const iptree& options_, const void* tag_, const char* className)
-      : options(options_), tag(tag_), buffer(16384), logger(channel, className, tag_) {}
+      : options(options_), tag(tag_), buffer(16384), logger(channel, className, tag_) {
+    // Reads fill the free room of the buffer (at least 512 bytes): without the room reserved up
+    // front every read of the body would take 512 bytes.
+    buffer.reserve(16384);
+  }
   virtual ~State() = default;
   virtual tcp::socket& socket() = 0;
   virtual bool tls() const = 0;
@@ -102,9 +106,22 @@ asio::ssl::context::method sslMethod(const iptree& options) {
   return static_cast<asio::ssl::context::method>(method ? *method : static_cast<int>(asio::ssl::context::tlsv13));
 }
 
+// The context is fully set up before the stream is made from it: OpenSSL copies the verify mode
+// into each connection when the connection is created, so a mode set later would leave the peer
+// unchecked.
+asio::ssl::context makeTlsContext(const iptree& options) {
+  asio::ssl::context context(sslMethod(options));
+  context.set_options(asio::ssl::context::default_workarounds);
+  context.set_verify_mode(asio::ssl::verify_peer);
+  context.set_default_verify_paths();
+  SSL_CTX* native = context.native_handle();
+  SSL_CTX_set_mode(native, SSL_CTX_get_mode(native) | SSL_MODE_AUTO_RETRY);
+  return context;
+}
+
 struct TlsState : HttpBase::State {
   TlsState(asio::any_io_executor executor, const iptree& options, const void* tag)
-      : State(options, tag, "HttpSStream"), context(sslMethod(options)), stream(std::move(executor), context) {}
+      : State(options, tag, "HttpSStream"), context(makeTlsContext(options)), stream(std::move(executor), context) {}
   tcp::socket& socket() override { return stream.next_layer(); }
   bool tls() const override { return true; }
   asio::ssl::context context;
@@ -190,12 +207,6 @@ boost::shared_ptr<HttpStream> HttpStream::make(asio::any_io_executor executor, c
 HttpSStream::HttpSStream(asio::any_io_executor executor, const iptree& options, const void* tag)
     : HttpBase(std::make_unique<TlsState>(std::move(executor), options, tag)) {
   state_->logger.write(log::trace, "new stream");
-  auto& context = static_cast<TlsState&>(*state_).context;
-  context.set_options(asio::ssl::context::default_workarounds);
-  context.set_verify_mode(asio::ssl::verify_peer);
-  context.set_default_verify_paths();
-  SSL_CTX* native = context.native_handle();
-  SSL_CTX_set_mode(native, SSL_CTX_get_mode(native) | SSL_MODE_AUTO_RETRY);
 }
 
 HttpSStream::~HttpSStream() { destroyStream(*this, *state_); }
@@ -531,7 +542,6 @@ struct ReadOp {
   asio::mutable_buffer buffer;
   std::size_t total = 0;
   ReadHandler handler;
-  OpLogger log;
 
   void start(StreamLock& lock) {
     auto& parser = state->parser;
@@ -553,7 +563,8 @@ struct ReadOp {
       if (ec == asio::ssl::error::stream_truncated && parser->need_eof()) {
         // Only a body framed by the end of the connection may end here; any other framing that
         // meets a truncated TLS stream was cut short and stays an error.
-        log->write(log::warning, "server made force close instead of normal shutdown, probably response is incomplete");
+        makeLogger("ReadCoro", state->tag, owner.get())
+            ->write(log::warning, "server made force close instead of normal shutdown, probably response is incomplete");
         ec = {};
         parser->put_eof(ec);
       }
@@ -563,7 +574,8 @@ struct ReadOp {
       }
     }
     lock.unlock();
-    if (ec && ec != bhttp::error::need_buffer) logFinished(log, ec, "");
+    // The logger is made only when there is something to say: a read is the hot path.
+    if (ec && ec != bhttp::error::need_buffer) logFinished(makeLogger("ReadCoro", state->tag, owner.get()), ec, "");
     const error_code result = parser && parser->is_done() ? error_code(asio::error::eof) : ec;
     auto h = std::move(handler);
     auto keep = std::move(owner);
@@ -584,7 +596,7 @@ void startRead(HttpBase& base, HttpBase::State& state, Stream& stream, StreamLoc
     asio::post(state.socket().get_executor(), [h = std::move(handler), ec]() { h(ec, 0); });
     return;
   }
-  ReadOp<Stream> op{owner, &state, &stream, buffer, 0, std::move(handler), makeLogger("ReadCoro", state.tag, owner.get())};
+  ReadOp<Stream> op{owner, &state, &stream, buffer, 0, std::move(handler)};
   op.start(lock);
 }
 
