@@ -205,22 +205,37 @@ class stop_state_impl final : public stop_state_base {
     return deadline_;
   }
 
+  // Runs on the registry thread only. The callbacks taken for this run stay reachable in `taken_`
+  // until their turn, so a dispose() meanwhile still removes them; the one running is `running_`.
   void call(const logger_t<true>& logger) override {
-    std::list<stop_callback> callbacks;
     boost::container::small_vector<std::function<void(unsigned long)>, 2> completions;
     {
       std::lock_guard lock(mutex_);
-      callbacks.swap(callbacks_);
+      taken_.splice(taken_.end(), callbacks_);
       completions.swap(completions_);
     }
     unsigned long ran = 0;
-    for (auto& callback : callbacks) {
+    for (;;) {
+      std::list<stop_callback> next;
+      {
+        std::lock_guard lock(mutex_);
+        if (taken_.empty()) break;
+        next.splice(next.end(), taken_, taken_.begin());
+        running_ = next.front().id;
+        runner_ = std::this_thread::get_id();
+      }
       try {
-        if (callback()) ++ran;
+        if (next.front()()) ++ran;
       } catch (...) {
         logger.write(log::error, "exception while invoking stop callback, ",
                      boost::current_exception_diagnostic_information(true));
       }
+      next.clear();  // what the callback holds goes before a waiting dispose() returns
+      {
+        std::lock_guard lock(mutex_);
+        running_ = 0;
+      }
+      idle_.notify_all();
     }
     for (auto& completion : completions) {
       try {
@@ -232,9 +247,16 @@ class stop_state_impl final : public stop_state_base {
     }
   }
 
+  // Once this returns the callback never runs again, and has finished if it was running, except
+  // when called from the registry thread itself (from inside a callback), where waiting would
+  // wait for ourselves.
   void dispose(unsigned long id) override {
-    std::lock_guard lock(mutex_);
-    callbacks_.remove_if([id](const stop_callback& callback) { return callback.id == id; });
+    std::unique_lock lock(mutex_);
+    auto match = [id](const stop_callback& callback) { return callback.id == id; };
+    callbacks_.remove_if(match);
+    taken_.remove_if(match);
+    if (runner_ == std::this_thread::get_id()) return;
+    idle_.wait(lock, [&] { return running_ != id; });
   }
 
   void track(unsigned long id, std::weak_ptr<void> object) override {
@@ -252,6 +274,10 @@ class stop_state_impl final : public stop_state_base {
   mutable std::mutex mutex_;
   unsigned long lastId_ = 0;
   std::list<stop_callback> callbacks_;
+  std::list<stop_callback> taken_;  // taken by the running call(), not yet run
+  unsigned long running_ = 0;       // id of the callback running now; ids start at 1
+  std::thread::id runner_;          // the thread that runs callbacks (the registry thread)
+  std::condition_variable idle_;
   clock::time_point deadline_ = clock::time_point::max();
   boost::container::small_vector<std::function<void(unsigned long)>, 2> completions_;
   std::atomic<bool> released_{false};
@@ -377,8 +403,21 @@ void stop_source::request_stop(completion done, clock::time_point deadline) {
   state_->request_stop(std::move(done), deadline);
 }
 
+namespace {
+// now + delay without overflow: a delay beyond the clock's range means never (or at once, for a
+// negative one).
+clock::time_point deadline_after(clock::duration delay) {
+  const auto now = clock::now();
+  const auto since = now.time_since_epoch();
+  const auto zero = clock::duration::zero();
+  if (delay > zero && since > zero && delay > clock::duration::max() - since) return clock::time_point::max();
+  if (delay < zero && since < zero && delay < clock::duration::min() - since) return clock::time_point::min();
+  return now + delay;
+}
+}  // namespace
+
 void stop_source::request_stop(completion done, clock::duration delay) {
-  request_stop(std::move(done), clock::now() + delay);
+  request_stop(std::move(done), deadline_after(delay));
 }
 
 unsigned long stop_source::request_stop(clock::time_point deadline) {
@@ -389,6 +428,6 @@ unsigned long stop_source::request_stop(clock::time_point deadline) {
   return result.get();
 }
 
-unsigned long stop_source::request_stop(clock::duration delay) { return request_stop(clock::now() + delay); }
+unsigned long stop_source::request_stop(clock::duration delay) { return request_stop(deadline_after(delay)); }
 
 }  // namespace velmora

@@ -131,15 +131,25 @@ std::error_code ImageCompressor::compressToDesiredWeightImpl(const std::unique_p
                    aux::format_safe("compressToDesiredWeightImpl: with %1% currentQuality, %2% minQuality and "
                                     "%3% maxQuality",
                                     currentQuality, minQuality, maxQuality));
-  const auto bytes = codec->encode(image_, static_cast<int>(currentQuality));
+  std::vector<unsigned char> bytes;
+  // A quality the encoder cannot reach (nor any above it) is a trial that came out too large.
+  bool qualityReached = true;
+  try {
+    bytes = codec->encode(image_, static_cast<int>(currentQuality));
+  } catch (const image::QualityNotReachable& e) {
+    Log2::write_impl(log::debug, kChannel,
+                     aux::format_safe("compressToDesiredWeightImpl: quality %1% not reachable: %2%", currentQuality,
+                                      e.what()));
+    qualityReached = false;
+  }
   const unsigned long size = bytes.size();
 
   unsigned long deviation = static_cast<unsigned long>(static_cast<double>(desiredWeight) * 0.1);
   if (deviation == 0) deviation = 1024;
   const unsigned long bandLow = deviation > desiredWeight ? 0 : desiredWeight - deviation;
   const unsigned long bandHigh = desiredWeight + deviation;
-  const bool tooLarge = size > bandHigh;
-  const bool tooSmall = size < bandLow;
+  const bool tooLarge = !qualityReached || size > bandHigh;
+  const bool tooSmall = qualityReached && size < bandLow;
   const bool outside = tooLarge || tooSmall;
 
   if (outside && currentQuality != 0) {
@@ -161,6 +171,11 @@ std::error_code ImageCompressor::compressToDesiredWeightImpl(const std::unique_p
     return compressToDesiredWeightImpl(codec, desiredWeight, next, minQuality, maxQuality);
   }
 
+  if (!qualityReached) {
+    Log2::write_impl(log::warning, kChannel,
+                     "compressToDesiredWeightImpl: can't reach the desired weight even with zero quality");
+    return UnreachableDesiredWeight;
+  }
   writeToFile(bytes);
   if (outside) {
     Log2::write_impl(log::warning, kChannel,

@@ -3,6 +3,7 @@
 // never leaves a broken file where the user expects a result, nor truncates an earlier file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ class OutputFile {
   ~OutputFile();
 
   const std::string& temporaryPath() const { return temporaryPath_; }
-  // Writes all bytes to the temporary file; false on a short write.
+  // The mkstemp pattern of the temporary file beside a result named `finalName`; never longer
+  // than NAME_MAX.
+  static std::string temporaryName(const std::string& finalName);
+  // Writes all bytes to the temporary file; false on a short write (errno tells why).
   bool write(const std::vector<unsigned char>& bytes);
+  bool write(const unsigned char* data, std::size_t size);
   // Flushes the temporary file to disk and renames it to the final path; false on failure.
   bool commit();
 

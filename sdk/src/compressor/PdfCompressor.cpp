@@ -10,6 +10,7 @@
 #include "velmora/image/JpegCodec.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -18,7 +19,11 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <set>
 
@@ -64,7 +69,14 @@ struct ImageParameters {
   std::string filter;
   std::string colorSpace;
   bool valid = true;
+  // The image's Decode array (minimum and maximum per component), empty when it has none.
+  std::vector<double> decode;
 };
+
+int componentsOf(const std::string& colorSpace) {
+  if (colorSpace == "DeviceGray") return 1;
+  return colorSpace == "DeviceCMYK" ? 4 : 3;
+}
 
 long long directInteger(QPDFObjectHandle dictionary, const char* key) {
   auto value = dictionary.getKey(key);
@@ -104,6 +116,30 @@ ImageParameters getImageParameters(QPDFObjectHandle dictionary) {
   parameters.bitsPerComponent = directInteger(dictionary, "/BitsPerComponent");
   parameters.filter = getFilter(dictionary);
   parameters.colorSpace = getColorSpace(dictionary);
+  // A colour-key mask names sample values: re-encoding changes the samples and so which pixels
+  // are masked. Such images stay as they are.
+  if (dictionary.getKey("/Mask").isArray()) {
+    parameters.valid = false;
+    return parameters;
+  }
+  // A Decode array maps the samples before they mean a colour (inverted CMYK JPEGs carry
+  // [1 0 1 0 1 0 1 0]); it is applied when the samples are read. One that does not fit the
+  // colour space leaves the image as it is.
+  auto decode = dictionary.getKey("/Decode");
+  if (!decode.isNull()) {
+    const int expected = 2 * componentsOf(parameters.colorSpace);
+    if (!decode.isArray() || decode.getArrayNItems() != expected) {
+      parameters.valid = false;
+      return parameters;
+    }
+    for (auto& item : decode.aitems()) {
+      if (!item.isNumber()) {
+        parameters.valid = false;
+        return parameters;
+      }
+      parameters.decode.push_back(item.getNumericValue());
+    }
+  }
   return parameters;
 }
 
@@ -129,15 +165,36 @@ void printer(QPDFObjectHandle dictionary) {
   }
 }
 
-// Samples of the decoded stream as an image, or nothing when the numbers do not fit the data.
-boost::optional<image::Image> readBufferAndCreateImage(const ImageParameters& p, const std::string& data) {
+// The samples after the image's Decode array: each component's 0..255 range is mapped linearly
+// onto its [minimum, maximum] pair (both within 0..1 for device colour spaces).
+std::string applyDecode(const ImageParameters& p, std::string data, int components) {
+  if (p.decode.empty()) return data;
+  unsigned char tables[4][256];
+  for (int c = 0; c < components; ++c) {
+    const double low = p.decode[2 * c], high = p.decode[2 * c + 1];
+    for (int v = 0; v < 256; ++v) {
+      const double mapped = (low + v * (high - low) / 255.0) * 255.0;
+      tables[c][v] = static_cast<unsigned char>(std::lround(std::clamp(mapped, 0.0, 255.0)));
+    }
+  }
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    auto& sample = reinterpret_cast<unsigned char&>(data[i]);
+    sample = tables[i % static_cast<std::size_t>(components)][sample];
+  }
+  return data;
+}
+
+// Samples of the decoded stream as an image (Decode array applied), or nothing when the numbers do
+// not fit the data.
+boost::optional<image::Image> readBufferAndCreateImage(const ImageParameters& p, const std::string& stream) {
   const int channels = p.colorSpace == "DeviceGray" ? 1 : 3;
-  const int sourceChannels = p.colorSpace == "DeviceCMYK" ? 4 : channels;
+  const int sourceChannels = componentsOf(p.colorSpace);
   if (p.width > INT_MAX / 4 || p.height > INT_MAX) return boost::none;
   const unsigned long long pixels = static_cast<unsigned long long>(p.width) * static_cast<unsigned long long>(p.height);
   if (pixels > (1ULL << 40) / 4) return boost::none;
-  if (data.size() < pixels * sourceChannels) return boost::none;
+  if (stream.size() < pixels * sourceChannels) return boost::none;
 
+  const std::string data = applyDecode(p, stream.substr(0, pixels * sourceChannels), sourceChannels);
   std::vector<unsigned char> samples(pixels * channels);
   const auto* in = reinterpret_cast<const unsigned char*>(data.data());
   if (sourceChannels == 4) {
@@ -153,6 +210,46 @@ boost::optional<image::Image> readBufferAndCreateImage(const ImageParameters& p,
   const int width = static_cast<int>(p.width);
   return image::Image(std::move(samples), width, static_cast<int>(p.height), width * channels, channels);
 }
+
+// The end of qpdf's output chain: the document goes to the temporary output file in large writes,
+// each of them checked, so a full disk or any other write failure ends the job instead of leaving
+// a truncated document to be renamed into place. (qpdf's own file output does not report a failed
+// final flush.)
+class OutputFilePipeline : public Pipeline {
+ public:
+  explicit OutputFilePipeline(compressor::detail::OutputFile& file) : Pipeline("output file", nullptr), file_(file) {
+    buffer_.reserve(kBufferSize);
+  }
+
+  void write(unsigned char const* data, size_t length) override {
+    if (buffer_.size() + length > kBufferSize) flush();
+    if (length >= kBufferSize) {
+      put(data, length);
+    } else {
+      buffer_.insert(buffer_.end(), data, data + length);
+    }
+  }
+
+  void finish() override { flush(); }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+  void flush() {
+    if (buffer_.empty()) return;
+    put(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+
+  void put(const unsigned char* data, std::size_t length) {
+    if (!file_.write(data, length)) {
+      throw std::runtime_error("cannot write " + file_.temporaryPath() + ": " + std::strerror(errno));
+    }
+  }
+
+  compressor::detail::OutputFile& file_;
+  std::vector<unsigned char> buffer_;
+};
 
 bool samePath(const std::string& a, const std::string& b) {
   boost::system::error_code ec;
@@ -215,8 +312,8 @@ struct PdfCompressor::Impl {
     dictionary.replaceKey("/ColorSpace",
                           QPDFObjectHandle::newName(decoded->channelsNumber() == 1 ? "/DeviceGray" : "/DeviceRGB"));
     dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-    // A Decode array of the CMYK samples means nothing for the RGB image that replaces them.
-    if (parameters.colorSpace == "DeviceCMYK") dictionary.removeKey("/Decode");
+    // The Decode array was applied to the samples that were re-encoded.
+    dictionary.removeKey("/Decode");
   }
 };
 
@@ -263,13 +360,21 @@ Error PdfCompressor::perform() {
   for (auto& reference : d.references) d.compressXObject(reference);
 
   try {
-    QPDFWriter writer(d.pdf, output->temporaryPath().c_str());
+    OutputFilePipeline pipeline(*output);
+    QPDFWriter writer(d.pdf);
+    writer.setOutputPipeline(&pipeline);
     writer.write();
   } catch (const std::exception& e) {
     Log2::write_impl(log::error, kChannel, std::string("perform: cannot write the output: ") + e.what());
     return CantCopyPdf;
   }
-  return output->commit() ? Success : CantCopyPdf;
+  // The temporary file is flushed to disk and closed, both checked, before it replaces anything.
+  if (!output->commit()) {
+    Log2::write_impl(log::error, kChannel,
+                     std::string("perform: cannot finish the output: ") + std::strerror(errno));
+    return CantCopyPdf;
+  }
+  return Success;
 }
 
 }  // namespace velmora::pdfcompressor

@@ -1,5 +1,6 @@
-// Text conversions on Boost.Locale's UTF traits: the skip method for lenient conversions, the stop
-// method (which throws on the first invalid sequence) for strict ones.
+// Text conversions on Boost.Locale's UTF traits: the skip method for lenient conversions (with a
+// decoder of our own for lenient conversions from UTF-8), the stop method (which throws on the
+// first invalid sequence) for strict ones.
 #include "velmora/core/utf.h"
 
 #include <boost/locale/encoding_utf.hpp>
@@ -27,6 +28,59 @@ std::basic_string<To> strict(const std::basic_string<From>& text) {
   }
 }
 
+// Lenient UTF-8 decoding. A sequence that is cut short loses only the bytes read so far:
+// decoding goes on at the byte that could not continue it, so "\xC3" "a" gives "a". (Boost's
+// skipping conversion would drop that byte too.) Invalid lead bytes, overlong forms, surrogates
+// and values above U+10FFFF are dropped.
+std::u32string decodeUtf8(const std::string& text) {
+  std::u32string out;
+  out.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, value = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, value = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, value = lead & 0x07, smallest = 0x10000;
+    } else {
+      ++i;  // a continuation byte without its lead, or a byte that never starts a sequence
+      continue;
+    }
+    std::size_t next = i + 1;
+    while (next < i + length && next < size && (bytes[next] & 0xC0) == 0x80) {
+      value = (value << 6) | (bytes[next] & 0x3F);
+      ++next;
+    }
+    const bool complete = next == i + length;
+    i = next;
+    if (!complete || value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) continue;
+    out.push_back(value);
+  }
+  return out;
+}
+
+template <typename To>
+std::basic_string<To> lenientFromUtf8(const std::string& text) {
+  const std::u32string decoded = decodeUtf8(text);
+  if constexpr (sizeof(To) == sizeof(char32_t)) {
+    return std::basic_string<To>(decoded.begin(), decoded.end());
+  } else {
+    return lenient<To>(decoded);
+  }
+}
+
 // UTF-16 decoding that drops only the offending unit of a lone or misordered surrogate.
 template <typename Out>
 Out decodeUtf16(const std::u16string& text) {
@@ -48,13 +102,13 @@ Out decodeUtf16(const std::u16string& text) {
 
 }  // namespace
 
-std::wstring utf8_to_wstring(const std::string& text) { return lenient<wchar_t>(text); }
+std::wstring utf8_to_wstring(const std::string& text) { return lenientFromUtf8<wchar_t>(text); }
 std::wstring utf8_to_utf16_2(const std::string& text) { return utf8_to_wstring(text); }
 std::string wstring_to_utf8(const std::wstring& text) { return lenient<char>(text); }
 std::string utf16_to_utf8_2(const std::wstring& text) { return wstring_to_utf8(text); }
 std::wstring utf8_to_utf16(const std::string& text) { return strict<wchar_t>(text); }
 std::string utf16_to_utf8(const std::wstring& text) { return strict<char>(text); }
-std::u32string utf8_to_utf32string(const std::string& text) { return lenient<char32_t>(text); }
+std::u32string utf8_to_utf32string(const std::string& text) { return lenientFromUtf8<char32_t>(text); }
 std::string utf32string_to_utf8(const std::u32string& text) { return lenient<char>(text); }
 std::wstring utf16string_to_wstring(const std::u16string& text) { return decodeUtf16<std::wstring>(text); }
 std::u16string wstring_to_utf16string(const std::wstring& text) { return lenient<char16_t>(text); }
@@ -91,9 +145,9 @@ std::size_t count_utf8_code_points(const std::string& text) {
 }
 
 namespace experimental {
-std::wstring utf8_to_wstring(const std::string& text) { return lenient<wchar_t>(text); }
+std::wstring utf8_to_wstring(const std::string& text) { return lenientFromUtf8<wchar_t>(text); }
 std::string wstring_to_utf8(const std::wstring& text) { return lenient<char>(text); }
-std::u16string utf8_to_utf16(const std::string& text) { return lenient<char16_t>(text); }
+std::u16string utf8_to_utf16(const std::string& text) { return lenientFromUtf8<char16_t>(text); }
 std::string utf16_to_utf8(const std::u16string& text) { return lenient<char>(decodeUtf16<std::u32string>(text)); }
 }  // namespace experimental
 

@@ -7,6 +7,8 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -45,6 +47,23 @@ std::vector<unsigned char> Codec::encode(const Image& image, boost::optional<int
   if (channels != 1 && channels != 3 && channels != 4) {
     throw std::runtime_error("velheif::Codec::encode: unsupported channels number");
   }
+  // libheif reads out of bounds (and crashes) on a picture without pixels.
+  if (image.width() < 1 || image.height() < 1) throw std::runtime_error("velheif::Codec::encode: picture has no pixels");
+  // libheif's error exception is no std::exception: whoever catches it further up cannot tell
+  // what went wrong, so its text is logged here before it travels on.
+  try {
+    return encodeImpl(image, quality);
+  } catch (const heif::Error& error) {
+    Log2::write_impl(log::error, channel,
+                     aux::format_safe("encode: libheif exception: message = %1%; error code = %2%; internal error code = %3%;",
+                                      error.get_message(), static_cast<int>(error.get_code()),
+                                      static_cast<int>(error.get_subcode())));
+    throw;
+  }
+}
+
+std::vector<unsigned char> Codec::encodeImpl(const Image& image, boost::optional<int> quality) {
+  const int channels = image.channelsNumber();
 
   heif::Encoder encoder(heif_compression_HEVC);
   if (quality) {
@@ -99,6 +118,10 @@ bool Codec::decode(std::vector<unsigned char> bytes, Image& image) {
     // Read in place: the bytes outlive the context.
     context.read_from_memory_without_copy(bytes.data(), bytes.size());
     heif::ImageHandle handle = context.get_primary_image_handle();
+    // Refused from the file's numbers before any picture memory is taken.
+    CodecFactory::checkDecodedSize("velheif::Codec", static_cast<std::uint64_t>(std::max(handle.get_width(), 0)),
+                                   static_cast<std::uint64_t>(std::max(handle.get_height(), 0)),
+                                   handle.has_alpha_channel() ? 4 : 3);
     heif::Image picture = handle.decode_image(heif_colorspace_undefined, heif_chroma_undefined);
 
     int channels = 1;

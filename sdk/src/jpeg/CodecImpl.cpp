@@ -10,7 +10,9 @@
 
 #include <boost/exception/errinfo_api_function.hpp>
 
+#include <climits>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -41,11 +43,13 @@ void jumpOnError(j_common_ptr info) {
   std::longjmp(impl->jump, 1);
 }
 
-// A file that ends early is only a warning to libjpeg, which then pads the picture with grey;
-// that would pass a damaged picture on as a good one, so it ends the call like an error. (The
-// decoder reads ahead, so a file cut just after its last picture data cannot be told apart.)
+// A file that ends early, and scan data that stops at a marker before the picture is complete
+// (a damaged file that still carries its end marker), are only warnings to libjpeg, which then
+// pads the picture with grey; that would pass a damaged picture on as a good one, so both end the
+// call like an error. (The decoder reads ahead, so a file cut just after its last picture data
+// cannot be told apart.)
 void emitMessage(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+  if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER)) {
     jumpOnError(info);
   }
   // libjpeg's own handling of every other warning and trace message.
@@ -162,34 +166,74 @@ std::vector<unsigned char> Codec::encode(const Image& image, boost::optional<int
   return std::vector<unsigned char>(destination.buffer, destination.buffer + destination.size);
 }
 
+namespace {
+
+// One CMYK row (as libjpeg gives it for CMYK and YCCK files) to RGB. Files with an Adobe marker
+// store the inks inverted (0 is full ink), as Adobe's applications write them; others store them
+// as they are.
+void cmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, std::size_t width, bool inverted) {
+  for (std::size_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+    for (int c = 0; c < 3; ++c) {
+      const unsigned ink = inverted ? cmyk[c] : 255u - cmyk[c];
+      rgb[c] = static_cast<unsigned char>((ink * k + 127) / 255);
+    }
+  }
+}
+
+}  // namespace
+
 Image Codec::decode(std::vector<unsigned char> bytes) {
   auto info = createDecompress(*impl_);
   jpeg_decompress_struct* raw = info.get();
   if (readHeader(*impl_, raw, bytes) != JPEG_HEADER_OK) {
     VELMORA_THROW(errors::error() << boost::errinfo_api_function("jpeg_read_header"));
   }
+  // The picture's size is known from the header: a picture too large for the decoder's memory is
+  // refused before the library or this codec allocates anything for it. The library's own
+  // whole-picture buffers (progressive files) are held to the same limit.
+  if (!guarded(*impl_, [raw] { jpeg_calc_output_dimensions(raw); })) {
+    exitOnErrorFunc();
+  }
+  // CMYK and YCCK files come out of the library as CMYK; they are handed on as RGB, since a
+  // fourth channel means alpha to every encoder.
+  const bool cmyk = raw->out_color_space == JCS_CMYK;
+  const int channels = cmyk ? 3 : raw->output_components;
+  CodecFactory::checkDecodedSize("jpeg::Codec", raw->output_width, raw->output_height,
+                                 static_cast<std::uint64_t>(raw->output_components));
+  const std::uint64_t limit = CodecFactory::decoderMemoryLimit();
+  raw->mem->max_memory_to_use = limit > static_cast<std::uint64_t>(LONG_MAX) ? LONG_MAX : static_cast<long>(limit);
   startDecompress(*impl_, raw);
 
-  const std::size_t rowSize = static_cast<std::size_t>(raw->output_width) * static_cast<std::size_t>(raw->output_components);
+  const std::size_t width = raw->output_width;
+  const std::size_t rowSize = width * static_cast<std::size_t>(channels);
   std::vector<unsigned char> buffer(rowSize * raw->output_height, 0);
+  std::vector<unsigned char> cmykRow(cmyk ? width * 4 : 0);
   unsigned char* const out = buffer.data();
+  const bool inverted = raw->saw_Adobe_marker != 0;
   if (!guarded(*impl_, [&] {
         while (raw->output_scanline < raw->output_height) {
-          JSAMPROW row = out + rowSize * raw->output_scanline;
+          unsigned char* const target = out + rowSize * raw->output_scanline;
+          JSAMPROW row = cmyk ? cmykRow.data() : target;
           jpeg_read_scanlines(raw, &row, 1);
+          if (cmyk) cmykRowToRgb(cmykRow.data(), target, width, inverted);
         }
         jpeg_finish_decompress(raw);
       })) {
     exitOnErrorFunc();
   }
   return Image(std::move(buffer), static_cast<int>(raw->output_width), static_cast<int>(raw->output_height),
-               static_cast<int>(rowSize), raw->output_components);
+               static_cast<int>(rowSize), channels);
 }
 
 Image Codec::decodeHeader(const std::vector<unsigned char>& bytes) {
   auto info = createDecompress(*impl_);
   readHeader(*impl_, info.get(), bytes);
-  startDecompress(*impl_, info.get());
+  // The output size without starting the decompressor, which would allocate for the whole picture.
+  jpeg_decompress_struct* raw = info.get();
+  if (!guarded(*impl_, [raw] { jpeg_calc_output_dimensions(raw); })) {
+    exitOnErrorFunc();
+  }
   return Image(std::vector<unsigned char>(), static_cast<int>(info->output_width),
                static_cast<int>(info->output_height), -1, -1);
 }

@@ -68,7 +68,10 @@ LiqResult quantizeImage(liq_image* image, liq_attr* attributes) {
   const liq_error status = liq_image_quantize(image, attributes, &raw);
   LiqResult result(raw, liq_result_destroy);
   if (status != LIQ_OK) {
-    throw std::runtime_error("pnglossy::Codec::quantizeImage: error " + std::to_string(static_cast<int>(status)));
+    const std::string text = "pnglossy::Codec::quantizeImage: error " + std::to_string(static_cast<int>(status));
+    // 256 colours cannot reach the quality asked for: a fact about the picture, not a failure.
+    if (status == LIQ_QUALITY_TOO_LOW) throw QualityNotReachable(text);
+    throw std::runtime_error(text);
   }
   return result;
 }

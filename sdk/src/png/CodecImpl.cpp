@@ -11,7 +11,9 @@
 #include "velmora/core/errors.h"
 #include "velmora/core/format.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -236,16 +238,37 @@ Image Codec::decode(std::vector<unsigned char> bytes) {
     throwFailure(holder.failure);
   }
 
-  std::vector<unsigned char> data(rowSize * height, 0);
-  unsigned char* const out = data.data();
-  if (!guarded(png, [&] {
-        for (int pass = 0; pass < passes; ++pass) {
-          for (png_uint_32 row = 0; row < height; ++row) {
-            png_read_row(png, out + rowSize * row, nullptr);
+  // The header's size is refused before anything is allocated for the picture when it passes the
+  // decoder's memory limit.
+  CodecFactory::checkDecodedSize("png::Codec", width, height, static_cast<std::uint64_t>(channels));
+  std::vector<unsigned char> data;
+  if (passes > 1) {
+    // Every pass of an interlaced file fills in pixels all over the picture.
+    data.assign(rowSize * height, 0);
+    unsigned char* const out = data.data();
+    if (!guarded(png, [&] {
+          for (int pass = 0; pass < passes; ++pass) {
+            for (png_uint_32 row = 0; row < height; ++row) {
+              png_read_row(png, out + rowSize * row, nullptr);
+            }
           }
-        }
-      })) {
-    throwFailure(holder.failure);
+        })) {
+      throwFailure(holder.failure);
+    }
+  } else {
+    // Rows are kept as they come, so a small file that claims a large picture fails when its data
+    // runs out, before the memory of the whole picture is taken.
+    const std::size_t total = rowSize * height;
+    for (png_uint_32 row = 0; row < height; ++row) {
+      if (data.capacity() - data.size() < rowSize) {
+        data.reserve(std::min(total, std::max(data.capacity() * 2, data.size() + std::max(rowSize, std::size_t{1} << 16))));
+      }
+      data.resize(data.size() + rowSize);
+      unsigned char* const target = data.data() + rowSize * row;
+      if (!guarded(png, [png, target] { png_read_row(png, target, nullptr); })) {
+        throwFailure(holder.failure);
+      }
+    }
   }
   return Image(std::move(data), static_cast<int>(width), static_cast<int>(height), static_cast<int>(rowSize), channels);
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -57,6 +58,8 @@ class ProbeQueue : public velmora::ExecutionQueue<Job> {
     });
     return out;
   }
+  // Only once stopped: the list read from the calling thread.
+  std::size_t sizeAfterStop() const { return elements_.size(); }
   std::optional<S> stateOf(Id id) {
     for (auto& [key, state] : snapshot())
       if (key == id) return state;
@@ -339,6 +342,49 @@ TEST_F(ExecutionQueueTest, AfterStopNothingStartsAndNothingIsReported) {
   second->resume();  // a controller outliving its queue does nothing
   std::lock_guard lock(mutex);
   EXPECT_TRUE(notes.empty());
+}
+
+// Forcing one of several paused elements starts that one; the others stay paused even where
+// slots are free.
+TEST_F(ExecutionQueueTest, ForcingOnePausedElementStartsOnlyThatOne) {
+  make(3);
+  add();
+  add();
+  add();
+  std::vector<std::shared_ptr<ExecutionController>> paused;
+  for (int i = 0; i < 3; ++i) {
+    paused.push_back(add());
+    paused.back()->pause();
+  }
+  for (Id id : {1, 2, 3}) job(id)->notifier(ExecutionOperationResult(S::Finished, S::Finished));
+  ASSERT_EQ(queue->snapshot(), (std::vector<std::pair<Id, S>>{{4, S::InitialPaused}, {5, S::InitialPaused}, {6, S::InitialPaused}}));
+  paused[1]->force();
+  EXPECT_EQ(queue->snapshot(), (std::vector<std::pair<Id, S>>{{5, S::Active}, {4, S::InitialPaused}, {6, S::InitialPaused}}));
+  EXPECT_EQ(created(), (std::vector<Id>{1, 2, 3, 5}));
+}
+
+// stop() from several threads at once (the owner's and a shutdown path's, say) clears the list
+// once and safely.
+TEST_F(ExecutionQueueTest, ConcurrentStopsAreSafe) {
+  for (int round = 0; round < 30; ++round) {
+    make(5);
+    for (int i = 0; i < 200; ++i) add();
+    queue->settle();
+    std::promise<void> go;
+    std::shared_future<void> start = go.get_future().share();
+    std::vector<std::thread> stoppers;
+    for (int i = 0; i < 4; ++i)
+      stoppers.emplace_back([this, start] {
+        start.wait();
+        queue->stop(velmora::DispatchThread::DropPending);
+      });
+    go.set_value();
+    for (auto& thread : stoppers) thread.join();
+    EXPECT_EQ(queue->sizeAfterStop(), 0u);
+    queue.reset();
+    jobs.clear();
+    added = 0;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -66,6 +67,18 @@ TEST(StopToken, DeadlinesRunInDeadlineOrderAndNotBefore) {
   sooner.get_token().connect(recorder.make(100));
   never.get_token().connect(recorder.make(0));
   std::atomic<int> neverRan{0};
+  // Delays at or near the clock's range mean never; now + delay must not wrap into the past.
+  const clock_type::duration neverDelays[] = {clock_type::duration::max(), clock_type::duration::max() - 1ns,
+                                              clock_type::duration::max() - 1h};
+  std::vector<stop_source> farAway(std::size(neverDelays));
+  for (std::size_t i = 0; i < farAway.size(); ++i) {
+    farAway[i].get_token().connect(recorder.make(-1 - static_cast<int>(i)));
+    farAway[i].request_stop([&](unsigned long) { ++neverRan; }, neverDelays[i]);
+    EXPECT_TRUE(farAway[i].stop_requested());
+  }
+  farAway.emplace_back();
+  farAway.back().get_token().connect(recorder.make(-9));
+  farAway.back().request_stop([&](unsigned long) { ++neverRan; }, clock_type::time_point::max());
 
   const auto start = clock_type::now();
   std::promise<clock_type::time_point> soonerAt;
@@ -150,6 +163,51 @@ TEST(StopToken, DisposeRacingTheStop) {
     EXPECT_LE(ran.load(), 1);
     EXPECT_EQ(static_cast<unsigned long>(ran.load()), counted);
     EXPECT_EQ(source.request_stop(clock_type::now()), 0u);  // a disposed or spent callback never runs again
+  }
+}
+
+// dispose() and a scoped registration's end: once they return the callback is not running and never
+// runs again; called from inside the callback itself they return at once.
+TEST(StopToken, DisposeWaitsForTheRunningCallbackExceptFromInside) {
+  enum class how { dispose, scoped_end };
+  struct Case {
+    how release;
+    bool fromInside;
+  };
+  const Case cases[] = {{how::dispose, false}, {how::scoped_end, false}, {how::dispose, true}, {how::scoped_end, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.release == how::dispose ? "dispose" : "scoped end") +
+                 (c.fromInside ? ", from inside" : ", from another thread"));
+    stop_source source;
+    std::atomic<bool> finished{false};
+    std::promise<void> started;
+    std::optional<stop_action_registration> plain;
+    std::optional<scoped_stop_action_registration> scoped;
+    auto release = [&] {
+      if (c.release == how::dispose) plain->dispose();
+      else scoped.reset();
+    };
+    auto callback = [&] {
+      started.set_value();
+      if (c.fromInside) {
+        release();  // must not wait for itself
+      } else {
+        std::this_thread::sleep_for(100ms);  // widens the window in which the release must wait
+      }
+      finished = true;
+    };
+    if (c.release == how::dispose) plain.emplace(source.get_token().connect(callback));
+    else scoped.emplace(source.get_token().connect(callback));
+
+    std::promise<unsigned long> completed;
+    source.request_stop([&](unsigned long n) { completed.set_value(n); }, clock_type::now());
+    started.get_future().get();
+    if (!c.fromInside) {
+      release();
+      EXPECT_TRUE(finished.load()) << "released while the callback still ran";
+    }
+    EXPECT_EQ(completed.get_future().get(), 1u);
+    EXPECT_TRUE(finished.load());
   }
 }
 

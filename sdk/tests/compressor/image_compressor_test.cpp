@@ -179,8 +179,11 @@ class SizedCodec : public CodecBase {
   Image decode(std::vector<unsigned char>) override { return {}; }
   std::vector<unsigned char> encode(const Image&, boost::optional<int> quality) override {
     qualities.push_back(*quality);
-    return std::vector<unsigned char>(size_(*quality), 0x42);
+    const size_t size = size_(*quality);
+    if (size == kNotReachable) throw velmora::image::QualityNotReachable("pnglossy::Codec::quantizeImage: error 99");
+    return std::vector<unsigned char>(size, 0x42);
   }
+  static constexpr size_t kNotReachable = static_cast<size_t>(-1);
   std::vector<int> qualities;
 
  private:
@@ -210,6 +213,11 @@ TEST(ImageCompressor, TargetSizeSearch) {
        UnreachableDesiredWeight, {25, 63, 82, 91, 96, 94, 93, 92, 93}, -1},
       {"below 10 bytes the band is 0..1029", 5, [](int) { return 1029; }, Success, {25}, 1029},
       {"just above that band", 5, [](int q) { return q == 0 ? 1029 : 1030; }, Success, {25, 12, 6, 3, 1, 0}, 1029},
+      // A quality the encoder cannot reach is a trial that came out too large; the search goes on.
+      {"qualities above 40 out of reach", 100000,
+       [](int q) { return q > 40 ? SizedCodec::kNotReachable : q >= 30 ? 100000 : 10; }, Success, {25, 63, 44, 35}, 100000},
+      {"out of reach above 40, too small below", 100000, [](int q) { return q > 40 ? SizedCodec::kNotReachable : 10; },
+       UnreachableDesiredWeight, {25, 63, 44, 35, 40, 42, 41}, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,6 +253,48 @@ TEST(ImageCompressor, CategoryTexts) {
   EXPECT_EQ(make_error_code(UnexpectedError).message(), "Unexpected error");
   EXPECT_EQ(make_error_code(UnreachableDesiredWeight).message(), "Unreachable desired weight");
   EXPECT_EQ(std::error_code(9, category()).message(), "Unsuported error");
+}
+
+// The temporary file beside the result adds to the name; a name near the file-system limit must
+// still give a result (the PDF compressor puts its output in place the same way).
+TEST(ImageCompressor, LongestLegalNamesAreWritten) {
+  const std::string euro = "\xE2\x82\xAC";
+  std::string utf8;
+  while (utf8.size() + euro.size() <= 251) utf8 += euro;  // 249 bytes, cut inside a character if at all
+  struct Case {
+    const char* name;
+    std::string fileName;
+  } cases[] = {
+      {"250 bytes", std::string(246, 'n') + ".jpg"},
+      {"255 bytes", std::string(251, 'n') + ".jpg"},
+      {"254 bytes of three-byte characters", utf8 + "x.jpg"},
+  };
+  auto context = ApplicationContext::create();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.fileName.size(), 255u);
+    TempDir dir;
+    const std::string out = dir / c.fileName;
+    std::ofstream(out) << "earlier";
+    EXPECT_EQ(context->compress(kPicture, {50, boost::none, Lossy}, Jpeg, out).first, make_error_code(Success));
+    EXPECT_GT(testsupport::readFile(out).size(), 1000u);
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(dir.path), {}), 1) << "no temporary file is left";
+  }
+}
+
+// Noise needs far more than 256 colours: high qualities are out of reach of the lossy PNG
+// quantiser, which the search takes as misses, not as a failure of the job.
+TEST(ImageCompressor, LossyPngSearchGoesOnPastUnreachableQualities) {
+  TempDir dir;
+  std::vector<unsigned char> noise(64 * 64 * 3);
+  unsigned seed = 7;
+  for (auto& byte : noise) byte = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
+  const Image picture(std::move(noise), 64, 64, 64 * 3, 3);
+  auto context = ApplicationContext::create();
+  // Larger than any lossy PNG of this picture can be: every reachable quality is too small.
+  const auto [code, path] = context->compress(picture, {boost::none, 10000000, Lossy}, Png, dir / "noise.png");
+  EXPECT_EQ(code, make_error_code(UnreachableDesiredWeight));
+  EXPECT_FALSE(boost::filesystem::exists(dir / "noise.png"));
 }
 
 }  // namespace

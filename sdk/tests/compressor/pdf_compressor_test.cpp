@@ -9,8 +9,12 @@
 #include <qpdf/QPDFWriter.hh>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -241,6 +245,150 @@ TEST_F(PdfCompressorTest, CategoryTexts) {
                                                {5, "Unexpected error"},
                                                {6, "Unsuported error"}};
   for (const auto& [value, text] : texts) EXPECT_EQ(std::error_code(value, category()).message(), text);
+}
+
+// One page per image; each image fills its page.
+struct PageImage {
+  const char* name;
+  // Largest mean difference of the rendered pages. The renderer models inks more finely than
+  // the plain CMYK conversion of the compressor; a near-black or inverted page is off by far more.
+  double tolerance;
+  std::string samples;  // stream data as stored
+  std::string filter;   // "" or "/DCTDecode"
+  std::string colorSpace;
+  std::string decode;  // "" or a Decode array
+  std::string mask;    // "" or a colour-key Mask array
+};
+
+void makeImagePages(const std::string& path, const std::vector<PageImage>& images, int width, int height) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFPageDocumentHelper helper(pdf);
+  for (const auto& spec : images) {
+    auto image = QPDFObjectHandle::newStream(&pdf);
+    image.replaceStreamData(spec.samples, spec.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName(spec.filter),
+                            QPDFObjectHandle::newNull());
+    auto dict = image.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(spec.colorSpace));
+    if (!spec.decode.empty()) dict.replaceKey("/Decode", QPDFObjectHandle::parse(spec.decode));
+    if (!spec.mask.empty()) dict.replaceKey("/Mask", QPDFObjectHandle::parse(spec.mask));
+    auto xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/Im", pdf.makeIndirectObject(image));
+    auto resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 150] >>");
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 200 0 0 150 0 0 cm /Im Do Q\n"));
+    helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+  }
+  QPDFWriter writer(pdf, path.c_str());
+  writer.write();
+}
+
+// A CMYK JPEG with an Adobe marker whose samples are the inverted inks, as Adobe's applications
+// write them.
+std::string invertedCmykJpeg(const std::string& inks, int width, int height) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, JCS_CMYK);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
+  while (info.next_scanline < info.image_height) {
+    for (size_t i = 0; i < row.size(); ++i)
+      row[i] = static_cast<unsigned char>(255 - static_cast<unsigned char>(inks[info.next_scanline * row.size() + i]));
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&info, &pointer, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+// pdftoppm's colour output of one page (binary PPM).
+Raster renderPage(const std::string& pdf, int page, const std::string& prefix) {
+  int status = 0;
+  const std::string number = std::to_string(page);
+  testsupport::run("pdftoppm -r 36 -f " + number + " -l " + number + " -singlefile '" + pdf + "' '" + prefix + "'", &status);
+  Raster raster;
+  if (status != 0) return raster;
+  std::ifstream in(prefix + ".ppm", std::ios::binary);
+  std::string magic;
+  int maximum = 0;
+  in >> magic >> raster.width >> raster.height >> maximum;
+  in.get();
+  raster.rgb.resize(static_cast<size_t>(raster.width) * raster.height * 3);
+  in.read(reinterpret_cast<char*>(raster.rgb.data()), static_cast<std::streamsize>(raster.rgb.size()));
+  return raster;
+}
+
+double meanDifference(const Raster& a, const Raster& b) {
+  if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 1e9;
+  double sum = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+  return sum / static_cast<double>(a.rgb.size());
+}
+
+// Images whose samples need their Decode array, and colour-keyed images: every page of the result
+// looks like the page of the source.
+TEST_F(PdfCompressorTest, DecodeArraysAreAppliedAndColourKeyedImagesKept) {
+  constexpr int width = 64, height = 48;
+  std::string cmyk, grey, rgb;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      cmyk += {0, static_cast<char>(y * 2), 0, static_cast<char>(x * 4)};
+      grey += static_cast<char>(x * 4);
+      rgb += {static_cast<char>(x * 4), static_cast<char>(y * 5), static_cast<char>(x < 8 ? 0 : 120)};
+    }
+  const std::vector<PageImage> images = {
+      {"CMYK flate", 20, cmyk, "", "/DeviceCMYK", "", ""},
+      {"inverted CMYK JPEG", 20, invertedCmykJpeg(cmyk, width, height), "/DCTDecode", "/DeviceCMYK", "[1 0 1 0 1 0 1 0]", ""},
+      {"grey with [1 0]", 3, grey, "", "/DeviceGray", "[1 0]", ""},
+      {"colour-key mask", 0, rgb, "", "/DeviceRGB", "", "[0 10 0 255 0 10]"},
+  };
+  const std::string source = dir / "decode.pdf", output = dir / "decode-out.pdf";
+  makeImagePages(source, images, width, height);
+  ASSERT_EQ(compress(source, output, 90), Success);
+  expectSound(output);
+
+  const auto listed = listImages(output);
+  ASSERT_EQ(listed.size(), images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    SCOPED_TRACE(images[i].name);
+    const int page = static_cast<int>(i) + 1;
+    const bool kept = images[i].mask.size() > 0;
+    EXPECT_EQ(listed[i].enc, kept ? "image" : "jpeg");
+    const Raster before = renderPage(source, page, dir / "before");
+    const Raster after = renderPage(output, page, dir / "after");
+    ASSERT_GT(before.width, 0);
+    if (kept) {
+      EXPECT_EQ(after.rgb, before.rgb);
+    } else {
+      EXPECT_LE(meanDifference(before, after), images[i].tolerance);
+    }
+  }
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ TEST(Utf, Utf8ToWideLenientAndStrict) {
       {"surrogate", kSurrogate, L"ab", L""},
       {"above U+10FFFF", kAboveMax, L"ab", L""},
       {"empty", "", L"", L""},
+      // A sequence cut short loses only its own bytes, never the character that follows.
+      {"truncated two-byte", "\xC3" "a", L"a", L""},
+      {"truncated three-byte", "x\xE2\x82" "b\xC3\xA9", L"xb\u00E9", L""},
+      {"truncated four-byte before a two-byte", "\xF0\x9F\x98\xC3\xA9", L"\u00E9", L""},
+      {"truncated at the end", "ab\xE2\x82", L"ab", L""},
+      {"lead byte after lead byte", "\xC3\xC3\xA9", L"\u00E9", L""},
+      {"invalid lead bytes", "a\xF8\xFF" "b", L"ab", L""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,6 +90,7 @@ TEST(Utf, Utf16Family) {
   EXPECT_EQ(wstring_to_utf16string(L"a\U0001F600"), (std::u16string{u'a', 0xD83D, 0xDE00}));
   EXPECT_EQ(experimental::utf8_to_utf16(kValid), (std::u16string{u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00}));
   EXPECT_EQ(experimental::utf8_to_utf16(kLoneContinuation), u"ab");
+  EXPECT_EQ(experimental::utf8_to_utf16("\xC3" "a\xF0\x9F\x98\x80"), (std::u16string{u'a', 0xD83D, 0xDE00}));
   EXPECT_EQ(experimental::utf16_to_utf8(std::u16string{u'a', 0xD83D, u'b'}), "ab");
   EXPECT_EQ(experimental::utf16_to_utf8(u"a\U0001F600"), "a\xF0\x9F\x98\x80");
 }

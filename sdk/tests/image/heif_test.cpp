@@ -4,6 +4,9 @@
 
 #include "test_images.h"
 #include "velmora/image/PngCodec.h"
+#include "log_capture.h"
+
+#include <libheif/heif_cxx.h>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,11 @@ TEST(HeifCodec, RefusesChannelsWithExactText) {
     const Image image(std::vector<unsigned char>(64 * channels), 8, 8, 8 * channels, channels);
     EXPECT_EQ(testing::runtimeError([&] { codec.encode(image, 50); }), "velheif::Codec::encode: unsupported channels number");
   }
+  // libheif itself crashes on a picture without pixels.
+  for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 8}, std::pair{8, 0}}) {
+    const Image empty(std::vector<unsigned char>(static_cast<std::size_t>(width * height * 3)), width, height, width * 3, 3);
+    EXPECT_EQ(testing::runtimeError([&] { codec.encode(empty, 50); }), "velheif::Codec::encode: picture has no pixels");
+  }
 }
 
 void expectUnreadable(velheif::Codec& codec, const std::vector<unsigned char>& bytes) {
@@ -137,6 +145,20 @@ TEST(HeifCodec, CorruptedFilesNeverCrash) {
       }
     }
   }
+}
+
+// libheif's error exception is no std::exception, so nobody up the line can say what it was: the
+// codec writes its text to the log before passing it on.
+TEST(HeifCodec, EncoderErrorTextReachesTheLog) {
+  velheif::Codec codec;
+  test::LogCapture log;
+  // libheif refuses a quality outside 0..100 with its error exception.
+  EXPECT_THROW(codec.encode(testing::makeImage(Pattern::Flat, 8, 8, 3), 101), heif::Error);
+  const auto lines = log.withPrefix("encode: libheif exception: message = ");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].channel, "velheif::Codec");
+  EXPECT_EQ(lines[0].level, log::error);
+  EXPECT_GT(lines[0].message.size(), std::string("encode: libheif exception: message = ; ").size() + 30) << lines[0].message;
 }
 
 }  // namespace

@@ -9,7 +9,14 @@
 #include <boost/exception/get_error_info.hpp>
 #include <gtest/gtest.h>
 
+#include "velmora/image/HeifCodec.h"
+
+#include <array>
+#include <cstdio>
 #include <stdexcept>
+
+#include <jpeglib.h>
+#include <webp/decode.h>
 
 namespace velmora::image {
 namespace {
@@ -145,6 +152,141 @@ TEST(JpegCodec, RealFilesWholeAndDamaged) {
       EXPECT_EQ(image.stride(), image.width() * image.channelsNumber());
     } catch (const errors::error&) {
     }
+  }
+}
+
+// Scan data that stops before the picture is complete while the file still ends with its end
+// marker: the decoder would fill the rest with grey.
+TEST(JpegCodec, ScanDataEndingAtTheEndMarkerIsAnError) {
+  jpeg::Codec codec;
+  const auto good = codec.encode(testing::makeImage(Pattern::Noise, 64, 64, 3), 90);
+  std::size_t scan = 0;
+  for (std::size_t i = 0; i + 1 < good.size(); ++i) {
+    if (good[i] == 0xFF && good[i + 1] == 0xDA) scan = i;
+  }
+  ASSERT_GT(scan, 0u);
+  const std::size_t scanData = scan + 2 + (good[scan + 2] << 8 | good[scan + 3]);
+  for (double kept : {0.0, 0.1, 0.5, 0.9}) {
+    SCOPED_TRACE(kept);
+    std::vector<unsigned char> damaged(good.begin(), good.begin() + static_cast<long>(scanData + (good.size() - 2 - scanData) * kept));
+    damaged.insert(damaged.end(), {0xFF, 0xD9});
+    expectLibraryError(codec, damaged);
+  }
+  EXPECT_EQ(codec.decode(good).width(), 64);
+}
+
+// CMYK files as they occur: plain inks without an Adobe marker, inverted inks with one (how
+// Adobe's applications write them), and YCCK (always with the marker, inverted).
+enum class CmykForm { Plain, AdobeInverted, Ycck };
+
+using Ink = std::array<int, 4>;  // C, M, Y, K; 255 is full ink
+// Blocks of 16 x 16 pixels, one per ink, side by side.
+const Ink kInks[] = {{0, 0, 0, 0}, {0, 255, 255, 0}, {255, 0, 255, 100}, {40, 80, 120, 30}, {0, 0, 0, 255}};
+constexpr int kBlock = 16;
+
+std::array<int, 3> referenceRgb(const Ink& ink) {
+  std::array<int, 3> rgb{};
+  for (int c = 0; c < 3; ++c) rgb[c] = (255 - ink[c]) * (255 - ink[3]) / 255;
+  return rgb;
+}
+
+std::vector<unsigned char> cmykJpeg(CmykForm form) {
+  const int width = kBlock * static_cast<int>(std::size(kInks));
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = kBlock;
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_colorspace(&info, form == CmykForm::Ycck ? JCS_YCCK : JCS_CMYK);
+  info.write_Adobe_marker = form != CmykForm::Plain;
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+  for (int x = 0; x < width; ++x)
+    for (int c = 0; c < 4; ++c) {
+      const int ink = kInks[x / kBlock][c];
+      row[static_cast<std::size_t>(x) * 4 + c] = static_cast<unsigned char>(form == CmykForm::Plain ? ink : 255 - ink);
+    }
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&info, &pointer, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::vector<unsigned char> bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+// Every block's centre against the reference conversion; a picture with alpha must be opaque.
+void expectInks(const Image& image, int tolerance) {
+  ASSERT_TRUE(image.channelsNumber() == 3 || image.channelsNumber() == 4) << image.channelsNumber();
+  ASSERT_EQ(image.width(), kBlock * static_cast<int>(std::size(kInks)));
+  for (std::size_t block = 0; block < std::size(kInks); ++block) {
+    SCOPED_TRACE("ink block " + std::to_string(block));
+    const unsigned char* pixel = image.dataPtr() + static_cast<std::size_t>(image.stride()) * (kBlock / 2) +
+                                 (block * kBlock + kBlock / 2) * static_cast<std::size_t>(image.channelsNumber());
+    const auto rgb = referenceRgb(kInks[block]);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], rgb[c], tolerance) << "channel " << c;
+  }
+  if (image.channelsNumber() == 4) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        ASSERT_EQ(image.dataPtr()[static_cast<std::size_t>(y) * image.stride() + x * 4 + 3], 255) << "alpha at " << x << "," << y;
+  }
+}
+
+TEST(JpegCodec, CmykFilesDecodeToRgb) {
+  jpeg::Codec codec;
+  for (auto form : {CmykForm::Plain, CmykForm::AdobeInverted, CmykForm::Ycck}) {
+    SCOPED_TRACE(static_cast<int>(form));
+    const Image decoded = codec.decode(cmykJpeg(form));
+    EXPECT_EQ(decoded.channelsNumber(), 3);
+    EXPECT_EQ(decoded.stride(), decoded.width() * 3);
+    expectInks(decoded, 4);
+  }
+}
+
+Image decodeWebp(const std::vector<unsigned char>& bytes) {
+  int width = 0, height = 0;
+  uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
+  if (rgba == nullptr) throw std::runtime_error("not a WebP file");
+  Image image(rgba, width, height, width * 4, 4);
+  WebPFree(rgba);
+  return image;
+}
+
+// A CMYK input sent to every output: the colours survive and no output carries K as alpha.
+TEST(JpegCodec, CmykInputToEveryOutputFormat) {
+  jpeg::Codec jpegCodec;
+  const Image picture = jpegCodec.decode(cmykJpeg(CmykForm::AdobeInverted));
+  struct Case {
+    const char* name;
+    SupportedCodecs codec;
+    boost::optional<int> quality;
+    int tolerance;
+  } cases[] = {
+      {"jpeg", SupportedCodecs::Jpeg, 95, 12},
+      {"png", SupportedCodecs::Png, boost::none, 4},
+      {"lossy png", SupportedCodecs::PngLossy, 90, 8},
+      {"webp", SupportedCodecs::Webp, 95, 12},
+      {"lossless webp", SupportedCodecs::Webp, boost::none, 4},
+      {"heic", SupportedCodecs::Heif, 90, 12},
+      {"lossless heic", SupportedCodecs::Heif, boost::none, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto codec = CodecFactory::create(c.codec);
+    const auto bytes = codec->encode(picture, c.quality);
+    const Image back = c.codec == SupportedCodecs::Webp ? decodeWebp(bytes) : codec->decode(bytes);
+    expectInks(back, c.tolerance);
   }
 }
 

@@ -29,6 +29,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -200,8 +201,11 @@ class ExecutionQueue : public BaseExecutionQueue {
 
   // Stops the queue thread without running what is still pending (whatever the strategy), then
   // drops every element without a notification. Later operations have no effect.
+  // Safe from several threads at once: the thread is stopped once and the list cleared under a
+  // lock of its own.
   void stop(DispatchThread::StopStrategy /*strategy*/) {
     executor_.stop(DispatchThread::DropPending);
+    std::lock_guard lock(stopMutex_);
     elements_.clear();
   }
 
@@ -231,13 +235,16 @@ class ExecutionQueue : public BaseExecutionQueue {
     });
   }
 
-  // On the queue thread: starts the elements in `state` from the front while slots are free.
-  void checkQueue(ExecutionState state, ForceQueueCheck force) {
+  // On the queue thread: starts the elements in `state` from the front while slots are free;
+  // with `firstOnly` it looks at the front element alone.
+  void checkQueue(ExecutionState state, ForceQueueCheck force, bool firstOnly = false) {
     logger_.write(log::debug, aux::format_safe("Checking queue: state: %1%; force: %2%; size: %3%",
                                                executionStateToString(state), force == Yes ? "yes" : "no",
                                                elements_.size()));
     std::int64_t active = countActive();
+    std::size_t examined = 0;
     for (auto position = elements_.begin(); position != elements_.end(); force = No) {
+      if (firstOnly && examined++ > 0) break;
       if (force == No && maximumActive_ != -1 && active >= maximumActive_) break;
       QueueEntity& element = position->value;
       const unsigned long long id = position->key;
@@ -406,7 +413,10 @@ class ExecutionQueue : public BaseExecutionQueue {
     elements_.moveToFront(position);
     info("force: element:%1% was put to front", id);
     const ExecutionState state = position->value.state;
-    if (!isStarted(state)) checkQueue(state, Yes);
+    if (isStarted(state)) return;
+    // A forced paused element leaves its pause alone: the other paused elements, which a walk
+    // over that state would meet next, stay paused.
+    checkQueue(state, Yes, state == ExecutionState::InitialPaused);
   }
 
   void onCancelOrRemove(unsigned long long id, ExecutionState target, const char* operation, bool cancelEntity) {
@@ -467,6 +477,7 @@ class ExecutionQueue : public BaseExecutionQueue {
   IndexedQueue<QueueEntity, unsigned long long> elements_;
   std::int64_t maximumActive_;
   std::atomic<unsigned long long> lastId_{0};
+  std::mutex stopMutex_;
 };
 
 }  // namespace velmora

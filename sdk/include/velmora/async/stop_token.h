@@ -5,7 +5,10 @@
 // blocking form waits for them and returns that number.
 //
 // A connected callback stays connected until dispose() (or a scoped registration's destruction);
-// destroying a plain registration handle leaves it connected. track() ties a callback to other
+// destroying a plain registration handle leaves it connected. When dispose() (or the scoped
+// registration's destructor) returns, the callback is not running and never runs again: a call from
+// another thread waits for a callback already running; one from inside a callback does not wait.
+// A delay beyond the clock's range means never. track() ties a callback to other
 // objects: it is skipped once any of them has died.
 //
 // Choice where the behaviour was left open: a blocking request_stop on a state that no longer
@@ -40,7 +43,8 @@ class stop_action_registration {
   stop_action_registration& operator=(stop_action_registration&& other) noexcept;  // swaps
   ~stop_action_registration();  // the callback stays connected
 
-  // Disconnects the callback. One that the registry thread has already taken may still run.
+  // Disconnects the callback; waits for it when it is running on the registry thread, unless
+  // called from the registry thread (from inside a callback).
   void dispose();
   bool connected() const;
   stop_action_registration& track(std::weak_ptr<void> object);

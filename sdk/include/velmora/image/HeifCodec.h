@@ -13,6 +13,9 @@ class Codec : public CodecBase {
   Image decode(std::vector<unsigned char> bytes) override;
   // True with `image` replaced by the picture; false, after logging why, with `image` untouched.
   bool decode(std::vector<unsigned char> bytes, Image& image);
+
+ private:
+  std::vector<unsigned char> encodeImpl(const Image& image, boost::optional<int> quality);
 };
 
 }  // namespace velmora::image::velheif

@@ -1,0 +1,231 @@
+#include "base/FileSystem.h"
+
+#include "base/Log.h"
+#include "base/linux/FileManager.h"
+
+#include "velmora/util/Filesystem.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+#include <QUrl>
+
+#include <string>
+
+namespace Base {
+
+using velmora::utils::Filesystem;
+
+namespace {
+
+Filesystem::path toPath(const QString& text) { return Filesystem::path(text.toStdString()); }
+QString fromPath(const Filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+QDir::Filters entryFilters(bool recursive) {
+    QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (recursive) filters |= QDir::Dirs;
+    return filters;
+}
+
+bool isLink(const QFileInfo& info) { return info.isSymbolicLink(); }
+
+}  // namespace
+
+QString FileSystem::generateFilePath(const QString& directory, const QString& filename, const QString& ext) {
+    return fromPath(Filesystem::generateFilePath(toPath(directory), filename.toStdWString(), ext.toStdWString()));
+}
+
+QString FileSystem::generateUniqueFilePath(const QString& directory, const QString& filename, const QString& ext) {
+    return fromPath(Filesystem::generateUniqueFilePath(toPath(directory), filename.toStdWString(), ext.toStdWString()));
+}
+
+void FileSystem::releaseUniqueFilePath(const QString& path) {
+    if (!path.isEmpty()) Filesystem::releaseUniqueFilePath(toPath(path));
+}
+
+QString FileSystem::cropFileNameToOsLimits(const QString& filePath, const QString& protectedTail) {
+    return fromPath(Filesystem::cropFileNameToOsLimits(toPath(filePath), toPath(protectedTail)));
+}
+
+QString FileSystem::generatePartFilePath(const QString& path) {
+    const QString result = fromPath(Filesystem::generatePartFilePath(toPath(path)));
+    if (result.isEmpty()) {
+        Log::error(QStringLiteral("FileSystem::generatePartFilePath"),
+                   QStringLiteral("Failed to generate part file path for '%1'. Path too long.").arg(path));
+    }
+    return result;
+}
+
+QString FileSystem::filterInvalidSymbols(const QString& name, bool directory) {
+    return QString::fromStdWString(Filesystem::filterInvalidSymbols(name.toStdWString(), directory));
+}
+
+QString FileSystem::trimFileNameIndex(const QString& fileName) {
+    return QString::fromStdWString(Filesystem::trimFileNameIndex(fileName.toStdWString()));
+}
+
+QString FileSystem::cropBaseName(const QString& basename, int extraSymbols) {
+    // Counted in UTF-16 units, as the text is; never splits a surrogate pair.
+    return QString::fromStdWString(Filesystem::cropBaseNameUtf16(basename.toStdWString(), extraSymbols));
+}
+
+int FileSystem::countExtraSymbols(const QString& directoryPath, const QStringList& fileNames) {
+    std::vector<std::wstring> names;
+    names.reserve(fileNames.size());
+    for (const QString& name : fileNames) names.push_back(name.toStdWString());
+    return Filesystem::countExtraSymbols(toPath(directoryPath), names);
+}
+
+bool FileSystem::exists(const QString& path) { return Filesystem::exists(toPath(path)); }
+
+QString FileSystem::validateDirBaseName(const QString& dirName) {
+    QString name = filterInvalidSymbols(dirName, true);
+    if (name.size() > maxNameLength()) name = cropBaseName(name, int(name.size()) - maxNameLength());
+    return name;
+}
+
+int FileSystem::maxPathLength() { return Filesystem::maxPathLength(); }
+int FileSystem::maxNameLength() { return Filesystem::maxNameLength(); }
+int FileSystem::maxSelectablePathLength() { return Filesystem::maxSelectablePathLength(); }
+int FileSystem::recommendedMaxPathLength() { return Filesystem::recommendedMaxPathLength(); }
+
+QString FileSystem::filterUnicode(const QString& text) { return text.normalized(QString::NormalizationForm_KD); }
+
+QString FileSystem::normaliseFilePath(const QString& path) {
+    if (path.isEmpty()) return {};
+    QString result = QDir::fromNativeSeparators(path);
+    if (QDir::isRelativePath(result)) result = QDir::current().absoluteFilePath(result);
+    return QDir::toNativeSeparators(QDir::cleanPath(result)).toCaseFolded();
+}
+
+QString FileSystem::location(QStandardPaths::StandardLocation location, bool isWritable, bool makeDirectory) {
+    QString result;
+    if (isWritable) {
+        result = QStandardPaths::writableLocation(location);
+        if (!result.isEmpty()) result = QDir(result).absoluteFilePath(QCoreApplication::applicationName());
+    } else {
+        const QStringList locations = QStandardPaths::standardLocations(location);
+        if (!locations.isEmpty()) result = locations.first();
+    }
+    if (makeDirectory && !result.isEmpty() && !QDir().mkpath(result)) result.clear();
+    return result;
+}
+
+QString FileSystem::customLocation(Location location, const QString& subDirectory) {
+    if (location != ResourcesLocation) return {};
+    const QDir applicationDir(QCoreApplication::applicationDirPath());
+    QDir dir(applicationDir.absoluteFilePath(QStringLiteral("../share/") + QCoreApplication::applicationName()));
+    if (!dir.exists()) dir = QDir(applicationDir.absoluteFilePath(QStringLiteral("resources")));
+    if (!subDirectory.isEmpty() && dir.exists(subDirectory)) dir.cd(subDirectory);
+    return dir.absolutePath();
+}
+
+bool FileSystem::copy(const QString& source, const QString& target, bool overwrite, bool recursive) {
+    const QFileInfo info(source);
+    if (!info.exists() && !isLink(info)) {
+        Log::error(QStringLiteral("FileSystem::copy"), QStringLiteral("Failed to copy '%1'. File doesn't exist").arg(source));
+        return false;
+    }
+    if (!info.isDir() || isLink(info)) {
+        const QFileInfo targetInfo(target);
+        if (overwrite && (targetInfo.exists() || isLink(targetInfo))) {
+            if (!isLink(targetInfo) && !(targetInfo.permissions() & QFileDevice::WriteOwner)) {
+                QFile::setPermissions(target, targetInfo.permissions() | QFileDevice::WriteOwner);
+            }
+            if (!QFile::remove(target)) return false;
+            const QFileInfo after(target);
+            if ((after.exists() || isLink(after)) && !QFile::remove(target)) return false;
+        }
+        if (isLink(info)) {
+            // Re-created, not followed; a link into its own folder stays relative.
+            QString linkTarget = info.symLinkTarget();
+            const QString prefix = info.absolutePath() + u'/';
+            if (linkTarget.startsWith(prefix)) linkTarget = linkTarget.mid(prefix.size());
+            return QFile::link(linkTarget, target);
+        }
+        return QFile::copy(source, target);
+    }
+    if (!QDir().mkpath(target)) return false;
+    const QDir sourceDir(source);
+    const QDir targetDir(target);
+    const QStringList entries = sourceDir.entryList(entryFilters(recursive), QDir::Unsorted);
+    for (const QString& entry : entries) {
+        if (!copy(sourceDir.filePath(entry), targetDir.filePath(entry), overwrite, recursive)) return false;
+    }
+    return true;
+}
+
+bool FileSystem::remove(const QString& path, bool contentOnly, bool recursive) {
+    const QFileInfo info(path);
+    if (!info.exists() && !isLink(info)) {
+        Log::error(QStringLiteral("FileSystem::remove"), QStringLiteral("Failed to remove '%1'. File doesn't exist").arg(path));
+        return false;
+    }
+    // A link is removed itself, never what it points to.
+    if (!info.isDir() || isLink(info)) return QFile::remove(path);
+    QDir dir(path);
+    if (recursive && !contentOnly) return dir.removeRecursively();
+    const QStringList entries = dir.entryList(entryFilters(recursive), QDir::Unsorted);
+    for (const QString& entry : entries) {
+        if (!remove(dir.filePath(entry), false, recursive)) return false;
+    }
+    if (contentOnly) return true;
+    return QDir().rmdir(path);
+}
+
+QStringList FileSystem::readLines(const QString& filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Log::error(QStringLiteral("FileSystem::readLines"), QStringLiteral("Failed to read from '%1'.").arg(filePath));
+        return {};
+    }
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::Utf8);
+    QStringList lines;
+    while (!stream.atEnd()) lines.append(stream.readLine());
+    return lines;
+}
+
+QString FileSystem::readText(const QString& filePath) { return readLines(filePath).join(QString()); }
+
+bool FileSystem::writeToFile(const QString& filePath, const QString& text) {
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        Log::error(QStringLiteral("FileSystem::writeToFile"), QStringLiteral("Failed to open '%1'.").arg(filePath));
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        Log::error(QStringLiteral("FileSystem::writeToFile"), QStringLiteral("Failed to write '%1'.").arg(filePath));
+        return false;
+    }
+    return true;
+}
+
+void FileSystem::show(const QString& path) {
+    if (!exists(path)) {
+        Log::error(QStringLiteral("FileSystem::show"), QStringLiteral("Failed to show '%1'. File doesn't exist").arg(path));
+        return;
+    }
+    if (!Filesystem::isDir(toPath(path)) && !QFileInfo(path).isDir()) {
+        Linux::FileManager::showItem(path);
+    } else {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+}
+
+void FileSystem::open(const QString& path) {
+    if (!exists(path)) {
+        Log::error(QStringLiteral("FileSystem::open"), QStringLiteral("Failed to open '%1'. File doesn't exist").arg(path));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace Base

@@ -1,0 +1,15 @@
+// Revealing a file in the desktop's file manager: the freedesktop.org FileManager1 interface on
+// the session bus, asked without blocking; when no file manager answers, the containing folder is
+// opened with the desktop instead. No shell is involved.
+#pragma once
+
+#include <QString>
+
+namespace Base::Linux::FileManager {
+
+inline constexpr const char* service = "org.freedesktop.FileManager1";
+inline constexpr const char* objectPath = "/org/freedesktop/FileManager1";
+
+void showItem(const QString& path);
+
+}  // namespace Base::Linux::FileManager
