@@ -1,6 +1,7 @@
 // Request writing as it reaches the server: field order, the Host rule, defaults, bodies, and
 // requests refused before anything is sent; the option rules of the download stream.
 #include "download_support.h"
+#include "log_capture.h"
 #include "scripted_server.h"
 
 #include "DownloadStream.h"
@@ -98,7 +99,37 @@ TEST(RequestWriting, ExactBytesOnTheWire) {
   }
 }
 
-TEST(RequestWriting, DefaultPortIsLeftOutOfHost) {
+TEST(RequestWriting, TraceDumpHidesCredentialsButTheWireCarriesThem) {
+  std::mutex guard;
+  std::string seen;
+  velmora::test::ScriptedServer server([&](velmora::test::ScriptedSession& session) {
+    const auto request = session.readRequest();
+    {
+      std::lock_guard lock(guard);
+      seen = request;
+    }
+    session.send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    session.readUntilClosed();
+  });
+  velmora::test::LogCapture log;
+  const auto run = velmora::test::download(
+      "http://127.0.0.1:" + std::to_string(server.port()) + "/", velmora::test::quickSettings(),
+      [](HttpDownloaderImpl& d) {
+        d.SetHeaders({{"Authorization", "Bearer s3cret"}, {"cookie", "sid=s3cret"}, {"Proxy-Authorization", "Basic s3cret"}});
+      });
+  EXPECT_EQ(run.finish(), boost::asio::error::eof);
+  const auto dumps = log.withPrefix("emitting request");
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps.front().message.find("s3cret"), std::string::npos) << dumps.front().message;
+  EXPECT_NE(dumps.front().message.find("Authorization: <redacted>\r\ncookie: <redacted>\r\nProxy-Authorization: <redacted>"),
+            std::string::npos)
+      << dumps.front().message;
+  EXPECT_TRUE(server.waitIdle());
+  std::lock_guard lock(guard);
+  EXPECT_NE(seen.find("cookie: sid=s3cret\r\n"), std::string::npos);
+}
+
+TEST(RequestWriting, SplitUrlTakesHostServiceAndTarget) {
   auto stream = velmora::http::DownloadStream::make(boost::asio::system_executor(), nullptr);
   stream->splitUrl("https://user:pw@example.com/a/b?x=1#frag");
   EXPECT_EQ(stream->getOption("host"), "example.com");
