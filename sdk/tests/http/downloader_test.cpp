@@ -2,9 +2,12 @@
 // decoded, redirect chains, loops and refused targets, time-outs, pause, resume and cancel, and
 // exactly one Finish on every path.
 #include "download_support.h"
+#include "log_capture.h"
 #include "nginx_server.h"
 #include "scripted_server.h"
 
+#include "velmora/core/errors.h"
+#include "velmora/http/HttpBandwidth.h"
 #include "velmora/http/HttpError.h"
 #include "velmora/util/FileStream.h"
 
@@ -220,6 +223,102 @@ TEST_F(Downloader, CancelAtAnyStageGivesOneFinish) {
   io2.run();
   EXPECT_EQ(finishes, 1);
   EXPECT_EQ(finished, boost::asio::error::operation_aborted);
+}
+
+// Allows 1000 bytes per tenth of a second and reports the limit exceeded after every read that
+// brought bytes, so each read is followed by one wait.
+struct AlternatingMeter : velmora::http::HttpBandwidth {
+  void start() override {}
+  void stop() override {}
+  void notifyReceivedBytes(unsigned long long bytes) override { exceeded = bytes > 0; }
+  void setMaxBandwidthBitPerSec(double) override {}
+  double getMaxBandwidthBitPerSec() const override { return 8 * 1000 * 10; }
+  bool doesExceedBandwidth() const override { return exceeded; }
+  bool exceeded = false;
+};
+
+TEST_F(Downloader, EarlyStopsAndBandwidthWaits) {
+  struct Case {
+    const char* name;
+    velmora::test::Setup setup;
+    std::vector<E::Event> events;
+    std::size_t minBytes, maxBytes;
+  };
+  auto slowSettings = velmora::test::quickSettings();
+  slowSettings->limiterTimeout = std::chrono::milliseconds(1);
+  const Case cases[] = {
+      {"stop after the headers", [](auto& d) { d.setOption("interruptOnHeaders", "1"); }, {E::Open, E::Finish}, 0, 0},
+      {"stop after a byte count", [](auto& d) { d.setOption("interruptOnFinishRange", "100000"); }, {E::Open, E::Finish},
+       100000, 100000 + 32768},
+      {"bandwidth limit: reads of a tenth of a second's worth, a wait after each, all bytes arrive",
+       [](auto& d) { d.setBandwidth(std::make_shared<AlternatingMeter>()); },
+       {E::Open, E::Finish}, 300000, 300000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    velmora::test::LogCapture log;
+    const auto run = velmora::test::download(url("/small.bin"), slowSettings, c.setup);
+    // Reads resumed after a bandwidth wait (the open's first call aside); reads of 1000 bytes.
+    const auto resumed = log.count("handleRead length=0, system:0");
+    const bool limited = std::string(c.name).rfind("bandwidth", 0) == 0;
+    if (limited) {
+      EXPECT_EQ(resumed, 1u + 299u);  // the last read ends the body before the meter is asked
+      EXPECT_EQ(log.count("handleRead length=1000,"), 300u);
+    } else {
+      EXPECT_LE(resumed, 1u);
+    }
+    EXPECT_EQ(run.names(), c.events);
+    EXPECT_EQ(run.finish(), eof);
+    EXPECT_GE(run.output->text.size(), c.minBytes);
+    EXPECT_LE(run.output->text.size(), c.maxBytes);
+    EXPECT_EQ(run.output->text, small.substr(0, run.output->text.size()));
+  }
+}
+
+// Outputs that fail the way a full disk or a broken file does.
+struct ShortOutput : velmora::OutputStream {
+  std::size_t write(std::size_t n, char*) override { return n / 2; }
+  void close() override {}
+  void flush() override {}
+};
+struct ThrowingOutput : velmora::OutputStream {
+  std::size_t write(std::size_t, char*) override { BOOST_THROW_EXCEPTION(velmora::errors::invalid_operation()); }
+  void close() override {}
+  void flush() override {}
+};
+
+TEST(DownloaderFailures, OutputsAndEncodings) {
+  struct Case {
+    const char* name;
+    std::string response;
+    boost::shared_ptr<velmora::OutputStream> output;
+    error_code finish;
+  };
+  const std::string body = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+  const Case cases[] = {
+      {"output takes fewer bytes", body, boost::make_shared<ShortOutput>(),
+       velmora::errors::make_error_code(velmora::errors::errorNotEnoughSpace)},
+      {"output write fails", body, boost::make_shared<ThrowingOutput>(),
+       velmora::errors::make_error_code(velmora::errors::errorFileWrite)},
+      {"unknown Content-Encoding", "HTTP/1.1 200 OK\r\nContent-Encoding: br\r\nContent-Length: 5\r\n\r\nhello",
+       nullptr, boost::asio::error::no_protocol_option},
+      {"gzip body cut inside its compressed data",
+       std::string("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\n") +
+           std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48", 12),
+       nullptr, make_error_code(boost::system::errc::bad_address)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    velmora::test::ScriptedServer server([&](velmora::test::ScriptedSession& session) {
+      session.readRequest();
+      session.send(c.response);
+      session.readUntilClosed();
+    });
+    const auto run = velmora::test::download("http://127.0.0.1:" + std::to_string(server.port()) + "/",
+                                             velmora::test::quickSettings(), {}, {}, c.output);
+    EXPECT_EQ(run.names(), (std::vector<E::Event>{E::Open, E::Finish}));
+    EXPECT_EQ(run.finish(), c.finish);
+  }
 }
 
 TEST(DownloaderTimeouts, OpenAndReadTimeouts) {
