@@ -10,7 +10,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/context_base.hpp>
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/asio/ssl/error.hpp>
@@ -318,8 +318,8 @@ struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream:
     if (!self) return complete(self, ec ? ec : make_error_code(boost::system::errc::owner_dead));
     if (ec) {
       if (boost::dynamic_pointer_cast<detail::HttpSStream>(self->current().http) && worthTls12Retry(ec) &&
-          self->getOption<int>("ssl.method", asio::ssl::context::tlsv13) == asio::ssl::context::tlsv13) {
-        self->options_.put("ssl.method", static_cast<int>(asio::ssl::context::tlsv12));
+          self->getOption<int>("ssl.method", asio::ssl::context_base::tlsv13) == asio::ssl::context_base::tlsv13) {
+        self->options_.put("ssl.method", static_cast<int>(asio::ssl::context_base::tlsv12));
         self->setCurrent({});
         return open();
       }
