@@ -99,6 +99,50 @@ TEST(RequestWriting, ExactBytesOnTheWire) {
   }
 }
 
+TEST(RequestWriting, RedirectsKeepOrDropTheMethodAndBody) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string followUp;  // the request line and body of the second request
+  };
+  const Case cases[] = {
+      {"302 keeps POST and its body", 302, "POST /next HTTP/1.1|a=1"},
+      {"307 keeps POST and its body", 307, "POST /next HTTP/1.1|a=1"},
+      {"303 turns it into GET without body", 303, "GET /next HTTP/1.1|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mutex guard;
+    std::vector<std::string> requests;
+    velmora::test::ScriptedServer server([&](velmora::test::ScriptedSession& session) {
+      const auto request = session.readRequest();
+      {
+        std::lock_guard lock(guard);
+        requests.push_back(request);
+      }
+      if (session.index() == 0)
+        session.send("HTTP/1.1 " + std::to_string(c.status) + " Moved\r\nLocation: /next\r\nContent-Length: 0\r\n\r\n");
+      else
+        session.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+      session.readUntilClosed();
+    });
+    const auto run = velmora::test::download("http://127.0.0.1:" + std::to_string(server.port()) + "/first",
+                                             velmora::test::quickSettings(), [](HttpDownloaderImpl& d) {
+                                               d.method(boost::beast::http::verb::post);
+                                               d.SetContent("a=1");
+                                             });
+    EXPECT_EQ(run.finish(), boost::asio::error::eof);
+    EXPECT_EQ(run.output->text, "ok");
+    EXPECT_TRUE(server.waitIdle());
+    std::lock_guard lock(guard);
+    ASSERT_EQ(requests.size(), 2u);
+    const auto& second = requests[1];
+    const auto body = second.substr(second.find("\r\n\r\n") + 4);
+    EXPECT_EQ(second.substr(0, second.find("\r\n")) + "|" + body, c.followUp);
+    EXPECT_EQ(second.find("Content-Length") != std::string::npos, !body.empty()) << second;
+  }
+}
+
 TEST(RequestWriting, TraceDumpHidesCredentialsButTheWireCarriesThem) {
   std::mutex guard;
   std::string seen;

@@ -73,6 +73,18 @@ TEST_F(Tls, VerificationAndVersions) {
   }
 }
 
+TEST_F(Tls, RedirectFromHttpsDownToHttpIsRefused) {
+  velmora::test::TlsScriptedServer server(
+      ca->issue("localhost"), "HTTP/1.1 302 Found\r\nLocation: http://localhost/\r\nContent-Length: 0\r\n\r\n",
+      velmora::test::TlsScriptedServer::Ending::CloseNotify);
+  const auto run = velmora::test::download("https://localhost:" + std::to_string(server.port()) + "/");
+  using E = HttpDownloaderEvent;
+  EXPECT_EQ(run.count(E::Redirect), 0);
+  ASSERT_FALSE(run.events.empty());
+  EXPECT_EQ(run.events.front(), std::make_pair(E::Open, make_error_code(boost::system::errc::operation_not_permitted)));
+  EXPECT_EQ(run.count(E::Finish), 1);
+}
+
 TEST_F(Tls, ServerClosingInTheHandshakeLooksLikeAnUnsupportedVersion) {
   velmora::test::TlsScriptedServer server(ca->issue("localhost"), "",
                                           velmora::test::TlsScriptedServer::Ending::CloseInHandshake);
