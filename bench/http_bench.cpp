@@ -187,8 +187,13 @@ int compare(unsigned mebibytes, int runs) {
 
 int main(int argc, char** argv) {
   try {
-    // As in the application: a process log at info (its file in the temporary folder).
-    velmora::Log2::init((fs::temp_directory_path() / "http-bench-log").string(), "http-bench", velmora::log::info);
+    // A process log as the application has one (its file in the temporary folder), quiet below warnings
+    // so that the figures stand alone on the standard output.
+    velmora::Log2::init((fs::temp_directory_path() / "http-bench-log").string(), "http-bench", velmora::log::warning);
+    // The log's feeding threads are stopped before the program's statics go.
+    struct LogShutdown {
+      ~LogShutdown() { velmora::Log2::shutdown(); }
+    } logShutdown;
     if (argc >= 2 && std::strcmp(argv[1], "get") == 0) return get(argc, argv);
     unsigned size = 256;
     int runs = 3;
