@@ -12,6 +12,7 @@
 #include "run_until.h"
 #include "tls_peer.h"
 
+#include <boost/asio/ssl/error.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 
