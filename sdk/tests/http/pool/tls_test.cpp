@@ -175,4 +175,25 @@ TEST_F(TlsTest, HostNameIsCheckedNotTheAddress) {
   EXPECT_FALSE(connector.is_open());
 }
 
+TEST_F(TlsTest, PoolShutdownIsBoundedWhenThePeerNeverAnswersTheClose) {
+  velmora::test::TlsScriptedServer silent(ca->issue("localhost"), {}, velmora::test::TlsScriptedServer::Ending::StaySilent);
+  boost::asio::io_context context;
+  velmora::http::pool pool(context.get_executor());
+  pool.transact_timeout(std::chrono::milliseconds(200));
+  std::optional<error_code> connected, shut;
+  connection_ptr conn;
+  pool.async_connect("https://localhost:" + std::to_string(silent.port()) + "/", true, {},
+                     [&](error_code ec, connection_ptr c) {
+                       conn = std::move(c);
+                       connected = ec;
+                     });
+  ASSERT_TRUE(velmora::test::runUntil(context, [&] { return connected.has_value(); }));
+  ASSERT_FALSE(*connected) << connected->message();
+  // The TLS close waits for the peer's answer at most for the connection's time limit.
+  velmora::http::pool::run_shutdown{}([&](error_code ec) { shut = ec; }, &pool);
+  ASSERT_TRUE(velmora::test::runUntil(context, [&] { return shut.has_value(); }, std::chrono::seconds(5)));
+  EXPECT_FALSE(*shut);
+  EXPECT_TRUE(conn->closing());
+}
+
 }  // namespace
