@@ -22,26 +22,29 @@ using velmora::http::HttpApplicationContext;
 
 TEST(HttpApplicationContextPool, ConcurrentFirstCallsKeepOnePool) {
   boost::asio::io_context io;
-  HttpApplicationContext context(io.get_executor());
-  constexpr int threads = 8;
-  std::vector<velmora::http::pool*> seen(threads);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> workers;
-  for (int i = 0; i < threads; ++i) {
-    workers.emplace_back([&, i] {
-      ++ready;
-      while (ready < threads) {
-      }
-      seen[i] = &context.pool();
-    });
-  }
-  for (auto& worker : workers) worker.join();
-  for (auto* pool : seen) EXPECT_EQ(pool, seen[0]);
-  EXPECT_EQ(&context.pool(), seen[0]);
-  EXPECT_EQ(seen[0]->get_executor(), context.executor());
+  {
+    HttpApplicationContext context(io.get_executor());
+    constexpr int threads = 8;
+    std::vector<velmora::http::pool*> seen(threads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+      workers.emplace_back([&, i] {
+        ++ready;
+        while (ready < threads) {
+        }
+        seen[i] = &context.pool();
+      });
+    }
+    for (auto& worker : workers) worker.join();
+    for (auto* pool : seen) EXPECT_EQ(pool, seen[0]);
+    EXPECT_EQ(&context.pool(), seen[0]);
+    EXPECT_EQ(seen[0]->get_executor(), context.executor());
 
-  HttpApplicationContext copy(context);
-  EXPECT_NE(&copy.pool(), seen[0]);
+    HttpApplicationContext copy(context);
+    EXPECT_NE(&copy.pool(), seen[0]);
+  }
+  io.run();  // both pools' shutdowns complete and the pools go
 }
 
 TEST(HttpApplicationContextPool, ReleaseShutsThePoolDownAndLogs) {
