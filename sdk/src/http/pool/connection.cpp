@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include <sys/socket.h>
+#include <poll.h>
 
 namespace velmora::http {
 
@@ -224,10 +224,13 @@ bool connection::reusable_nolock() const {
   std::lock_guard tcp_lock(tcp.mutex());
   auto& socket = tcp.get_impl()->socket;
   if (!socket.is_open()) return false;
-  // Between transactions a server sends nothing; anything readable is its close (or a TLS alert).
-  char byte;
-  const auto n = ::recv(socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-  return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  pollfd state{socket.native_handle(), POLLIN | POLLRDHUP, 0};
+  if (::poll(&state, 1, 0) <= 0) return true;
+  // The server has ended the connection (its FIN shows even behind unread bytes), or it failed.
+  if (state.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) return false;
+  // Bytes between transactions: a plain server has nothing to say then; TLS sends records of its
+  // own at any time (session tickets after the handshake).
+  return impl_->secure;
 }
 
 bool connection::active(std::unique_lock<std::mutex>&, transact_job_base* job) const {

@@ -175,6 +175,46 @@ TEST_F(TlsTest, HostNameIsCheckedNotTheAddress) {
   EXPECT_FALSE(connector.is_open());
 }
 
+TEST_F(TlsTest, CachedTlsConnectionsAreReusedUntilTheServerEndsThem) {
+  // Keep-alive answers, then the server closes the TCP connection.
+  velmora::test::TlsScriptedServer server(ca->issue("localhost"), "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+                                          velmora::test::TlsScriptedServer::Ending::TcpClose);
+  boost::asio::io_context context;
+  velmora::http::pool pool(context.get_executor());
+  const auto url = "https://localhost:" + std::to_string(server.port()) + "/";
+  auto connect = [&] {
+    std::optional<error_code> connected;
+    connection_ptr conn;
+    pool.async_connect(url, true, {}, [&](error_code ec, connection_ptr c) {
+      conn = std::move(c);
+      connected = ec;
+    });
+    EXPECT_TRUE(velmora::test::runUntil(context, [&] { return connected.has_value(); }));
+    EXPECT_FALSE(connected.value_or(error_code())) << connected->message();
+    return conn;
+  };
+  auto first = connect();
+  ASSERT_TRUE(first);
+  // TLS 1.3 session tickets wait unread on a fresh connection; they don't make it unusable.
+  EXPECT_EQ(connect(), first);
+
+  http::request<http::empty_body> request(http::verb::get, "/", 11);
+  http::response<http::string_body> response;
+  std::optional<error_code> done;
+  first->async_transact(request, response, {}, [&](error_code ec) { done = ec; });
+  ASSERT_TRUE(velmora::test::runUntil(context, [&] { return done.has_value(); }));
+  ASSERT_FALSE(*done) << done->message();
+  EXPECT_FALSE(first->closing());
+  // The server ends the connection right after its answer; once that has arrived, the pool makes
+  // a new connection instead of handing out the ended one.
+  connection_ptr next;
+  ASSERT_TRUE(velmora::test::runUntil(context, [&] {
+    next = connect();
+    return next != first;
+  }, std::chrono::seconds(5)));
+  EXPECT_EQ(pool.size(), 1u);
+}
+
 TEST_F(TlsTest, PoolShutdownIsBoundedWhenThePeerNeverAnswersTheClose) {
   velmora::test::TlsScriptedServer silent(ca->issue("localhost"), {}, velmora::test::TlsScriptedServer::Ending::StaySilent);
   boost::asio::io_context context;

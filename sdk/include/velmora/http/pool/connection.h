@@ -190,8 +190,8 @@ class connection {
   // With the caller's lock on mutex():
   bool is_idle_nolock() const;
   bool closing_nolock() const;
-  // Whether an idle connection can carry another transaction: not closing, its socket open, and
-  // nothing arrived from the server meanwhile (neither bytes nor its end of the connection).
+  // Whether an idle connection can carry another transaction: not closing, its socket open, the
+  // server has not ended it, and (without TLS) has sent nothing meanwhile.
   bool reusable_nolock() const;
   std::size_t payload_nolock() const;
   bool active(std::unique_lock<std::mutex>& lock, transact_job_base* job) const;
