@@ -37,7 +37,7 @@ SystemNotificationCenter::SystemNotificationCenter() {
 }
 
 SystemNotificationCenter::~SystemNotificationCenter() {
-    for (const QString& picture : std::as_const(picturesById_)) QFile::remove(picture);
+    for (const QString& picture : std::as_const(pictures_)) QFile::remove(picture);
 }
 
 bool SystemNotificationCenter::isAvailable() {
@@ -47,10 +47,7 @@ bool SystemNotificationCenter::isAvailable() {
            bus.interface()->activatableServiceNames().value().contains(service);
 }
 
-bool SystemNotificationCenter::isAuthorized() {
-    if (!isAvailable()) return true;
-    return hasAnswer.load() && granted.load();
-}
+bool SystemNotificationCenter::isAuthorized() { return isAvailable() && hasAnswer.load() && granted.load(); }
 
 void SystemNotificationCenter::authorize() {
     if (isAvailable()) authorize(std::function<void(bool)>());
@@ -104,6 +101,8 @@ void SystemNotificationCenter::post(const Gui::SystemNotification& notification)
         if (!saved) {
             if (!picturePath.isEmpty()) QFile::remove(picturePath);
             picturePath.clear();
+        } else {
+            pictures_.insert(picturePath);
         }
     }
     QString body = notification.subtitle;
@@ -123,7 +122,10 @@ void SystemNotificationCenter::post(const Gui::SystemNotification& notification)
             call->deleteLater();
             QDBusPendingReply<uint> reply = *call;
             if (reply.isError()) {
-                if (!picturePath.isEmpty()) QFile::remove(picturePath);
+                if (!picturePath.isEmpty()) {
+                    QFile::remove(picturePath);
+                    pictures_.remove(picturePath);
+                }
                 return;
             }
             const uint id = reply.value();
@@ -139,7 +141,9 @@ void SystemNotificationCenter::onNotificationClosed(uint id, uint) { removePictu
 
 void SystemNotificationCenter::removePicture(uint id) {
     const QString picture = picturesById_.take(id);
-    if (!picture.isEmpty()) QFile::remove(picture);
+    if (picture.isEmpty()) return;
+    QFile::remove(picture);
+    pictures_.remove(picture);
 }
 
 }  // namespace Gui

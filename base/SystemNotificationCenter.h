@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -62,6 +63,8 @@ private:
 
     QHash<QString, uint> idsByIdentifier_;
     QHash<uint, QString> picturesById_;
+    // Every picture file written and not yet removed, shown or still on its way.
+    QSet<QString> pictures_;
 };
 
 }  // namespace Gui
