@@ -30,7 +30,9 @@ constexpr int followUpPollMs = 50;
 
 std::atomic<bool> activatedOnce{false};
 
-void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+}  // namespace
+
+void Application::handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString line = QStringLiteral("%1 (%2:%3, %4)")
                              .arg(message, QString::fromUtf8(context.file ? context.file : ""))
                              .arg(context.line)
@@ -45,6 +47,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         std::abort();
     }
 }
+
+namespace {
 
 QString lockPath(const QString& key) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -76,7 +80,7 @@ Application* Application::instance() { return qobject_cast<Application*>(QCoreAp
 void Application::initialize(const QString& key, bool installMessageHandler) {
     if (initialised_) return;
     initialised_ = true;
-    if (installMessageHandler) qInstallMessageHandler(&messageHandler);
+    if (installMessageHandler) qInstallMessageHandler(&Application::handleQtMessage);
 
     segment_.setKey(key);
     lock_ = std::make_unique<QLockFile>(lockPath(key));

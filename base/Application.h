@@ -38,6 +38,8 @@ public:
     bool sendMessage(const QString& message);
 
     static QStringList argumentList(int& argc, char** argv);
+    // The handler initialize installs: Qt's messages as lines of the logging front.
+    static void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
     static Application* instance();
 
 public slots:

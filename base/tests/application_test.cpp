@@ -3,6 +3,7 @@
 #include "base/UrlScheme.h"
 
 #include "child_process.h"
+#include "log_capture.h"
 
 #include <QFileOpenEvent>
 #include <QSignalSpy>
@@ -124,6 +125,33 @@ TEST(UrlScheme, ExtractsTheWordAfterTheScheme) {
     EXPECT_FALSE(scheme.eventFilter(nullptr, &address));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("open"));
+}
+
+TEST(Application, QtMessagesBecomeLinesOfTheLoggingFront) {
+    struct Case {
+        QtMsgType type;
+        velmora::log::severity_level level;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {QtDebugMsg, velmora::log::info, "[From QtDebugMsg] "},
+        {QtInfoMsg, velmora::log::info, ""},
+        {QtWarningMsg, velmora::log::warning, ""},
+        {QtCriticalMsg, velmora::log::error, ""},
+    };
+    const QMessageLogContext context("view.cpp", 42, "void View::show()", "default");
+    const QMessageLogContext bare;
+    for (const Case& c : cases) {
+        velmora::test::LogCapture capture;
+        Base::Application::handleQtMessage(c.type, context, QStringLiteral("h\u00e9llo"));
+        Base::Application::handleQtMessage(c.type, bare, QStringLiteral("bare"));
+        const auto records = capture.records();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].level, c.level);
+        EXPECT_EQ(records[0].channel, "");
+        EXPECT_EQ(records[0].message, c.prefix + "h\xc3\xa9llo (view.cpp:42, void View::show())");
+        EXPECT_EQ(records[1].message, c.prefix + "bare (:0, )");
+    }
 }
 
 TEST(Application, ArgumentListDecodesEveryEntry) {
