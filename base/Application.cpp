@@ -86,8 +86,14 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     lock_ = std::make_unique<QLockFile>(lockPath(key));
     lock_->setStaleLockTime(0);  // stale only when its process is gone, never by age
     if (!lock_->tryLock(0)) {
-        // A live first instance holds the lock; it may still be making the segment.
+        const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
         lock_.reset();
+        if (!heldByAnother) {
+            // No lock file can be made here: a segment alone proves no live first instance.
+            qDebug("Unable to create single instance.");
+            return;
+        }
+        // A live first instance holds the lock; it may still be making the segment.
         QDeadlineTimer deadline(sendWaitMs);
         while (!segment_.attach(QSharedMemory::ReadWrite) && !deadline.hasExpired()) QThread::msleep(20);
         running_ = segment_.isAttached();

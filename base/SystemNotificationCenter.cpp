@@ -81,12 +81,14 @@ QPixmap SystemNotificationCenter::centredSquare(const QPixmap& picture) {
 void SystemNotificationCenter::deliver(const Gui::SystemNotification& notification) {
     if (!isAvailable()) return;
     if (hasAnswer.load()) {
-        if (granted.load()) instance()->post(notification);
+        SystemNotificationCenter* center = instance();
+        if (granted.load() && center) center->post(notification);
         return;
     }
     auto answer = Base::Dispatch::executableInContextThread(QCoreApplication::instance(), [notification](bool yes) {
         Base::Log::info(channel, yes ? QStringLiteral("authorization granted") : QStringLiteral("authorization not granted"));
-        if (yes && instance()) instance()->post(notification);
+        SystemNotificationCenter* center = instance();
+        if (yes && center) center->post(notification);
     });
     authorize([answer](bool yes) { answer(yes); });
 }
