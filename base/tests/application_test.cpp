@@ -38,6 +38,11 @@ TEST(SingleInstance, SecondStartHandsOverItsCommandLineAndEnds) {
     EXPECT_EQ(second->waitForLine(QStringLiteral("sent")), QStringLiteral("sent"));
     EXPECT_EQ(first->waitForLine(QStringLiteral("message:")), QStringLiteral("message:--open ") + awkward);
 
+    // A message longer than the segment arrives cut to its first 1023 bytes.
+    auto longer = start(key, {QString(2000, u'x')});
+    ASSERT_TRUE(longer->waitForFinished());
+    EXPECT_EQ(first->waitForLine(QStringLiteral("message:")), QStringLiteral("message:") + QString(1023, u'x'));
+
     // An empty command line is a message too.
     auto empty = start(key);
     ASSERT_TRUE(empty->waitForFinished());
@@ -80,6 +85,11 @@ TEST(SingleInstance, BurstOfSecondStartsAllArrive) {
     received.sort();
     EXPECT_EQ(received, expected);
     first->quit();
+}
+
+TEST(Application, EveryActivationAfterTheFirstIsAClick) {
+    ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("activation"), QStringLiteral("-")});
+    EXPECT_EQ(child.waitForLine(QStringLiteral("clicks:")), QStringLiteral("clicks:2"));
 }
 
 TEST(UrlScheme, ExtractsTheWordAfterTheScheme) {

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -154,6 +155,34 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsent) {
     EXPECT_TRUE(request.contains("the log file's line"));
     EXPECT_TRUE(Base::Linux::CrashReports::pendingReports(crashdb).isEmpty());
     EXPECT_EQ(Base::Linux::CrashReports::completedReports(crashdb).size(), 1);
+}
+
+TEST_F(CrashDumpTest, OneReportAnHourUnlessLimitsAreOff) {
+    QTemporaryDir folder;
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    ASSERT_TRUE(Base::Linux::CrashReports::prepareFolder(crashdb));
+    for (const char* name : {"/pending/100-1.crash", "/pending/200-2.crash", "/pending/300-3.crash"}) {
+        QFile report(crashdb + QString::fromLatin1(name));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    }
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    QStringList offered;
+    auto sender = [&offered](const QUrl& server, const QString& report, const QStringList&, std::function<void(bool)> done) {
+        EXPECT_EQ(server, QUrl(QStringLiteral("https://reports.example/x")));
+        offered << QFileInfo(report).fileName();
+        done(true);
+    };
+    const QString server = QStringLiteral("https://reports.example/x");
+    qunsetenv("DISABLE_CRASH_LIMITS");
+    Base::CrashDump::init(crashdb, server, {}, sender);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("300-3.crash")});
+    Base::CrashDump::init(crashdb, server, {}, sender);  // within the hour: nothing more
+    EXPECT_EQ(offered.size(), 1);
+    qputenv("DISABLE_CRASH_LIMITS", "");  // set, even empty: no limit
+    Base::CrashDump::init(crashdb, server, {}, sender);
+    qunsetenv("DISABLE_CRASH_LIMITS");
+    EXPECT_EQ(offered, (QStringList{"300-3.crash", "100-1.crash", "200-2.crash"}));
+    EXPECT_TRUE(Base::Linux::CrashReports::pendingReports(crashdb).isEmpty());
 }
 
 TEST_F(CrashDumpTest, ReportServerMustBeSound) {

@@ -2,11 +2,13 @@
 //   single-instance <key> [words...]: claims the single instance of the key; a first instance
 //     prints "first" and then "message:<text>" for every hand-over until it is killed; a second
 //     start sends its words joined by blanks, prints "sent" and ends with 0.
+//   activation -: prints "clicks:<n>" for three activations of the application.
 //   crash <report folder>: installs the crash handler over the folder, then dereferences null.
 #include "base/Application.h"
 #include "base/CrashDump.h"
 
 #include <QSocketNotifier>
+#include <QtGui/qevent.h>
 
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,19 @@ int main(int argc, char** argv) {
         });
         say(QStringLiteral("first"));
         return application.exec();
+    }
+    if (mode == QStringLiteral("activation")) {
+        // Three activations, as the desktop reports them: the first is the start itself.
+        int clicks = 0;
+        QObject::connect(&application, &Base::Application::dockIconClicked, [&clicks] { ++clicks; });
+        for (int i = 0; i < 3; ++i) {
+            QApplicationStateChangeEvent active(Qt::ApplicationActive);
+            QCoreApplication::sendEvent(&application, &active);
+            QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+            QCoreApplication::sendEvent(&application, &inactive);
+        }
+        say(QStringLiteral("clicks:%1").arg(clicks));
+        return 0;
     }
     if (mode == QStringLiteral("crash")) {
         Base::CrashDump::init(arguments.at(2), QString(), {});
