@@ -39,8 +39,8 @@ QIcon Graphics::colorOverlay(const QIcon& icon, QColor color) {
 }
 
 bool Graphics::isJpeg(const std::vector<unsigned char>& data) {
-    return data.size() >= 5 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF && data[3] >= 0xC0 &&
-           data[3] <= 0xFE;
+    if (data.size() < 5 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) return false;
+    return data[3] == 0x01 || (data[3] >= 0xC0 && data[3] <= 0xFE);
 }
 
 bool Graphics::isPng(const std::vector<unsigned char>& data) {

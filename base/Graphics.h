@@ -18,7 +18,7 @@ public:
     static QString deviceDependentResource(const QString& path, double devicePixelRatio);
     static QPixmap colorOverlay(const QPixmap& pixmap, QColor color);
     static QIcon colorOverlay(const QIcon& icon, QColor color);
-    // FF D8 FF and a marker byte (C0..FE), at least 5 bytes.
+    // FF D8 FF and a marker byte (01 or C0..FE), at least 5 bytes.
     static bool isJpeg(const std::vector<unsigned char>& data);
     // The eight signature bytes and at least one more.
     static bool isPng(const std::vector<unsigned char>& data);
