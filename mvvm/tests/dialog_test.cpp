@@ -213,3 +213,31 @@ TEST_F(DialogTest, MainWindowStateAndContextReset) {
     dialog.reset();
     EXPECT_FALSE(QSettings().value(QStringLiteral("Dialog/mainWindowMaximized")).toBool());
 }
+
+TEST_F(DialogTest, WindowsFollowTheirRootAndCloseOnTheStandardKey) {
+    dialog->showDialog(qml("FixedSize.qml"), Dialog::FloatingDialog);
+    dialog->showDialog(qml("Resizable.qml"), Dialog::FloatingDialog);
+    QPointer<QQuickView> fixed = findView([](QQuickView* v) { return v->rootObject()->objectName() == u"fixed"; });
+    QPointer<QQuickView> resizable = findView([](QQuickView* v) { return v->rootObject()->objectName() == u"resizable"; });
+    ASSERT_TRUE(fixed && resizable);
+    EXPECT_EQ(fixed->minimumSize(), QSize(200, 100));
+    EXPECT_EQ(fixed->maximumSize(), QSize(200, 100));
+    EXPECT_TRUE(fixed->flags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_FALSE(fixed->flags().testFlag(Qt::WindowFullscreenButtonHint));
+
+    // The root asks for a new width: the fixed window is pinned to it, the other only follows.
+    fixed->rootObject()->setProperty("dialogTitle", QStringLiteral("Wider"));
+    fixed->rootObject()->setWidth(260);
+    resizable->rootObject()->setWidth(260);
+    EXPECT_EQ(fixed->width(), 260);
+    EXPECT_EQ(fixed->minimumSize(), QSize(260, 100));
+    EXPECT_EQ(fixed->maximumSize(), QSize(260, 100));
+    EXPECT_EQ(fixed->title(), QStringLiteral("Wider"));
+    EXPECT_EQ(resizable->width(), 260);
+    EXPECT_EQ(resizable->minimumSize(), QSize(0, 0));
+
+    QTest::keySequence(resizable.data(), QKeySequence(QKeySequence::Close));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resizable.isNull(); }, 2000));
+    ASSERT_TRUE(fixed);
+    EXPECT_TRUE(fixed->isVisible());
+}
