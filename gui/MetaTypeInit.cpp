@@ -9,7 +9,9 @@
 #include "gui/SortFilterModel.h"
 #include "gui/Translator.h"
 
+#include "base/MacDock.h"
 #include "base/MetaTypeInit.h"
+#include "base/QmlMetaTypeInit.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -38,10 +40,14 @@ void registerMetaTypes() {
     qRegisterMetaType<Gui::Translator*>("Gui::Translator *");
     qRegisterMetaType<Gui::ComboBoxItemData>("Gui::ComboBoxItemData");
     QMetaType::registerConverter<Gui::ComboBoxItemData, QString>(&Gui::ComboBoxItemData::toString);
+    qRegisterMetaType<Gui::OSX::MacScrollStyle::Style>("Gui::OSX::MacScrollStyle::Style");
 }
 
 void registerQmlTypes() {
     qml_register_types_velmora_gui();
+    // One scroll-style object per engine, owned by it.
+    qmlRegisterSingletonType<Gui::OSX::MacScrollStyle>("velmora.gui", 1, 0, "MacScrollStyle",
+                                                       [](QQmlEngine*, QJSEngine*) -> QObject* { return new Gui::OSX::MacScrollStyle; });
     qmlRegisterUncreatableType<Gui::ListModelWithIndex>("velmora.base", 1, 0, "ListModelWithIndex",
                                                          QStringLiteral("Cant'create ListModelWithIndex!"));
 }
@@ -60,6 +66,7 @@ MetaTypeInit::MetaTypeInit() {
 Qml::MetaTypeInit::MetaTypeInit() {
     Base::MetaTypeInit base;
     Gui::MetaTypeInit gui;
+    Base::Qml::MetaTypeInit baseQml;
     if (qmlTypesQueued.exchange(true)) return;
     qAddPreRoutine(&registerQmlTypes);
 }

@@ -7,6 +7,8 @@
 #include "gui/Window.h"
 
 #include "base/FileSystem.h"
+#include "base/Graphics.h"
+#include "base/ImageProvider.h"
 #include "base/Log.h"
 
 #include <QCoreApplication>
@@ -18,11 +20,13 @@
 #include <QIcon>
 #include <QJSEngine>
 #include <QMap>
+#include <QMetaProperty>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
@@ -204,7 +208,20 @@ int Dialog::showDialogOrThrow(const QString& viewFile, const QVariant& viewModel
     for (const QString& path : state.pluginPaths) engine->addPluginPath(path);
 
     trace("Add image providers");
-    if (viewModel.isValid()) context->setContextProperty(dataContextProperty, viewModel);
+    if (viewModel.isValid()) {
+        // A gadget or a plain value is no object: it brings no image providers.
+        if (QObject* object = viewModel.value<QObject*>()) {
+            const QMetaObject* meta = object->metaObject();
+            for (int i = 0; i < meta->propertyCount(); ++i) {
+                const QMetaProperty property = meta->property(i);
+                if (!property.isReadable() || qstrcmp(property.typeName(), "QQuickImageProvider*") != 0) continue;
+                auto* provider = property.read(object).value<QQuickImageProvider*>();
+                // The engine owns the proxy; the provider stays with the view model.
+                if (provider) engine->addImageProvider(QString::fromLatin1(property.name()), new Base::Qml::ProxyImageProvider(provider));
+            }
+        }
+        context->setContextProperty(dataContextProperty, viewModel);
+    }
 
     trace("Create components and add to the dialog");
     for (auto it = state.qmlComponentsContextProperties.cbegin(); it != state.qmlComponentsContextProperties.cend(); ++it) {
@@ -434,7 +451,7 @@ int Dialog::showMessageDialog(const QString& text, int icon, const QString& capt
         }
     } else if (icon != NoIcon) {
         const QString picture = QStringLiteral(":/image/osx-messagebox-icon.png");
-        if (QFileInfo::exists(picture)) box.setIconPixmap(QPixmap(picture));
+        if (QFileInfo::exists(picture)) box.setIconPixmap(Base::Graphics::deviceDependentPixmap(picture));
     }
     QList<QAbstractButton*> added;
     for (const QVariant& entry : buttons) {

@@ -3,6 +3,9 @@
 #include "mvvm/Dialog.h"
 #include "mvvm/DialogState.h"
 
+#include "base/Application.h"
+#include "base/MacDock.h"
+
 #include <QCoreApplication>
 #include <QJSValue>
 #include <QKeyEvent>
@@ -80,6 +83,9 @@ DialogCallbacks::DialogCallbacks(QQuickView* view) : QObject(view), view_(view) 
         connect(root, &QQuickItem::widthChanged, this, &DialogCallbacks::onWidthChanged);
         connect(root, &QQuickItem::heightChanged, this, &DialogCallbacks::onHeightChanged);
     }
+    if (isMainWindow(view) && Base::Application::instance()) {
+        connect(Base::Application::instance(), &Base::Application::dockIconClicked, this, &DialogCallbacks::onDockIconClicked);
+    }
     view->installEventFilter(this);
 }
 
@@ -147,7 +153,10 @@ bool DialogCallbacks::eventFilter(QObject* watched, QEvent* event) {
         if (main) state.mainWindowRect = root && isFixedSize(root) ? QRect() : view_->geometry();
         break;
     case QEvent::Show:
-        if (main && view_->property("isDockHidden").toBool()) view_->setProperty("isDockHidden", false);
+        if (main && view_->property("isDockHidden").toBool()) {
+            view_->setProperty("isDockHidden", false);
+            Gui::OSX::MacDock::showIcon();
+        }
         callRoot(root, "dialogShowed()", "dialogShowed");
         break;
     case QEvent::Hide:
@@ -155,6 +164,7 @@ bool DialogCallbacks::eventFilter(QObject* watched, QEvent* event) {
         if (main && !state.quitOnMainWindowClosed) {
             // The application keeps running without its main window; the window stays listed.
             view_->setProperty("isDockHidden", true);
+            Gui::OSX::MacDock::hideIcon();
         } else {
             emit dialogClosed(view_);
         }

@@ -5,6 +5,7 @@
 #include "gui/MetaTypeInit.h"
 
 #include "base/MetaTypeInit.h"
+#include "base/QmlMetaTypeInit.h"
 
 #include <QCoreApplication>
 #include <QMetaType>
@@ -31,6 +32,7 @@ std::atomic<bool> queued{false};
 MetaTypeInit::MetaTypeInit() {
     Base::MetaTypeInit base;
     Gui::MetaTypeInit gui;
+    Base::Qml::MetaTypeInit baseQml;
     Gui::Qml::MetaTypeInit guiQml;
     if (queued.exchange(true)) return;
     qAddPreRoutine(&registerTypes);

@@ -92,6 +92,7 @@ TEST(GuiQmlModule, SingletonsPerEngineAndShared) {
     const QByteArray qml = "import QtQml 2.15\nimport velmora.gui 1.0\nQtObject {\n"
                            "  property QtObject mouse: GlobalMouse\n"
                            "  property QtObject extras: MacExtras\n"
+                           "  property QtObject scroll: MacScrollStyle\n"
                            "  property QtObject translator: Translator\n"
                            "  property string language: Translator.currentLanguage + Translator.emptyStr\n}\n";
     std::unique_ptr<QObject> first, second;
@@ -105,6 +106,8 @@ TEST(GuiQmlModule, SingletonsPerEngineAndShared) {
         ASSERT_TRUE(second) << errors.toStdString();
         EXPECT_NE(first->property("mouse").value<QObject*>(), second->property("mouse").value<QObject*>());
         EXPECT_NE(first->property("extras").value<QObject*>(), second->property("extras").value<QObject*>());
+        EXPECT_NE(first->property("scroll").value<QObject*>(), second->property("scroll").value<QObject*>());
+        EXPECT_NE(first->property("scroll").value<QObject*>(), nullptr);
         EXPECT_EQ(first->property("translator").value<QObject*>(), Gui::Translator::instance());
         EXPECT_EQ(second->property("translator").value<QObject*>(), Gui::Translator::instance());
         first.reset();

@@ -5,6 +5,8 @@
 
 #include "gui/About.h"
 
+#include "view_model.h"
+
 #include "log_capture.h"
 
 #include <QGuiApplication>
@@ -240,4 +242,16 @@ TEST_F(DialogTest, WindowsFollowTheirRootAndCloseOnTheStandardKey) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return resizable.isNull(); }, 2000));
     ASSERT_TRUE(fixed);
     EXPECT_TRUE(fixed->isVisible());
+}
+
+TEST_F(DialogTest, ImageProvidersOfTheViewModelServeTheWindow) {
+    PictureViewModel viewModel;
+    for (int round = 0; round < 2; ++round) {  // each window gets its own proxy; the cache stays
+        EXPECT_EQ(dialog->showDialog(qml("Pictures.qml"), &viewModel, Dialog::FloatingDialog), 16) << round;
+        QPointer<QQuickView> view = findView([](QQuickView* v) { return v->rootObject()->objectName() == u"pictures"; });
+        ASSERT_TRUE(view);
+        view->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 2000));
+    }
+    EXPECT_TRUE(static_cast<Base::Qml::ImageProvider*>(viewModel.thumbnailProvider())->containsPixmap(QStringLiteral("red")));
 }
