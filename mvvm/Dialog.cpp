@@ -100,6 +100,18 @@ private:
     QPointer<QWindow> window_;
 };
 
+// A window being destroyed still sends events; its callbacks go first so that none of them runs on
+// a half-destroyed view.
+void destroyView(QQuickView* view) {
+    if (!view) return;
+    delete view->findChild<DialogCallbacks*>(QString(), Qt::FindDirectChildrenOnly);
+    delete view;
+}
+
+struct ViewDeleter {
+    void operator()(QQuickView* view) const { destroyView(view); }
+};
+
 QString captionOrName(const QString& caption) { return caption.isEmpty() ? QCoreApplication::applicationName() : caption; }
 
 QString canonicalFolderOf(const QString& file) { return QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath(); }
@@ -140,7 +152,7 @@ Dialog::~Dialog() {
     if (state.mainWindowRect.isValid()) settings.setValue(rectKey, state.mainWindowRect);
     settings.setValue(maximizedKey, state.mainWindowMaximized);
     settings.setValue(fullScreenKey, state.mainWindowFullScreen);
-    while (!views_.isEmpty()) delete views_.takeLast();
+    while (!views_.isEmpty()) destroyView(views_.takeLast());
 }
 
 void Dialog::addImportPath(const QString& path) { registry().importPaths.append(path); }
@@ -176,7 +188,7 @@ int Dialog::showDialog(const QString& view, const QVariant& viewModel, int type,
 
 int Dialog::showDialogOrThrow(const QString& viewFile, const QVariant& viewModel, int type, QObject* parent, bool hideView) {
     trace("Dialog::showDialog has started. Set context properties");
-    auto view = std::make_unique<QQuickView>();
+    std::unique_ptr<QQuickView, ViewDeleter> view(new QQuickView);
     QWindow* parentWindow = parent ? asWindow(parent) : QGuiApplication::focusWindow();
     if (!parent && !parentWindow) parentWindow = QGuiApplication::modalWindow();
 
@@ -396,7 +408,7 @@ void Dialog::quitApplication() {
 
 void Dialog::onDialogClosed(QPointer<QQuickView> dialog) {
     if (!dialog || !views_.removeOne(dialog.data())) return;
-    delete dialog.data();
+    destroyView(dialog.data());
 }
 
 QStringList Dialog::showOpenDialog(bool singleSelect, const QString& filters, const QString& directory, const QString& caption) const {
