@@ -36,19 +36,7 @@ namespace {
 
 error_code status(int code) { return error_code(code, get_http_error_category()); }
 
-// The application's one HTTP I/O thread.
-struct IoThread {
-  boost::asio::io_context io;
-  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
-  std::thread thread{[this] { io.run(); }};
-  HttpApplicationContext context{io.get_executor()};
-  IoThread() { context.connectionSettings(test::quickSettings()); }
-  ~IoThread() {
-    work.reset();
-    io.stop();
-    thread.join();
-  }
-};
+using test::IoThread;
 
 class Requests : public ::testing::Test {
  protected:
