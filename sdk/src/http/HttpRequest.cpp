@@ -84,9 +84,10 @@ error_code HttpRequest::Perform() {
   if (s.openResult == asio::error::eof) s.openResult = {};
   if (s.openResult.failed()) return s.openResult;
   // The open went well but the body did not arrive whole: that is the request's failure, never a
-  // partial body reported as success.
+  // partial body reported as success. The transport already ends a body framed by the close of a
+  // TLS stream as eof, so a TLS short read that arrives here cut a framed body.
   const error_code& finish = s.finishResult;
-  if (finish.failed() && finish != asio::error::eof && !isSslShortRead(finish)) return finish;
+  if (finish.failed() && finish != asio::error::eof) return finish;
   return {};
 }
 
@@ -135,7 +136,8 @@ bool HttpDownloaderHelper::DownloadPage(const std::string& url, const HttpCookie
   url_ = request.url();
   body_ = std::move(request).GetContent();
   cookies_ = ParseHttpCookies(responseHeaders_);
-  return !lastError_.failed() || isSslShortRead(lastError_);
+  // A TLS short read is not excused here: Perform only reports one for a body that was cut.
+  return !lastError_.failed();
 }
 
 HttpSimpleResponse HttpDownloaderHelper::GetResponse() const& {

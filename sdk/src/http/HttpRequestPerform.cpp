@@ -121,7 +121,9 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
       }
       case HttpDownloaderEvent::Finish: {
         error_code finish = ec;
-        if (finish == asio::error::eof || isSslShortRead(finish)) finish = {};
+        // The transport turns the close of a TLS stream that frames the body into eof; a short read
+        // that still arrives cut a framed body and stays a failure.
+        if (finish == asio::error::eof) finish = {};
         if (finish.failed())
           out->write(log::warning, aux::format_safe("finished with ec = %1%, %2%, url = %3%, redirected %4% times",
                                                          finish.to_string(), finish.message(), s.url, s.redirects));
