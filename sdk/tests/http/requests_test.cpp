@@ -12,6 +12,7 @@
 #include "log_capture.h"
 #include "nginx_server.h"
 #include "scripted_server.h"
+#include "tls_peer.h"
 
 #include <boost/asio/error.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -156,6 +157,31 @@ TEST(RequestsCut, BodyCutShortIsAFailureForEverySynchronousAndPerformedRequest) 
     auto response = performOnce(io, get(target));
     EXPECT_TRUE(response.error.failed());
     EXPECT_FALSE(response.httpError);
+  }
+}
+
+// A TLS peer that closes without a close notification: fine for a body framed by the close, a
+// failure for a body whose length was announced and not reached.
+TEST(RequestsTls, ShortReadCountsOnlyWhenTheCloseFramesTheBody) {
+  velmora::test::TestCa ca;
+  ::setenv("SSL_CERT_FILE", ca.caFile().c_str(), 1);
+  struct Case {
+    const char* response;
+    bool ok;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nuntil the close", true, "until the close"},
+      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.response);
+    velmora::test::TlsScriptedServer server(ca.issue("localhost"), c.response,
+                                            velmora::test::TlsScriptedServer::Ending::TcpClose);
+    HttpDownloaderHelper helper(test::quickSettings(), HttpHeaders(), nullptr);
+    EXPECT_EQ(helper.DownloadPage("https://localhost:" + std::to_string(server.port()) + "/", false), c.ok)
+        << helper.GetLastError().message();
+    if (c.body) EXPECT_EQ(helper.GetResponse().content, c.body);
   }
 }
 
