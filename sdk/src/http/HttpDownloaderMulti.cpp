@@ -289,7 +289,8 @@ bool HttpDownloaderMulti::onDownloadEvent(const error_code& ec) {
       return false;
     }
   }
-  if (bodyFollows && !headers.GetHeader("Content-Encoding").empty()) s.encoded = true;
+  const std::string encoding = headers.GetHeader("Content-Encoding");
+  if (bodyFollows && !encoding.empty() && encoding != "identity") s.encoded = true;
   if (!range.valid) s.ranged = false;
   else if (range.total > 0 && range.last == range.total - 1) s.lastRangeRead = true;
   s.headersProcessed = true;

@@ -32,7 +32,7 @@ std::string pseudoRandom(std::size_t size) {
 }
 
 // How the scripted server answers the request of one connection.
-enum class Answer { Ranged, WholeDocument, WrongUnsatisfiable, ResetAtOnce };
+enum class Answer { Ranged, WholeDocument, WrongUnsatisfiable, ResetAtOnce, GzipCut };
 
 // Serves `body`: connection k gets plan[k] (Ranged past the end), and a ranged answer is cut with
 // a reset at cuts[k] when there is one.
@@ -42,6 +42,8 @@ class RangedServer {
       : body_(body), plan_(std::move(plan)), cuts_(std::move(cuts)),
         server_([this](test::ScriptedSession& session) { serve(session); }) {}
   std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/file.bin"; }
+  // The gzip form of the body, for GzipCut answers.
+  std::string gzipped;
   std::vector<std::string> ranges() {
     std::lock_guard lock(mutex_);
     return ranges_;
@@ -72,6 +74,11 @@ class RangedServer {
         session.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
         session.send(body_);
         return session.close();
+      case Answer::GzipCut:
+        session.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(gzipped.size()) +
+                     "\r\n\r\n");
+        session.send(gzipped.substr(0, gzipped.size() / 2));
+        return session.reset();
       case Answer::Ranged:
         break;
     }
@@ -229,6 +236,29 @@ TEST(DownloaderMulti, AnswersThatCannotContinueTheRangeEndWithoutAppending) {
     EXPECT_LE(written.size(), 100000u);
     EXPECT_EQ(written, body.substr(0, written.size()));
   }
+}
+
+// The bytes written are decoded ones; no range of the encoded document continues them.
+TEST(DownloaderMulti, AnEncodedResponseThatIsCutIsNotResumed) {
+  const std::string body = pseudoRandom(200000) + std::string(200000, 'a');
+  RangedServer server(body, {Answer::GzipCut}, {});
+  const auto dir = std::filesystem::temp_directory_path() / ("multi-gz-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "body", std::ios::binary) << body;
+  ASSERT_EQ(std::system(("gzip -c '" + (dir / "body").string() + "' > '" + (dir / "body.gz").string() + "'").c_str()), 0);
+  std::ifstream in(dir / "body.gz", std::ios::binary);
+  server.gzipped.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove_all(dir);
+  test::IoThread io;
+  Seen seen;
+  auto output = boost::make_shared<LimitedOutput>();
+  auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                          seen.onEvent(), seen.onProgress(), 0, MaxUint64);
+  ASSERT_TRUE(seen.waitTerminal());
+  EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, ErrorDownload}));
+  EXPECT_EQ(server.ranges().size(), 1u);
+  const std::string written = output->text();
+  EXPECT_EQ(written, body.substr(0, written.size()));
 }
 
 TEST(DownloaderMulti, ThreeAttemptsWithoutNewBytesEndInErrorDownload) {
