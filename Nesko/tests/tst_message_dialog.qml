@@ -24,9 +24,27 @@ Item {
         return null
     }
     function shownTitle() { return dialog.content.title }
-    function button(name) { return findByName(dialog.content, name) }
+    function findAll(item, name, found) {
+        if (!item)
+            return found
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findAll(item.children[i], name, found)
+        return found
+    }
+    // The button of the shown message: buttons of an earlier message may wait for their deletion.
+    function button(name) {
+        const found = findAll(dialog.content, name, []).filter(function(item) { return item.parent && item.visible })
+        const shown = found.length > 0 ? found[found.length - 1] : null
+        // The button column is laid out before the box is drawn; a click lands only after that.
+        if (shown)
+            testCase.tryVerify(function() { return !testCase.isPolishScheduled(shown.parent.parent) })
+        return shown
+    }
 
     TestCase {
+        id: testCase
         name: "MessageDialog"
         when: windowShown
 

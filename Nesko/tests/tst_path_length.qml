@@ -24,21 +24,26 @@ Item {
         property var messageDialogViewModel: messageViewModel
     }
 
-    // Searched after one turn of the event loop, when buttons of an earlier message are gone.
-    function findByName(item, name) {
+    function findAll(item, name, found) {
         if (!item)
-            return null
+            return found
         if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findByName(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            findAll(item.children[i], name, found)
+        return found
+    }
+    // The button of the shown message, once the buttons of an earlier message are gone.
+    function shownButton(name) {
+        let found = []
+        testCase.tryVerify(function() { found = findAll(dialog.content, name, []); return found.length === 1 })
+        // The button column is laid out before the box is drawn; a click lands only after that.
+        testCase.tryVerify(function() { return !testCase.isPolishScheduled(found[0].parent.parent) })
+        return found[0]
     }
 
     TestCase {
+        id: testCase
         name: "PathLengthValidator"
         when: windowShown
 
@@ -82,8 +87,7 @@ Item {
             validator.validate(settings, "a".repeat(25), accepted, rejected)
             tryCompare(dialog, "opened", true)
             compare(dialog.content.description, "Please select a folder with a shorter path.")
-            wait(0)
-            mouseClick(findByName(dialog.content, "acceptButton"))
+            mouseClick(shownButton("acceptButton"))
             compare(log, ["rejected"])
             tryCompare(dialog, "opened", false)
         }
@@ -102,8 +106,7 @@ Item {
             verify(dialog.content.description.indexOf("10 character") >= 0, dialog.content.description)
             compare(dialog.content.viewModel, messageViewModel)
             messageViewModel.dontAskAgain = data.dontAsk
-            wait(0)
-            mouseClick(findByName(dialog.content, data.button))
+            mouseClick(shownButton(data.button))
             compare(log, data.log)
             compare(settings.askPathLengthWarning, data.ask)
         }

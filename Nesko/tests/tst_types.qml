@@ -10,7 +10,7 @@ Item {
     height: 700
 
     QtObject {
-        id: listModel
+        id: fixtureModel
         property var list: ["One", "Two", "Three"]
         property var variantList: [{ label: "One" }, { label: "Two" }, { label: "Three" }]
         property int index: 1
@@ -22,9 +22,9 @@ Item {
 
         // Types that need properties to be given at creation.
         readonly property var required: ({
-            "TitledComboBox": "listModel: listModel",
-            "TitledRadioButtonGroup": "listModel: listModel",
-            "ListSlider": "sliderModel: listModel",
+            "TitledComboBox": "listModel: fixtureModel",
+            "TitledRadioButtonGroup": "listModel: fixtureModel",
+            "ListSlider": "sliderModel: fixtureModel",
             "TitledSlider": "targetValue: 3; to: 10",
         })
         readonly property var types: [
