@@ -26,6 +26,8 @@ Item {
             "TitledRadioButtonGroup": "listModel: fixtureModel",
             "ListSlider": "sliderModel: fixtureModel",
             "TitledSlider": "targetValue: 3; to: 10",
+            "TabsBar": "tabsModel: [{ title: 'One' }, { title: 'Two' }]",
+            "SideBar": "tabsModel: [{ title: 'One', enabled: true }, { title: 'Two', enabled: false }]",
         })
         readonly property var types: [
             "AIGradient", "BackgroundGradient", "Badge", "Checkbox", "CircleProgress", "ComboBox",
@@ -37,7 +39,8 @@ Item {
             "StaticSpinner", "StateHandler", "SuccessIndicator", "Switch", "TextButton", "TextField",
             "TextFieldButton", "TextFieldMenu", "Theme", "ThumbnailPopup", "TitledComboBox",
             "TitledRadioButtonGroup", "TitledSlider", "TitledSwitch", "Tooltip", "TooltipIcon",
-            "TransparentButton"
+            "TransparentButton", "ShadowButton", "IconRoundButton", "HoveredButton", "BlockButton",
+            "LabelWithButton", "TabButton", "TabLink", "TabsBar", "SideBar"
         ]
 
         function test_instantiates_without_warnings_data() {
