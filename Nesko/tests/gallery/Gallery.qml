@@ -63,9 +63,9 @@ Window {
             NeskoGui.TextField { width: parent.width; placeholderText: "Output folder" }
             Row {
                 spacing: 10
-                NeskoGui.TextField { width: 190; echoMode: TextInput.Password; text: "secret" }
-                NeskoGui.TextField { width: 190; text: "not a number"; contentState: Gui.TextFieldStates.ErrorState }
-                NeskoGui.DateTextField { width: 200; text: "24.12.2026" }
+                NeskoGui.TextField { width: 170; echoMode: TextInput.Password; text: "secret" }
+                NeskoGui.TextField { width: 170; text: "not a number"; contentState: Gui.TextFieldStates.ErrorState }
+                NeskoGui.DateTextField { width: 180; text: "24.12.2026" }
             }
             NeskoGui.SearchBox { width: parent.width; text: "holiday" }
             Row {

@@ -126,7 +126,8 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                width: Math.min(Math.ceil(advance),
+                // One pixel more than the measured advance keeps a one-word label from wrapping.
+                width: Math.min(Math.ceil(advance) + 1,
                                 (slider.width - slider.leftPadding - (root.listSize - 1) * 20) / root.listSize)
                 horizontalAlignment: index === 0 ? Text.AlignLeft
                                    : index === root.listSize - 1 ? Text.AlignRight : Text.AlignHCenter

@@ -32,7 +32,10 @@ T.Button {
     font.pixelSize: Gui.Theme.textMetrics.h2PixelSize
     leftPadding: 12
     rightPadding: 12
-    implicitWidth: row.implicitWidth + 24
+    // From the parts' own sizes: the label's width is capped by the button's, which follows this.
+    implicitWidth: (leftIcon.visible ? leftIcon.implicitWidth : 0) + (rightIcon.visible ? rightIcon.implicitWidth : 0)
+                   + ((leftIcon.visible || rightIcon.visible) && text !== "" ? 4 : 0)
+                   + (text !== "" ? Math.ceil(label.implicitWidth) : 0) + 24
     implicitHeight: 40
     hoverEnabled: Qt.styleHints.useHoverEffects
 
@@ -57,7 +60,6 @@ T.Button {
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width)
             readonly property bool hasText: root.text !== ""
-            Item { width: row.hasText ? 0 : 0; height: 1 }
             Gui.ColoredImage {
                 id: leftIcon
                 anchors.verticalCenter: parent.verticalCenter
