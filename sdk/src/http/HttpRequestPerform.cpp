@@ -2,6 +2,8 @@
 // response for the caller.
 #include "velmora/http/HttpRequestPerform.h"
 
+#include "url_for_log.h"
+
 #include "velmora/core/format.h"
 #include "velmora/core/logger.h"
 #include "velmora/http/HttpApplicationContext.h"
@@ -105,7 +107,7 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
         if (!ec.failed()) return true;
         const bool warning = stopAfterHeaders || isHttpStatus(ec);
         out->write(warning ? log::warning : log::error,
-                        aux::format_safe("open event failed: ec = %1%, %2%, url = %3%", ec.to_string(), ec.message(), s.url));
+                        aux::format_safe("open event failed: ec = %1%, %2%, url = %3%", ec.to_string(), ec.message(), detail::urlForLog(s.url)));
         return warning;
       }
       case HttpDownloaderEvent::Redirect: {
@@ -113,7 +115,7 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
         const HttpHeaders headers = download->GetParsedHeaders();
         const std::string oldUrl = s.url;
         s.url = GetRedirectLocationUrl(oldUrl, redirectLocation(headers));
-        out->write(log::debug, aux::format_safe("making redirect from { %1% } to { %2% }", oldUrl, s.url));
+        out->write(log::debug, aux::format_safe("making redirect from { %1% } to { %2% }", detail::urlForLog(oldUrl), detail::urlForLog(s.url)));
         const bool follow = s.redirectFilter ? s.redirectFilter(oldUrl, headers) : true;
         // A refused redirect makes the 3xx the final response: its URL is the one that answered.
         if (!follow) s.url = oldUrl;
@@ -126,7 +128,7 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
         if (finish == asio::error::eof) finish = {};
         if (finish.failed())
           out->write(log::warning, aux::format_safe("finished with ec = %1%, %2%, url = %3%, redirected %4% times",
-                                                         finish.to_string(), finish.message(), s.url, s.redirects));
+                                                         finish.to_string(), finish.message(), detail::urlForLog(s.url), s.redirects));
         HttpSimpleResponse response;
         response.headers = download->GetParsedHeaders();
         response.content = s.buffer->str();

@@ -224,6 +224,18 @@ TEST_F(Requests, PerformerAnswersOnceByOutcome) {
   EXPECT_NE(redirects[1].message.find("/r2 } to { " + url("/page.txt")), std::string::npos);
 }
 
+TEST(RequestsLog, PerformerLinesCarryNoPasswordOfTheUrl) {
+  IoThread io;
+  velmora::test::LogCapture logs;
+  // Port 1 on the loopback refuses at once, so the open fails and its line names the URL.
+  const auto response = performOnce(io, get("http://user:pa55word@127.0.0.1:1/x"));
+  EXPECT_TRUE(response.error.failed());
+  const auto failed = logs.withPrefix("open event failed", "RequestPerform");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_NE(failed.front().message.find("url = http://127.0.0.1:1/x"), std::string::npos) << failed.front().message;
+  for (const auto& record : logs.records()) EXPECT_EQ(record.message.find("pa55word"), std::string::npos) << record.message;
+}
+
 TEST(RequestsCancel, CancelMidBodyAnswersOnceWithThePartialBody) {
   std::promise<void> released;
   auto releasedFuture = released.get_future().share();
