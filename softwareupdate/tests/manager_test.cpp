@@ -471,4 +471,36 @@ TEST_F(ManagerTest, SkipLaterAndSettings) {
     EXPECT_EQ(next.state(), Manager::NoUpdateState);
 }
 
+TEST_F(ManagerTest, BetaPassOnlyWithoutARegularUpdate) {
+    const std::string beta = R"(<item><sparkle:conditionalVersion sparkle:beta="true">3.1</sparkle:conditionalVersion>)"
+                             R"(<sparkle:version>1.0</sparkle:version><enclosure url="https://e.test/b.zip"/></item>)";
+    // The regular pass reads this item by its "sparkle:version": 3.0 is the regular update.
+    const std::string betaOverRegular =
+        R"(<item><sparkle:conditionalVersion sparkle:beta="true">3.1</sparkle:conditionalVersion>)"
+        R"(<sparkle:version>3.0</sparkle:version><enclosure url="https://e.test/b.zip"/></item>)";
+    struct Case {
+        const char* label;
+        std::string items;
+        bool betaAccess;
+        const char* offered;  // empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"beta access, regular update present", betaOverRegular, true, "3.0"},
+        {"beta access, only a beta", beta, true, "3.1"},
+        {"no beta access, only a beta", beta, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        network->appcast.content = "<rss><channel>" + c.items + "</channel></rss>";
+        Manager& m = make();
+        m.setBetaAccessEnabled(c.betaAccess);
+        QSignalSpy available(&m, &Manager::updateAvailable);
+        QSignalSpy notAvailable(&m, &Manager::updateNotAvailable);
+        m.check();
+        ASSERT_TRUE(waitFor([&] { return available.count() + notAvailable.count() > 0; }));
+        EXPECT_EQ(m.patch().version, QString::fromLatin1(c.offered));
+        EXPECT_EQ(available.count(), *c.offered ? 1 : 0);
+    }
+}
+
 }  // namespace
