@@ -368,6 +368,9 @@ void Manager::download(bool silent) {
         return;
     }
     write(velmora::log::info, "downloading");
+    // A cancel given while the update only waited for the user belongs to no running step; left
+    // set, it would silence this download's progress and stop its unpacking.
+    canceled_->exchange(false);
     setState(DownloadingState);
     const QString folder = tempDirectory();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -420,7 +423,12 @@ void Manager::download(bool silent) {
     auto onProgress = [progress](unsigned long long received, unsigned long long total) {
         progress(static_cast<qint64>(received), static_cast<qint64>(total));
     };
-    downloader_ = network_->download(utf8(patch_.autoUrl), hashing, onEvent, onProgress);
+    try {
+        downloader_ = network_->download(utf8(patch_.autoUrl), hashing, onEvent, onProgress);
+    } catch (const std::exception& e) {
+        write(velmora::log::error, "download failed to start: ", e.what());
+        fail(AutoUrlNetworkError);
+    }
 }
 
 void Manager::onDownloadEvent(quint64 generation, DownloadEvent event, bool silent, const QString& digest) {

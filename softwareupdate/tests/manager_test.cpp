@@ -471,6 +471,21 @@ TEST_F(ManagerTest, SkipLaterAndSettings) {
     EXPECT_EQ(next.state(), Manager::NoUpdateState);
 }
 
+TEST_F(ManagerTest, CancelWhileWaitingForTheUserDoesNotStopALaterDownload) {
+    network->appcast.content = appcastWith(digest).toStdString();
+    Manager& m = make();
+    QSignalSpy available(&m, &Manager::updateAvailable);
+    QSignalSpy progress(&m, &Manager::downloadProgress);
+    m.check();
+    ASSERT_TRUE(available.wait(15000));
+    m.cancel();
+    EXPECT_EQ(m.state(), Manager::UpdateAvailableState);
+    m.download();
+    ASSERT_TRUE(waitFor([&] { return !failures.empty() || m.state() == Manager::ReadyState; }));
+    EXPECT_EQ(m.state(), Manager::ReadyState) << testing::PrintToString(failures);
+    EXPECT_FALSE(progress.isEmpty());
+}
+
 TEST_F(ManagerTest, BetaPassOnlyWithoutARegularUpdate) {
     const std::string beta = R"(<item><sparkle:conditionalVersion sparkle:beta="true">3.1</sparkle:conditionalVersion>)"
                              R"(<sparkle:version>1.0</sparkle:version><enclosure url="https://e.test/b.zip"/></item>)";
