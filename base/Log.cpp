@@ -3,6 +3,8 @@
 #include "base/FileSystem.h"
 
 #include "velmora/core/Log2.h"
+#include "velmora/http/HttpResponseHelpers.h"
+#include "velmora/http/HttpSimpleRequest.h"
 
 #include <QStandardPaths>
 
@@ -67,6 +69,14 @@ void Log::write(const QString& message, Level level) {
 
 void Log::write(const QString& where, const QString& message, Level level) {
     velmora::Log2::write_impl(velmora::severity_level(level), where.toStdString(), message.toStdString());
+}
+
+void Log::writeHttpRequestResult(const velmora::http::HttpSimpleResponse& response) {
+    if (velmora::http::IsOk(response)) {
+        info(QStringLiteral("Request to '%1' succeeded").arg(QString::fromUtf8(response.url)));
+    } else {
+        error(QString::fromUtf8(velmora::http::ErrorMessage(response)));
+    }
 }
 
 }  // namespace Base

@@ -9,6 +9,10 @@
 
 #include <utility>
 
+namespace velmora::http {
+struct HttpSimpleResponse;
+}
+
 namespace Base {
 
 class Log : public QObject {
@@ -49,6 +53,10 @@ public:
     Q_INVOKABLE static void debug(const QString& where, const QString& message) { write(where, message, DebugLevel); }
     Q_INVOKABLE static void trace(const QString& message) { write(message, TraceLevel); }
     Q_INVOKABLE static void trace(const QString& where, const QString& message) { write(where, message, TraceLevel); }
+
+    // Info "Request to '<url>' succeeded" for a successful request; otherwise one error line with
+    // the response's error text (which names the request's URL).
+    static void writeHttpRequestResult(const velmora::http::HttpSimpleResponse& response);
 
 private:
     Log() = default;

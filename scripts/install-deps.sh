@@ -31,6 +31,8 @@ packages=(
   # peers and tools the network, desktop and media tests start themselves
   publicsuffix nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
   ffmpeg gzip xvfb xauth
+  # the HTTP benchmark compares with curl
+  curl
 )
 
 missing=()

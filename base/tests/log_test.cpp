@@ -5,6 +5,9 @@
 
 #include "log_capture.h"
 
+#include "velmora/http/HttpError.h"
+#include "velmora/http/HttpSimpleRequest.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,6 +89,35 @@ TEST(Log, PerClassLoggerCarriesChannelAndShortClassName) {
     EXPECT_EQ(records[0].channel, "app_Gui");
     EXPECT_EQ(records[0].className, "Worker");
     EXPECT_EQ(records[0].message, "working 3");
+}
+
+TEST(Log, HttpRequestResultLine) {
+    struct Case {
+        const char* what;
+        boost::system::error_code error;
+        velmora::log::severity_level level;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"status 200", {200, velmora::http::get_http_error_category()}, velmora::log::info,
+         "Request to 'http://h/\xc3\xa9' succeeded"},
+        {"status 404", {404, velmora::http::get_http_error_category()}, velmora::log::error,
+         "Request to 'http://h/\xc3\xa9' failed with error: velmora.http:404 (Not Found)."},
+        {"transport failure", boost::system::errc::make_error_code(boost::system::errc::connection_refused),
+         velmora::log::error, "Request to 'http://h/\xc3\xa9' failed with error: generic:111 (Connection refused)."},
+    };
+    for (const Case& c : cases) {
+        velmora::test::LogCapture capture;
+        velmora::http::HttpSimpleResponse response;
+        response.error = c.error;
+        response.url = "http://h/\xc3\xa9";
+        Log::writeHttpRequestResult(response);
+        const auto records = capture.records();
+        ASSERT_EQ(records.size(), 1u) << c.what;
+        EXPECT_EQ(records[0].level, c.level) << c.what;
+        EXPECT_EQ(records[0].channel, "") << c.what;
+        EXPECT_EQ(records[0].message, c.message) << c.what;
+    }
 }
 
 // Last: shutting the process log down is for good.

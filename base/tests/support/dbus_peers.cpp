@@ -56,7 +56,11 @@ QString DBusMock::start() {
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Debian's interpreter: the one first on PATH may lack the mock module.
     process_->setProgram(QStringLiteral("/usr/bin/python3"));
-    process_->setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), service_, path_, interface_});
+    if (template_.isEmpty()) {
+        process_->setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), service_, path_, interface_});
+    } else {
+        process_->setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), template_});
+    }
     process_->start();
     if (!process_->waitForStarted(5000)) return QStringLiteral("python3-dbusmock did not start");
     if (!bus.interface()->isServiceRegistered(service_) && !registered.wait(15000)) {
@@ -65,10 +69,22 @@ QString DBusMock::start() {
     return {};
 }
 
+std::unique_ptr<DBusMock> DBusMock::fromTemplate(QString templateName, QString service, QString path,
+                                                 QString interface) {
+    auto mock = std::make_unique<DBusMock>(std::move(service), std::move(path), std::move(interface));
+    mock->template_ = std::move(templateName);
+    return mock;
+}
+
 QString DBusMock::addMethod(const QString& name, const QString& inSignature) {
+    return addMethod(name, inSignature, QString(), QString());
+}
+
+QString DBusMock::addMethod(const QString& name, const QString& inSignature, const QString& outSignature,
+                            const QString& code) {
     QDBusMessage call = QDBusMessage::createMethodCall(service_, path_, QStringLiteral("org.freedesktop.DBus.Mock"),
                                                        QStringLiteral("AddMethod"));
-    call << interface_ << name << inSignature << QString() << QString();
+    call << interface_ << name << inSignature << outSignature << code;
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
     return reply.type() == QDBusMessage::ErrorMessage ? reply.errorMessage() : QString();
 }

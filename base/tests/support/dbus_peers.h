@@ -33,6 +33,10 @@ private:
 class DBusMock {
 public:
     DBusMock(QString service, QString path, QString interface);
+    // A mock made from one of python3-dbusmock's templates (for example "notification_daemon"),
+    // whose service, path and interface are given for the calls below.
+    static std::unique_ptr<DBusMock> fromTemplate(QString templateName, QString service, QString path,
+                                                  QString interface);
     ~DBusMock();
     DBusMock(const DBusMock&) = delete;
     DBusMock& operator=(const DBusMock&) = delete;
@@ -41,6 +45,9 @@ public:
     QString start();
     // Adds a method that accepts `inSignature` and returns nothing.
     QString addMethod(const QString& name, const QString& inSignature);
+    // Adds a method that answers with `outSignature`, running the Python code (which sets "ret").
+    QString addMethod(const QString& name, const QString& inSignature, const QString& outSignature,
+                      const QString& code);
     // The recorded calls of a method: each call's arguments.
     QList<QVariantList> calls(const QString& method) const;
 
@@ -48,6 +55,7 @@ private:
     QString service_;
     QString path_;
     QString interface_;
+    QString template_;
     std::unique_ptr<QProcess> process_;
 };
 

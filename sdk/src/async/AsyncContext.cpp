@@ -10,9 +10,12 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <boost/throw_exception.hpp>
+
 #include <future>
 #include <mutex>
 #include <shared_mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace velmora {
@@ -52,11 +55,24 @@ struct AsyncContext::Impl {
 namespace detail {
 struct AsyncContextAccess {
   static boost::asio::any_io_executor strand(AsyncContext& context) { return context.impl_->makeStrand(); }
+  static boost::asio::any_io_executor working(const AsyncContext& context) {
+    std::shared_lock lock(context.impl_->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) deadlock("getWorkingService", __LINE__);
+    return context.impl_->executor;
+  }
+  [[noreturn]] static void deadlock(const char* accessor, int line) {
+    boost::throw_exception(std::runtime_error("AsyncContext: deadlock detected"),
+                           boost::source_location("sdk/src/AsyncContext", line, accessor));
+  }
 };
 }  // namespace detail
 
 boost::asio::any_io_executor makeAsyncContextStrand(AsyncContext& context) {
   return detail::AsyncContextAccess::strand(context);
+}
+
+boost::asio::any_io_executor asyncContextWorkingStrand(const AsyncContext& context) {
+  return detail::AsyncContextAccess::working(context);
 }
 
 AsyncContext::AsyncContext(ExceptionHandler handler) : impl_(std::make_unique<Impl>(this, std::move(handler))) {
@@ -115,6 +131,12 @@ bool AsyncContext::withExtension(const std::function<void(AsyncContextExtension&
   if (!lock.owns_lock() || !impl_->extension) return false;
   f(*impl_->extension);
   return true;
+}
+
+AsyncContextExtension* AsyncContext::extension(const char* accessor) const {
+  std::shared_lock lock(impl_->mutex, std::try_to_lock);
+  if (!lock.owns_lock()) detail::AsyncContextAccess::deadlock(accessor, __LINE__);
+  return impl_->extension.get();
 }
 
 }  // namespace velmora

@@ -76,6 +76,10 @@ class AsyncContext : public std_inheritable_enable_shared_from_this<AsyncContext
   // Runs f on the extension under the context's shared lock; false when there is no extension or a
   // dispose() holds the context.
   bool withExtension(const std::function<void(AsyncContextExtension&)>& f) const;
+  // The extension, read under a non-waiting shared lock that is released on return; null when
+  // there is none. Throws std::runtime_error "AsyncContext: deadlock detected" (located at
+  // `accessor`) while a dispose() holds the context.
+  AsyncContextExtension* extension(const char* accessor) const;
 
  private:
   void post(detail::unique_task task) const;

@@ -9,5 +9,8 @@
 namespace velmora {
 
 boost::asio::any_io_executor makeAsyncContextStrand(AsyncContext& context);
+// The working strand (the one runAsync posts to). Throws std::runtime_error "AsyncContext: deadlock
+// detected" while a dispose() holds the context.
+boost::asio::any_io_executor asyncContextWorkingStrand(const AsyncContext& context);
 
 }  // namespace velmora

@@ -1,0 +1,63 @@
+// The application object of every program on the Qt layers: a QApplication with a single-instance
+// hand-over (a second start passes a text, its command line, to the instance that runs and then
+// ends), Qt's own log output routed into the logging front, and a signal for every re-activation
+// after the first.
+//
+// The hand-over uses a 1024-byte shared segment named by the instance key: byte 0 is "0" when no
+// message waits and "1" when one does, followed by the message in UTF-8 and a NUL byte. The
+// segment is only a mailbox: whether a first instance lives is decided by a lock file (next to the
+// key's name in the runtime folder) that the first instance holds. A lock left by a crashed or
+// killed instance is stale and taken over, so a dead first instance never locks the application
+// out.
+#pragma once
+
+#include <QApplication>
+#include <QSharedMemory>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLockFile;
+class QTimer;
+
+namespace Base {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    // Claims or joins the single instance of the key; only the first call has an effect.
+    void initialize(const QString& key, bool installMessageHandler);
+    // True when another live instance holds the key: this process is a second start.
+    bool isRunning() const { return running_; }
+    // In a second start: waits (up to a few seconds) until the first instance has taken the
+    // previous message, then writes this one. True when written, not when read.
+    bool sendMessage(const QString& message);
+
+    static QStringList argumentList(int& argc, char** argv);
+    // The handler initialize installs: Qt's messages as lines of the logging front.
+    static void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    static Application* instance();
+
+public slots:
+    void checkForMessage();
+
+signals:
+    void messageAvailable(const QString& message);
+    void dockIconClicked();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool initialised_ = false;
+    bool running_ = false;
+    QSharedMemory segment_;
+    QTimer* pollTimer_ = nullptr;
+    std::unique_ptr<QLockFile> lock_;
+};
+
+}  // namespace Base

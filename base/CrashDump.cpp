@@ -1,0 +1,203 @@
+#include "base/CrashDump.h"
+
+#include "base/Dispatch.h"
+#include "base/Log.h"
+#include "base/linux/CrashReports.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+
+#include <memory>
+
+namespace Base {
+
+namespace {
+
+const QString channel = QStringLiteral("CrashDump");
+const QString serverUrlKey = QStringLiteral("Crash/ServerUrl");
+const QString versionKeyKey = QStringLiteral("Crash/AppVersionKey");
+const QString sendAttachmentsKey = QStringLiteral("Crash/SendCrashAttachments");
+const QString lastUploadFile = QStringLiteral("last_upload");
+
+int reportCount = 0;
+bool databaseReady = false;
+
+// Without "DISABLE_CRASH_LIMITS", one report per hour goes out, as a crash loop must not flood the
+// server; the time of the last attempt is the modification time of a file in the folder.
+bool uploadAllowedNow(const QString& folder) {
+    if (qEnvironmentVariableIsSet("DISABLE_CRASH_LIMITS")) return true;
+    const QFileInfo last(folder + u'/' + lastUploadFile);
+    return !last.exists() || last.lastModified().secsTo(QDateTime::currentDateTime()) >= 3600;
+}
+
+void recordUpload(const QString& folder) {
+    QFile file(folder + u'/' + lastUploadFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QByteArray::number(QDateTime::currentSecsSinceEpoch()));
+}
+
+void sendPending(const QString& folder, const QUrl& server, const QStringList& attachments,
+                 const CrashDump::ReportSender& sender) {
+    QStringList reports = Linux::CrashReports::pendingReports(folder);
+    const bool unlimited = qEnvironmentVariableIsSet("DISABLE_CRASH_LIMITS");
+    if (!unlimited && !reports.isEmpty()) {
+        if (!uploadAllowedNow(folder)) reports.clear();
+        else reports = reports.mid(reports.size() - 1);  // the newest one
+    }
+    CrashDump* service = CrashDump::instance();
+    if (reports.isEmpty()) {
+        if (service) emit service->pendingReportsHandled(0);
+        return;
+    }
+    recordUpload(folder);
+    struct Progress {
+        int open = 0;
+        int sent = 0;
+    };
+    auto progress = std::make_shared<Progress>();
+    progress->open = int(reports.size());
+    QPointer<CrashDump> guard(service);
+    for (const QString& report : reports) {
+        sender(server, report, attachments, [folder, report, progress, guard](bool sent) {
+            if (sent && Linux::CrashReports::markCompleted(folder, report)) ++progress->sent;
+            else if (!sent) Log::warning(channel, QStringLiteral("Report %1 was not taken by the server").arg(report));
+            if (--progress->open == 0 && guard) emit guard->pendingReportsHandled(progress->sent);
+        });
+    }
+}
+
+}  // namespace
+
+bool CrashDump::isAllowedServerUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QStringLiteral("https")) return true;
+    const QString host = url.host().toLower();
+    return scheme == QStringLiteral("http") && (host == QStringLiteral("127.0.0.1") || host == QStringLiteral("localhost"));
+}
+
+void CrashDump::init(const QString& folder, const QString& address, const std::vector<QString>& attachments,
+                     ReportSender sender) {
+    static bool firstCall = true;
+    if (firstCall) {
+        firstCall = false;
+        databaseReady = Linux::CrashReports::prepareFolder(folder);
+        if (databaseReady) {
+            reportCount += int(Linux::CrashReports::pendingReports(folder).size());
+            reportCount += int(Linux::CrashReports::completedReports(folder).size());
+        }
+    }
+    const QString handlerFolder = qEnvironmentVariableIsSet("CRASHPAD_PATH")
+                                      ? qEnvironmentVariable("CRASHPAD_PATH")
+                                      : QCoreApplication::applicationDirPath() + QStringLiteral("/../Helpers/");
+    Log::info(channel, QStringLiteral("Starting handler at ") + handlerFolder);
+
+    QSettings settings;
+    const QByteArray versionKey = settings.value(versionKeyKey, QStringLiteral("sentry[release]")).toString().toUtf8();
+    const QList<QPair<QByteArray, QByteArray>> annotations{
+        {QByteArrayLiteral("format"), QByteArrayLiteral("minidump")},
+        {versionKey, QCoreApplication::applicationVersion().toUtf8()}};
+    const QString serverUrl = settings.value(serverUrlKey, address).toString();
+    QStringList files;
+    if (canSendCrashAttachments() == Send) {
+        for (const QString& attachment : attachments) files << attachment;
+    }
+    if (!Linux::CrashReports::installHandler(folder, annotations, files)) {
+        Log::error(channel, QStringLiteral("Failed to initialize crashpad with parameters handlerPath=%1 dbPath=%2 serverUrl= %3")
+                                .arg(handlerFolder, folder, serverUrl));
+    }
+
+    // Reports leave the machine only with the user's consent and to an acceptable server.
+    if (!databaseReady || canSendCrashAttachments() != Send) return;
+    if (!isAllowedServerUrl(serverUrl)) {
+        if (!serverUrl.isEmpty()) Log::error(channel, QStringLiteral("Reports are not sent to ") + serverUrl);
+        return;
+    }
+    sendPending(folder, QUrl(serverUrl), files, sender ? std::move(sender) : ReportSender(&CrashDump::postReport));
+}
+
+void CrashDump::updateSettings(SettingsFetcher fetcher, const QString& address) {
+    if (!fetcher) return;
+    auto handle = Dispatch::executableInContextThread(instance(), [](int status, const QByteArray& body) {
+        applySettings(status, body);
+    });
+    fetcher(address, [handle](int status, const QByteArray& body) { handle(status, body); });
+}
+
+void CrashDump::applySettings(int status, const QByteArray& body) {
+    if (status < 200 || status > 299) {
+        Log::error(channel, QStringLiteral("Failed to read settings: HTTP status %1").arg(status));
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        Log::error(channel, QStringLiteral("Failed to read settings ") + error.errorString());
+        return;
+    }
+    const QJsonValue crashpad = document.object().value(QStringLiteral("crashpad"));
+    if (crashpad.isNull() || crashpad.isUndefined()) return;
+    QSettings settings;
+    const QJsonValue url = crashpad.toObject().value(QStringLiteral("url"));
+    if (url.isString() && !url.toString().isEmpty()) {
+        if (isAllowedServerUrl(url.toString())) settings.setValue(serverUrlKey, url.toString());
+        else Log::error(channel, QStringLiteral("Ignored report server ") + url.toString());
+    }
+    const QJsonValue keys = crashpad.toObject().value(QStringLiteral("keys"));
+    if (keys.isNull() || keys.isUndefined()) return;
+    const QJsonValue release = keys.toObject().value(QStringLiteral("release"));
+    if (release.isString() && !release.toString().isEmpty()) settings.setValue(versionKeyKey, release.toString());
+}
+
+CrashDump::SendAttachments CrashDump::canSendCrashAttachments() {
+    const QVariant value = QSettings().value(sendAttachmentsKey);
+    if (!value.isValid()) return Uninitialized;
+    return value.toBool() ? Send : DoNotSend;
+}
+
+void CrashDump::setSendCrashAttachments(SendAttachments value) {
+    if (value == canSendCrashAttachments()) return;
+    if (value == Send) QSettings().setValue(sendAttachmentsKey, true);
+    else if (value == DoNotSend) QSettings().setValue(sendAttachmentsKey, false);
+    if (CrashDump* service = instance()) emit service->sendCrashAttachmentsChanged();
+}
+
+int CrashDump::numberOfCrashes() { return reportCount; }
+
+void CrashDump::postReport(const QUrl& server, const QString& reportPath, const QStringList& attachments,
+                           std::function<void(bool sent)> done) {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) manager = new QNetworkAccessManager(instance());
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    auto addFile = [form](const QString& name, const QString& path) {
+        auto* file = new QFile(path, form);
+        if (!file->open(QIODevice::ReadOnly)) return;
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(name, QFileInfo(path).fileName()));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        part.setBodyDevice(file);
+        form->append(part);
+    };
+    addFile(QStringLiteral("upload_file_minidump"), reportPath);
+    for (const QString& attachment : attachments) addFile(QFileInfo(attachment).fileName(), attachment);
+    QNetworkRequest request(server);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* reply = manager->post(request, form);
+    form->setParent(reply);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        done(reply->error() == QNetworkReply::NoError && status >= 200 && status < 300);
+    });
+}
+
+}  // namespace Base

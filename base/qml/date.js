@@ -1,0 +1,6 @@
+.pragma library
+// Date check of the views.
+
+function isValid(date) {
+    return !!date && !isNaN(date.getTime())
+}

@@ -1,0 +1,203 @@
+// Crash reporting: the settings document's rules, the consent setting, a report written by a
+// child that dies of SIGSEGV, and sending it at the next start only with consent.
+#include "base/CrashDump.h"
+#include "base/linux/CrashReports.h"
+
+#include "child_process.h"
+#include "tiny_http_server.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class CrashDumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
+        QSettings().clear();
+    }
+    QTemporaryDir config_;
+};
+
+TEST_F(CrashDumpTest, SettingsDocumentChangesOnlyWhatIsSound) {
+    const QString oldUrl = QStringLiteral("https://old.example/report");
+    const QString oldKey = QStringLiteral("old[release]");
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        QString url;  // expected afterwards
+        QString key;
+    };
+    const Case cases[] = {
+        {"both members", 200, R"({"crashpad":{"url":"https://new.example/r","keys":{"release":"k"}}})",
+         "https://new.example/r", "k"},
+        {"any 2xx", 204, R"({"crashpad":{"url":"https://new.example/r"}})", "https://new.example/r", oldKey},
+        {"failed answer", 500, R"({"crashpad":{"url":"https://new.example/r","keys":{"release":"k"}}})", oldUrl, oldKey},
+        {"no answer", 0, "", oldUrl, oldKey},
+        {"no url keeps it", 200, R"({"crashpad":{"keys":{"release":"k"}}})", oldUrl, "k"},
+        {"empty url", 200, R"({"crashpad":{"url":"","keys":{"release":""}}})", oldUrl, oldKey},
+        {"url not text", 200, R"({"crashpad":{"url":5}})", oldUrl, oldKey},
+        {"plain http elsewhere", 200, R"({"crashpad":{"url":"http://new.example/r"}})", oldUrl, oldKey},
+        {"other scheme", 200, R"({"crashpad":{"url":"ftp://new.example/r"}})", oldUrl, oldKey},
+        {"http to this machine", 200, R"({"crashpad":{"url":"http://127.0.0.1:9/r"}})", "http://127.0.0.1:9/r", oldKey},
+        {"no crashpad member", 200, R"({"other":1})", oldUrl, oldKey},
+        {"empty object", 200, "{}", oldUrl, oldKey},
+        {"not JSON", 200, "<html>", oldUrl, oldKey},
+    };
+    for (const Case& c : cases) {
+        QSettings settings;
+        settings.setValue("Crash/ServerUrl", oldUrl);
+        settings.setValue("Crash/AppVersionKey", oldKey);
+        settings.sync();
+        Base::CrashDump::applySettings(c.status, QByteArray(c.body));
+        QSettings after;
+        EXPECT_EQ(after.value("Crash/ServerUrl").toString(), c.url) << c.name;
+        EXPECT_EQ(after.value("Crash/AppVersionKey").toString(), c.key) << c.name;
+    }
+}
+
+TEST_F(CrashDumpTest, FetchedDocumentIsAppliedOnTheMainThread) {
+    std::thread fetcherThread;
+    Base::CrashDump::updateSettings(
+        [&fetcherThread](const QString& address, std::function<void(int, const QByteArray&)> done) {
+            EXPECT_EQ(address, QStringLiteral("https://maker.example/crash.json"));
+            fetcherThread = std::thread([done] { done(200, R"({"crashpad":{"url":"https://fetched.example/r"}})"); });
+        },
+        QStringLiteral("https://maker.example/crash.json"));
+    fetcherThread.join();
+    QDeadlineTimer deadline(5000);
+    while (QSettings().value("Crash/ServerUrl").toString().isEmpty() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), QStringLiteral("https://fetched.example/r"));
+}
+
+TEST_F(CrashDumpTest, ConsentSettingAndServerRule) {
+    using Base::CrashDump;
+    QSignalSpy changed(CrashDump::instance(), &CrashDump::sendCrashAttachmentsChanged);
+    EXPECT_EQ(CrashDump::canSendCrashAttachments(), CrashDump::Uninitialized);
+    CrashDump::setSendCrashAttachments(CrashDump::Send);
+    CrashDump::setSendCrashAttachments(CrashDump::Send);
+    EXPECT_EQ(CrashDump::canSendCrashAttachments(), CrashDump::Send);
+    EXPECT_EQ(changed.count(), 1);
+    // Uninitialized stores nothing but is still announced.
+    CrashDump::setSendCrashAttachments(CrashDump::Uninitialized);
+    EXPECT_EQ(CrashDump::canSendCrashAttachments(), CrashDump::Send);
+    EXPECT_EQ(changed.count(), 2);
+    CrashDump::setSendCrashAttachments(CrashDump::DoNotSend);
+    EXPECT_EQ(CrashDump::canSendCrashAttachments(), CrashDump::DoNotSend);
+
+    const std::pair<const char*, bool> urls[] = {
+        {"https://r.example/x", true}, {"http://127.0.0.1:8080/x", true}, {"http://localhost/x", true},
+        {"http://r.example/x", false}, {"file:///tmp/x", false},           {"", false},
+        {"https:///nohost", false},
+    };
+    for (const auto& [url, allowed] : urls) EXPECT_EQ(CrashDump::isAllowedServerUrl(QString::fromUtf8(url)), allowed) << url;
+}
+
+TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsent) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb}, environment);
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.process().exitStatus(), QProcess::CrashExit);
+
+    const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(reports.first());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("signal=11 SIGSEGV\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("annotation format=minidump\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("annotation sentry[release]=1.2.3\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nstack:\n#0 0x")));
+    EXPECT_TRUE(text.contains(QStringLiteral("base_test_child+0x"))) << text.toStdString();
+
+    // The next start: without consent nothing leaves the machine.
+    base_test::TinyHttpServer server;
+    const QString serverUrl = QStringLiteral("http://127.0.0.1:%1/report").arg(server.port());
+    QFile log(folder.filePath(QStringLiteral("app.log")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("the log file's line\n");
+    log.close();
+    int offered = 0;
+    Base::CrashDump::init(crashdb, serverUrl, {log.fileName()},
+                          [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
+    EXPECT_EQ(offered, 0);
+    EXPECT_EQ(Base::CrashDump::numberOfCrashes(), 1);
+    EXPECT_EQ(Base::Linux::CrashReports::pendingReports(crashdb).size(), 1);
+
+    // With consent the report and the log go to the server, and the report is completed.
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    QSignalSpy handled(Base::CrashDump::instance(), &Base::CrashDump::pendingReportsHandled);
+    Base::CrashDump::init(crashdb, serverUrl, {log.fileName()});
+    ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
+    EXPECT_EQ(handled.at(0).at(0).toInt(), 1);
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray request = server.requests().first();
+    EXPECT_TRUE(request.startsWith("POST /report HTTP/1.1"));
+    EXPECT_TRUE(request.contains("name=\"upload_file_minidump\""));
+    EXPECT_TRUE(request.contains("signal=11 SIGSEGV"));
+    EXPECT_TRUE(request.contains("the log file's line"));
+    EXPECT_TRUE(Base::Linux::CrashReports::pendingReports(crashdb).isEmpty());
+    EXPECT_EQ(Base::Linux::CrashReports::completedReports(crashdb).size(), 1);
+}
+
+TEST_F(CrashDumpTest, OneReportAnHourUnlessLimitsAreOff) {
+    QTemporaryDir folder;
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    ASSERT_TRUE(Base::Linux::CrashReports::prepareFolder(crashdb));
+    for (const char* name : {"/pending/100-1.crash", "/pending/200-2.crash", "/pending/300-3.crash"}) {
+        QFile report(crashdb + QString::fromLatin1(name));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    }
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    QStringList offered;
+    auto sender = [&offered](const QUrl& server, const QString& report, const QStringList&, std::function<void(bool)> done) {
+        EXPECT_EQ(server, QUrl(QStringLiteral("https://reports.example/x")));
+        offered << QFileInfo(report).fileName();
+        done(true);
+    };
+    const QString server = QStringLiteral("https://reports.example/x");
+    qunsetenv("DISABLE_CRASH_LIMITS");
+    Base::CrashDump::init(crashdb, server, {}, sender);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("300-3.crash")});
+    Base::CrashDump::init(crashdb, server, {}, sender);  // within the hour: nothing more
+    EXPECT_EQ(offered.size(), 1);
+    qputenv("DISABLE_CRASH_LIMITS", "");  // set, even empty: no limit
+    Base::CrashDump::init(crashdb, server, {}, sender);
+    qunsetenv("DISABLE_CRASH_LIMITS");
+    EXPECT_EQ(offered, (QStringList{"300-3.crash", "100-1.crash", "200-2.crash"}));
+    EXPECT_TRUE(Base::Linux::CrashReports::pendingReports(crashdb).isEmpty());
+}
+
+TEST_F(CrashDumpTest, ReportServerMustBeSound) {
+    QTemporaryDir folder;
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    ASSERT_TRUE(Base::Linux::CrashReports::prepareFolder(crashdb));
+    QFile pending(crashdb + QStringLiteral("/pending/1-1.crash"));
+    ASSERT_TRUE(pending.open(QIODevice::WriteOnly));
+    pending.close();
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    QSettings().setValue("Crash/ServerUrl", QStringLiteral("http://reports.example/x"));
+    int offered = 0;
+    Base::CrashDump::init(crashdb, QStringLiteral("https://default.example/x"), {},
+                          [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
+    EXPECT_EQ(offered, 0);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// A program the Base tests start as a real child process.
+//   single-instance <key> [words...]: claims the single instance of the key; a first instance
+//     prints "first" and then "message:<text>" for every hand-over until it is killed; a second
+//     start sends its words joined by blanks, prints "sent" and ends with 0.
+//   activation -: prints "clicks:<n>" for three activations of the application.
+//   crash <report folder>: installs the crash handler over the folder, then dereferences null.
+#include "base/Application.h"
+#include "base/CrashDump.h"
+
+#include <QSocketNotifier>
+#include <QtGui/qevent.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs((line + u'\n').toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Kept out of line so that the frames of the crash are this program's own.
+__attribute__((noinline)) void writeThroughNull(volatile int* target) { *target = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    Base::Application application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("base-test-child"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
+    const QStringList arguments = Base::Application::argumentList(argc, argv);
+    if (mode == QStringLiteral("single-instance")) {
+        application.initialize(arguments.at(2), false);
+        if (application.isRunning()) {
+            if (!application.sendMessage(arguments.mid(3).join(u' '))) return 1;
+            say(QStringLiteral("sent"));
+            return 0;
+        }
+        QObject::connect(&application, &Base::Application::messageAvailable,
+                         [](const QString& message) { say(QStringLiteral("message:") + message); });
+        // A line "quit" on standard input ends the instance cleanly (its segment goes with it).
+        QSocketNotifier input(0, QSocketNotifier::Read);
+        QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+            char line[64] = {};
+            if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, "quit", 4) == 0) {
+                input.setEnabled(false);
+                QCoreApplication::quit();
+            }
+        });
+        say(QStringLiteral("first"));
+        return application.exec();
+    }
+    if (mode == QStringLiteral("activation")) {
+        // Three activations, as the desktop reports them: the first is the start itself.
+        int clicks = 0;
+        QObject::connect(&application, &Base::Application::dockIconClicked, [&clicks] { ++clicks; });
+        for (int i = 0; i < 3; ++i) {
+            QApplicationStateChangeEvent active(Qt::ApplicationActive);
+            QCoreApplication::sendEvent(&application, &active);
+            QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+            QCoreApplication::sendEvent(&application, &inactive);
+        }
+        say(QStringLiteral("clicks:%1").arg(clicks));
+        return 0;
+    }
+    if (mode == QStringLiteral("crash")) {
+        Base::CrashDump::init(arguments.at(2), QString(), {});
+        writeThroughNull(nullptr);
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,349 @@
+// The download stream: options, scheme to transport, the open with redirects and the TLS 1.2 retry.
+#include "DownloadStream.h"
+
+#include "velmora/core/Log2.h"
+#include "velmora/core/MakeSharedHelper.h"
+#include "velmora/core/format.h"
+#include "velmora/http/HttpError.h"
+#include "velmora/http/HttpResponseHelpers.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/asio/error.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context_base.hpp>
+#include <boost/format.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/asio/ssl/error.hpp>
+#include <boost/asio/system_executor.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/throw_exception.hpp>
+#include <boost/url/parse.hpp>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace velmora::http {
+
+namespace asio = boost::asio;
+namespace bhttp = boost::beast::http;
+using boost::system::error_code;
+
+namespace {
+
+constexpr const char* channel = "http.download.stream";
+
+void warn(const std::string& text) { Log2::write(log::warning, channel, boost::format("%1%") % text); }
+
+bool iequalsAny(const std::string& value, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (boost::algorithm::iequals(value, name)) return true;
+  return false;
+}
+
+// Handshake failures after which a TLS 1.2 connection is worth a try.
+bool worthTls12Retry(const error_code& ec) {
+  if (ec.category() != asio::error::get_ssl_category()) return false;
+  const auto value = static_cast<unsigned long>(static_cast<unsigned int>(ec.value()));
+  if (ERR_GET_LIB(value) != ERR_LIB_SSL) return false;
+  switch (ERR_GET_REASON(value)) {
+    case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
+    case SSL_R_SSLV3_ALERT_HANDSHAKE_FAILURE:
+    case SSL_R_WRONG_VERSION_NUMBER:
+    case SSL_R_UNKNOWN_PROTOCOL:
+    case SSL_R_UNSUPPORTED_PROTOCOL:
+    case SSL_R_HTTP_REQUEST:
+    case SSL_R_NO_SHARED_CIPHER:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string schemeOf(const std::string& url) {
+  const auto parsed = boost::urls::parse_uri(url);
+  return parsed ? std::string(parsed->scheme()) : std::string();
+}
+
+}  // namespace
+
+DownloadStream::DownloadStream(asio::any_io_executor executor, const iptree& options, const void* tag)
+    : executor_(std::move(executor)), options_(options), tag_(tag) {}
+
+boost::shared_ptr<DownloadStream> DownloadStream::make(asio::any_io_executor executor, const void* tag) {
+  return make(std::move(executor), iptree(), tag);
+}
+
+boost::shared_ptr<DownloadStream> DownloadStream::make(asio::any_io_executor executor, const iptree& options,
+                                                       const void* tag) {
+  return boost::make_shared<MakeSharedHelper<DownloadStream>>(std::move(executor), options, tag);
+}
+
+bool DownloadStream::isReservedHeader(const std::string& name) {
+  return iequalsAny(name, {"connection", "proxy-connection", "content-length", "transfer-encoding", "upgrade"});
+}
+
+bool DownloadStream::isReservedOption(const std::string& key) {
+  return iequalsAny(key, {"scheme", "host", "service", "target", "original_url"});
+}
+
+void DownloadStream::refuseReserved(const std::string& key) const {
+  if (isReservedOption(key)) BOOST_THROW_EXCEPTION(std::logic_error(aux::format_safe("reserved option %1%", key)));
+}
+
+void DownloadStream::addHeader(const std::string& name, const std::string& value) {
+  if (name.find('.') != std::string::npos) BOOST_THROW_EXCEPTION(std::logic_error("header name shouldn't contain dots"));
+  if (isReservedHeader(name)) BOOST_THROW_EXCEPTION(std::logic_error(aux::format_safe("unexpected header %1%", name)));
+  addOption("additional." + name, value);
+}
+
+void DownloadStream::removeHeader(const std::string& name) {
+  auto additional = options_.get_child_optional("additional");
+  if (!additional) return;
+  for (auto it = additional->begin(); it != additional->end();) {
+    if (boost::algorithm::iequals(it->first, name)) it = additional->erase(it);
+    else ++it;
+  }
+}
+
+void DownloadStream::addOption(const std::string& key, const std::string& value) {
+  refuseReserved(key);
+  options_.add(key, value);
+}
+
+void DownloadStream::splitUrl(const std::string& url) {
+  const auto parsed = boost::urls::parse_uri(url);
+  if (!parsed) {
+    options_.put("scheme", "");
+    options_.put("original_url", url);
+    return;
+  }
+  const auto& u = *parsed;
+  const std::string scheme(u.scheme());
+  options_.put("scheme", scheme);
+  std::string host = u.host_type() == boost::urls::host_type::ipv6 ? std::string(u.host_address())
+                                                                   : std::string(u.host());
+  if (!host.empty()) options_.put("host", host);
+  options_.put("service", u.has_port() && !u.port().empty() ? std::string(u.port()) : scheme);
+  std::string target;
+  if (boost::algorithm::iequals(scheme, "file")) {
+    // A local path: percent escapes decoded, the query is no part of it.
+    target = std::string(u.path());
+  } else {
+    target = std::string(u.encoded_path());
+    if (u.has_query()) target += "?" + std::string(u.encoded_query());
+  }
+  options_.put("target", target.empty() ? "/" : target);
+  options_.put("original_url", url);
+}
+
+bool DownloadStream::reset(const std::string& url, bhttp::verb method) {
+  if (isOpen()) {
+    warn(aux::format_safe("expected closed stream, original = %1%, new = %2%",
+                          options_.get<std::string>("original_url", "(undefined)"), url));
+    error_code ec;
+    close(ec);
+    if (ec) warn(aux::format_safe("close error, ec = %1%", ec));
+  }
+  if (getOption<bhttp::verb>("method", bhttp::verb::get) != method) {
+    options_.put("method", static_cast<long long>(method));
+    if (method == bhttp::verb::get)
+      while (options_.erase("content") > 0) {
+      }
+  }
+  const std::string scheme = options_.get<std::string>("scheme", "");
+  if (boost::algorithm::iequals(scheme, "file")) {
+    setCurrent({boost::make_shared<detail::FileStream>(executor_), nullptr});
+  } else if (boost::algorithm::iequals(scheme, "http")) {
+    setCurrent({nullptr, detail::HttpStream::make(executor_, options_, tag_)});
+  } else if (boost::algorithm::iequals(scheme, "https")) {
+    setCurrent({nullptr, detail::HttpSStream::make(executor_, options_, tag_)});
+  } else {
+    return false;
+  }
+  return true;
+}
+
+DownloadStream::Current DownloadStream::current() const {
+  std::lock_guard lock(currentMutex_);
+  return {file_, http_};
+}
+
+void DownloadStream::setCurrent(Current current) {
+  std::lock_guard lock(currentMutex_);
+  file_ = std::move(current.file);
+  http_ = std::move(current.http);
+}
+
+unsigned DownloadStream::httpStatus() const {
+  const auto [file, http] = current();
+  if (file) throw std::logic_error("unexpected type velmora::http::detail::FileStream");
+  if (!http) return 200;
+  detail::StreamLock lock(http->mutex());
+  if (!http->headerRead(lock)) return 501;
+  return static_cast<unsigned>(bhttp::int_to_status(http->status(lock)));
+}
+
+error_code DownloadStream::statusAsErrorCode() const {
+  if (const auto [file, http] = current(); !file && !http) return make_error_code(boost::system::errc::owner_dead);
+  const unsigned status = httpStatus();
+  if (status == 200) return {};
+  return error_code(static_cast<int>(status), get_http_error_category());
+}
+
+bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_code& refused) const {
+  const unsigned status = httpStatus();
+  if (status < 300 || status > 399) return false;
+  const auto& fields = headers();
+  const auto location = fields.find(bhttp::field::location);
+  if (location == fields.end()) {
+    warn(aux::format_safe("redirect to nowhere from %1%", options_.get<std::string>("original_url", "(undefined)")));
+    return false;
+  }
+  const std::string previous = url;
+  url = GetRedirectLocationUrl(url, std::string(location->value()));
+  // Redirects come from the network: only http and https, and never from https down to http.
+  const std::string from = schemeOf(previous), to = schemeOf(url);
+  const bool allowed = boost::algorithm::iequals(to, "https") ||
+                       (boost::algorithm::iequals(to, "http") && !boost::algorithm::iequals(from, "https"));
+  if (!allowed) {
+    warn(aux::format_safe("redirect refused from %1% to %2%", previous, url));
+    refused = make_error_code(boost::system::errc::operation_not_permitted);
+    return false;
+  }
+  const bool answer = redirectHook_ ? redirectHook_(previous, url) : true;
+  if (status == 303 && answer) method = bhttp::verb::get;
+  return answer;
+}
+
+bool DownloadStream::isOpen() const {
+  std::unique_lock lock(currentMutex_);
+  if (file_) return file_->isOpen();
+  const auto http = http_;
+  lock.unlock();
+  return http && http->isOpen();
+}
+
+void DownloadStream::close(error_code& ec) {
+  ec = {};
+  std::unique_lock lock(currentMutex_);
+  if (file_) return file_->close();
+  const auto http = http_;
+  lock.unlock();
+  if (http) http->close(ec);
+  else ec = make_error_code(boost::system::errc::owner_dead);
+}
+
+const bhttp::fields& DownloadStream::headers() const {
+  static const bhttp::fields empty;
+  const auto http = current().http;
+  // The fields live in the transport stream, which the owner keeps while it reads them.
+  return http ? http->headers() : empty;
+}
+
+const void* DownloadStream::tag() const {
+  const auto [file, http] = current();
+  if (file) return file.get();
+  return http.get();
+}
+
+void DownloadStream::asyncReadSome(asio::mutable_buffer buffer, detail::ReadHandler handler) {
+  std::unique_lock guard(currentMutex_);
+  if (file_) return file_->asyncReadSome(buffer, std::move(handler));
+  const auto http = http_;
+  guard.unlock();
+  if (!http) {
+    // No transport (the open refused the URL): the read fails at once instead of never completing.
+    asio::post(executor_, [h = std::move(handler)] { h(asio::error::not_connected, 0); });
+    return;
+  }
+  detail::StreamLock lock(http->mutex());
+  http->asyncReadSome(lock, buffer, std::move(handler));
+}
+
+void DownloadStream::asyncCloseCurrent(detail::OpenHandler handler) {
+  std::unique_lock guard(currentMutex_);
+  if (file_) return file_->asyncClose(std::move(handler));
+  const auto http = http_;
+  guard.unlock();
+  if (!http) {
+    asio::post(executor_, [h = std::move(handler)] { h({}); });
+    return;
+  }
+  detail::StreamLock lock(http->mutex());
+  http->asyncClose(lock, std::move(handler));
+}
+
+// One open: connection, redirects, the TLS 1.2 retry. Holds the download stream weakly; every
+// suspension holds the coroutine strongly.
+struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream::OpenCoro> {
+  OpenCoro(boost::weak_ptr<DownloadStream> stream_, std::string url_, bhttp::verb method_, detail::OpenHandler handler_)
+      : stream(std::move(stream_)), url(std::move(url_)), method(method_), handler(std::move(handler_)) {}
+
+  boost::weak_ptr<DownloadStream> stream;
+  unsigned long redirects = 0;
+  std::string url;
+  bhttp::verb method;
+  bool posting = true;
+  detail::OpenHandler handler;
+
+  void complete(const boost::shared_ptr<DownloadStream>& self, error_code ec) {
+    auto h = std::move(handler);
+    if (posting) asio::post(self ? self->executor_ : asio::any_io_executor(asio::system_executor()), [h, ec] { h(ec); });
+    else h(ec);
+  }
+
+  void open() {
+    auto self = stream.lock();
+    if (!self) return complete(self, make_error_code(boost::system::errc::owner_dead));
+    self->splitUrl(url);
+    if (!self->reset(url, method)) return complete(self, asio::error::operation_not_supported);
+    posting = false;
+    auto me = shared_from_this();
+    auto done = [me](error_code ec) { me->opened(ec); };
+    const auto [file, http] = self->current();
+    if (file) {
+      std::lock_guard guard(self->currentMutex_);
+      return file->asyncOpen(self->options_.get<std::string>("target"), done);
+    }
+    detail::StreamLock lock(http->mutex());
+    http->asyncOpen(lock, self->options_.get<std::string>("host", ""), self->options_.get<std::string>("service"),
+                           self->options_.get<std::string>("target"), done);
+  }
+
+  void opened(error_code ec) {
+    auto self = stream.lock();
+    if (!self) return complete(self, ec ? ec : make_error_code(boost::system::errc::owner_dead));
+    if (ec) {
+      if (boost::dynamic_pointer_cast<detail::HttpSStream>(self->current().http) && worthTls12Retry(ec) &&
+          self->getOption<int>("ssl.method", asio::ssl::context_base::tlsv13) == asio::ssl::context_base::tlsv13) {
+        self->options_.put("ssl.method", static_cast<int>(asio::ssl::context_base::tlsv12));
+        self->setCurrent({});
+        return open();
+      }
+      return complete(self, ec);
+    }
+    if (self->current().file) return complete(self, {});
+    error_code refused;
+    if (self->needRedirect(url, method, refused)) {
+      const unsigned long followed = redirects++;
+      if (followed < self->getOption<unsigned long>("max_redirects", 0)) {
+        auto me = shared_from_this();
+        self->asyncCloseCurrent([me](error_code) { me->open(); });
+        return;
+      }
+    }
+    if (refused) return complete(self, refused);
+    complete(self, self->statusAsErrorCode());
+  }
+};
+
+void DownloadStream::asyncOpen(const std::string& url, detail::OpenHandler handler) {
+  auto coro = boost::make_shared<OpenCoro>(weak_from_this(), url, getOption<bhttp::verb>("method", bhttp::verb::get),
+                                           std::move(handler));
+  coro->open();
+}
+
+}  // namespace velmora::http

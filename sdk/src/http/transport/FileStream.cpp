@@ -1,0 +1,51 @@
+// The stream of a "file" URL: synchronous reads, completions posted to the executor.
+#include "transport/HttpStream.h"
+
+#include <boost/asio/error.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/error.hpp>
+
+namespace velmora::http::detail {
+
+namespace asio = boost::asio;
+using boost::system::error_code;
+
+FileStream::FileStream(asio::any_io_executor executor) : executor_(std::move(executor)) {}
+
+void FileStream::asyncOpen(std::string path, OpenHandler handler) {
+  file_.clear();
+  file_.open(path, std::ios::in | std::ios::binary);
+  error_code ec;
+  if (file_.fail() || file_.bad()) ec = make_error_code(boost::system::errc::no_such_file_or_directory);
+  asio::post(executor_, [h = std::move(handler), ec]() { h(ec); });
+}
+
+std::size_t FileStream::readSome(asio::mutable_buffer buffer, error_code& ec) {
+  ec = {};
+  if (file_.fail() || file_.bad() || !file_.is_open()) {
+    ec = asio::error::not_connected;
+    return 0;
+  }
+  file_.read(static_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+  const auto n = static_cast<std::size_t>(file_.gcount());
+  ec = n < buffer.size() ? error_code(asio::error::eof) : error_code(boost::beast::http::error::need_buffer);
+  return n;
+}
+
+void FileStream::asyncReadSome(asio::mutable_buffer buffer, ReadHandler handler) {
+  error_code ec;
+  const std::size_t n = readSome(buffer, ec);
+  asio::post(executor_, [h = std::move(handler), ec, n]() { h(ec, n); });
+}
+
+void FileStream::close() {
+  file_.close();
+  file_.clear();
+}
+
+void FileStream::asyncClose(OpenHandler handler) {
+  close();
+  asio::post(executor_, [h = std::move(handler)]() { h(error_code()); });
+}
+
+}  // namespace velmora::http::detail

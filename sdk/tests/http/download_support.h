@@ -1,0 +1,86 @@
+// Helpers of the transport and downloader tests: an output that collects the body, the events a
+// downloader sent, and one download run to its end on a private io_context.
+#pragma once
+
+#include "velmora/http/HttpConnectionSettings.h"
+#include "velmora/http/HttpDownloader.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/make_shared.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora::test {
+
+class StringOutput : public OutputStream {
+ public:
+  std::size_t write(std::size_t n, char* data) override {
+    text.append(data, n);
+    return n;
+  }
+  void close() override { ++closes; }
+  void flush() override { ++flushes; }
+  std::string text;
+  int closes = 0;
+  int flushes = 0;
+};
+
+struct DownloadRun {
+  std::vector<std::pair<http::HttpDownloaderEvent::Event, boost::system::error_code>> events;
+  boost::shared_ptr<StringOutput> output = boost::make_shared<StringOutput>();
+
+  // The code of the one Finish event (the test fails elsewhere when there is not exactly one).
+  boost::system::error_code finish() const {
+    for (const auto& [event, ec] : events)
+      if (event == http::HttpDownloaderEvent::Finish) return ec;
+    return boost::system::errc::make_error_code(boost::system::errc::state_not_recoverable);
+  }
+  int count(http::HttpDownloaderEvent::Event wanted) const {
+    int n = 0;
+    for (const auto& entry : events) n += entry.first == wanted;
+    return n;
+  }
+  std::vector<http::HttpDownloaderEvent::Event> names() const {
+    std::vector<http::HttpDownloaderEvent::Event> result;
+    for (const auto& entry : events) result.push_back(entry.first);
+    return result;
+  }
+};
+
+inline std::shared_ptr<http::HttpConnectionSettings> quickSettings() {
+  auto settings = std::make_shared<http::HttpConnectionSettings>();
+  settings->openTimeout = std::chrono::seconds(10);
+  settings->readTimeout = std::chrono::seconds(10);
+  return settings;
+}
+
+using Setup = std::function<void(http::HttpDownloaderImpl&)>;
+using OnEvent = std::function<bool(http::HttpDownloaderImpl&, http::HttpDownloaderEvent::Event)>;
+
+// Runs one download to its end on a fresh io_context on this thread.
+inline DownloadRun download(const std::string& url, std::shared_ptr<http::HttpConnectionSettings> settings = quickSettings(),
+                            const Setup& setup = {}, const OnEvent& onEvent = {},
+                            boost::shared_ptr<OutputStream> output = nullptr) {
+  boost::asio::io_context io;
+  DownloadRun run;
+  if (!output) output = run.output;
+  http::HttpDownloaderImpl* raw = nullptr;
+  auto downloader = boost::make_shared<http::HttpDownloaderImpl>(
+      io.get_executor(), settings, url, output,
+      [&](http::HttpDownloaderEvent::Event event, const boost::system::error_code& ec) {
+        run.events.emplace_back(event, ec);
+        return onEvent ? onEvent(*raw, event) : true;
+      },
+      nullptr);
+  raw = downloader.get();
+  if (setup) setup(*downloader);
+  downloader->Start();
+  io.run();
+  return run;
+}
+
+}  // namespace velmora::test
