@@ -4,7 +4,9 @@
 
 #include "base/Dispatch.h"
 #include "base/FileSystem.h"
+#include "base/Log.h"
 #include "base/Platform.h"
+#include "base/Shell.h"
 #include "softwareupdate/Analytics.h"
 #include "softwareupdate/Appcast.h"
 #include "softwareupdate/LzmaDecoder.h"
@@ -26,8 +28,6 @@
 #include <QThreadPool>
 #include <QVersionNumber>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <unistd.h>
 
 #include <exception>
 #include <functional>
@@ -59,8 +59,6 @@ bool needAdmin() {
     probe.remove();
     return false;
 }
-
-bool isAdmin() { return ::geteuid() == 0; }
 
 // What the two unpacking delegates share: they report through a call queued to the manager's
 // thread (dropped when the manager is gone) and stop when the manager's cancel flag is set.
@@ -212,6 +210,7 @@ void Manager::check(bool silent) {
             onAppcastResponse(silent, body, ok, failure);
         });
     network_->performRequest(request, [deliver](velmora::http::HttpSimpleResponse&& response) {
+        Base::Log::writeHttpRequestResult(response);
         const bool ok = velmora::http::IsOk(response);
         QString failure;
         if (!ok) {
@@ -225,11 +224,6 @@ void Manager::check(bool silent) {
 
 void Manager::onAppcastResponse(bool silent, const QByteArray& body, bool ok, const QString& failure) {
     if (state_ != CheckingState) return;
-    if (ok) {
-        write(velmora::log::info, "appcast request succeeded: ", body.size(), " bytes");
-    } else {
-        write(velmora::log::error, "appcast request failed: ", utf8(failure));
-    }
     if (*canceled_) {
         write(velmora::log::error, "check canceled");
         fail(CancelError);
@@ -255,7 +249,7 @@ bool Manager::parseImpl(const QByteArray& data, bool silent, bool beta, QString&
     in.segment = Analytics::segment();
     in.silent = silent;
     in.beta = beta;
-    in.installNeedsRights = needAdmin() && !isAdmin();
+    in.installNeedsRights = needAdmin() && !Base::Shell::isAdmin();
     in.feedUrl = appcastUrl_;
     const QString before = error;
     const bool taken = selectPatch(data, in, patch_, error);
@@ -477,7 +471,7 @@ void Manager::onDownloadEvent(quint64 generation, DownloadEvent event, bool sile
 void Manager::decompress(bool silent) {
     if (state_ != DownloadingState) return;  // a slot connected to downloadCompleted may have failed it
     write(velmora::log::info, "extracting");
-    if (needAdmin() && !isAdmin()) {
+    if (needAdmin() && !Base::Shell::isAdmin()) {
         fail(NoAdminRightsError);
         return;
     }
