@@ -20,7 +20,7 @@ const QString feedUrl = QStringLiteral("https://updates.example.test/appcast.xml
 
 QByteArray feed(const std::string& items) {
     return QByteArray::fromStdString(
-        R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel><title>feed</title>)" +
+        R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="urn:velmora:appcast"><channel><title>feed</title>)" +
         items + "</channel></rss>");
 }
 
