@@ -9,6 +9,7 @@
 #include "base/Shell.h"
 #include "softwareupdate/Analytics.h"
 #include "softwareupdate/Appcast.h"
+#include "softwareupdate/HttpNetwork.h"
 #include "softwareupdate/LzmaDecoder.h"
 #include "softwareupdate/Network.h"
 #include "softwareupdate/Unzip.h"
@@ -137,6 +138,11 @@ Manager::Manager(const QString& appId, const QString& appName, const QString& ap
     }
     reset();
 }
+
+Manager::Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
+                 velmora::http::HttpApplicationContext& context,
+                 const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, QObject* parent)
+    : Manager(appId, appName, appVersion, appcastUrl, std::make_shared<HttpNetwork>(context, pool), parent) {}
 
 Manager::~Manager() {
     write(velmora::log::info, "~Manager: behavior ", static_cast<int>(shellBehavior_));

@@ -15,6 +15,11 @@
 
 class QEvent;
 
+namespace velmora::http {
+class HttpApplicationContext;
+class HttpRequestsPool;
+}  // namespace velmora::http
+
 namespace SoftwareUpdate {
 
 class Network;
@@ -63,6 +68,10 @@ public:
 
     Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
             std::shared_ptr<Network> network, QObject* parent = nullptr);
+    // Over the HTTP client: the appcast through the pool, the package on a copy of the context.
+    Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
+            velmora::http::HttpApplicationContext& context, const std::shared_ptr<velmora::http::HttpRequestsPool>& pool,
+            QObject* parent = nullptr);
     ~Manager() override;
 
     QString appId() const { return appId_; }

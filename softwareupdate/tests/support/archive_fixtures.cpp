@@ -17,12 +17,16 @@
 
 namespace SoftwareUpdate::test {
 
-QByteArray runTool(const QString& program, const QStringList& arguments, const QString& workingDirectory) {
+QByteArray runTool(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                   const QByteArray& input) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
-    if (!process.waitForStarted(10000)) throw std::runtime_error("can't start " + program.toStdString());
+    if (!process.waitForStarted(10000))
+        throw std::runtime_error("can't start " + program.toStdString() + ": " + process.errorString().toStdString());
+    process.write(input);
+    process.closeWriteChannel();
     process.waitForFinished(60000);
     const QByteArray output = process.readAll();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -36,7 +40,7 @@ void makeZip(const QString& path, const std::vector<Entry>& entries) {
     static const char* script = R"(
 import json, sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as archive:
-    for entry in json.loads(sys.argv[2]):
+    for entry in json.loads(sys.stdin.read()):
         info = zipfile.ZipInfo(entry['name'])
         info.create_system = 3
         mode = entry['mode']
@@ -60,8 +64,8 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as archive:
                                 {"link", entry.link}});
     }
     runTool(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QString::fromLatin1(script), path,
-             QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+            {QStringLiteral("-c"), QString::fromLatin1(script), path}, QString(),
+            QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
 void make7z(const QString& path, const std::vector<Entry>& entries) {

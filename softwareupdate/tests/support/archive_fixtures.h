@@ -18,8 +18,10 @@ struct Entry {
     bool link = false;
 };
 
-// Runs a program with an argument vector; throws with its output when it does not exit with 0.
-QByteArray runTool(const QString& program, const QStringList& arguments, const QString& workingDirectory = {});
+// Runs a program with an argument vector and `input` on its standard input; throws with its output
+// when it does not exit with 0.
+QByteArray runTool(const QString& program, const QStringList& arguments, const QString& workingDirectory = {},
+                   const QByteArray& input = {});
 
 void makeZip(const QString& path, const std::vector<Entry>& entries);
 // Stored without compression, so a test can find and damage an item's data in the file.
