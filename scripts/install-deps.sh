@@ -21,7 +21,7 @@ packages=(
   libboost-stacktrace1.81-dev libboost-system1.81-dev libboost-container1.81-dev
   # TLS, codecs, documents, archives, data
   libssl-dev libjpeg62-turbo-dev libpng-dev libimagequant-dev libwebp-dev libheif-dev libqpdf-dev
-  libminizip-dev libarchive-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+  libminizip-dev libarchive-dev p7zip-full nlohmann-json3-dev libsqlite3-dev zlib1g-dev
   # media
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   portaudio19-dev libportaudiocpp0

@@ -1,0 +1,555 @@
+// The update manager: check, selection reaction, package download with its digest check, and the
+// unpacking worker with its delegates.
+#include "softwareupdate/Manager.h"
+
+#include "base/Dispatch.h"
+#include "base/FileSystem.h"
+#include "base/Log.h"
+#include "base/Platform.h"
+#include "base/Shell.h"
+#include "softwareupdate/Analytics.h"
+#include "softwareupdate/Appcast.h"
+#include "softwareupdate/HttpNetwork.h"
+#include "softwareupdate/LzmaDecoder.h"
+#include "softwareupdate/Network.h"
+#include "softwareupdate/Unzip.h"
+
+#include "velmora/http/HttpResponseHelpers.h"
+#include "velmora/util/FileStream.h"
+#include "velmora/util/OutputStream.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QVersionNumber>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace SoftwareUpdate {
+
+namespace {
+
+const QString autoUpdateKey = QStringLiteral("SoftwareUpdate/autoUpdate");
+const QString skipVersionKey = QStringLiteral("SoftwareUpdate/skipVersion");
+
+// Unpacking progress and failures, carried from the worker to the manager's thread.
+class DecompressEvent : public QEvent {
+public:
+    static constexpr QEvent::Type eventType = static_cast<QEvent::Type>(1001);
+    DecompressEvent(bool isProgress, int progress, QString message)
+        : QEvent(eventType), isProgress(isProgress), progress(progress), message(std::move(message)) {}
+    bool isProgress;
+    int progress;
+    QString message;
+};
+
+// Replacing the installed application needs rights when its folder is not writable.
+bool needAdmin() {
+    QFile probe(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("check.write")));
+    if (!probe.open(QIODevice::WriteOnly)) return true;
+    probe.close();
+    probe.remove();
+    return false;
+}
+
+// What the two unpacking delegates share: they report through a call queued to the manager's
+// thread (dropped when the manager is gone) and stop when the manager's cancel flag is set.
+class DecompressReporter {
+public:
+    using Post = std::function<void(bool, int, QString)>;
+    DecompressReporter(Post post, std::shared_ptr<std::atomic<bool>> canceled, bool silent)
+        : post_(std::move(post)), canceled_(std::move(canceled)), silent_(silent) {}
+
+    void progress(double percent) {
+        if (silent_ || *canceled_) return;
+        post_(true, static_cast<int>(percent), QString());
+    }
+    bool interrupt() const { return *canceled_; }
+    void error(const std::string& message) {
+        if (*canceled_) return;
+        post_(false, 0, QString::fromStdString(message));
+    }
+
+private:
+    Post post_;
+    std::shared_ptr<std::atomic<bool>> canceled_;
+    bool silent_;
+};
+
+class ZipDecompressDelegate : public velmora::minizipcxx::UnzipDelegate {
+public:
+    explicit ZipDecompressDelegate(DecompressReporter& reporter) : reporter_(reporter) {}
+    void unzipProgress(double percent) override { reporter_.progress(percent); }
+    bool unzipCheckInterrupt() override { return reporter_.interrupt(); }
+    void unzipErrorMessage(const std::string& message) override { reporter_.error(message); }
+
+private:
+    DecompressReporter& reporter_;
+};
+
+class LzmaDecompressDelegate : public velmora::lzmacxx::DecodeDelegate {
+public:
+    explicit LzmaDecompressDelegate(DecompressReporter& reporter) : reporter_(reporter) {}
+    void decodeProgress(double percent) override { reporter_.progress(percent); }
+    bool decodeCheckInterrupt() override { return reporter_.interrupt(); }
+    void decodeErrorMessage(const std::string& message) override { reporter_.error(message); }
+
+private:
+    DecompressReporter& reporter_;
+};
+
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::string errorCodeText(const boost::system::error_code& code) { return code.to_string() + ", " + code.message(); }
+
+}  // namespace
+
+Manager::Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
+                 std::shared_ptr<Network> network, QObject* parent)
+    : QObject(parent),
+      appId_(appId),
+      appName_(appName),
+      appVersion_(appVersion),
+      appcastUrl_(appcastUrl),
+      network_(std::move(network)),
+      buildPlatform_(Base::Platform::buildPlatform()),
+      runPlatform_(Base::Platform::runPlatform()),
+      canceled_(std::make_shared<std::atomic<bool>>(true)) {
+    qRegisterMetaType<SoftwareUpdate::Patch>("SoftwareUpdate::Patch");
+    qRegisterMetaType<SoftwareUpdate::Manager::Error>("SoftwareUpdate::Manager::Error");
+    write(velmora::log::info, "appId=", utf8(appId_), ", appName=", utf8(appName_), ", appVersion=", utf8(appVersion_),
+          ", appCast=", utf8(appcastUrl_));
+    autoUpdateEnabled_ = QSettings().value(autoUpdateKey, true).toBool();
+    if (auto sender = Analytics::sender()) {
+        sender->addEvent(QStringLiteral("Update"), QStringLiteral("AutoUpdateEnabled"),
+                         autoUpdateEnabled_ ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    if (auto* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, &Manager::applicationAboutToQuit);
+    }
+    reset();
+}
+
+Manager::Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
+                 velmora::http::HttpApplicationContext& context,
+                 const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, QObject* parent)
+    : Manager(appId, appName, appVersion, appcastUrl, std::make_shared<HttpNetwork>(context, pool), parent) {}
+
+Manager::~Manager() {
+    write(velmora::log::info, "~Manager: behavior ", static_cast<int>(shellBehavior_));
+    canceled_->exchange(true);
+    cancelDownload();
+    if (auto* application = QCoreApplication::instance()) {
+        disconnect(application, &QCoreApplication::aboutToQuit, this, &Manager::applicationAboutToQuit);
+    }
+}
+
+QString Manager::ErrorToString(Error error) {
+    switch (error) {
+    case CancelError: return QStringLiteral("operation canceled");
+    case AppcastNetworkError: return QStringLiteral("update info download failed");
+    case AutoUrlNetworkError: return QStringLiteral("update download failed");
+    case ParseError: return QStringLiteral("update info parsing error");
+    case AutoUrlError: return QStringLiteral("update link is missing");
+    case FileSystemError: return QStringLiteral("cannot create files or folders");
+    case DecompressError: return QStringLiteral("failed to extract archive");
+    case NoAdminRightsError: return QStringLiteral("insufficient permissions");
+    case ShellError: return QStringLiteral("failed running installer");
+    case PatchFormatError: return QStringLiteral("failed preparing shell command");
+    }
+    return QString();
+}
+
+QString Manager::tempDirectory() {
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (location.isEmpty()) return QString();
+    return QDir(location).absoluteFilePath(QStringLiteral("upd"));
+}
+
+void Manager::setAutoUpdateAvailable(bool value) {
+    if (autoUpdateAvailable_ == value) return;
+    autoUpdateAvailable_ = value;
+    emit autoUpdateAvailableChanged();
+}
+
+void Manager::setAutoUpdateEnabled(bool value) {
+    if (autoUpdateEnabled_ == value) return;
+    autoUpdateEnabled_ = value;
+    QSettings().setValue(autoUpdateKey, value);
+    emit autoUpdateEnabledChanged();
+    if (auto sender = Analytics::sender()) sender->scheduleUserProperties({{QStringLiteral("auto-update-enabled"), value}});
+}
+
+void Manager::setBetaAccessEnabled(bool value) {
+    if (betaAccessEnabled_ == value) return;
+    betaAccessEnabled_ = value;
+    emit betaAccessEnabledChanged();
+    if (auto sender = Analytics::sender()) sender->scheduleUserProperties({{QStringLiteral("beta-access-enabled"), value}});
+}
+
+void Manager::setState(State state) {
+    if (state_ == state) return;
+    state_ = state;
+    emit stateChanged();
+}
+
+void Manager::check(bool silent) {
+    if (state_ != NoUpdateState && state_ != UpdateAvailableState) return;
+    write(velmora::log::info, "checking");
+    canceled_->exchange(false);
+    setState(CheckingState);
+    if (!silent) emit checkStarted();
+
+    velmora::http::HttpSimpleRequest request;
+    request.url = utf8(appcastUrl_);
+    auto deliver = Base::Dispatch::executableInContextThread(
+        this, [this, silent](const QByteArray& body, bool ok, const QString& failure) {
+            onAppcastResponse(silent, body, ok, failure);
+        });
+    network_->performRequest(request, [deliver](velmora::http::HttpSimpleResponse&& response) {
+        Base::Log::writeHttpRequestResult(response);
+        const bool ok = velmora::http::IsOk(response);
+        QString failure;
+        if (!ok) {
+            std::string text = errorCodeText(response.error);
+            if (response.httpError) text += "; http code: " + errorCodeText(*response.httpError);
+            failure = QString::fromStdString(text);
+        }
+        deliver(QByteArray::fromStdString(response.content), ok, failure);
+    });
+}
+
+void Manager::onAppcastResponse(bool silent, const QByteArray& body, bool ok, const QString& failure) {
+    if (state_ != CheckingState) return;
+    if (*canceled_) {
+        write(velmora::log::error, "check canceled");
+        fail(CancelError);
+        return;
+    }
+    if (ok) {
+        parse(body, silent);
+        return;
+    }
+    if (silent) {
+        reset();
+    } else {
+        fail(AppcastNetworkError, failure);
+    }
+}
+
+bool Manager::parseImpl(const QByteArray& data, bool silent, bool beta, QString& error) {
+    AppcastInputs in;
+    in.appVersion = appVersion_;
+    in.buildPlatform = buildPlatform_;
+    in.runPlatform = runPlatform_;
+    in.skipVersion = QSettings().value(skipVersionKey, QString()).toString();
+    in.segment = Analytics::segment();
+    in.silent = silent;
+    in.beta = beta;
+    in.installNeedsRights = needAdmin() && !Base::Shell::isAdmin();
+    in.feedUrl = appcastUrl_;
+    const QString before = error;
+    const bool taken = selectPatch(data, in, patch_, error);
+    if (error != before) {
+        const auto level = error == QLatin1String(invalidXml) ? velmora::log::info : velmora::log::trace;
+        write(level, "xml data:\n", data.toStdString());
+    }
+    return taken;
+}
+
+void Manager::parse(const QByteArray& data, bool silent) {
+    write(velmora::log::info, "parsing");
+    QString error;
+    bool found = parseImpl(data, silent, false, error);
+    if (betaAccessEnabled_ && !(found && error.isEmpty())) found = parseImpl(data, silent, true, error);
+    if (!error.isEmpty()) {
+        fail(ParseError, error);
+        return;
+    }
+    if (!found) {
+        write(velmora::log::info, "no update available");
+        setState(NoUpdateState);
+        if (!silent) emit updateNotAvailable();
+        return;
+    }
+    write(velmora::log::info, "update to ", utf8(patch_.version), " version available");
+    setState(UpdateAvailableState);
+    const bool systemAllows = QVersionNumber::compare(QVersionNumber::fromString(Base::Platform::version()),
+                                                      QVersionNumber::fromString(patch_.minimumSystemVersion)) >= 0;
+    if (silent && autoUpdateAvailable_ && autoUpdateEnabled_ && !patch_.manual && systemAllows) {
+        download(true);
+    } else {
+        emit updateAvailable(patch_);
+    }
+}
+
+void Manager::skip() {
+    if (state_ != UpdateAvailableState || patch_.version.isEmpty()) return;
+    write(velmora::log::info, "skipping");
+    QSettings().setValue(skipVersionKey, patch_.version);
+    reset();
+}
+
+void Manager::later() {
+    if (state_ != UpdateAvailableState) return;
+    write(velmora::log::info, "later selected");
+    QSettings().setValue(skipVersionKey, QString());
+}
+
+void Manager::download() {
+    sendUpdateRequestedEvent();
+    download(false);
+}
+
+void Manager::cancel() {
+    canceled_->exchange(true);
+    if (downloader_) {
+        downloader_->Cancel();
+        downloader_.reset();
+    }
+}
+
+void Manager::cancelDownload() {
+    ++downloadGeneration_;
+    if (downloader_) {
+        downloader_->Cancel();
+        downloader_.reset();
+    }
+}
+
+void Manager::applicationAboutToQuit() {
+    write(velmora::log::info, "application about to quit: behavior ", static_cast<int>(shellBehavior_));
+}
+
+void Manager::reset() {
+    canceled_->exchange(true);
+    cancelDownload();
+    patch_ = Patch();
+    setState(NoUpdateState);
+    // Only the update folder itself, never a folder an empty or odd location would stand for.
+    const QString folder = tempDirectory();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!folder.isEmpty() && !data.isEmpty() && QDir::isAbsolutePath(data) &&
+        QDir::cleanPath(folder) == QDir::cleanPath(data + QStringLiteral("/upd"))) {
+        QDir(folder).removeRecursively();
+    }
+}
+
+void Manager::fail(Error error, const QString& description) {
+    write(velmora::log::error, utf8(ErrorToString(error)), ", description: ", utf8(description));
+    if (auto sender = Analytics::sender()) {
+        sender->addEvent(QStringLiteral("Update"), QStringLiteral("Failed"),
+                         Analytics::Update::Failed::label({static_cast<int>(error), description}));
+    }
+    reset();
+    emit updateFailed(error, description);
+}
+
+void Manager::sendUpdateRequestedEvent() {
+    if (auto sender = Analytics::sender()) {
+        sender->addEvent(QStringLiteral("Update"), QStringLiteral("Requested"),
+                         Analytics::Update::Requested::label({QCoreApplication::applicationVersion(), patch_.version}));
+    }
+}
+
+void Manager::download(bool silent) {
+    if (state_ != UpdateAvailableState) return;
+    if (patch_.autoUrl.isEmpty()) {
+        fail(AutoUrlError);
+        return;
+    }
+    write(velmora::log::info, "downloading");
+    // A cancel given while the update only waited for the user belongs to no running step; left
+    // set, it would silence this download's progress and stop its unpacking.
+    canceled_->exchange(false);
+    setState(DownloadingState);
+    const QString folder = tempDirectory();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        fail(FileSystemError, QStringLiteral("can't create directory"));
+        return;
+    }
+    archivePath_ = Base::FileSystem::generateUniqueFilePath(folder);
+    write(velmora::log::info, "update path ", utf8(archivePath_));
+    boost::shared_ptr<velmora::HashOutputStream> hashing;
+    try {
+        auto file = boost::shared_ptr<velmora::OutputStream>(new velmora::FileStream(utf8(archivePath_), 0));
+        hashing = velmora::HashOutputStream::createMd5HashStream(file);
+    } catch (const std::exception& e) {
+        Base::FileSystem::releaseUniqueFilePath(archivePath_);
+        write(velmora::log::error, "can't open the package file: ", e.what());
+        fail(FileSystemError, QStringLiteral("can't create patch file"));
+        return;
+    }
+    Base::FileSystem::releaseUniqueFilePath(archivePath_);  // the file exists now
+
+    const quint64 generation = ++downloadGeneration_;
+    auto canceled = canceled_;
+    auto progress = Base::Dispatch::executableInContextThread(this, [this, canceled](qint64 received, qint64 total) {
+        if (!*canceled) emit downloadProgress(received, total);
+    });
+    auto outcome = Base::Dispatch::executableInContextThread(
+        this, [this, generation, silent](DownloadEvent event, const QString& digest) {
+            onDownloadEvent(generation, event, silent, digest);
+        });
+    auto onEvent = [hashing, outcome](DownloadEvent event) {
+        if (event == DownloadEvent::Download || event == DownloadEvent::Pause) return;
+        QString digest;
+        if (event == DownloadEvent::Finish || event == DownloadEvent::ErrorDownload || event == DownloadEvent::ErrorFile ||
+            event == DownloadEvent::Cancel) {
+            try {
+                hashing->close();
+                if (event == DownloadEvent::Finish) {
+                    const std::vector<unsigned char> hash = hashing->hash();
+                    digest = QString::fromLatin1(
+                        QByteArray(reinterpret_cast<const char*>(hash.data()), static_cast<qsizetype>(hash.size())).toHex());
+                }
+            } catch (const std::exception&) {
+                // A file that cannot be completed is a file error, whatever the transfer said.
+                outcome(DownloadEvent::ErrorFile, QString());
+                return;
+            }
+        }
+        outcome(event, digest);
+    };
+    auto onProgress = [progress](unsigned long long received, unsigned long long total) {
+        progress(static_cast<qint64>(received), static_cast<qint64>(total));
+    };
+    try {
+        downloader_ = network_->download(utf8(patch_.autoUrl), hashing, onEvent, onProgress);
+    } catch (const std::exception& e) {
+        write(velmora::log::error, "download failed to start: ", e.what());
+        fail(AutoUrlNetworkError);
+    }
+}
+
+void Manager::onDownloadEvent(quint64 generation, DownloadEvent event, bool silent, const QString& digest) {
+    if (generation != downloadGeneration_ || state_ != DownloadingState) return;
+    downloader_.reset();
+    switch (event) {
+    case DownloadEvent::Finish: {
+        write(velmora::log::info, "downloaded hash ", utf8(digest));
+        const QString expected = patch_.hash.trimmed();
+        if (expected.isEmpty()) {
+            write(velmora::log::info, "no expected hash");
+        } else {
+            write(velmora::log::info, "expected hash ", utf8(expected));
+        }
+        // Nothing is unpacked unless the package is the one the feed describes.
+        if (expected.isEmpty() && silent) {
+            fail(AutoUrlNetworkError, QStringLiteral("no expected hash"));
+            return;
+        }
+        if (!expected.isEmpty() && expected.compare(digest, Qt::CaseInsensitive) != 0) {
+            fail(AutoUrlNetworkError, QStringLiteral("hash mismatch"));
+            return;
+        }
+        emit downloadCompleted();
+        decompress(silent);
+        return;
+    }
+    case DownloadEvent::ErrorDownload:
+        write(velmora::log::error, "download failed");
+        fail(AutoUrlNetworkError);
+        return;
+    case DownloadEvent::ErrorFile:
+        fail(FileSystemError, QStringLiteral("can't create patch file"));
+        return;
+    case DownloadEvent::Cancel:
+        write(velmora::log::error, "download canceled");
+        fail(CancelError);
+        return;
+    default:
+        write(velmora::log::error, "download failed, unknown event");
+        fail(AutoUrlNetworkError, QStringLiteral("unknown event received"));
+        return;
+    }
+}
+
+void Manager::decompress(bool silent) {
+    if (state_ != DownloadingState) return;  // a slot connected to downloadCompleted may have failed it
+    write(velmora::log::info, "extracting");
+    if (needAdmin() && !Base::Shell::isAdmin()) {
+        fail(NoAdminRightsError);
+        return;
+    }
+    setState(ExtractingState);
+    const QString folder = Base::FileSystem::generateUniqueFilePath(QFileInfo(archivePath_).absolutePath());
+    write(velmora::log::info, "decompressDirectory: ", utf8(folder));
+    const bool made = !folder.isEmpty() && QDir().mkdir(folder);
+    if (!folder.isEmpty()) Base::FileSystem::releaseUniqueFilePath(folder);
+    if (!made) {
+        fail(FileSystemError, QStringLiteral("can't create output directory"));
+        return;
+    }
+
+    const QString compression = patch_.compression;
+    const std::string archive = utf8(QFileInfo(archivePath_).absoluteFilePath());
+    const std::string destination = utf8(folder);
+    DecompressReporter::Post post = Base::Dispatch::executableInContextThread(
+        this, [this](bool isProgress, int progress, const QString& message) {
+            DecompressEvent event(isProgress, progress, message);
+            QCoreApplication::sendEvent(this, &event);
+        });
+    auto canceled = canceled_;
+    auto* watcher = new QFutureWatcher<int>(this);
+    connect(watcher, &QFutureWatcher<int>::finished, this, [this, watcher, compression, folder, silent]() {
+        const int result = watcher->result();
+        watcher->deleteLater();
+        onDecompressFinished(result, compression, folder, silent);
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [post, canceled, silent, compression, archive,
+                                                                        destination]() -> int {
+        DecompressReporter reporter(post, canceled, silent);
+        if (compression == QLatin1String("lzma")) {
+            if (*canceled) return velmora::lzmacxx::Decoder::Interrupted;
+            LzmaDecompressDelegate delegate(reporter);
+            return velmora::lzmacxx::Decoder::start(delegate, archive, destination);
+        }
+        if (*canceled) return velmora::minizipcxx::Unzip::Interrupted;
+        ZipDecompressDelegate delegate(reporter);
+        return velmora::minizipcxx::Unzip::start(delegate, archive, destination);
+    }));
+}
+
+void Manager::customEvent(QEvent* event) {
+    if (event->type() != DecompressEvent::eventType) return;
+    // Reports that arrive after the unpacking ended (failed or canceled) change nothing.
+    if (state_ != ExtractingState) return;
+    auto* report = static_cast<DecompressEvent*>(event);
+    if (report->isProgress) {
+        emit extractProgress(report->progress);
+    } else {
+        fail(DecompressError, report->message);
+    }
+}
+
+void Manager::onDecompressFinished(int result, const QString& compression, const QString& folder, bool silent) {
+    // A failure already reported by a delegate has reset the manager: one failure, one signal.
+    if (state_ != ExtractingState) return;
+    const bool lzma = compression == QLatin1String("lzma");
+    const int interrupted = lzma ? static_cast<int>(velmora::lzmacxx::Decoder::Interrupted)
+                                 : static_cast<int>(velmora::minizipcxx::Unzip::Interrupted);
+    if (result == interrupted) {
+        fail(CancelError);
+        return;
+    }
+    if (result != 0) {
+        fail(DecompressError, (lzma ? QStringLiteral("lzma code %1") : QStringLiteral("zip code %1")).arg(result));
+        return;
+    }
+    write(velmora::log::info, "extract completed");
+    extractedDirectory_ = folder;
+    setState(ReadyState);
+    if (!silent) emit extractCompleted();
+}
+
+}  // namespace SoftwareUpdate

@@ -1,0 +1,164 @@
+// The update state machine: checks the appcast feed, keeps the selected patch, downloads the
+// package into the update folder while hashing it, checks its digest, and unpacks it on Qt's global
+// thread pool until it is ready to install. Lives on the main thread; the network callbacks and the
+// unpacking worker reach it only through queued calls and posted events.
+#pragma once
+
+#include "base/Logger.h"
+#include "softwareupdate/Patch.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QEvent;
+
+namespace velmora::http {
+class HttpApplicationContext;
+class HttpRequestsPool;
+}  // namespace velmora::http
+
+namespace SoftwareUpdate {
+
+class Network;
+class PackageDownload;
+enum class DownloadEvent;
+
+struct SoftwareUpdateChannel {
+    static constexpr const char* name = Base::LogChannel::softwareUpdate;
+};
+
+class Manager : public QObject, Base::Logger<SoftwareUpdateChannel, Manager> {
+    Q_OBJECT
+    Q_PROPERTY(QString appId READ appId CONSTANT)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    Q_PROPERTY(bool autoUpdateAvailable READ isAutoUpdateAvailable WRITE setAutoUpdateAvailable NOTIFY autoUpdateAvailableChanged)
+    Q_PROPERTY(bool autoUpdateEnabled READ isAutoUpdateEnabled WRITE setAutoUpdateEnabled NOTIFY autoUpdateEnabledChanged)
+    Q_PROPERTY(bool betaAccessEnabled READ isBetaAccessEnabled WRITE setBetaAccessEnabled NOTIFY betaAccessEnabledChanged)
+    Q_PROPERTY(SoftwareUpdate::Manager::State state READ state NOTIFY stateChanged)
+public:
+    enum State {
+        NoUpdateState = 0,
+        CheckingState = 1,
+        UpdateAvailableState = 2,
+        DownloadingState = 3,
+        ExtractingState = 4,
+        ReadyState = 5,
+        InstallingState = 6
+    };
+    Q_ENUM(State)
+    enum Error {
+        CancelError = 0,
+        AppcastNetworkError = 1,
+        AutoUrlNetworkError = 2,
+        ParseError = 3,
+        AutoUrlError = 4,
+        FileSystemError = 5,
+        DecompressError = 6,
+        NoAdminRightsError = 7,
+        ShellError = 8,
+        PatchFormatError = 9
+    };
+    Q_ENUM(Error)
+    enum ShellBehavior { CallOnDestructor = 0, CallOnQuit = 1 };
+    Q_ENUM(ShellBehavior)
+
+    Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
+            std::shared_ptr<Network> network, QObject* parent = nullptr);
+    // Over the HTTP client: the appcast through the pool, the package on a copy of the context.
+    Manager(const QString& appId, const QString& appName, const QString& appVersion, const QString& appcastUrl,
+            velmora::http::HttpApplicationContext& context, const std::shared_ptr<velmora::http::HttpRequestsPool>& pool,
+            QObject* parent = nullptr);
+    ~Manager() override;
+
+    QString appId() const { return appId_; }
+    QString appName() const { return appName_; }
+    QString appVersion() const { return appVersion_; }
+    bool isAutoUpdateAvailable() const { return autoUpdateAvailable_; }
+    void setAutoUpdateAvailable(bool value);
+    bool isAutoUpdateEnabled() const { return autoUpdateEnabled_; }
+    void setAutoUpdateEnabled(bool value);
+    bool isBetaAccessEnabled() const { return betaAccessEnabled_; }
+    void setBetaAccessEnabled(bool value);
+    State state() const { return state_; }
+    QString buildPlatform() const { return buildPlatform_; }
+    void setBuildPlatform(const QString& platform) { buildPlatform_ = platform; }
+    QString runPlatform() const { return runPlatform_; }
+    void setRunPlatform(const QString& platform) { runPlatform_ = platform; }
+    ShellBehavior shellBehavior() const { return shellBehavior_; }
+    void setShellBehavior(ShellBehavior behavior) { shellBehavior_ = behavior; }
+    Patch patch() const { return patch_; }
+    // The folder the package was unpacked into; it holds the new application folder.
+    QString extractedDirectory() const { return extractedDirectory_; }
+
+    // The English texts of the errors; empty for any other value.
+    static QString ErrorToString(Error error);
+    // The update folder: "upd" in the application's writable data folder; empty when there is none.
+    static QString tempDirectory();
+
+signals:
+    void autoUpdateAvailableChanged();
+    void autoUpdateEnabledChanged();
+    void betaAccessEnabledChanged();
+    void stateChanged();
+    void checkStarted();
+    void updateNotAvailable();
+    void updateAvailable(const SoftwareUpdate::Patch& patch);
+    void updateFailed(SoftwareUpdate::Manager::Error error, const QString& description);
+    void downloadProgress(qint64 received, qint64 total);
+    void downloadCompleted();
+    void extractProgress(int completeness);
+    void extractCompleted();
+
+public slots:
+    void check(bool silent = false);
+    void skip();
+    void later();
+    void download();
+    void cancel();
+
+protected slots:
+    void applicationAboutToQuit();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    bool parseImpl(const QByteArray& data, bool silent, bool beta, QString& error);
+    void parse(const QByteArray& data, bool silent);
+    void onAppcastResponse(bool silent, const QByteArray& body, bool ok, const QString& failure);
+    void reset();
+    void fail(Error error, const QString& description = QString());
+    void sendUpdateRequestedEvent();
+    void setState(State state);
+    void download(bool silent);
+    void onDownloadEvent(quint64 generation, DownloadEvent event, bool silent, const QString& digest);
+    void decompress(bool silent);
+    void onDecompressFinished(int result, const QString& compression, const QString& folder, bool silent);
+    void cancelDownload();
+
+    QString appId_;
+    QString appName_;
+    QString appVersion_;
+    QString appcastUrl_;
+    std::shared_ptr<Network> network_;
+    std::shared_ptr<PackageDownload> downloader_;
+    quint64 downloadGeneration_ = 0;
+    QString buildPlatform_;
+    QString runPlatform_;
+    bool autoUpdateAvailable_ = true;
+    bool autoUpdateEnabled_ = true;
+    bool betaAccessEnabled_ = false;
+    State state_ = NoUpdateState;
+    ShellBehavior shellBehavior_ = CallOnDestructor;
+    Patch patch_;
+    QString archivePath_;
+    QString extractedDirectory_;
+    // Shared with the network callbacks and the unpacking worker, which may outlive the manager.
+    std::shared_ptr<std::atomic<bool>> canceled_;
+};
+
+}  // namespace SoftwareUpdate

@@ -1,0 +1,239 @@
+// The appcast selection pass over small feeds: version rules, enclosure matching with the Linux
+// platform words, segments, minimum versions, the skip version, manual items, package choice,
+// link schemes, the beta pass and unreadable feeds.
+#include "softwareupdate/Appcast.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SoftwareUpdate::AppcastInputs;
+using SoftwareUpdate::Patch;
+using testing::ElementsAre;
+
+const QString feedUrl = QStringLiteral("https://updates.example.test/appcast.xml");
+
+QByteArray feed(const std::string& items) {
+    return QByteArray::fromStdString(
+        R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="urn:velmora:appcast"><channel><title>feed</title>)" +
+        items + "</channel></rss>");
+}
+
+// An item with a version element and the given enclosures; title and description name the version.
+std::string item(const std::string& version, const std::string& enclosures, const std::string& extra = {}) {
+    return "<item><title>Version " + version + "</title><link>https://example.test/download</link>" +
+           "<pubDate>Tue, 01 Dec 2026 10:00:00 +0000</pubDate><description>notes " + version + "</description>" +
+           "<sparkle:version>" + version + "</sparkle:version>" + extra + enclosures + "</item>";
+}
+
+std::string enclosure(const std::string& attributes = {}) {
+    return R"(<enclosure url="https://example.test/app.zip" md5="aa11" )" + attributes + "/>";
+}
+
+AppcastInputs inputs() {
+    AppcastInputs in;
+    in.appVersion = QStringLiteral("2.0");
+    in.buildPlatform = QStringLiteral("linux-64");
+    in.runPlatform = QStringLiteral("linux-64");
+    in.segment = 4;
+    in.feedUrl = feedUrl;
+    return in;
+}
+
+struct Outcome {
+    bool taken = false;
+    QString version;
+    QStringList descriptions;
+};
+
+Outcome select(const QByteArray& data, const AppcastInputs& in, Patch* out = nullptr) {
+    Patch patch;
+    QString error;
+    Outcome outcome;
+    outcome.taken = SoftwareUpdate::selectPatch(data, in, patch, error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    outcome.version = patch.version;
+    outcome.descriptions = patch.descriptions;
+    if (out) *out = patch;
+    return outcome;
+}
+
+struct SelectionCase {
+    const char* label;
+    std::string items;
+    bool taken;
+    const char* version;  // of the taken patch
+    QStringList descriptions;
+    std::function<void(AppcastInputs&)> adjust = {};
+};
+
+TEST(AppcastSelection, Table) {
+    const std::vector<SelectionCase> cases = {
+        {"newest item newer", item("2.1", enclosure()) + item("2.0.5", enclosure()) + item("1.9", enclosure()), true,
+         "2.1", {"notes 2.1", "notes 2.0.5"}},
+        {"same version is not an update", item("2.0", enclosure()), false, "", {}},
+        {"oldest first hides the newer item", item("1.9", enclosure()) + item("2.1", enclosure()), false, "", {}},
+        {"empty version ends the walk", "<item><sparkle:version></sparkle:version>" + enclosure() + "</item>" +
+                                            item("2.1", enclosure()), false, "", {}},
+        {"item without version element is passed over", "<item>" + enclosure() + "</item>" + item("2.1", enclosure()),
+         true, "2.1", {"notes 2.1"}},
+        {"linux words: other os passed over, next item taken",
+         item("2.2", enclosure(R"(sparkle:os="mac-64")")) + item("2.1", enclosure(R"(sparkle:os="linux-64")")), true,
+         "2.1", {"notes 2.1"}},
+        {"os words are case-sensitive", item("2.1", enclosure(R"(sparkle:os="Linux-64")")), false, "", {}},
+        {"run os must match", item("2.1", enclosure(R"(sparkle:run_os="linux-armv8")")), false, "", {}},
+        {"second enclosure matches", item("2.1", enclosure(R"(sparkle:os="mac")") + enclosure(R"(sparkle:os="linux-64")")),
+         true, "2.1", {"notes 2.1"}},
+        {"enclosure version overrides the item's", item("2.1", enclosure(R"(sparkle:version="2.1.7")")), true, "2.1.7",
+         {"notes 2.1"}},
+        {"enclosure version not newer", item("2.1", enclosure(R"(sparkle:version="1.5")")), false, "", {}},
+        {"minimum application version equal matches", item("2.1", enclosure(R"(sparkle:minimumApplicationVersion="2.0")")),
+         true, "2.1", {"notes 2.1"}},
+        {"minimum application version above", item("2.1", enclosure(R"(sparkle:minimumApplicationVersion="2.0.1")")),
+         false, "", {}},
+        {"segments list with blanks", item("2.1", enclosure(R"(sparkle:segments="0 , 2,4")")), true, "2.1", {"notes 2.1"}},
+        {"segments with a semicolon", item("2.1", enclosure(R"(sparkle:segments="0;4")")), false, "", {}},
+        {"two-digit segment value", item("2.1", enclosure(R"(sparkle:segments="12")")), false, "", {}},
+        {"segment unknown", item("2.1", enclosure(R"(sparkle:segments="4")")), false, "", {},
+         [](AppcastInputs& in) { in.segment.reset(); }},
+        {"skip version holds back a silent pass", item("2.1", enclosure()), false, "", {},
+         [](AppcastInputs& in) { in.skipVersion = QStringLiteral("2.1"); in.silent = true; }},
+        {"skip version ignored when the user asks", item("2.1", enclosure()), true, "2.1", {"notes 2.1"},
+         [](AppcastInputs& in) { in.skipVersion = QStringLiteral("2.1"); }},
+        {"manual item without link passed over, next taken",
+         "<item><sparkle:version>2.2</sparkle:version><description>manual</description><enclosure/></item>" +
+             item("2.1", enclosure()), true, "2.1", {"notes 2.1"}},
+        {"minimum system version does not stop the selection",
+         item("2.1", enclosure(R"(sparkle:minimumSystemVersion="99.0")")), true, "2.1", {"notes 2.1"}},
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        AppcastInputs in = inputs();
+        if (c.adjust) c.adjust(in);
+        const Outcome outcome = select(feed(c.items), in);
+        EXPECT_EQ(outcome.taken, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(outcome.version, QString::fromLatin1(c.version));
+            EXPECT_EQ(outcome.descriptions, c.descriptions);
+        }
+    }
+}
+
+TEST(AppcastSelection, PatchFieldsComeFromTheFirstMatch) {
+    Patch patch;
+    const QByteArray data = feed(
+        item("2.2", R"(<enclosure sparkle:urlLzma="https://example.test/app.7z" sparkle:md5Lzma="BEEF" url="https://example.test/app.zip" md5="aa11" sparkle:minimumSystemVersion="11.0"/>)") +
+        item("2.1", enclosure()));
+    ASSERT_TRUE(select(data, inputs(), &patch).taken);
+    EXPECT_EQ(patch.title, "Version 2.2");
+    EXPECT_EQ(patch.version, "2.2");
+    EXPECT_EQ(patch.autoUrl, "https://example.test/app.7z");
+    EXPECT_EQ(patch.compression, "lzma");
+    EXPECT_EQ(patch.hash, "BEEF");
+    EXPECT_EQ(patch.minimumSystemVersion, "11.0");
+    EXPECT_EQ(patch.manualUrl, "https://example.test/download");
+    EXPECT_FALSE(patch.manual);
+    EXPECT_EQ(patch.date, QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_THAT(patch.descriptions, ElementsAre("notes 2.2", "notes 2.1"));
+}
+
+TEST(AppcastSelection, PackageChoiceAndManualPatches) {
+    struct Case {
+        const char* label;
+        std::string enclosure;
+        const char* autoUrl;
+        const char* compression;
+        const char* hash;
+        bool manual;
+        bool needsRights = false;
+    };
+    const std::vector<Case> cases = {
+        {"md5Lzma without urlLzma is a zip", R"(<enclosure url="https://e.test/a.zip" md5="11" sparkle:md5Lzma="22"/>)",
+         "https://e.test/a.zip", "zip", "11", false},
+        {"no package URL is manual", R"(<enclosure md5="11"/>)", "", "zip", "11", true},
+        {"plain http package is dropped: manual", R"(<enclosure url="http://e.test/a.zip" md5="11"/>)", "", "zip", "11",
+         true},
+        {"file package is dropped: manual", R"(<enclosure url="file:///etc/passwd"/>)", "", "zip", "", true},
+        {"no rights to replace the installation", R"(<enclosure url="https://e.test/a.zip" md5="11"/>)",
+         "https://e.test/a.zip", "zip", "11", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AppcastInputs in = inputs();
+        in.installNeedsRights = c.needsRights;
+        Patch patch;
+        ASSERT_TRUE(select(feed(item("2.1", c.enclosure)), in, &patch).taken);
+        EXPECT_EQ(patch.autoUrl, c.autoUrl);
+        EXPECT_EQ(patch.compression, c.compression);
+        EXPECT_EQ(patch.hash, c.hash);
+        EXPECT_EQ(patch.manual, c.manual);
+    }
+
+    // A manual item whose page link is not http(s) is passed over like one without a link.
+    const std::string badLink = "<item><sparkle:version>2.1</sparkle:version><link>javascript:alert(1)</link>"
+                                "<enclosure/></item>";
+    EXPECT_FALSE(select(feed(badLink), inputs()).taken);
+}
+
+TEST(AppcastSelection, LocalHttpFeedAllowsLocalHttpPackages) {
+    EXPECT_TRUE(SoftwareUpdate::isAllowedFeedLink("http://127.0.0.1:8080/a.zip", "http://127.0.0.1:8080/appcast.xml"));
+    EXPECT_FALSE(SoftwareUpdate::isAllowedFeedLink("http://e.test/a.zip", "http://127.0.0.1:8080/appcast.xml"));
+    EXPECT_FALSE(SoftwareUpdate::isAllowedFeedLink("http://127.0.0.1/a.zip", "https://e.test/appcast.xml"));
+    EXPECT_TRUE(SoftwareUpdate::isAllowedFeedLink("https://e.test/a.zip", "http://127.0.0.1/appcast.xml"));
+    EXPECT_FALSE(SoftwareUpdate::isAllowedFeedLink("ftp://e.test/a.zip", "https://e.test/appcast.xml"));
+}
+
+TEST(AppcastSelection, BetaPassUsesConditionalVersions) {
+    const std::string betaItem =
+        R"(<item><title>beta</title><sparkle:conditionalVersion sparkle:beta="false">3.1</sparkle:conditionalVersion>)"
+        "<sparkle:version>1.0</sparkle:version>" + enclosure() + "</item>";
+    AppcastInputs in = inputs();
+    // The regular pass judges the item by its "sparkle:version".
+    EXPECT_FALSE(select(feed(betaItem), in).taken);
+    in.beta = true;
+    EXPECT_EQ(select(feed(betaItem), in).version, "3.1");
+
+    // Any other attribute sets the conditional version aside in both passes.
+    const std::string otherAttribute =
+        R"(<item><sparkle:conditionalVersion sparkle:beta="1" channel="x">3.1</sparkle:conditionalVersion>)"
+        "<sparkle:version>1.0</sparkle:version>" + enclosure() + "</item>";
+    EXPECT_FALSE(select(feed(otherAttribute), in).taken);
+
+    // Without attributes it counts in the regular pass too.
+    const std::string plain = "<item><sparkle:conditionalVersion>3.2</sparkle:conditionalVersion>" + enclosure() + "</item>";
+    EXPECT_EQ(select(feed(plain), inputs()).version, "3.2");
+}
+
+TEST(AppcastSelection, UnreadableFeeds) {
+    struct Case {
+        const char* label;
+        QByteArray data;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"not xml", "this is not xml <", "can't read xml data"},
+        {"empty body", "", "can't read xml data"},
+        {"no channel", "<rss><item/></rss>", "invalid xml data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Patch patch;
+        patch.version = QStringLiteral("kept");
+        QString error;
+        EXPECT_FALSE(SoftwareUpdate::selectPatch(c.data, inputs(), patch, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(patch.version, "kept");
+    }
+    // An empty channel is no error: nothing is found.
+    QString error;
+    Patch patch;
+    EXPECT_FALSE(SoftwareUpdate::selectPatch(feed(""), inputs(), patch, error));
+    EXPECT_TRUE(error.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The zip and 7z unpackers on archives made by the real tools: good trees unpack exactly (folders,
+// UTF-8 names, relative links, modes), hostile archives are refused without writing anything
+// outside the destination, damaged and cut archives fail, progress and interruption follow the
+// delegate contract.
+#include "archive_fixtures.h"
+
+#include "softwareupdate/LzmaDecoder.h"
+#include "softwareupdate/Unzip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using SoftwareUpdate::test::Entry;
+using testing::ElementsAre;
+using testing::DoubleNear;
+
+enum class Format { Zip, SevenZip };
+
+std::string formatName(Format format) { return format == Format::Zip ? "zip" : "7z"; }
+
+struct Recorder : velmora::minizipcxx::UnzipDelegate, velmora::lzmacxx::DecodeDelegate {
+    std::vector<double> progress;
+    std::vector<std::string> messages;
+    int interruptChecks = 0;
+    int interruptAfter = -1;  // answer true at this check (0-based)
+
+    void unzipProgress(double percent) override { progress.push_back(percent); }
+    bool unzipCheckInterrupt() override { return interruptCheck(); }
+    void unzipErrorMessage(const std::string& message) override { messages.push_back(message); }
+    void decodeProgress(double percent) override { progress.push_back(percent); }
+    bool decodeCheckInterrupt() override { return interruptCheck(); }
+    void decodeErrorMessage(const std::string& message) override { messages.push_back(message); }
+
+    bool interruptCheck() { return interruptChecks++ == interruptAfter; }
+};
+
+class ArchiveTest : public testing::TestWithParam<Format> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        box = root.filePath(QStringLiteral("box"));
+        destination = box + QStringLiteral("/dest");
+        QDir().mkpath(box);
+        archive = box + (GetParam() == Format::Zip ? QStringLiteral("/package.zip") : QStringLiteral("/package.7z"));
+    }
+
+    void make(const std::vector<Entry>& entries) {
+        if (GetParam() == Format::Zip) SoftwareUpdate::test::makeZip(archive, entries);
+        else SoftwareUpdate::test::make7z(archive, entries);
+    }
+
+    int extract(Recorder& recorder) {
+        const std::string from = QFile::encodeName(archive).toStdString();
+        const std::string to = QFile::encodeName(destination).toStdString();
+        if (GetParam() == Format::Zip) return velmora::minizipcxx::Unzip::start(recorder, from, to);
+        return velmora::lzmacxx::Decoder::start(recorder, from, to);
+    }
+
+    int interruptedCode() const { return GetParam() == Format::Zip ? 5 : 1; }
+
+    // Every path under the temporary root outside the destination, the archive excluded.
+    QSet<QString> outsidePaths() const {
+        QSet<QString> paths;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path == box || path == archive || path == destination || path.startsWith(destination + u'/')) continue;
+            paths.insert(path);
+        }
+        return paths;
+    }
+
+    QString at(const QString& name) const { return destination + u'/' + name; }
+
+    static mode_t modeOf(const QString& path) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return status.st_mode;
+    }
+
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir root;
+    QString box;
+    QString destination;
+    QString archive;
+};
+
+TEST_P(ArchiveTest, GoodTreeUnpacksExactly) {
+    make({{"App/", {}, 0755},
+          {"App/bin/run", "#!/bin/sh\necho run\n", 0755},
+          {"App/lib/libcore.so.1", "core library", 0644},
+          {"App/lib/libcore.so", "libcore.so.1", 0777, true},
+          {"App/share/Grüße/ünïcødé.txt", "utf-8 name", 0640},
+          {"App/deep/a/b/c/leaf", "leaf", 0600}});
+    Recorder recorder;
+    ASSERT_EQ(extract(recorder), 0) << testing::PrintToString(recorder.messages);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    EXPECT_EQ(read(at("App/bin/run")), "#!/bin/sh\necho run\n");
+    EXPECT_EQ(modeOf(at("App/bin/run")) & 07777, 0755u);
+    EXPECT_EQ(read(at("App/lib/libcore.so.1")), "core library");
+    EXPECT_TRUE(S_ISLNK(modeOf(at("App/lib/libcore.so"))));
+    EXPECT_EQ(QFileInfo(at("App/lib/libcore.so")).symLinkTarget(), at("App/lib/libcore.so.1"));
+    EXPECT_EQ(read(at("App/lib/libcore.so")), "core library");
+    EXPECT_EQ(read(at(QStringLiteral("App/share/Grüße/ünïcødé.txt"))), "utf-8 name");
+    EXPECT_EQ(modeOf(at(QStringLiteral("App/share/Grüße/ünïcødé.txt"))) & 07777, 0640u);
+    EXPECT_EQ(read(at("App/deep/a/b/c/leaf")), "leaf");
+    EXPECT_TRUE(outsidePaths().isEmpty());
+}
+
+TEST_P(ArchiveTest, ProgressAndInterruption) {
+    const std::vector<Entry> entries = {{"one", "1"}, {"two", "2"}, {"three", "3"}};
+    make(entries);
+    Recorder full;
+    ASSERT_EQ(extract(full), 0);
+    if (GetParam() == Format::Zip) {
+        // Per finished entry from 0, then 100.
+        EXPECT_THAT(full.progress, ElementsAre(0.0, DoubleNear(100.0 / 3, 1e-9), DoubleNear(200.0 / 3, 1e-9), 100.0));
+    } else {
+        EXPECT_THAT(full.progress, ElementsAre(DoubleNear(100.0 / 3, 1e-9), DoubleNear(200.0 / 3, 1e-9), 100.0));
+    }
+    EXPECT_EQ(full.interruptChecks, 3);
+
+    QDir(destination).removeRecursively();
+    Recorder stopping;
+    stopping.interruptAfter = 0;
+    EXPECT_EQ(extract(stopping), interruptedCode());
+    EXPECT_TRUE(stopping.messages.empty());
+    EXPECT_EQ(stopping.progress.size(), 1u);
+    EXPECT_EQ(QDir(destination).entryList(QDir::Files).size(), 1);
+}
+
+TEST_P(ArchiveTest, EmptyArchiveReportsNothing) {
+    make({});
+    Recorder recorder;
+    EXPECT_EQ(extract(recorder), 0);
+    EXPECT_TRUE(recorder.progress.empty());
+    EXPECT_EQ(recorder.interruptChecks, 0);
+}
+
+TEST_P(ArchiveTest, SetuidAndStickyBitsAreDropped) {
+    make({{"tool", "x", 04755}, {"shared", "y", 02775}, {"tmp/", {}, 01777}});
+    Recorder recorder;
+    ASSERT_EQ(extract(recorder), 0) << testing::PrintToString(recorder.messages);
+    EXPECT_EQ(modeOf(at("tool")) & 07777, 0755u);
+    EXPECT_EQ(modeOf(at("shared")) & 07777, 0775u);
+    EXPECT_EQ(modeOf(at("tmp")) & 07000, 0u);
+}
+
+struct HostileCase {
+    const char* label;
+    std::vector<Entry> entries;
+    int zipCode;       // 3: refused or can't create
+    int sevenZipCode;  // 3: refused or can't create; 5: link refused
+};
+
+class HostileArchiveTest : public ArchiveTest {};
+
+TEST_P(HostileArchiveTest, RefusedWithNothingOutside) {
+    const QString absoluteTarget = root.filePath(QStringLiteral("abs-target/evil"));
+    const std::vector<HostileCase> cases = {
+        {"dot-dot name", {{"../x", "escaped"}}, 3, 3},
+        {"dot-dot inside name", {{"App/../../x", "escaped"}}, 3, 3},
+        {"absolute name", {{absoluteTarget, "escaped"}}, 3, 3},
+        {"link to root then through it", {{"link", "/", 0777, true}, {"link/x", "escaped"}}, 3, 5},
+        {"link leading up", {{"up", "../..", 0777, true}}, 3, 5},
+        {"link inside, then written through",
+         {{"sub/", {}, 0755}, {"inner", "sub", 0777, true}, {"inner/x", "through"}}, 3, 3},
+    };
+    for (const HostileCase& hostile : cases) {
+        SCOPED_TRACE(std::string(hostile.label) + " (" + formatName(GetParam()) + ")");
+        QDir(destination).removeRecursively();
+        const QSet<QString> before = outsidePaths();
+        make(hostile.entries);
+        Recorder recorder;
+        EXPECT_EQ(extract(recorder), GetParam() == Format::Zip ? hostile.zipCode : hostile.sevenZipCode);
+        EXPECT_EQ(recorder.messages.size(), 1u) << testing::PrintToString(recorder.messages);
+        EXPECT_EQ(outsidePaths(), before);
+        EXPECT_FALSE(QFileInfo::exists(absoluteTarget));
+        EXPECT_FALSE(QFileInfo::exists(at("sub/x")));
+    }
+}
+
+TEST_P(ArchiveTest, DamagedDataFailsAndIsRemoved) {
+    const QByteArray content(4096, 'Q');
+    make({{"good", "fine"}, {"damaged", content}});
+    SoftwareUpdate::test::damage(archive, QByteArray(64, 'Q'));
+    Recorder recorder;
+    EXPECT_EQ(extract(recorder), 2);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(at("damaged")));
+}
+
+TEST_P(ArchiveTest, TruncatedArchiveFails) {
+    make({{"a", QByteArray(20000, 'a')}, {"b", QByteArray(20000, 'b')}});
+    SoftwareUpdate::test::truncateFile(archive, 0.5);
+    Recorder recorder;
+    const int code = extract(recorder);
+    if (GetParam() == Format::Zip) {
+        EXPECT_EQ(code, 4);  // the central directory is gone: not an archive
+        EXPECT_TRUE(recorder.messages.empty());
+    } else {
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(recorder.messages.size(), 1u);
+    }
+    EXPECT_TRUE(outsidePaths().isEmpty());
+}
+
+TEST_P(ArchiveTest, NotAnArchive) {
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is plain text, not an archive");
+    file.close();
+    Recorder recorder;
+    EXPECT_EQ(extract(recorder), GetParam() == Format::Zip ? 4 : 2);
+    EXPECT_EQ(recorder.messages.size(), GetParam() == Format::Zip ? 0u : 1u);
+}
+
+TEST(ZipArchive, EntryWithoutModeIs0664) {
+    QTemporaryDir root;
+    const QString archive = root.filePath(QStringLiteral("p.zip"));
+    SoftwareUpdate::test::makeZip(archive, {{"plain", "p", -1}});
+    Recorder recorder;
+    ASSERT_EQ(velmora::minizipcxx::Unzip::start(recorder, archive.toStdString(), root.filePath("d").toStdString()), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(root.filePath("d/plain")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0664u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ArchiveTest, testing::Values(Format::Zip, Format::SevenZip),
+                         [](const auto& info) { return formatName(info.param) == "zip" ? "Zip" : "SevenZip"; });
+INSTANTIATE_TEST_SUITE_P(Formats, HostileArchiveTest, testing::Values(Format::Zip, Format::SevenZip),
+                         [](const auto& info) { return formatName(info.param) == "zip" ? "Zip" : "SevenZip"; });
+
+}  // namespace

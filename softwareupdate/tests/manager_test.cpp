@@ -1,0 +1,521 @@
+// The update manager over a scripted network: check, selection reaction, download with progress
+// and digest check, unpacking to ReadyState, cancel at each stage, the failures with their errors
+// and descriptions, skip and later, settings and statistics.
+#include "archive_fixtures.h"
+
+#include "softwareupdate/Analytics.h"
+#include "softwareupdate/Manager.h"
+#include "softwareupdate/Network.h"
+
+#include "velmora/http/HttpError.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <boost/asio/error.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using SoftwareUpdate::DownloadEvent;
+using SoftwareUpdate::Manager;
+using testing::ElementsAre;
+
+const QString feedUrl = QStringLiteral("https://updates.example.test/appcast.xml");
+const QString packageUrl = QStringLiteral("https://updates.example.test/App-2.1.pkg");
+
+// A gate that worker threads wait at until the test opens it.
+class Gate {
+public:
+    void close() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        cv_.notify_all();
+    }
+    void wait(const std::atomic<bool>& abort) {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return open_ || abort; });
+    }
+    void wake() { cv_.notify_all(); }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool open_ = true;
+};
+
+// Answers the appcast request and serves the package from memory on threads of its own, as the
+// HTTP client does from its I/O thread.
+class ScriptedNetwork : public SoftwareUpdate::Network {
+public:
+    velmora::http::HttpSimpleResponse appcast;
+    QByteArray package;
+    std::optional<DownloadEvent> endWith;  // in place of Finish
+    Gate responseGate;
+    Gate downloadGate;  // closed: the download waits after its first block
+    std::atomic<int> downloads{0};
+
+    ~ScriptedNetwork() override {
+        stopping_ = true;
+        responseGate.wake();
+        downloadGate.wake();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    void performRequest(const velmora::http::HttpSimpleRequest& request, ResponseCallback callback) override {
+        requestedUrl = request.url;
+        velmora::http::HttpSimpleResponse response = appcast;
+        threads_.emplace_back([this, response, callback]() mutable {
+            responseGate.wait(stopping_);
+            callback(std::move(response));
+        });
+    }
+
+    struct Download : SoftwareUpdate::PackageDownload {
+        std::atomic<bool> canceled{false};
+        Gate* gate = nullptr;
+        void Cancel() override {
+            canceled = true;
+            gate->wake();
+        }
+    };
+
+    std::shared_ptr<SoftwareUpdate::PackageDownload> download(const std::string& url,
+                                                              boost::shared_ptr<velmora::OutputStream> stream,
+                                                              EventCallback onEvent, ProgressCallback onProgress) override {
+        ++downloads;
+        downloadedUrl = url;
+        auto handle = std::make_shared<Download>();
+        handle->gate = &downloadGate;
+        threads_.emplace_back([this, handle, stream, onEvent, onProgress]() {
+            const qsizetype block = std::max<qsizetype>(1, package.size() / 4);
+            qsizetype sent = 0;
+            while (sent < package.size()) {
+                if (handle->canceled) return onEvent(DownloadEvent::Cancel);
+                const qsizetype n = std::min(block, package.size() - sent);
+                QByteArray chunk = package.mid(sent, n);
+                stream->write(static_cast<std::size_t>(n), chunk.data());
+                sent += n;
+                onEvent(DownloadEvent::Download);
+                onProgress(static_cast<unsigned long long>(sent), static_cast<unsigned long long>(package.size()));
+                downloadGate.wait(handle->canceled);
+            }
+            if (handle->canceled) return onEvent(DownloadEvent::Cancel);
+            onEvent(endWith.value_or(DownloadEvent::Finish));
+        });
+        return handle;
+    }
+
+    std::string requestedUrl;
+    std::string downloadedUrl;
+
+private:
+    std::atomic<bool> stopping_{false};
+    std::vector<std::thread> threads_;
+};
+
+struct RecordingSender : SoftwareUpdate::Analytics::Sender {
+    std::vector<std::tuple<QString, QString, QString>> events;
+    void addEvent(const QString& category, const QString& action, const QString& label) override {
+        events.emplace_back(category, action, label);
+    }
+    void scheduleUserProperties(const QVariantMap&) override {}
+};
+
+QByteArray appcastWith(const QString& hash, const QString& compression = QStringLiteral("zip"),
+                       const QString& url = packageUrl) {
+    const QString package = compression == QLatin1String("lzma")
+                                ? QStringLiteral(R"(sparkle:urlLzma="%1" sparkle:md5Lzma="%2")").arg(url, hash)
+                                : QStringLiteral(R"(url="%1" md5="%2")").arg(url, hash);
+    return QStringLiteral(R"(<rss xmlns:sparkle="x"><channel><item><title>App 2.1</title>)"
+                          R"(<link>https://updates.example.test/</link><description>fixes</description>)"
+                          R"(<sparkle:version>2.1</sparkle:version><enclosure sparkle:os="linux-64" %1/></item>)"
+                          R"(</channel></rss>)")
+        .arg(package)
+        .toUtf8();
+}
+
+class ManagerTest : public testing::Test {
+public:
+    void SetUp() override {
+        QSettings().clear();
+        SoftwareUpdate::Analytics::setSender(sender);
+        network = std::make_shared<ScriptedNetwork>();
+        network->appcast.content = appcastWith(QString()).toStdString();
+        usePackage(QStringLiteral("zip"));
+    }
+    void TearDown() override {
+        manager.reset();
+        SoftwareUpdate::Analytics::setSender(nullptr);
+    }
+
+    void usePackage(const QString& compression, const std::vector<SoftwareUpdate::test::Entry>& entries = {
+                                                     {"App/", {}, 0755}, {"App/bin/run", "new version", 0755}}) {
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(compression == QLatin1String("lzma") ? QStringLiteral("package.7z") : QStringLiteral("package.zip"));
+        if (compression == QLatin1String("lzma")) SoftwareUpdate::test::make7z(path, entries);
+        else SoftwareUpdate::test::makeZip(path, entries);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        network->package = file.readAll();
+        digest = QString::fromLatin1(QCryptographicHash::hash(network->package, QCryptographicHash::Md5).toHex());
+    }
+
+    Manager& make() {
+        manager = std::make_unique<Manager>(QStringLiteral("com.example.app"), QStringLiteral("App"), QStringLiteral("2.0"),
+                                            feedUrl, network);
+        manager->setBuildPlatform(QStringLiteral("linux-64"));
+        manager->setRunPlatform(QStringLiteral("linux-64"));
+        QObject::connect(manager.get(), &Manager::stateChanged, [this]() { states.push_back(manager->state()); });
+        QObject::connect(manager.get(), &Manager::updateFailed, [this](Manager::Error error, const QString& text) {
+            failures.emplace_back(error, text);
+        });
+        return *manager;
+    }
+
+    bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+    bool waitForState(Manager::State state) { return waitFor([&] { return manager->state() == state; }); }
+
+    std::shared_ptr<RecordingSender> sender = std::make_shared<RecordingSender>();
+    std::shared_ptr<ScriptedNetwork> network;
+    std::unique_ptr<Manager> manager;
+    std::vector<Manager::State> states;
+    std::vector<std::pair<Manager::Error, QString>> failures;
+    QString digest;
+};
+
+TEST_F(ManagerTest, InteractiveFlowToReady) {
+    for (const QString compression : {QStringLiteral("zip"), QStringLiteral("lzma")}) {
+        SCOPED_TRACE(compression.toStdString());
+        usePackage(compression);
+        network->appcast.content = appcastWith(digest.toUpper(), compression).toStdString();
+        Manager& m = make();
+        states.clear();
+        QSignalSpy available(&m, &Manager::updateAvailable);
+        QSignalSpy downloaded(&m, &Manager::downloadProgress);
+        QSignalSpy extracted(&m, &Manager::extractProgress);
+        QSignalSpy completed(&m, &Manager::extractCompleted);
+
+        m.check();
+        ASSERT_TRUE(available.wait(15000));
+        EXPECT_EQ(network->requestedUrl, feedUrl.toStdString());
+        const auto patch = available.at(0).at(0).value<SoftwareUpdate::Patch>();
+        EXPECT_EQ(patch.version, "2.1");
+        EXPECT_EQ(patch.compression, compression);
+
+        m.download();
+        ASSERT_TRUE(waitForState(Manager::ReadyState)) << testing::PrintToString(failures);
+        EXPECT_THAT(states, ElementsAre(Manager::CheckingState, Manager::UpdateAvailableState, Manager::DownloadingState,
+                                        Manager::ExtractingState, Manager::ReadyState));
+        EXPECT_EQ(network->downloadedUrl, packageUrl.toStdString());
+        ASSERT_FALSE(downloaded.isEmpty());
+        EXPECT_EQ(downloaded.last().at(0).toLongLong(), network->package.size());
+        EXPECT_EQ(downloaded.last().at(1).toLongLong(), network->package.size());
+        EXPECT_FALSE(extracted.isEmpty());
+        EXPECT_EQ(completed.count(), 1);
+        EXPECT_TRUE(failures.empty());
+
+        QFile run(m.extractedDirectory() + QStringLiteral("/App/bin/run"));
+        ASSERT_TRUE(run.open(QIODevice::ReadOnly));
+        EXPECT_EQ(run.readAll(), "new version");
+        EXPECT_TRUE(m.extractedDirectory().startsWith(Manager::tempDirectory() + u'/'));
+    }
+}
+
+TEST_F(ManagerTest, DigestDecidesBeforeUnpacking) {
+    struct Case {
+        const char* label;
+        bool wrongHash;
+        bool emptyHash;
+        bool silent;
+        std::optional<QString> failure;  // description of AutoUrlNetworkError
+    };
+    const std::vector<Case> cases = {
+        {"wrong digest, interactive", true, false, false, QStringLiteral("hash mismatch")},
+        {"wrong digest, automatic", true, false, true, QStringLiteral("hash mismatch")},
+        {"no digest, automatic", false, true, true, QStringLiteral("no expected hash")},
+        {"no digest, interactive", false, true, false, std::nullopt},
+        {"right digest, automatic", false, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString hash = c.emptyHash ? QString() : c.wrongHash ? QString(32, u'0') : digest;
+        network->appcast.content = appcastWith(hash).toStdString();
+        Manager& m = make();
+        states.clear();
+        failures.clear();
+        QSignalSpy available(&m, &Manager::updateAvailable);
+        QSignalSpy extracted(&m, &Manager::extractProgress);
+        QSignalSpy completed(&m, &Manager::extractCompleted);
+        m.check(c.silent);
+        if (!c.silent) {
+            ASSERT_TRUE(available.wait(15000));
+            m.download();
+        }
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || m.state() == Manager::ReadyState; }));
+        if (c.failure) {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0].first, Manager::AutoUrlNetworkError);
+            EXPECT_EQ(failures[0].second, *c.failure);
+            EXPECT_EQ(std::count(states.begin(), states.end(), Manager::ExtractingState), 0);
+            EXPECT_FALSE(QDir(Manager::tempDirectory()).exists());
+        } else {
+            EXPECT_EQ(m.state(), Manager::ReadyState);
+        }
+        if (c.silent) {
+            // The automatic flow downloads without asking and reports no unpacking progress.
+            EXPECT_EQ(available.count(), 0);
+            EXPECT_EQ(extracted.count(), 0);
+            EXPECT_EQ(completed.count(), 0);
+        }
+    }
+}
+
+TEST_F(ManagerTest, CancelAtEachStage) {
+    network->appcast.content = appcastWith(digest).toStdString();
+    const std::vector<const char*> stages = {"checking", "downloading", "extracting"};
+    for (const std::string stage : stages) {
+        SCOPED_TRACE(stage);
+        Manager& m = make();
+        failures.clear();
+        QSignalSpy extracted(&m, &Manager::extractProgress);
+        QSignalSpy available(&m, &Manager::updateAvailable);
+        if (stage == "checking") {
+            network->responseGate.close();
+            m.check();
+            m.cancel();
+            network->responseGate.open();
+        } else {
+            m.check();
+            ASSERT_TRUE(available.wait(15000));
+            if (stage == "downloading") {
+                network->downloadGate.close();
+                QObject::connect(&m, &Manager::downloadProgress, &m, &Manager::cancel);
+            } else {
+                // Canceled as the unpacking starts: the worker's first interrupt test stops it.
+                QObject::connect(&m, &Manager::downloadCompleted, &m, &Manager::cancel);
+            }
+            m.download();
+        }
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+        network->downloadGate.open();
+        QTest::qWait(50);  // late reports, if any, would arrive now
+        EXPECT_THAT(failures, ElementsAre(std::make_pair(Manager::CancelError, QString())));
+        EXPECT_EQ(m.state(), Manager::NoUpdateState);
+        EXPECT_EQ(extracted.count(), 0);
+        EXPECT_FALSE(QDir(Manager::tempDirectory()).exists());
+    }
+}
+
+TEST_F(ManagerTest, FailuresAndTheirErrors) {
+    struct Case {
+        const char* label;
+        std::function<void(ScriptedNetwork&, ManagerTest&)> arrange;
+        bool silent;
+        Manager::Error error;
+        QString description;
+    };
+    const auto withDigest = [](ScriptedNetwork& n, ManagerTest& t) { n.appcast.content = appcastWith(t.digest).toStdString(); };
+    const std::vector<Case> cases = {
+        {"unreadable feed",
+         [](ScriptedNetwork& n, ManagerTest&) { n.appcast.content = "<rss"; }, false, Manager::ParseError,
+         QStringLiteral("can't read xml data")},
+        {"feed without channel",
+         [](ScriptedNetwork& n, ManagerTest&) { n.appcast.content = "<rss/>"; }, true, Manager::ParseError,
+         QStringLiteral("invalid xml data")},
+        {"transfer fails",
+         [&](ScriptedNetwork& n, ManagerTest& t) { withDigest(n, t); n.endWith = DownloadEvent::ErrorDownload; }, true,
+         Manager::AutoUrlNetworkError, QString()},
+        {"file error",
+         [&](ScriptedNetwork& n, ManagerTest& t) { withDigest(n, t); n.endWith = DownloadEvent::ErrorFile; }, true,
+         Manager::FileSystemError, QStringLiteral("can't create patch file")},
+        {"disk full",
+         [&](ScriptedNetwork& n, ManagerTest& t) { withDigest(n, t); n.endWith = DownloadEvent::ErrorNotEnoughSpace; },
+         true, Manager::AutoUrlNetworkError, QStringLiteral("unknown event received")},
+        {"not an archive",
+         [](ScriptedNetwork& n, ManagerTest& t) {
+             n.package = "plain text";
+             n.appcast.content =
+                 appcastWith(QString::fromLatin1(QCryptographicHash::hash(n.package, QCryptographicHash::Md5).toHex()))
+                     .toStdString();
+             (void)t;
+         },
+         true, Manager::DecompressError, QStringLiteral("zip code 4")},
+        {"hostile package",
+         [&](ScriptedNetwork& n, ManagerTest& t) {
+             t.usePackage(QStringLiteral("zip"), {{"../escaped", "x"}});
+             withDigest(n, t);
+         },
+         true, Manager::DecompressError, QStringLiteral("refused entry name '../escaped'")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        network = std::make_shared<ScriptedNetwork>();
+        usePackage(QStringLiteral("zip"));
+        c.arrange(*network, *this);
+        Manager& m = make();
+        failures.clear();
+        m.check(c.silent);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+        QTest::qWait(50);  // a second report of the same failure would arrive now
+        EXPECT_THAT(failures, ElementsAre(std::make_pair(c.error, c.description)));
+        EXPECT_EQ(m.state(), Manager::NoUpdateState);
+        EXPECT_EQ(m.patch().version, QString());
+        ASSERT_FALSE(sender->events.empty());
+        EXPECT_EQ(sender->events.back(),
+                  std::make_tuple(QStringLiteral("Update"), QStringLiteral("Failed"),
+                                  QStringLiteral("SoftwareUpdate::Manager: %1 error, description: %2")
+                                      .arg(Manager::ErrorToString(c.error), c.description)));
+        EXPECT_FALSE(QDir(Manager::tempDirectory()).exists());
+    }
+}
+
+TEST_F(ManagerTest, AppcastNetworkFailure) {
+    network->appcast.error = boost::system::error_code(404, velmora::http::get_http_error_category());
+    network->appcast.httpError = network->appcast.error;
+    Manager& m = make();
+    // Silent: back to idle, nothing reported.
+    QSignalSpy notAvailable(&m, &Manager::updateNotAvailable);
+    m.check(true);
+    ASSERT_TRUE(waitFor([&] { return states.size() == 2; }));
+    EXPECT_THAT(states, ElementsAre(Manager::CheckingState, Manager::NoUpdateState));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(notAvailable.count(), 0);
+    EXPECT_TRUE(sender->events.empty() || std::get<1>(sender->events.back()) != "Failed");
+
+    m.check(false);
+    ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+    EXPECT_EQ(failures[0].first, Manager::AppcastNetworkError);
+    EXPECT_THAT(failures[0].second.toStdString(), testing::HasSubstr("; http code: "));
+    EXPECT_THAT(failures[0].second.toStdString(), testing::HasSubstr("404"));
+}
+
+TEST_F(ManagerTest, ManualPatchAndStatesThatIgnoreCalls) {
+    network->appcast.content = appcastWith(QString(), QStringLiteral("zip"), QStringLiteral("http://elsewhere.test/a.zip")).toStdString();
+    Manager& m = make();
+    QSignalSpy available(&m, &Manager::updateAvailable);
+    m.check(true);  // a manual patch is offered even to a silent check
+    ASSERT_TRUE(available.wait(15000));
+    EXPECT_TRUE(m.patch().manual);
+    m.download();
+    EXPECT_THAT(failures, ElementsAre(std::make_pair(Manager::AutoUrlError, QString())));
+    EXPECT_EQ(m.state(), Manager::NoUpdateState);
+    EXPECT_EQ(network->downloads, 0);
+
+    // The slot sends its statistics event whatever the state; check is ignored while checking.
+    sender->events.clear();
+    m.download();
+    ASSERT_EQ(sender->events.size(), 1u);
+    EXPECT_EQ(std::get<1>(sender->events[0]), "Requested");
+    network->responseGate.close();
+    QSignalSpy started(&m, &Manager::checkStarted);
+    m.check();
+    m.check();
+    EXPECT_EQ(started.count(), 1);
+    network->responseGate.open();
+    ASSERT_TRUE(available.wait(15000));
+}
+
+TEST_F(ManagerTest, SkipLaterAndSettings) {
+    network->appcast.content = appcastWith(digest).toStdString();
+    Manager& m = make();
+    m.setAutoUpdateEnabled(false);
+    EXPECT_FALSE(QSettings().value(QStringLiteral("SoftwareUpdate/autoUpdate")).toBool());
+    QSignalSpy available(&m, &Manager::updateAvailable);
+    QSignalSpy notAvailable(&m, &Manager::updateNotAvailable);
+
+    m.check(true);  // auto-update off: offered instead of downloaded
+    ASSERT_TRUE(available.wait(15000));
+    m.later();
+    EXPECT_EQ(m.state(), Manager::UpdateAvailableState);
+    EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), QString());
+    m.skip();
+    EXPECT_EQ(m.state(), Manager::NoUpdateState);
+    EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), "2.1");
+
+    m.check(true);  // the skipped version is not offered silently...
+    ASSERT_TRUE(waitFor([&] { return m.state() == Manager::NoUpdateState; }));
+    EXPECT_EQ(available.count(), 1);
+    EXPECT_EQ(notAvailable.count(), 0);
+    m.check(false);  // ...but is when the user asks
+    ASSERT_TRUE(available.wait(15000));
+    EXPECT_EQ(available.count(), 2);
+
+    // A new manager reads the setting and clears what an earlier run left in the update folder.
+    QDir().mkpath(Manager::tempDirectory() + QStringLiteral("/old"));
+    manager.reset();
+    Manager& next = make();
+    EXPECT_FALSE(next.isAutoUpdateEnabled());
+    EXPECT_FALSE(QDir(Manager::tempDirectory()).exists());
+    EXPECT_EQ(next.state(), Manager::NoUpdateState);
+}
+
+TEST_F(ManagerTest, CancelWhileWaitingForTheUserDoesNotStopALaterDownload) {
+    network->appcast.content = appcastWith(digest).toStdString();
+    Manager& m = make();
+    QSignalSpy available(&m, &Manager::updateAvailable);
+    QSignalSpy progress(&m, &Manager::downloadProgress);
+    m.check();
+    ASSERT_TRUE(available.wait(15000));
+    m.cancel();
+    EXPECT_EQ(m.state(), Manager::UpdateAvailableState);
+    m.download();
+    ASSERT_TRUE(waitFor([&] { return !failures.empty() || m.state() == Manager::ReadyState; }));
+    EXPECT_EQ(m.state(), Manager::ReadyState) << testing::PrintToString(failures);
+    EXPECT_FALSE(progress.isEmpty());
+}
+
+TEST_F(ManagerTest, BetaPassOnlyWithoutARegularUpdate) {
+    const std::string beta = R"(<item><sparkle:conditionalVersion sparkle:beta="true">3.1</sparkle:conditionalVersion>)"
+                             R"(<sparkle:version>1.0</sparkle:version><enclosure url="https://e.test/b.zip"/></item>)";
+    // The regular pass reads this item by its "sparkle:version": 3.0 is the regular update.
+    const std::string betaOverRegular =
+        R"(<item><sparkle:conditionalVersion sparkle:beta="true">3.1</sparkle:conditionalVersion>)"
+        R"(<sparkle:version>3.0</sparkle:version><enclosure url="https://e.test/b.zip"/></item>)";
+    struct Case {
+        const char* label;
+        std::string items;
+        bool betaAccess;
+        const char* offered;  // empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"beta access, regular update present", betaOverRegular, true, "3.0"},
+        {"beta access, only a beta", beta, true, "3.1"},
+        {"no beta access, only a beta", beta, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        network->appcast.content = "<rss><channel>" + c.items + "</channel></rss>";
+        Manager& m = make();
+        m.setBetaAccessEnabled(c.betaAccess);
+        QSignalSpy available(&m, &Manager::updateAvailable);
+        QSignalSpy notAvailable(&m, &Manager::updateNotAvailable);
+        m.check();
+        ASSERT_TRUE(waitFor([&] { return available.count() + notAvailable.count() > 0; }));
+        EXPECT_EQ(m.patch().version, QString::fromLatin1(c.offered));
+        EXPECT_EQ(available.count(), *c.offered ? 1 : 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// main() of the software update tests: a core application object (the manager posts events and
+// queued calls to the main thread) with settings and data in a temporary folder, then every GoogleTest case on the main thread.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Settings and the application's data folder (with the update folder) live in a folder of
+    // this run, never in the user's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("softwareupdate-tests"));
+    return RUN_ALL_TESTS();
+}
