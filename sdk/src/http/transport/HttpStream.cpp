@@ -593,7 +593,9 @@ struct Socks4ConnectOp : ProxyBase {
       default: {
         const auto& reply = data->response;
         log->write(log::trace, "got connect response: ", hexDump(reply.data(), reply.size()));
-        if (reply[0] != 0) return complete(lock, asio::error::no_protocol_option, false);
+        // Only 90 grants; a reply code of 0 would read as success in the category, so it counts
+        // as garbage like a reply version other than 0.
+        if (reply[0] != 0 || reply[1] == 0) return complete(lock, asio::error::no_protocol_option, false);
         if (reply[1] == 90) return complete(lock, {}, false);
         const error_code refusal(reply[1], error::get_socks4_error_category());
         if (reply[1] < 91 || reply[1] > 93) return complete(lock, refusal, false);
