@@ -1,0 +1,11 @@
+import QtQuick 2.15
+
+Item {
+    objectName: "closing"
+    width: 100
+    height: 50
+    property bool allow: false
+    property int closedCalls: 0
+    function dialogCanClose() { return allow }
+    function dialogClosed() { closedCalls++ }
+}

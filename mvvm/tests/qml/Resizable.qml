@@ -1,0 +1,7 @@
+import QtQuick 2.15
+
+Item {
+    objectName: "resizable"
+    width: 200
+    height: 100
+}
