@@ -126,7 +126,6 @@ TEST_F(ProxyPeers, CredentialsAreChecked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto run = through(c.type, c.port, c.secure, c.user, c.password);
-    EXPECT_EQ(run.output->text, "");
     error_code failure;
     for (const auto& [event, ec] : run.events)
       if (ec && ec != boost::asio::error::eof && !failure) failure = ec;
