@@ -1,15 +1,18 @@
-// TLS through the pool against openssl s_server with a test CA: the right host, a certificate for
-// another name, an untrusted authority, a TLS 1.2-only server, and the same server reached through
-// a CONNECT tunnel (tinyproxy) and through SOCKS5 (microsocks); the TLS connector on its own with
-// ALPN, and its close.
+// TLS through the pool with a test CA: against openssl s_server the right host, a certificate for
+// another name, an untrusted authority, TLS 1.2-only and 1.3-only servers; nginx over TLS reached
+// through a CONNECT tunnel (tinyproxy) and through SOCKS5 (microsocks); reuse of cached TLS
+// connections until the server ends them; a bounded shutdown against a peer that never answers
+// the close; the TLS connector on its own with ALPN, its close and its host-name check.
 #include "velmora/http/pool/pool.h"
 #include "velmora/tcp/connection_impl.h"
 #include "velmora/tcp/direct.h"
 #include "velmora/tcp/ssl.h"
 
 #include "log_capture.h"
+#include "nginx_server.h"
 #include "proxy_servers.h"
 #include "run_until.h"
+#include "scripted_server.h"
 #include "tls_peer.h"
 
 #include <boost/asio/ssl/error.hpp>
@@ -114,8 +117,13 @@ TEST_F(TlsTest, VerificationAndVersionsThroughThePool) {
   }
 }
 
-TEST_F(TlsTest, ThroughProxyTunnels) {
-  OpenSslServer server(ca->issue("localhost"));
+TEST_F(TlsTest, ThroughProxyTunnelsToNginx) {
+  const auto certificate = ca->issue("localhost");
+  const auto tlsPort = velmora::test::unusedLoopbackPort();
+  velmora::test::NginxServer nginx("listen 127.0.0.1:" + std::to_string(tlsPort) + " ssl;\n" +
+                                   "ssl_certificate " + certificate.certificate + ";\n" +
+                                   "ssl_certificate_key " + certificate.key + ";\n" +
+                                   "location / { return 200 \"tls ok\"; }");
   velmora::test::TinyproxyServer tinyproxy("tester", "s3cret");
   velmora::test::MicrosocksServer microsocks("tester", "s3cret");
   const velmora::proxy_credentials credentials("tester", "s3cret");
@@ -128,10 +136,11 @@ TEST_F(TlsTest, ThroughProxyTunnels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto fetched = fetch("localhost", server.port(), c.proxy);
+    const auto fetched = fetch("localhost", tlsPort, c.proxy);
     EXPECT_FALSE(fetched.connectError) << fetched.connectError.message();
     EXPECT_FALSE(fetched.transactError) << fetched.transactError.message();
     EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.body, "tls ok");
   }
 }
 
