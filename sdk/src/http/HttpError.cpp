@@ -39,7 +39,77 @@ class http_category final : public boost::system::error_category {
   }
 };
 
+class socks4_category final : public boost::system::error_category {
+ public:
+  constexpr socks4_category() noexcept = default;
+  const char* name() const noexcept override { return "velmora.http.socks4"; }
+  std::string message(int value) const override {
+    switch (value) {
+      case 90: return "request granted";
+      case 91: return "request rejected or failed";
+      case 92: return "server can't connect to identd on the client";
+      case 93: return "client program and identd report different user-ids";
+      default: return "general socks4 error";
+    }
+  }
+  boost::system::error_condition default_error_condition(int value) const noexcept override {
+    using boost::system::errc::make_error_condition;
+    switch (value) {
+      case 90: return make_error_condition(boost::system::errc::success);
+      case 92:
+      case 93: return make_error_condition(boost::system::errc::permission_denied);
+      default: return {value, *this};
+    }
+  }
+};
+
+class socks5_category final : public boost::system::error_category {
+ public:
+  constexpr socks5_category() noexcept = default;
+  const char* name() const noexcept override { return "velmora.http.socks5"; }
+  std::string message(int value) const override {
+    switch (value) {
+      case 0: return "succeeded";
+      case 1: return "general server failure";
+      case 2: return "connection not allowed by ruleset";
+      case 3: return "network unreachable";
+      case 4: return "host unreachable";
+      case 5: return "connection refused";
+      case 6: return "TTL expired";
+      case 7: return "command not supported";
+      case 8: return "address type not supported";
+      default: return "socks5 error";
+    }
+  }
+  boost::system::error_condition default_error_condition(int value) const noexcept override {
+    using boost::system::errc::make_error_condition;
+    namespace errc = boost::system::errc;
+    switch (value) {
+      case 0: return make_error_condition(errc::success);
+      case 2: return make_error_condition(errc::permission_denied);
+      case 3: return make_error_condition(errc::network_unreachable);
+      case 4: return make_error_condition(errc::host_unreachable);
+      case 5: return make_error_condition(errc::connection_refused);
+      case 6: return make_error_condition(errc::stream_timeout);
+      case 7:
+      case 8: return make_error_condition(errc::no_protocol_option);
+      default: return {value, *this};
+    }
+  }
+};
+
 }  // namespace detail
+
+namespace error {
+const boost::system::error_category& get_socks4_error_category() {
+  static const detail::socks4_category category;
+  return category;
+}
+const boost::system::error_category& get_socks5_error_category() {
+  static const detail::socks5_category category;
+  return category;
+}
+}  // namespace error
 
 const boost::system::error_category& get_http_error_category() {
   static const detail::http_category category;

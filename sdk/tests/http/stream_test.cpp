@@ -1,5 +1,5 @@
-// The stream objects on their own: refused opens, a direct connection only (proxies are not built
-// yet), reads before a header, closes in every state.
+// The stream objects on their own: refused opens, a direct connection, reads before a header,
+// closes in every state.
 #include "log_capture.h"
 #include "scripted_server.h"
 
@@ -70,7 +70,13 @@ TEST(HttpStream, RefusedOpens) {
     error_code expected;
   };
   const Case cases[] = {
-      {"proxy asked for", [](iptree& o) { o.put("proxy", true); }, boost::asio::error::operation_not_supported},
+      {"proxy nobody listens on",
+       [](iptree& o) {
+         o.put("proxy", true);
+         o.put("proxy.address", "127.0.0.1");
+         o.put("proxy.port", velmora::test::unusedLoopbackPort());
+       },
+       boost::asio::error::connection_refused},
       {"unknown proxy type", [](iptree& o) { o.put("proxy", true), o.put("proxy.type", 3); },
        boost::asio::error::operation_not_supported},
       {"port nobody listens on", [](iptree&) {}, boost::asio::error::connection_refused},

@@ -45,7 +45,7 @@ std::string readFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-NginxServer::NginxServer(const std::string& serverBlock) {
+NginxServer::NginxServer(const std::string& serverBlock, const std::string& certificate, const std::string& key) {
   if (::access(nginxPath, X_OK) != 0) throw std::runtime_error("nginx is not installed at /usr/sbin/nginx");
   std::string pattern = (std::filesystem::temp_directory_path() / "velmora-nginx-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("can't make a folder for nginx");
@@ -77,7 +77,11 @@ NginxServer::NginxServer(const std::string& serverBlock) {
          << "  keepalive_timeout 60s;\n"
          << "  default_type application/octet-stream;\n"
          << "  server {\n"
-         << "    listen 127.0.0.1:" << port_ << ";\n"
+         << "    listen 127.0.0.1:" << port_ << (certificate.empty() ? "" : " ssl") << ";\n";
+    if (!certificate.empty())
+      conf << "    ssl_certificate " << certificate << ";\n"
+           << "    ssl_certificate_key " << key << ";\n";
+    conf
          << "    root " << root_.string() << ";\n"
          << "    " << serverBlock << "\n"
          << "  }\n"

@@ -15,7 +15,9 @@ class NginxServer {
  public:
   // `serverBlock` is put inside the server { } block after the listen line, for example
   // "location / { return 200 'ok'; }". The document root is root() (empty at start).
-  explicit NginxServer(const std::string& serverBlock = {});
+  // With a certificate and key file, the port speaks TLS only.
+  explicit NginxServer(const std::string& serverBlock = {}, const std::string& certificate = {},
+                       const std::string& key = {});
   ~NginxServer();
   NginxServer(const NginxServer&) = delete;
   NginxServer& operator=(const NginxServer&) = delete;

@@ -1,4 +1,4 @@
-// Starting and stopping tinyproxy and microsocks for the tests.
+// Starting and stopping tinyproxy, dante-server and microsocks for the tests.
 #include "proxy_servers.h"
 
 #include "scripted_server.h"
@@ -117,6 +117,27 @@ TinyproxyServer::TinyproxyServer(const std::string& user, const std::string& pas
 }
 
 TinyproxyServer::~TinyproxyServer() = default;
+
+DanteServer::DanteServer() : ProxyServerBase("danted") {
+  start("/usr/sbin/danted", [&](std::uint16_t port) {
+    const auto conf = dir_ / "danted.conf";
+    std::ofstream out(conf, std::ios::trunc);
+    out << "logoutput: " << (dir_ / "proxy.log").string() << "\n"
+        << "internal: 127.0.0.1 port = " << port << "\n"
+        << "external: 127.0.0.1\n"
+        << "clientmethod: none\n"
+        << "socksmethod: none\n";
+    // As root, danted would switch to users of the system's configuration for its work.
+    if (::geteuid() == 0) out << "user.privileged: root\nuser.unprivileged: root\n";
+    out << "client pass {\n  from: 127.0.0.0/8 to: 0.0.0.0/0\n  log: error\n}\n"
+        << "socks pass {\n  from: 127.0.0.0/8 to: 0.0.0.0/0\n  command: connect\n  protocol: tcp\n  log: error\n}\n";
+    out.close();
+    // In the foreground (no -D); its pid file beside the configuration.
+    return std::vector<std::string>{"-f", conf.string(), "-p", (dir_ / "danted.pid").string()};
+  });
+}
+
+DanteServer::~DanteServer() = default;
 
 MicrosocksServer::MicrosocksServer(const std::string& user, const std::string& password) : ProxyServerBase("microsocks") {
   start("/usr/bin/microsocks", [&](std::uint16_t port) {

@@ -4,6 +4,8 @@
 //   authorisation when a user name is given.
 // - MicrosocksServer: Debian's microsocks as a SOCKS5 proxy, with user name and password when a
 //   user name is given.
+// - DanteServer: Debian's dante-server (danted) as a SOCKS4 and SOCKS5 proxy without
+//   authentication, for clients on 127.0.0.1.
 // The constructor returns once the port accepts connections and throws when the program is missing
 // or does not start (a test that needs it then fails). The destructor stops it by its pid and waits.
 #pragma once
@@ -42,6 +44,12 @@ class TinyproxyServer : public ProxyServerBase {
  public:
   explicit TinyproxyServer(const std::string& user = {}, const std::string& password = {});
   ~TinyproxyServer();
+};
+
+class DanteServer : public ProxyServerBase {
+ public:
+  DanteServer();
+  ~DanteServer();
 };
 
 class MicrosocksServer : public ProxyServerBase {

@@ -99,7 +99,10 @@ CertificateFiles TestCa::issue(const std::string& hostName) {
   run(request, dir_);
   {
     std::ofstream ext(base + ".ext");
-    ext << "subjectAltName=DNS:" << hostName << "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
+    // An address is named as such, so that a client verifying "https://127.0.0.1" accepts it.
+    boost::system::error_code notAddress;
+    boost::asio::ip::make_address(hostName, notAddress);
+    ext << "subjectAltName=" << (notAddress ? "DNS:" : "IP:") << hostName << "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
   }
   run({"x509", "-req", "-in", base + ".csr", "-CA", caFile_, "-CAkey", caKey_, "-set_serial",
        std::to_string(1000 + serial_), "-out", files.certificate, "-days", "2", "-extfile", base + ".ext"},

@@ -34,7 +34,8 @@ class TestCa {
   TestCa& operator=(const TestCa&) = delete;
 
   const std::string& caFile() const { return caFile_; }
-  // A certificate for `hostName` (subject alternative name DNS) signed by this authority.
+  // A certificate for `hostName` (subject alternative name DNS, or IP for an address) signed by
+  // this authority.
   CertificateFiles issue(const std::string& hostName);
   // A certificate for `hostName` that signs itself (no authority vouches for it).
   CertificateFiles selfSigned(const std::string& hostName);

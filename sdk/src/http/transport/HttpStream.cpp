@@ -5,11 +5,14 @@
 #include "transport/HttpStream.h"
 
 #include "transport/authorization.h"
+#include "velmora/http/HttpError.h"
 #include "velmora/core/logger.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/asio/connect.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
@@ -27,7 +30,12 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <arpa/inet.h>
+
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <vector>
 #include <optional>
 #include <sstream>
 
@@ -375,6 +383,422 @@ struct DirectConnectOp {
   }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Connections through proxies: each reaches the proxy with a direct connection, then negotiates a
+// relay to the destination host and service; on success the socket carries the destination's bytes.
+
+// Each byte as two lower-case hexadecimal digits, separated by blanks.
+std::string hexDump(const std::uint8_t* bytes, std::size_t n) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(n * 3);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i) text += ' ';
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 15];
+  }
+  return text;
+}
+
+std::string hexDump(const std::vector<std::uint8_t>& bytes) { return hexDump(bytes.data(), bytes.size()); }
+
+// Where the proxy is and who we are to it; the password stays with the operations that send it.
+struct ProxyData {
+  boost::weak_ptr<HttpBase> owner;
+  std::string host;
+  std::string port;
+  std::string user;
+};
+
+// What the three proxy operations share: the stream's state (mutex, socket, resolver), the proxy,
+// the log tag, the parent's handler and the step reached.
+struct ProxyBase {
+  HttpBase::State* state;
+  std::shared_ptr<ProxyData> proxy;
+  const void* tag;
+  std::string host;
+  std::string service;
+  OpenHandler handler;
+  OpLogger log;
+  int stage = 0;
+
+  tcp::socket& socket() { return state->socket(); }
+
+  std::string context() const {
+    return aux::format_safe(", proxy = %1%:%2%, host = %3%, service = %4%", proxy->host, proxy->port, host, service);
+  }
+
+  // Completes with `ec`: the lock is released first, failures are logged when asked.
+  void complete(StreamLock& lock, error_code ec, bool logFailure) {
+    if (lock.owns_lock()) lock.unlock();
+    if (logFailure) logFinished(log, ec, context());
+    auto h = std::move(handler);
+    h(ec);
+  }
+};
+
+// Starts the direct connection to the proxy with `op` (moved) as its handler.
+template <class Op>
+void connectToProxy(Op& op, StreamLock& lock) {
+  auto proxy = op.proxy;
+  auto* state = op.state;
+  auto owner = proxy->owner.lock();
+  auto log = makeLogger("DirectConnect", op.tag, owner.get());
+  DirectConnectOp connect{proxy->owner, state, proxy->host, proxy->port,
+                          [me = std::move(op)](error_code ec) mutable { me(ec); }, std::move(log)};
+  connect.start(lock);
+}
+
+// Runs the first step under the caller's lock, or reports a stream that is already gone.
+template <class Op>
+void startProxy(Op& op, const boost::shared_ptr<HttpBase>& owner, StreamLock& lock) {
+  op.log->write(log::trace, "starting coro");
+  if (!owner) {
+    op.log->write(log::warning, aux::format_safe("bad owner, proxy = %1%:%2%, host = %3%, service = %4%", op.proxy->host,
+                                                 op.proxy->port, op.host, op.service));
+    if (lock.owns_lock()) lock.unlock();
+    post(op.socket().get_executor(), std::move(op.handler), error_code(asio::error::bad_descriptor));
+    return;
+  }
+  op.body(lock, {}, nullptr);
+}
+
+// Every resumption: the stream's lock while it lives, bad_descriptor (unless a failure is already
+// being reported) once it is gone.
+template <class Op>
+void resumeProxy(Op& op, error_code ec, const tcp::resolver::results_type* results) {
+  auto self = op.proxy->owner.lock();
+  StreamLock lock;
+  if (self) lock = StreamLock(op.state->mutex);
+  else if (!ec) ec = asio::error::bad_descriptor;
+  op.body(lock, ec, results);
+}
+
+// A destination for a request line or a Host field: an IPv6 literal in brackets.
+std::string hostAndPort(const std::string& host, unsigned short port) {
+  const std::string name = host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
+  return name + ":" + std::to_string(port);
+}
+
+// A TLS stream through an HTTP proxy: CONNECT host:port, and only the status 200 opens the tunnel.
+struct TunnelConnectOp : ProxyBase {
+  struct Data {
+    bhttp::request<bhttp::empty_body> request;
+    beast::flat_buffer buffer{4096};
+    bhttp::response_parser<bhttp::empty_body> parser;
+  };
+  std::string password;
+  std::shared_ptr<Data> data = std::make_shared<Data>();
+
+  void operator()(error_code ec) { resumeProxy(*this, ec, nullptr); }
+  void operator()(error_code ec, const tcp::resolver::results_type& results) { resumeProxy(*this, ec, &results); }
+  void operator()(error_code ec, std::size_t) { resumeProxy(*this, ec, nullptr); }
+
+  void body(StreamLock& lock, error_code ec, const tcp::resolver::results_type* results) {
+    if (ec) return complete(lock, ec, true);
+    switch (stage) {
+      case 0:
+        stage = 1;
+        return connectToProxy(*this, lock);
+      case 1: {
+        log->write(log::trace, aux::format_safe("starting async_resolve, host = %1%, service = %2%", host, service));
+        stage = 2;
+        const std::string h = host, s = service;
+        state->resolver->async_resolve(h, s, tcp::resolver::address_configured, std::move(*this));
+        break;
+      }
+      case 2: {
+        if (results && !results->empty()) host = hostAndPort(host, results->begin()->endpoint().port());
+        prepareRequest();
+        std::ostringstream line;
+        line << "CONNECT " << data->request.target() << " HTTP/1.1";
+        log->write(log::trace, "emitting connect request:\n", redactedHeader(data->request, line.str()));
+        stage = 3;
+        auto d = data;
+        bhttp::async_write(socket(), d->request, std::move(*this));
+        break;
+      }
+      case 3: {
+        stage = 4;
+        auto d = data;
+        bhttp::async_read_header(socket(), d->buffer, d->parser, std::move(*this));
+        break;
+      }
+      default: {
+        const auto& response = data->parser.get();
+        std::ostringstream line;
+        line << "HTTP/" << response.version() / 10 << '.' << response.version() % 10 << ' ' << response.result_int()
+             << ' ' << response.reason();
+        log->write(log::trace, "got connect response:\n", redactedHeader(response, line.str()));
+        const unsigned status = response.result_int();
+        if (status != 200) ec = error_code(status >= 201 && status <= 299 ? 417 : static_cast<int>(status),
+                                           get_http_error_category());
+        return complete(lock, ec, true);
+      }
+    }
+    if (lock.owns_lock()) lock.unlock();
+  }
+
+  void prepareRequest() {
+    auto& request = data->request;
+    request.method(bhttp::verb::connect);
+    request.target(host);
+    request.version(11);
+    request.keep_alive(true);
+    request.set(bhttp::field::host, host);
+    request.set(bhttp::field::proxy_connection, "keep-alive");
+    if (!proxy->user.empty())
+      request.set(bhttp::field::proxy_authorization, authorization::createBasicToken(proxy->user, password));
+  }
+};
+
+// SOCKS4: the destination resolved here, its IPv4 addresses offered one by one until one is granted.
+struct Socks4ConnectOp : ProxyBase {
+  struct Data {
+    std::vector<std::uint8_t> request;
+    std::array<std::uint8_t, 8> response{};
+    tcp::resolver::results_type results;
+    tcp::resolver::results_type::const_iterator current;
+    bool sent = false;
+    error_code held;
+  };
+  std::shared_ptr<Data> data = std::make_shared<Data>();
+
+  void operator()(error_code ec) { resumeProxy(*this, ec, nullptr); }
+  void operator()(error_code ec, const tcp::resolver::results_type& results) { resumeProxy(*this, ec, &results); }
+  void operator()(error_code ec, std::size_t) { resumeProxy(*this, ec, nullptr); }
+
+  void body(StreamLock& lock, error_code ec, const tcp::resolver::results_type* results) {
+    if (ec) return complete(lock, ec, false);
+    switch (stage) {
+      case 0:
+        stage = 1;
+        return connectToProxy(*this, lock);
+      case 1: {
+        prepareRequest();
+        stage = 2;
+        const std::string h = host, s = service;
+        state->resolver->async_resolve(h, s, tcp::resolver::address_configured, std::move(*this));
+        break;
+      }
+      case 2:
+        if (results) data->results = *results;
+        data->current = data->results.begin();
+        return search(lock);
+      case 3: {
+        stage = 4;
+        auto d = data;
+        asio::async_read(socket(), asio::buffer(d->response), asio::transfer_exactly(8), std::move(*this));
+        break;
+      }
+      default: {
+        const auto& reply = data->response;
+        log->write(log::trace, "got connect response: ", hexDump(reply.data(), reply.size()));
+        // Only 90 grants; a reply code of 0 would read as success in the category, so it counts
+        // as garbage like a reply version other than 0.
+        if (reply[0] != 0 || reply[1] == 0) return complete(lock, asio::error::no_protocol_option, false);
+        if (reply[1] == 90) return complete(lock, {}, false);
+        const error_code refusal(reply[1], error::get_socks4_error_category());
+        if (reply[1] < 91 || reply[1] > 93) return complete(lock, refusal, false);
+        data->held = refusal;
+        ++data->current;
+        return search(lock);
+      }
+    }
+    if (lock.owns_lock()) lock.unlock();
+  }
+
+  void prepareRequest() {
+    auto& request = data->request;
+    request = {4, 1, 0, 0, 0, 0, 0, 0};
+    request.insert(request.end(), proxy->user.begin(), proxy->user.end());
+    request.push_back(0);
+  }
+
+  // The next IPv4 entry from `current` on; none left: the last refusal, or, when no request went
+  // out at all, address_family_not_supported (the proxy could not have been asked).
+  void search(StreamLock& lock) {
+    auto& d = *data;
+    while (d.current != d.results.end() && !d.current->endpoint().address().is_v4()) ++d.current;
+    if (d.current == d.results.end()) {
+      d.current = {};
+      return complete(lock, d.sent ? d.held : error_code(asio::error::address_family_not_supported), false);
+    }
+    const auto endpoint = d.current->endpoint();
+    const unsigned short port = endpoint.port();
+    d.request[2] = static_cast<std::uint8_t>(port >> 8);
+    d.request[3] = static_cast<std::uint8_t>(port & 0xff);
+    const auto address = endpoint.address().to_v4().to_bytes();
+    std::copy(address.begin(), address.end(), d.request.begin() + 4);
+    log->write(log::trace, "emitting connect request: ", hexDump(d.request));
+    d.sent = true;
+    stage = 3;
+    auto keep = data;
+    asio::async_write(socket(), asio::buffer(keep->request), std::move(*this));
+    if (lock.owns_lock()) lock.unlock();
+  }
+};
+
+// SOCKS5 (RFC 1928) with user name and password (RFC 1929); the destination goes to the proxy by
+// address or by name, the port from a resolution here.
+struct Socks5ConnectOp : ProxyBase {
+  struct Data {
+    std::vector<std::uint8_t> request;
+    std::vector<std::uint8_t> response;
+    std::vector<std::uint8_t> chunk;
+  };
+  std::string password;
+  std::uint16_t port = 0;
+  std::shared_ptr<Data> data = std::make_shared<Data>();
+
+  void operator()(error_code ec) { resumeProxy(*this, ec, nullptr); }
+  void operator()(error_code ec, const tcp::resolver::results_type& results) { resumeProxy(*this, ec, &results); }
+  void operator()(error_code ec, std::size_t) { resumeProxy(*this, ec, nullptr); }
+
+  void write(int next) {
+    stage = next;
+    auto d = data;
+    asio::async_write(socket(), asio::buffer(d->request), std::move(*this));
+  }
+
+  // Reads exactly n bytes into `chunk`.
+  void read(int next, std::size_t n) {
+    stage = next;
+    auto d = data;
+    d->chunk.assign(n, 0);
+    asio::async_read(socket(), asio::buffer(d->chunk), asio::transfer_exactly(n), std::move(*this));
+  }
+
+  void append() { data->response.insert(data->response.end(), data->chunk.begin(), data->chunk.end()); }
+
+  void resolve() {
+    stage = 7;
+    const std::string h = host, s = service;
+    state->resolver->async_resolve(h, s, tcp::resolver::address_configured, std::move(*this));
+  }
+
+  void body(StreamLock& lock, error_code ec, const tcp::resolver::results_type* results) {
+    if (ec) return complete(lock, ec, true);
+    auto& d = *data;
+    switch (stage) {
+      case 0:
+        if (proxy->user.size() > 255 || password.size() > 255 || host.size() > 255) {
+          // Known at once, but still delivered through the executor like every completion.
+          if (lock.owns_lock()) lock.unlock();
+          logFinished(log, asio::error::no_protocol_option, context());
+          post(socket().get_executor(), std::move(handler), error_code(asio::error::no_protocol_option));
+          return;
+        }
+        stage = 1;
+        return connectToProxy(*this, lock);
+      case 1:
+        d.request = {5, 2, 0, 2};
+        log->write(log::trace, "emitting method selection request: ", hexDump(d.request));
+        write(2);
+        break;
+      case 2:
+        read(3, 2);
+        break;
+      case 3:
+        d.response = d.chunk;
+        log->write(log::trace, "got method selection response: ", hexDump(d.response));
+        // Only one of the two methods offered, in a version 5 reply, is acceptable.
+        if (d.response[0] != 5 || (d.response[1] != 0 && d.response[1] != 2))
+          return complete(lock, asio::error::no_protocol_option, true);
+        if (d.response[1] == 0) {
+          resolve();
+          break;
+        }
+        prepareAuthRequest();
+        log->write(log::trace, "emitting user/password request: ",
+                   hexDump(d.request.data(), d.request.size() - password.size()), password.empty() ? "" : " <redacted>");
+        write(4);
+        break;
+      case 4:
+        read(5, 2);
+        break;
+      case 5:
+        d.response = d.chunk;
+        log->write(log::trace, "got user/password response: ", hexDump(d.response));
+        if (d.response[1] != 0) return complete(lock, boost::system::errc::make_error_code(boost::system::errc::permission_denied), true);
+        resolve();
+        break;
+      case 7:
+        if (results && !results->empty()) port = results->begin()->endpoint().port();
+        prepareConnectRequest();
+        log->write(log::trace, "emitting connect request: ", hexDump(d.request));
+        write(8);
+        break;
+      case 8:
+        d.response.clear();
+        read(9, 2);
+        break;
+      case 9:
+        if (d.chunk[0] != 5) return complete(lock, asio::error::no_protocol_option, true);
+        if (d.chunk[1] != 0)
+          return complete(lock,
+                          d.chunk[1] <= 8 ? error_code(d.chunk[1], error::get_socks5_error_category())
+                                          : error_code(asio::error::no_protocol_option),
+                          true);
+        append();
+        read(10, 2);
+        break;
+      case 10:
+        append();
+        switch (d.chunk[1]) {
+          case 1: read(12, 6); break;
+          case 4: read(12, 18); break;
+          case 3: read(11, 1); break;
+          default: return complete(lock, asio::error::operation_not_supported, true);
+        }
+        break;
+      case 11:
+        append();
+        read(12, static_cast<std::size_t>(d.chunk[0]) + 2);
+        break;
+      default:
+        append();
+        log->write(log::trace, "got connect response: ", hexDump(d.response));
+        return complete(lock, {}, true);
+    }
+    if (lock.owns_lock()) lock.unlock();
+  }
+
+  void prepareAuthRequest() {
+    auto& request = data->request;
+    const auto& user = proxy->user;
+    request.clear();
+    request.push_back(1);
+    request.push_back(static_cast<std::uint8_t>(user.size()));
+    request.insert(request.end(), user.begin(), user.end());
+    request.push_back(static_cast<std::uint8_t>(password.size()));
+    request.insert(request.end(), password.begin(), password.end());
+  }
+
+  void prepareConnectRequest() {
+    auto& request = data->request;
+    request = {5, 1, 0};
+    in_addr v4{};
+    error_code v6error;
+    const auto v6 = asio::ip::make_address_v6(host, v6error);
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+      request.push_back(1);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&v4);
+      request.insert(request.end(), bytes, bytes + 4);
+    } else if (!v6error) {
+      request.push_back(4);
+      const auto bytes = v6.to_bytes();
+      request.insert(request.end(), bytes.begin(), bytes.end());
+    } else {
+      request.push_back(3);
+      request.push_back(static_cast<std::uint8_t>(host.size()));
+      request.insert(request.end(), host.begin(), host.end());
+    }
+    request.push_back(static_cast<std::uint8_t>(port >> 8));
+    request.push_back(static_cast<std::uint8_t>(port & 0xff));
+  }
+};
+
 }  // namespace
 
 namespace {
@@ -691,15 +1115,51 @@ void HttpBase::asyncConnect(StreamLock& lock, const std::string& host, const std
   state_->resolver.emplace(socket.get_executor());
   state_->transparent = true;
   auto self = trackingPtr();
-  if (state_->options.get_optional<bool>("proxy").value_or(false)) {
-    // Connections through proxies are not built yet.
-    if (lock.owns_lock()) lock.unlock();
-    post(socket.get_executor(), std::move(handler), error_code(asio::error::operation_not_supported));
+  const auto& options = state_->options;
+  if (!options.get_optional<bool>("proxy").value_or(false)) {
+    DirectConnectOp op{self, state_.get(), host, service, std::move(handler),
+                       makeLogger("DirectConnect", state_->tag, self.get())};
+    op.start(lock);
     return;
   }
-  DirectConnectOp op{self, state_.get(), host, service, std::move(handler),
-                     makeLogger("DirectConnect", state_->tag, self.get())};
-  op.start(lock);
+  auto proxy = std::make_shared<ProxyData>(ProxyData{self, options.get<std::string>("proxy.address", "localhost"),
+                                                     options.get<std::string>("proxy.port", "http"),
+                                                     options.get<std::string>("proxy.user", "")});
+  const std::string password = options.get<std::string>("proxy.password", "");
+  const int type = options.get_optional<int>("proxy.type").value_or(0);
+  const void* tag = state_->tag;
+  switch (type) {
+    case 0:
+      if (!state_->tls()) {
+        // The proxy itself gets the request, with the absolute URL as its target.
+        state_->transparent = false;
+        DirectConnectOp op{self, state_.get(), proxy->host, proxy->port, std::move(handler),
+                           makeLogger("DirectConnect", tag, self.get())};
+        op.start(lock);
+      } else {
+        TunnelConnectOp op{{state_.get(), proxy, tag, host, service, std::move(handler),
+                            makeLogger("TunnelConnect", tag, self.get())},
+                           password};
+        startProxy(op, self, lock);
+      }
+      return;
+    case 1: {
+      Socks4ConnectOp op{{state_.get(), proxy, tag, host, service, std::move(handler),
+                          makeLogger("Socks4Connect", tag, self.get())}};
+      startProxy(op, self, lock);
+      return;
+    }
+    case 2: {
+      Socks5ConnectOp op{{state_.get(), proxy, tag, host, service, std::move(handler),
+                          makeLogger("Socks5Connect", tag, self.get())},
+                         password};
+      startProxy(op, self, lock);
+      return;
+    }
+    default:
+      if (lock.owns_lock()) lock.unlock();
+      post(socket.get_executor(), std::move(handler), error_code(asio::error::operation_not_supported));
+  }
 }
 
 namespace {

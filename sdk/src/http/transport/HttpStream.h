@@ -77,8 +77,11 @@ class HttpBase {
   // bytes, any other code a failure (a body cut short is always a failure).
   virtual void asyncReadSome(StreamLock& lock, boost::asio::mutable_buffer buffer, ReadHandler handler) = 0;
 
-  // Connects the stream's TCP socket directly (no proxy) or answers operation_not_supported when the
-  // options ask for a proxy; in_progress when a connection was attempted on this stream before.
+  // Connects the stream's TCP socket directly, or through the proxy of the options "proxy",
+  // "proxy.type" (0 HTTP, 1 SOCKS4, 2 SOCKS5; others: operation_not_supported), "proxy.address",
+  // "proxy.port", "proxy.user" and "proxy.password". A plain stream with an HTTP proxy connects to
+  // the proxy and leaves the request to it (opaque); a TLS stream tunnels with CONNECT. in_progress
+  // when a connection was attempted on this stream before.
   void asyncConnect(StreamLock& lock, const std::string& host, const std::string& service, OpenHandler handler);
 
  protected:
