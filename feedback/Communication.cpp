@@ -12,6 +12,8 @@ namespace Feedback {
 
 namespace {
 
+constexpr int openerTimeLimitMs = 10000;
+
 QString withFacts(const QString& body) {
     return body + QStringLiteral("\n\nApplication Name: ") + QCoreApplication::applicationName() +
            QStringLiteral("\nApplication Version: ") + QCoreApplication::applicationVersion() +
@@ -35,11 +37,21 @@ void Communication::sendMail(const QString& subject, const QString& body) {
     if (!links)
         return;
     const QString link = mailLink(subject, body);
-    // The mail program is started with an argument vector, never through a shell.
-    QProcess process;
-    process.start(QStringLiteral("xdg-open"), {link});
-    const bool ok = process.waitForStarted() && process.waitForFinished(-1) &&
-                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    // The mail program is started with an argument vector, never through a shell. Some desktops'
+    // openers stay until the mail program closes: after the time limit the mail counts as opened
+    // and the opener is left running (its process object goes when it ends), so the window never
+    // freezes for longer.
+    auto* process = new QProcess(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start(QStringLiteral("xdg-open"), {link});
+    bool ok = false;
+    if (!process->waitForStarted()) {
+        process->deleteLater();
+    } else if (process->waitForFinished(openerTimeLimitMs)) {
+        ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    } else {
+        ok = true;
+    }
     if (!ok)
         QDesktopServices::openUrl(QUrl(links->webFeedbackUrl()));
 }

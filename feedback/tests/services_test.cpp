@@ -15,6 +15,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -303,4 +307,40 @@ TEST(Communication, SupportMailWithFallback) {
     Communication::showSupport();
     EXPECT_EQ(opened.urls, QStringList({QStringLiteral("https://links.test/support")}));
     Links::reset(nullptr);
+}
+
+TEST(RunLogger, ScreenEventsOnceWhenTheFirstWindowGainsFocus) {
+    manualTimers();
+    clearSettings();
+    RunLogger::resetCache();
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    Analytics::initialize(std::static_pointer_cast<RequestSender>(sender), QString(), QString(), QString(), QString());
+    Analytics::instance()->setCollectors({QStringLiteral("https://c.test/collect")});
+    RunLogger::initialize(false, true);
+    sender->requests.clear();
+
+    auto actions = [&] {
+        QStringList result;
+        for (const auto& request : sender->requests)
+            result << QUrlQuery(QUrl(QString::fromStdString(request.url))).queryItemValue(QStringLiteral("ea"));
+        return result;
+    };
+    QWindow first;
+    first.resize(100, 100);
+    first.show();
+    first.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &first);
+    EXPECT_EQ(actions(), QStringList({QStringLiteral("Resolution"), QStringLiteral("LogicalDPI")}));
+    const QUrlQuery resolution(QUrl(QString::fromStdString(sender->requests[0].url)));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+x\\d+$"))
+                    .match(resolution.queryItemValue(QStringLiteral("el"), QUrl::FullyDecoded))
+                    .hasMatch());
+
+    QWindow second;
+    second.resize(100, 100);
+    second.show();
+    second.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &second);
+    EXPECT_EQ(sender->requests.size(), 2u);  // not again
+    delete Analytics::instance();
 }
