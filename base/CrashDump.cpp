@@ -1,5 +1,8 @@
 #include "base/CrashDump.h"
 
+#include "velmora/http/HttpError.h"
+#include "velmora/http/HttpRequestsPool.h"
+
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/linux/CrashReports.h"
@@ -130,6 +133,28 @@ void CrashDump::updateSettings(SettingsFetcher fetcher, const QString& address) 
         applySettings(status, body);
     });
     fetcher(address, [handle](int status, const QByteArray& body) { handle(status, body); });
+}
+
+CrashDump::SettingsFetcher CrashDump::poolFetcher(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool) {
+    std::weak_ptr<velmora::http::HttpRequestsPool> weak = pool;
+    return [weak](const QString& address, std::function<void(int status, const QByteArray& body)> done) {
+        auto pool = weak.lock();
+        if (!pool) return done(0, {});
+        velmora::http::HttpSimpleRequest request;
+        request.url = address.toStdString();
+        request.method = boost::beast::http::verb::get;
+        request.version = 11;
+        pool->performRequest(request, true, [done](velmora::http::HttpSimpleResponse&& response) {
+            int status = 0;
+            if (!response.error.failed()) status = 200;
+            else if (&response.error.category() == &velmora::http::get_http_error_category()) status = response.error.value();
+            done(status, QByteArray::fromStdString(response.content));
+        });
+    };
+}
+
+void CrashDump::updateSettings(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& address) {
+    updateSettings(poolFetcher(pool), address);
 }
 
 void CrashDump::applySettings(int status, const QByteArray& body) {

@@ -18,7 +18,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace velmora::http {
+class HttpRequestsPool;
+}
 
 namespace Base {
 
@@ -46,6 +51,10 @@ public:
                      ReportSender sender = {});
     // Fetches the document; the answer is handled on the main thread while the service exists.
     static void updateSettings(SettingsFetcher fetcher, const QString& address);
+    // The same over the application's HTTP requests pool (a GET, asynchronous).
+    static void updateSettings(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& address);
+    // The fetcher that asks the pool; the status is 0 when no HTTP answer came.
+    static SettingsFetcher poolFetcher(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool);
     // Applies one answer of the settings document to the stored settings.
     static void applySettings(int status, const QByteArray& body);
     // Only https, or http to this machine, may receive reports.

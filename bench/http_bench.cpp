@@ -5,6 +5,11 @@
 //   http-bench get URL [--out FILE]      one URL through the downloader (redirects, gzip, TLS with the
 //                                       system's trusted certificates or SSL_CERT_FILE): final status,
 //                                       byte count and, on failure, the error; exit 1 on failure
+//   http-bench pool [--requests N] [--callers C] [--runs R]
+//                                       N small GET requests over the connection pool with keep-alive
+//                                       (C callers at once, each taking a connection from the pool per
+//                                       request) against a local nginx, and curl fetching the same N
+//                                       URLs in one process; requests per second and ours/theirs
 #include "nginx_server.h"
 #include "scripted_server.h"
 #include "tls_peer.h"
@@ -12,10 +17,13 @@
 #include "velmora/core/Log2.h"
 #include "velmora/http/HttpDownloader.h"
 #include "velmora/http/HttpError.h"
+#include "velmora/http/pool/pool.h"
 #include "velmora/util/FileStream.h"
 
 #include <boost/asio/error.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <boost/make_shared.hpp>
 
 #include <chrono>
@@ -24,7 +32,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +193,91 @@ int compare(unsigned mebibytes, int runs) {
   return 0;
 }
 
+// N requests through the pool: each caller asks the pool for a connection, runs one GET on it and
+// goes on with the next request until all are done. Seconds taken; throws on the first failure.
+double poolRun(const std::string& base, int requests, int callers) {
+  namespace http = boost::beast::http;
+  boost::asio::io_context io;
+  velmora::http::pool pool(io.get_executor());
+  pool.max_connections_to_host(static_cast<std::size_t>(callers));
+  struct Caller {
+    http::request<http::empty_body> request;
+    http::response<http::string_body> response;
+    std::shared_ptr<velmora::http::connection> connection;
+  };
+  std::vector<Caller> slots(static_cast<std::size_t>(callers));
+  int next = 0, done = 0;
+  std::string failure;
+  std::function<void(Caller&)> step = [&](Caller& caller) {
+    if (next >= requests || !failure.empty()) return;
+    const int index = next++;
+    pool.async_connect(base + "/small?n=" + std::to_string(index), true, {},
+                       [&, index](error_code ec, std::shared_ptr<velmora::http::connection> connection) {
+                         if (ec) {
+                           failure = "connect: " + ec.message();
+                           return;
+                         }
+                         caller.connection = std::move(connection);
+                         caller.request = {http::verb::get, "/small?n=" + std::to_string(index), 11};
+                         caller.request.set(http::field::host, "127.0.0.1");
+                         caller.response = {};
+                         caller.connection->async_transact(caller.request, caller.response, {}, [&](error_code ec) {
+                           if (ec || caller.response.result_int() != 200) {
+                             failure = "request: " + (ec ? ec.message() : std::to_string(caller.response.result_int()));
+                             return;
+                           }
+                           ++done;
+                           step(caller);
+                         });
+                       });
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (auto& caller : slots) step(caller);
+  while (done < requests && failure.empty() && io.run_one() > 0) {
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!failure.empty()) throw std::runtime_error(failure);
+  std::optional<error_code> shut;
+  velmora::http::pool::run_shutdown{}([&](error_code ec) { shut = ec; }, &pool);
+  while (!shut && io.run_one() > 0) {
+  }
+  return seconds;
+}
+
+// The same N URLs fetched by one curl process, which keeps its connection alive between them.
+double curlRun(const std::string& base, int requests, const fs::path& config) {
+  {
+    std::ofstream out(config, std::ios::trunc);
+    for (int i = 0; i < requests; ++i) out << "url = \"" << base << "/small?n=" << i << "\"\noutput = \"/dev/null\"\n";
+  }
+  std::vector<std::string> args{"curl", "-s", "-f", "-K", config.string()};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("curl is not installed");
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("curl failed");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int poolCompare(int requests, int callers, int runs) {
+  velmora::test::NginxServer nginx("location /small { return 200 \"small body\"; }");
+  const std::string base = "http://127.0.0.1:" + std::to_string(nginx.port());
+  const fs::path config = nginx.root().parent_path() / "curl.conf";
+  double ours = 0, theirs = 0;
+  for (int run = 0; run < runs; ++run) {
+    ours = std::max(ours, requests / poolRun(base, requests, callers));
+    theirs = std::max(theirs, requests / curlRun(base, requests, config));
+  }
+  std::printf("%d GET requests, %d callers over the pool, best of %d runs\n", requests, callers, runs);
+  std::printf("%12s %12s %10s\n", "ours req/s", "curl req/s", "ours/curl");
+  std::printf("%12.0f %12.0f %10.2f\n", ours, theirs, ours / theirs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +290,16 @@ int main(int argc, char** argv) {
       ~LogShutdown() { velmora::Log2::shutdown(); }
     } logShutdown;
     if (argc >= 2 && std::strcmp(argv[1], "get") == 0) return get(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "pool") == 0) {
+      int requests = 10000, callers = 4, poolRuns = 3;
+      for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--requests") == 0) requests = std::stoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--callers") == 0) callers = std::stoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--runs") == 0) poolRuns = std::stoi(argv[i + 1]);
+      }
+      if (requests < 1 || callers < 1 || poolRuns < 1) throw std::runtime_error("--requests, --callers and --runs must be positive");
+      return poolCompare(requests, callers, poolRuns);
+    }
     unsigned size = 256;
     int runs = 3;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -1,6 +1,12 @@
 // Crash reporting: the settings document's rules, the consent setting, a report written by a
 // child that dies of SIGSEGV, and sending it at the next start only with consent.
 #include "base/CrashDump.h"
+
+#include "velmora/http/HttpApplicationContext.h"
+#include "velmora/http/HttpRequestsPool.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include "base/linux/CrashReports.h"
 
 #include "child_process.h"
@@ -81,6 +87,43 @@ TEST_F(CrashDumpTest, FetchedDocumentIsAppliedOnTheMainThread) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), QStringLiteral("https://fetched.example/r"));
+}
+
+// The real fetch: the document comes from a local server through the HTTP requests pool.
+TEST_F(CrashDumpTest, DocumentFetchedThroughTheRequestsPool) {
+    boost::asio::io_context io;
+    auto work = boost::asio::make_work_guard(io);
+    std::thread ioThread([&io] { io.run(); });
+    velmora::http::HttpApplicationContext context(io.get_executor());
+    auto pool = velmora::http::HttpRequestsPool::create(context, 20);
+    struct Case {
+        int status;
+        QByteArray body;
+        QString expectedUrl;
+    };
+    const Case cases[] = {
+        {200, R"({"crashpad":{"url":"https://pooled.example/r","keys":{"release":"rel"}}})", "https://pooled.example/r"},
+        {404, R"({"crashpad":{"url":"https://error-page.example/r"}})", "https://stored.example/r"},
+    };
+    for (const auto& c : cases) {
+        QSettings().setValue("Crash/ServerUrl", QStringLiteral("https://stored.example/r"));
+        base_test::TinyHttpServer server(c.status, c.body);
+        QSignalSpy asked(&server, &base_test::TinyHttpServer::requestReceived);
+        Base::CrashDump::updateSettings(pool, QStringLiteral("http://127.0.0.1:%1/crash.json").arg(server.port()));
+        QDeadlineTimer deadline(5000);
+        while (QSettings().value("Crash/ServerUrl").toString() == QStringLiteral("https://stored.example/r") &&
+               !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (c.status != 200 && asked.count() > 0 && deadline.remainingTime() < 4000) break;
+        }
+        ASSERT_EQ(asked.count(), 1) << c.status;
+        EXPECT_TRUE(server.requests().front().startsWith("GET /crash.json HTTP/1.1\r\n"));
+        EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), c.expectedUrl) << c.status;
+    }
+    pool->stop();
+    work.reset();
+    io.stop();
+    ioThread.join();
 }
 
 TEST_F(CrashDumpTest, ConsentSettingAndServerRule) {

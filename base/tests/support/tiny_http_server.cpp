@@ -4,7 +4,7 @@
 
 namespace base_test {
 
-TinyHttpServer::TinyHttpServer(int status) : status_(status) {
+TinyHttpServer::TinyHttpServer(int status, QByteArray body) : status_(status), body_(std::move(body)) {
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
@@ -21,8 +21,8 @@ TinyHttpServer::TinyHttpServer(int status) : status_(status) {
                 if (buffer->size() < headerEnd + 4 + length) return;
                 requests_.append(*buffer);
                 buffer->clear();
-                socket->write("HTTP/1.1 " + QByteArray::number(status_) +
-                              " Answer\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->write("HTTP/1.1 " + QByteArray::number(status_) + " Answer\r\nContent-Length: " +
+                              QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
                 socket->disconnectFromHost();
                 emit requestReceived();
             });

@@ -104,6 +104,10 @@ class stop_state_registry {
 
  private:
   stop_state_registry() : logger_("stop_token", "state_registry", this) {
+    // Written here, before the thread starts: the logging library's per-thread state is then made
+    // before this registry and outlives it at process exit, and the thread writes nothing that
+    // could come after the library's state is gone.
+    logger_.write(log::trace, "poll thread started");
     thread_.emplace([this] { do_poll(); });
   }
 
@@ -134,7 +138,6 @@ class stop_state_registry {
   }
 
   void do_poll() {
-    logger_.write(log::trace, "poll thread started");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
       const auto now = clock::now();

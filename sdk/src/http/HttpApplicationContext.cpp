@@ -5,6 +5,11 @@
 #include "velmora/http/HttpConnectionSettings.h"
 #include "velmora/http/HttpFactory.h"
 #include "velmora/http/HttpSessionEmulator.h"
+#include "velmora/http/pool/pool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
 
 namespace velmora::http {
 
@@ -29,13 +34,49 @@ struct HttpApplicationContext::Impl {
         commonHeaders(other.commonHeaders),
         session(other.session) {}
 
+  // Releasing the pool is the first step of destruction.
+  ~Impl() { releasePool(); }
+
+  void releasePool();
+
+  // The pool slot: no pool yet, the live pool (owned here), or released for good.
+  static inline http::pool* const poolNotInitialized = nullptr;
+  static inline http::pool* const poolIsDown = reinterpret_cast<http::pool*>(~std::uintptr_t{0});
+
   boost::asio::any_io_executor executor;
   std::shared_ptr<HttpBandwidth> bandwidth;
   std::shared_ptr<HttpFactory> factory;
   std::shared_ptr<HttpConnectionSettings> settings;
   HttpHeaders commonHeaders;
   boost::shared_ptr<HttpSessionEmulator> session;
+  std::atomic<http::pool*> pool{poolNotInitialized};  // a copy never shares its source's pool
 };
+
+void HttpApplicationContext::Impl::releasePool() {
+  http::pool* live = pool.load();
+  if (live == poolNotInitialized || live == poolIsDown) return;
+  if (!pool.compare_exchange_strong(live, poolIsDown)) return;
+  // The shutdown job keeps work on the pool's executor until it completes; then the pool goes.
+  http::pool::run_shutdown{}(
+      [live](boost::system::error_code ec) {
+        glogger().write(log::info, aux::format_safe("http pool shutdown with ec = %1%, %2%", ec, ec.message()));
+        delete live;
+      },
+      live);
+}
+
+http::pool& HttpApplicationContext::pool() {
+  http::pool* current = impl_->pool.load();
+  if (current == Impl::poolNotInitialized) {
+    auto made = std::make_unique<http::pool>(impl_->executor);
+    if (impl_->pool.compare_exchange_strong(current, made.get())) return *made.release();
+    // Another thread stored its pool first (or released the slot): ours is dropped.
+  }
+  if (current == Impl::poolIsDown) throw std::logic_error("HttpApplicationContext: the pool was released");
+  return *current;
+}
+
+void HttpApplicationContext::releasePool() { impl_->releasePool(); }
 
 void HttpApplicationContext::makeImpl(boost::asio::any_io_executor executor) {
   impl_ = new Impl(std::move(executor));

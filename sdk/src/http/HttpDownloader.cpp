@@ -187,9 +187,24 @@ void HttpDownloaderImpl::setOption(const std::string& name, const std::string& v
 void HttpDownloaderImpl::setBandwidth(std::shared_ptr<HttpBandwidth> bandwidth) { state_->bandwidth = std::move(bandwidth); }
 const void* HttpDownloaderImpl::tag() const { return state_->stream->tag(); }
 
+namespace {
+
+// The URL without the user and password a caller may have put in it: secrets never reach a log.
+std::string urlForLog(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const auto authority = scheme + 3;
+  const auto authorityEnd = url.find_first_of("/?#", authority);
+  const auto at = url.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd);
+  if (at == std::string::npos || at < authority) return url;
+  return url.substr(0, authority) + url.substr(at + 1);
+}
+
+}  // namespace
+
 void HttpDownloaderImpl::Start() {
   auto& s = *state_;
-  s.logger.write(log::info, "Start http downloader ", s.url);
+  s.logger.write(log::info, "Start http downloader ", urlForLog(s.url));
   auto self = shared_from_this();
   s.rangeLimit = s.stream->getOption<long long>("interruptOnFinishRange", 0);
   s.stopAfterHeaders = s.stream->getOption<bool>("interruptOnHeaders", false);

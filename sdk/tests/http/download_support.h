@@ -3,14 +3,17 @@
 #pragma once
 
 #include "velmora/http/HttpConnectionSettings.h"
+#include "velmora/http/HttpApplicationContext.h"
 #include "velmora/http/HttpDownloader.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/make_shared.hpp>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,5 +85,19 @@ inline DownloadRun download(const std::string& url, std::shared_ptr<http::HttpCo
   io.run();
   return run;
 }
+
+// The application's one HTTP I/O thread, with a context on it.
+struct IoThread {
+  boost::asio::io_context io;
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{io.get_executor()};
+  std::thread thread{[this] { io.run(); }};
+  http::HttpApplicationContext context{io.get_executor()};
+  IoThread() { context.connectionSettings(quickSettings()); }
+  ~IoThread() {
+    work.reset();
+    io.stop();
+    thread.join();
+  }
+};
 
 }  // namespace velmora::test

@@ -152,12 +152,12 @@ TEST(RequestWriting, TraceDumpHidesCredentialsButTheWireCarriesThem) {
       std::lock_guard lock(guard);
       seen = request;
     }
-    session.send("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    session.send("HTTP/1.1 200 OK\r\nSet-Cookie: sid=s3cret; Path=/\r\nContent-Length: 0\r\n\r\n");
     session.readUntilClosed();
   });
   velmora::test::LogCapture log;
   const auto run = velmora::test::download(
-      "http://127.0.0.1:" + std::to_string(server.port()) + "/", velmora::test::quickSettings(),
+      "http://user:pa55word@127.0.0.1:" + std::to_string(server.port()) + "/", velmora::test::quickSettings(),
       [](HttpDownloaderImpl& d) {
         d.SetHeaders({{"Authorization", "Bearer s3cret"}, {"cookie", "sid=s3cret"}, {"Proxy-Authorization", "Basic s3cret"}});
       });
@@ -168,6 +168,14 @@ TEST(RequestWriting, TraceDumpHidesCredentialsButTheWireCarriesThem) {
   EXPECT_NE(dumps.front().message.find("Authorization: <redacted>\r\ncookie: <redacted>\r\nProxy-Authorization: <redacted>"),
             std::string::npos)
       << dumps.front().message;
+  const auto responses = log.withPrefix("got response");
+  ASSERT_EQ(responses.size(), 1u);
+  EXPECT_EQ(responses.front().message.find("s3cret"), std::string::npos) << responses.front().message;
+  EXPECT_NE(responses.front().message.find("Set-Cookie: <redacted>"), std::string::npos) << responses.front().message;
+  const auto starts = log.withPrefix("Start http downloader");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts.front().message, "Start http downloader http://127.0.0.1:" + std::to_string(server.port()) + "/");
+  for (const auto& record : log.records()) EXPECT_EQ(record.message.find("pa55word"), std::string::npos) << record.message;
   EXPECT_TRUE(server.waitIdle());
   std::lock_guard lock(guard);
   EXPECT_NE(seen.find("cookie: sid=s3cret\r\n"), std::string::npos);

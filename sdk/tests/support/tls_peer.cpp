@@ -183,7 +183,10 @@ struct TlsScriptedServer::Impl {
         current = &socket;
       }
       tls.handshake(boost::asio::ssl::stream_base::server, ec);
-      if (!ec) {
+      if (!ec && ending == Ending::StaySilent) {
+        char bytes[512];
+        while (!ec && !stopping) socket.read_some(boost::asio::buffer(bytes), ec);
+      } else if (!ec) {
         std::string request;
         boost::asio::read_until(tls, boost::asio::dynamic_buffer(request), "\r\n\r\n", ec);
         if (!ec) boost::asio::write(tls, boost::asio::buffer(response), ec);

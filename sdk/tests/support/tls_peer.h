@@ -62,8 +62,10 @@ class OpenSslServer {
 
 class TlsScriptedServer {
  public:
-  enum class Ending { CloseNotify, TcpClose, CloseInHandshake };
+  enum class Ending { CloseNotify, TcpClose, CloseInHandshake, StaySilent };
   // Each accepted connection: handshake, read one request header, send `response`, end as told.
+  // StaySilent: after the handshake nothing is read through TLS or sent; the connection stays open
+  // (a close notification goes unanswered) until the client ends it.
   TlsScriptedServer(const CertificateFiles& files, std::string response, Ending ending);
   ~TlsScriptedServer();
   TlsScriptedServer(const TlsScriptedServer&) = delete;

@@ -1,6 +1,7 @@
 // The handle every HTTP user passes around: the executor on which asynchronous HTTP work completes,
 // the connection settings, the headers sent with every request (the user agent among them), the
-// bandwidth meter, the factory of request performers and an optional session hook.
+// bandwidth meter, the factory of request performers, an optional session hook and the connection
+// pool of the pooled HTTP stack, made on first use.
 //
 // A copy is a new context on the same executor that shares the bandwidth meter and the factory,
 // has its own copy of the settings and headers, and shares the session (sessions cannot be cloned).
@@ -21,6 +22,7 @@ class HttpBandwidth;
 class HttpConnectionSettings;
 class HttpFactory;
 class HttpSessionEmulator;
+class pool;
 
 class HttpApplicationContext {
  public:
@@ -48,6 +50,12 @@ class HttpApplicationContext {
   std::shared_ptr<HttpFactory> factory() const;
   // Changes the shared implementation, not the handle.
   void factory(const std::shared_ptr<HttpFactory>& factory) const;
+  // The connection pool of the pooled stack, made on this context's executor on first use (of
+  // concurrent first calls, one pool survives). Throws std::logic_error after releasePool().
+  ::velmora::http::pool& pool();
+  // Starts the pool's shutdown (its end is logged at info, then the pool is destroyed) and forbids a
+  // new pool. Nothing happens when no pool was made yet. Destroying the context does the same.
+  void releasePool();
 
   struct Impl;
 

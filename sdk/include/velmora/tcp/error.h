@@ -24,6 +24,10 @@ enum tcp_errors {
 };
 
 const boost::system::error_category& tcp_category();
+// "velmora.tcp.http": the status of a proxy that refused a CONNECT tunnel (the value is the status).
+const boost::system::error_category& tcp_http_category();
+// "velmora.tcp.socks5": the reply code of a SOCKS5 proxy that refused a CONNECT.
+const boost::system::error_category& tcp_socks5_category();
 
 inline boost::system::error_code make_error_code(tcp_errors code) {
   return boost::system::error_code(static_cast<int>(code), tcp_category());

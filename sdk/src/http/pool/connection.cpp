@@ -1,12 +1,15 @@
 // The HTTP connection: its queue of transactions, their completion and the keep-alive decision,
 // cancellation, the shutdown operation and the counter line.
 #include "connection_impl.h"
+#include "velmora/tcp/connection_impl.h"
 
 #include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
+
+#include <poll.h>
 
 namespace velmora::http {
 
@@ -213,6 +216,23 @@ std::size_t connection::buffer_limit() const {
 bool connection::is_idle_nolock() const { return impl_->queue.empty(); }
 std::size_t connection::payload_nolock() const { return impl_->queue.size(); }
 
+bool connection::closing_nolock() const { return impl_->closing || impl_->destroyed; }
+
+bool connection::reusable_nolock() const {
+  if (impl_->closing || impl_->destroyed || !impl_->tcp) return false;
+  const auto& tcp = *impl_->tcp;
+  std::lock_guard tcp_lock(tcp.mutex());
+  auto& socket = tcp.get_impl()->socket;
+  if (!socket.is_open()) return false;
+  pollfd state{socket.native_handle(), POLLIN | POLLRDHUP, 0};
+  if (::poll(&state, 1, 0) <= 0) return true;
+  // The server has ended the connection (its FIN shows even behind unread bytes), or it failed.
+  if (state.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) return false;
+  // Bytes between transactions: a plain server has nothing to say then; TLS sends records of its
+  // own at any time (session tickets after the handshake).
+  return impl_->secure;
+}
+
 bool connection::active(std::unique_lock<std::mutex>&, transact_job_base* job) const {
   return !impl_->queue.empty() && impl_->queue.front().get() == job;
 }
@@ -274,6 +294,9 @@ class connection::shutdown_op {
 
   void try_shutdown(std::unique_lock<std::mutex>& lock) {
     auto& tcp = *state_->owner->tcp;
+    // The connection's time limit bounds the close too: a TLS close waits for the peer's answer,
+    // which a peer may never send.
+    tcp.expires_after(state_->owner->tcp_timeout);
     tcp.async_shutdown(false, std::move(*this));
     lock.unlock();
   }

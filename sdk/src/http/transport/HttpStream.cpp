@@ -297,7 +297,8 @@ std::string redactedHeader(const bhttp::fields& fields, const std::string& first
   for (const auto& field : fields) {
     const auto name = field.name_string();
     const bool secret = boost::algorithm::iequals(name, "authorization") ||
-                        boost::algorithm::iequals(name, "proxy-authorization") || boost::algorithm::iequals(name, "cookie");
+                        boost::algorithm::iequals(name, "proxy-authorization") || boost::algorithm::iequals(name, "cookie") ||
+                        boost::algorithm::iequals(name, "set-cookie");
     text.append(name.data(), name.size());
     text += ": ";
     if (secret) {

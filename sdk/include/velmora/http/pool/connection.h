@@ -189,6 +189,10 @@ class connection {
 
   // With the caller's lock on mutex():
   bool is_idle_nolock() const;
+  bool closing_nolock() const;
+  // Whether an idle connection can carry another transaction: not closing, its socket open, the
+  // server has not ended it, and (without TLS) has sent nothing meanwhile.
+  bool reusable_nolock() const;
   std::size_t payload_nolock() const;
   bool active(std::unique_lock<std::mutex>& lock, transact_job_base* job) const;
   // Takes a job back without completing it. Drop the returned reference only after unlocking: the

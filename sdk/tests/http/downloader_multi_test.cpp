@@ -1,0 +1,309 @@
+// The multi-part downloader against a scripted ranged server: cuts resumed byte-exact, cancel,
+// answers that must not be appended (a 200 or a wrong 416 to a range), attempts without new
+// bytes, and a full output.
+#include "velmora/http/HttpDownloaderMulti.h"
+
+#include "download_support.h"
+#include "scripted_server.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+using namespace velmora::http;
+namespace test = velmora::test;
+
+namespace {
+
+std::string pseudoRandom(std::size_t size) {
+  std::mt19937_64 generator(7);
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
+    const auto value = generator();
+    std::memcpy(&bytes[i], &value, 8);
+  }
+  return bytes;
+}
+
+// How the scripted server answers the request of one connection.
+enum class Answer { Ranged, WholeDocument, WrongUnsatisfiable, ResetAtOnce, GzipCut };
+
+// Serves `body`: connection k gets plan[k] (Ranged past the end), and a ranged answer is cut with
+// a reset at cuts[k] when there is one.
+class RangedServer {
+ public:
+  RangedServer(const std::string& body, std::vector<Answer> plan, std::vector<std::size_t> cuts)
+      : body_(body), plan_(std::move(plan)), cuts_(std::move(cuts)),
+        server_([this](test::ScriptedSession& session) { serve(session); }) {}
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/file.bin"; }
+  // The gzip form of the body, for GzipCut answers.
+  std::string gzipped;
+  std::vector<std::string> ranges() {
+    std::lock_guard lock(mutex_);
+    return ranges_;
+  }
+
+ private:
+  void serve(test::ScriptedSession& session) {
+    const std::string request = session.readRequest();
+    if (request.empty()) return;
+    const int k = session.index();
+    const Answer answer = k < static_cast<int>(plan_.size()) ? plan_[k] : Answer::Ranged;
+    std::size_t start = 0;
+    const auto at = request.find("Range: bytes=");
+    {
+      std::lock_guard lock(mutex_);
+      ranges_.push_back(at == std::string::npos ? "" : request.substr(at + 13, request.find("\r\n", at) - at - 13));
+    }
+    if (at != std::string::npos) start = std::stoull(request.substr(at + 13));
+    const std::size_t size = body_.size();
+    switch (answer) {
+      case Answer::ResetAtOnce:
+        return session.reset();
+      case Answer::WrongUnsatisfiable:
+        session.send("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size + 5) +
+                     "\r\nContent-Length: 0\r\n\r\n");
+        return session.close();
+      case Answer::WholeDocument:
+        session.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
+        session.send(body_);
+        return session.close();
+      case Answer::GzipCut:
+        session.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(gzipped.size()) +
+                     "\r\n\r\n");
+        session.send(gzipped.substr(0, gzipped.size() / 2));
+        return session.reset();
+      case Answer::Ranged:
+        break;
+    }
+    if (start >= size) {
+      session.send("HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(size) +
+                   "\r\nContent-Length: 0\r\n\r\n");
+      return session.close();
+    }
+    const std::size_t cut = k < static_cast<int>(cuts_.size()) ? std::max(cuts_[k], start) : size;
+    if (at == std::string::npos) {
+      session.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
+    } else {
+      session.send("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(start) + "-" +
+                   std::to_string(size - 1) + "/" + std::to_string(size) +
+                   "\r\nContent-Length: " + std::to_string(size - start) + "\r\n\r\n");
+    }
+    session.send(body_.substr(start, cut - start));
+    if (cut < size) return session.reset();
+    session.close();
+  }
+
+  const std::string& body_;
+  std::vector<Answer> plan_;
+  std::vector<std::size_t> cuts_;
+  std::mutex mutex_;
+  std::vector<std::string> ranges_;
+  test::ScriptedServer server_;
+};
+
+// What the caller saw, filled on the I/O thread.
+struct Seen {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<DownloadFileEvent> events;
+  std::vector<unsigned long long> positions;
+  bool terminal = false;
+  boost::function<void(DownloadFileEvent)> onEvent() {
+    return [this](DownloadFileEvent event) {
+      std::lock_guard lock(mutex);
+      events.push_back(event);
+      if (event >= Finish) terminal = true;
+      changed.notify_all();
+    };
+  }
+  boost::function<void(unsigned long long, unsigned long long)> onProgress() {
+    return [this](unsigned long long position, unsigned long long) {
+      std::lock_guard lock(mutex);
+      positions.push_back(position);
+    };
+  }
+  bool waitTerminal() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(30), [this] { return terminal; });
+  }
+  std::vector<DownloadFileEvent> eventsNow() {
+    std::lock_guard lock(mutex);
+    return events;
+  }
+};
+
+// An output that keeps the bytes and takes at most `room` of them in all.
+class LimitedOutput : public velmora::OutputStream {
+ public:
+  explicit LimitedOutput(std::size_t room = std::string::npos) : room_(room) {}
+  std::size_t write(std::size_t n, char* data) override {
+    std::lock_guard lock(mutex_);
+    const std::size_t taken = std::min(n, room_ - std::min(room_, text_.size()));
+    text_.append(data, taken);
+    return taken;
+  }
+  void close() override {}
+  void flush() override {}
+  std::string text() {
+    std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string text_;
+  std::size_t room_;
+};
+
+std::string printed(DownloadFileEvent event) {
+  std::ostringstream stream;
+  stream << event;
+  return stream.str();
+}
+
+TEST(DownloaderMulti, EventNamesAndAnUnexpectedValue) {
+  EXPECT_EQ(printed(Finish), "Finish");
+  EXPECT_EQ(printed(ErrorNotEnoughSpace), "ErrorNotEnoughSpace");
+  EXPECT_EQ(printed(static_cast<DownloadFileEvent>(7)), "unexpected=7");
+}
+
+TEST(DownloaderMulti, CutsAtThreePointsEndByteIdenticalWithOneFinishAndRisingProgress) {
+  const std::string body = pseudoRandom(64u << 20);
+  RangedServer server(body, {}, {5u << 20, 23u << 20, 47u << 20});
+  const auto dir = std::filesystem::temp_directory_path() / ("multi-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "file.bin";
+  const auto expected = dir / "expected.bin";
+  std::ofstream(expected, std::ios::binary) << body;
+  test::IoThread io;
+  Seen seen;
+  {
+    auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(),
+                                            CreateFileStream(path.string(), 0), seen.onEvent(), seen.onProgress(), 0,
+                                            MaxUint64);
+    ASSERT_TRUE(seen.waitTerminal());
+  }
+  const auto events = seen.eventsNow();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), Download);
+  EXPECT_EQ(events.back(), Finish);
+  EXPECT_EQ(std::count(events.begin(), events.end(), Finish), 1);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto e) { return e >= Finish; }), 1);
+  {
+    std::lock_guard lock(seen.mutex);
+    EXPECT_TRUE(std::is_sorted(seen.positions.begin(), seen.positions.end()));
+    ASSERT_FALSE(seen.positions.empty());
+    EXPECT_EQ(seen.positions.back(), body.size());
+  }
+  const auto ranges = server.ranges();
+  ASSERT_GE(ranges.size(), 4u);
+  EXPECT_EQ(ranges[0], "");  // the first request asks for the whole file
+  for (std::size_t i = 1; i < ranges.size(); ++i) EXPECT_FALSE(ranges[i].empty());
+  const std::string command = "cmp -s '" + path.string() + "' '" + expected.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// Answers that would put bytes at the wrong place end the download; nothing is appended.
+TEST(DownloaderMulti, AnswersThatCannotContinueTheRangeEndWithoutAppending) {
+  const std::string body = pseudoRandom(256 << 10);
+  struct Case {
+    const char* name;
+    std::vector<Answer> plan;
+  };
+  const Case cases[] = {
+      {"whole document to a range", {Answer::Ranged, Answer::WholeDocument}},
+      {"416 with another total", {Answer::Ranged, Answer::WrongUnsatisfiable}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RangedServer server(body, c.plan, {100000});
+    test::IoThread io;
+    Seen seen;
+    auto output = boost::make_shared<LimitedOutput>();
+    auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                            seen.onEvent(), seen.onProgress(), 0, MaxUint64);
+    ASSERT_TRUE(seen.waitTerminal());
+    EXPECT_EQ(seen.eventsNow().back(), ErrorDownload);
+    const std::string written = output->text();
+    EXPECT_LE(written.size(), 100000u);
+    EXPECT_EQ(written, body.substr(0, written.size()));
+  }
+}
+
+// The bytes written are decoded ones; no range of the encoded document continues them.
+TEST(DownloaderMulti, AnEncodedResponseThatIsCutIsNotResumed) {
+  const std::string body = pseudoRandom(200000) + std::string(200000, 'a');
+  RangedServer server(body, {Answer::GzipCut}, {});
+  const auto dir = std::filesystem::temp_directory_path() / ("multi-gz-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "body", std::ios::binary) << body;
+  ASSERT_EQ(std::system(("gzip -c '" + (dir / "body").string() + "' > '" + (dir / "body.gz").string() + "'").c_str()), 0);
+  std::ifstream in(dir / "body.gz", std::ios::binary);
+  server.gzipped.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove_all(dir);
+  test::IoThread io;
+  Seen seen;
+  auto output = boost::make_shared<LimitedOutput>();
+  auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                          seen.onEvent(), seen.onProgress(), 0, MaxUint64);
+  ASSERT_TRUE(seen.waitTerminal());
+  EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, ErrorDownload}));
+  EXPECT_EQ(server.ranges().size(), 1u);
+  const std::string written = output->text();
+  EXPECT_EQ(written, body.substr(0, written.size()));
+}
+
+TEST(DownloaderMulti, ThreeAttemptsWithoutNewBytesEndInErrorDownload) {
+  const std::string body = pseudoRandom(1000);
+  RangedServer server(body, {Answer::ResetAtOnce, Answer::ResetAtOnce, Answer::ResetAtOnce, Answer::Ranged}, {});
+  test::IoThread io;
+  Seen seen;
+  auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(),
+                                          boost::make_shared<LimitedOutput>(), seen.onEvent(), seen.onProgress(), 0,
+                                          MaxUint64);
+  ASSERT_TRUE(seen.waitTerminal());
+  EXPECT_EQ(seen.eventsNow(), std::vector<DownloadFileEvent>{ErrorDownload});
+  EXPECT_EQ(server.ranges().size(), 3u);
+}
+
+TEST(DownloaderMulti, AnOutputThatTakesFewerBytesEndsInNotEnoughSpace) {
+  const std::string body = pseudoRandom(300000);
+  RangedServer server(body, {}, {});
+  test::IoThread io;
+  Seen seen;
+  auto output = boost::make_shared<LimitedOutput>(1000);
+  auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                          seen.onEvent(), seen.onProgress(), 0, MaxUint64);
+  ASSERT_TRUE(seen.waitTerminal());
+  EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, ErrorNotEnoughSpace}));
+  EXPECT_EQ(output->text(), body.substr(0, 1000));
+}
+
+TEST(DownloaderMulti, CancelGivesOneCancelAndNoByteAfterIt) {
+  const std::string body = pseudoRandom(64u << 20);
+  RangedServer server(body, {}, {});
+  test::IoThread io;
+  Seen seen;
+  auto output = boost::make_shared<LimitedOutput>();
+  auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                          seen.onEvent(), seen.onProgress(), 0, MaxUint64);
+  for (int i = 0; i < 1000 && output->text().size() < (1u << 20); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  downloader->Cancel();
+  const std::size_t atCancel = output->text().size();
+  ASSERT_TRUE(seen.waitTerminal());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(output->text().size(), atCancel);
+  EXPECT_LT(atCancel, body.size());
+  EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, Cancel}));
+}
+
+}  // namespace
