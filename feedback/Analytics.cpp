@@ -4,6 +4,7 @@
 #include "base/QtUtils.h"
 #include "feedback/Clock.h"
 #include "feedback/Config.h"
+#include "feedback/PoolSender.h"
 #include "feedback/RequestSender.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSimpleRequest.h"
@@ -44,6 +45,11 @@ Analytics::Analytics(std::shared_ptr<RequestSender> sender, const QString& track
     const qint64 seconds = currentDateTime().toSecsSinceEpoch();
     generator().seed(static_cast<quint32>(seconds % 2147483647));
 }
+
+Analytics::Analytics(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& trackingId,
+                     const QString& clientId, const QString& applicationName, const QString& applicationVersion,
+                     Backends backends)
+    : Analytics(poolSender(pool), trackingId, clientId, applicationName, applicationVersion, backends) {}
 
 QString Analytics::collectorUrl(Backend backend) {
     const QString host = QStringLiteral(VELMORA_FEEDBACK_ANALYTICS_HOST);

@@ -17,6 +17,10 @@
 
 #include <memory>
 
+namespace velmora::http {
+class HttpRequestsPool;
+}
+
 namespace Feedback {
 
 class RequestSender;
@@ -35,6 +39,9 @@ public:
 
     Analytics(std::shared_ptr<RequestSender> sender, const QString& trackingId, const QString& clientId,
               const QString& applicationName, const QString& applicationVersion,
+              Backends backends = VelmoraBackend);
+    Analytics(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& trackingId,
+              const QString& clientId, const QString& applicationName, const QString& applicationVersion,
               Backends backends = VelmoraBackend);
 
     // The base URL of a collector from the build settings ("https://host:port/path"); empty when

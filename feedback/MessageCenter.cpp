@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Version.h"
 #include "feedback/Clock.h"
+#include "feedback/PoolSender.h"
 #include "feedback/RequestSender.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSimpleRequest.h"
@@ -118,6 +119,10 @@ MessageCenter::MessageCenter(const std::shared_ptr<RequestSender>& sender, Messa
     : QObject(parent), sender_(sender), params_(std::move(params)), timer_(makeTimer(this, [this] { reload(); })) {
     qRegisterMetaType<Feedback::Message>("Feedback::Message");
 }
+
+MessageCenter::MessageCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool,
+                             MessageCenterLaunchParams&& params, QObject* parent)
+    : MessageCenter(poolSender(pool), std::move(params), parent) {}
 
 MessageCenter::~MessageCenter() = default;
 

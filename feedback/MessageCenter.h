@@ -17,6 +17,7 @@
 
 namespace velmora::http {
 struct HttpSimpleResponse;
+class HttpRequestsPool;
 }
 
 namespace Feedback {
@@ -32,6 +33,8 @@ public:
     static constexpr int pendingFetchIntervalMs = 900000;
 
     MessageCenter(const std::shared_ptr<RequestSender>& sender, MessageCenterLaunchParams&& params,
+                  QObject* parent = nullptr);
+    MessageCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, MessageCenterLaunchParams&& params,
                   QObject* parent = nullptr);
     ~MessageCenter() override;
 

@@ -2,6 +2,7 @@
 
 #include "base/Platform.h"
 #include "feedback/Analytics.h"
+#include "feedback/PoolSender.h"
 #include "feedback/RequestSender.h"
 #include "recommendation/Config.h"
 #include "velmora/http/HttpResponseHelpers.h"
@@ -94,6 +95,12 @@ RecommendationService& RecommendationService::initialize(const std::shared_ptr<F
         slot().reset(new RecommendationService(sender, clientId, applicationName, applicationVersion));
     });
     return *slot();
+}
+
+RecommendationService& RecommendationService::initialize(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool,
+                                                         const QString& clientId, const QString& applicationName,
+                                                         const QString& applicationVersion) {
+    return initialize(Feedback::poolSender(pool), clientId, applicationName, applicationVersion);
 }
 
 RecommendationService& RecommendationService::instance() {

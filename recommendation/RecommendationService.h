@@ -18,6 +18,7 @@ class RequestSender;
 }
 namespace velmora::http {
 struct HttpSimpleResponse;
+class HttpRequestsPool;
 }
 
 namespace Recommendation {
@@ -61,6 +62,9 @@ class RecommendationService : Base::Logger<RecommendationChannel, Recommendation
 public:
     // Makes the instance on the first call; later calls return it unchanged.
     static RecommendationService& initialize(const std::shared_ptr<Feedback::RequestSender>& sender,
+                                             const QString& clientId, const QString& applicationName,
+                                             const QString& applicationVersion);
+    static RecommendationService& initialize(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool,
                                              const QString& clientId, const QString& applicationName,
                                              const QString& applicationVersion);
     // Throws std::runtime_error before initialize.

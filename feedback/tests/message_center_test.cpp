@@ -82,7 +82,7 @@ TEST(MessageCenter, Filters) {
         {"launch each negative", "<launch each=\"-5\"/>", 10, false},
         {"launch each no number", "<launch each=\"five\"/>", 10, false},
     };
-    MessageCenter centre(nullptr, launch());
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto result = centre.extractMessages({feed(message("m", c.filters)), launch(c.runCount), now});
@@ -91,7 +91,7 @@ TEST(MessageCenter, Filters) {
 }
 
 TEST(MessageCenter, MessageFields) {
-    MessageCenter centre(nullptr, launch());
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
     const QByteArray document = feed(
         "<message><id>a</id><permanent>TRUE</permanent><title>Hello</title><content>Text</content>"
         "<actions><action title=\"Open\" url=\"https://x.test/a\"/><action title=\"Run\" url=\"file:///bin/sh\"/>"

@@ -74,7 +74,7 @@ TEST(RecommendationService, SwitchAndEvents) {
 
     RecommendationService& service = RecommendationService::initialize(sender, QStringLiteral("c"),
                                                                        QStringLiteral("a"), QStringLiteral("v"));
-    EXPECT_EQ(&RecommendationService::initialize(nullptr, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")),
+    EXPECT_EQ(&RecommendationService::initialize(std::shared_ptr<Feedback::RequestSender>(), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")),
               &service);
     EXPECT_TRUE(service.hasPerformer());
     EXPECT_TRUE(service.isStatisticsSendingEnabled());
