@@ -1,0 +1,34 @@
+// The updater's command-line options: "suinstall" (the installed tree to replace; the program runs
+// in install mode), "sunolaunch" (do not relaunch after installing) and "suupdated" (this start
+// follows an update). Every option takes a value, so later versions parse what this one sends.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace SoftwareUpdate {
+
+class Parameters : public QObject {
+    Q_OBJECT
+public:
+    // `arguments` is the full argument list, program name first. Parse errors and unknown options
+    // are ignored.
+    explicit Parameters(const QStringList& arguments);
+
+    static QString installParameter();
+    static QString nolaunchParameter();
+    static QString updatedParameter();
+
+    bool isInstall() const;
+    bool isNoLaunch() const;
+    bool isUpdated() const;
+    // The value of "suinstall", empty without the option.
+    QString installPath() const;
+
+private:
+    QCommandLineParser parser_;
+};
+
+}  // namespace SoftwareUpdate
