@@ -1,0 +1,209 @@
+// The install mode over trees in a temporary folder: the atomic swap, the refusal of a folder
+// that is not an installation of this application, a copy failing half-way, and the install
+// run with its signals and the prepared relaunch.
+#include "softwareupdate/Installer.h"
+#include "softwareupdate/Parameters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+using SoftwareUpdate::Installer;
+
+const QString kId = QStringLiteral("com.example.compressor");
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void makeTree(const QString& root, const std::map<QString, QByteArray>& files, const QString& id = kId) {
+    QDir().mkpath(root);
+    if (!id.isEmpty()) writeFile(QDir(root).filePath(Installer::markerFileName()), id.toUtf8() + "\n");
+    for (const auto& [name, content] : files) writeFile(QDir(root).filePath(name), content);
+}
+
+// Every file below root (links by their target) with its content.
+std::map<QString, QByteArray> snapshot(const QString& root) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = QDir(root).relativeFilePath(path);
+        if (info.isSymLink()) files[name] = "-> " + QByteArray::fromStdString(std::filesystem::read_symlink(QFile::encodeName(path).toStdString()).string());
+        else if (info.isFile()) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            files[name] = file.readAll();
+        } else files[name] = "<dir>";
+    }
+    return files;
+}
+
+QStringList siblings(const QString& parent) {
+    return QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(Installer, SwapsTheNewTreeIntoPlace) {
+    QTemporaryDir temp;
+    const QString target = temp.filePath(QStringLiteral("installed app"));
+    const QString source = temp.filePath(QStringLiteral("unpacked/app"));
+    makeTree(target, {{"bin/app", "old program"}, {"share/old-only.txt", "gone after update"}});
+    makeTree(source, {{"bin/app", "new program"}, {"share/icons/app.png", "png"}});
+    QFile::setPermissions(QDir(source).filePath("bin/app"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::link(QStringLiteral("bin/app"), QDir(source).filePath("app-link")));
+    const auto expected = snapshot(source);
+
+    QString detail;
+    const auto result = Installer::replaceTree(source, target, kId, &detail);
+    EXPECT_TRUE(result.first) << detail.toStdString();
+    EXPECT_EQ(result.second, Installer::CancelError);
+    EXPECT_EQ(snapshot(target), expected);
+    EXPECT_TRUE(QFileInfo(QDir(target).filePath("bin/app")).permissions() & QFileDevice::ExeOwner);
+    EXPECT_TRUE(QFileInfo(QDir(target).filePath("app-link")).isSymLink());
+    // No staging or old folder is left beside the installation; the unpacked tree stays.
+    EXPECT_EQ(siblings(temp.path()), (QStringList{"installed app", "unpacked"}));
+    EXPECT_EQ(snapshot(source), expected);
+}
+
+TEST(Installer, RefusesWhatIsNotAnInstallationOfThisApplication) {
+    struct Case {
+        const char* name;
+        QString targetId;  // empty: no marker
+        QString sourceId;
+        bool makeTarget;
+        QString target;  // relative to the temporary folder
+    };
+    const Case cases[] = {
+        {"target without marker", {}, kId, true, "target"},
+        {"target of another application", "org.other.app", kId, true, "target"},
+        {"source without marker", kId, {}, true, "target"},
+        {"missing target", kId, kId, false, "target"},
+        {"empty target", kId, kId, false, ""},
+        {"source is the target", kId, kId, true, "source"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        const QString source = temp.filePath("source");
+        makeTree(source, {{"bin/app", "new"}}, c.sourceId);
+        if (c.makeTarget) makeTree(temp.filePath("target"), {{"precious.txt", "keep"}}, c.targetId);
+        const auto before = snapshot(temp.path());
+        const QString target = c.target.isEmpty() ? QString() : temp.filePath(c.target);
+        const auto result = Installer::replaceTree(source, target, kId);
+        EXPECT_FALSE(result.first);
+        EXPECT_EQ(result.second, Installer::CopyDirectoryError);
+        EXPECT_EQ(snapshot(temp.path()), before);
+    }
+}
+
+TEST(Installer, AFailureHalfWayLeavesTheOldTreeIntact) {
+    QTemporaryDir temp;
+    const QString target = temp.filePath("app");
+    const QString source = temp.filePath("new/app");
+    makeTree(target, {{"bin/app", "old program"}, {"share/data", "old data"}});
+    makeTree(source, {{"bin/app", "new program"}, {"share/data", "new data"}});
+    // A named pipe cannot be copied: the copy stops part-way through the new tree.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(source).filePath("share/zz-pipe")).constData(), 0600), 0);
+    const auto before = snapshot(target);
+
+    const auto result = Installer::replaceTree(source, target, kId);
+    EXPECT_FALSE(result.first);
+    EXPECT_EQ(result.second, Installer::CopyDirectoryError);
+    EXPECT_EQ(snapshot(target), before);
+    EXPECT_EQ(siblings(temp.path()), (QStringList{"app", "new"}));
+}
+
+struct Signals {
+    QSignalSpy started, completed, failed, quit;
+    explicit Signals(Installer& installer)
+        : started(&installer, &Installer::started), completed(&installer, &Installer::completed),
+          failed(&installer, &Installer::failed), quit(&installer, &Installer::quitRequested) {}
+};
+
+TEST(Installer, InstallRunsTheSwapAndPreparesTheRelaunch) {
+    QTemporaryDir temp;
+    // Spaces, quotes and a command substitution pass through unchanged: nothing parses them.
+    const QString target = temp.filePath(QStringLiteral("my \"apps\" $(touch pwned)/app's tree"));
+    const QString source = temp.filePath("new");
+    makeTree(target, {{"bin/app", "old"}});
+    makeTree(source, {{"bin/app", "new"}});
+
+    for (const bool noLaunch : {false, true}) {
+        SCOPED_TRACE(noLaunch ? "no launch" : "launch");
+        QStringList arguments{"app", "--suinstall=" + target};
+        if (noLaunch) arguments << "--sunolaunch=true";
+        Installer installer(QSharedPointer<SoftwareUpdate::Parameters>::create(arguments), kId);
+        installer.setSourceTree(source);
+        installer.setStartDelay(std::chrono::milliseconds(0));
+        Signals run(installer);
+        installer.install();
+        ASSERT_TRUE(run.quit.wait(10000));
+        EXPECT_EQ(run.started.count(), 1);
+        EXPECT_EQ(run.completed.count(), 1);
+        EXPECT_EQ(run.failed.count(), 0);
+        EXPECT_EQ(snapshot(target), snapshot(source));
+        if (noLaunch) {
+            EXPECT_TRUE(installer.relaunchProgram().isEmpty());
+        } else {
+            EXPECT_TRUE(installer.relaunchProgram().startsWith(target + "/"));
+            EXPECT_EQ(installer.relaunchArguments(), QStringList{"--suupdated=true"});
+        }
+        // The relaunch runs when the installer goes; here the program does not exist there.
+        installer.setShellBehavior(Installer::CallOnQuit);
+    }
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
+    EXPECT_FALSE(QFileInfo::exists("pwned"));
+}
+
+TEST(Installer, InstallFailuresQuitWithTheError) {
+    QTemporaryDir temp;
+    makeTree(temp.filePath("new"), {{"bin/app", "new"}});
+    makeTree(temp.filePath("other"), {{"file", "not ours"}}, QString());
+    {
+        SCOPED_TRACE("without suinstall");
+        Installer installer(QSharedPointer<SoftwareUpdate::Parameters>::create(QStringList{"app"}), kId);
+        Signals run(installer);
+        installer.install();
+        EXPECT_EQ(run.quit.count(), 1);
+        EXPECT_EQ(run.started.count(), 0);
+        EXPECT_EQ(run.failed.count(), 0);
+    }
+    {
+        SCOPED_TRACE("unmarked target");
+        Installer installer(
+            QSharedPointer<SoftwareUpdate::Parameters>::create(QStringList{"app", "--suinstall=" + temp.filePath("other")}),
+            kId);
+        installer.setSourceTree(temp.filePath("new"));
+        installer.setStartDelay(std::chrono::milliseconds(0));
+        Signals run(installer);
+        installer.install();
+        ASSERT_TRUE(run.quit.wait(10000));
+        EXPECT_EQ(run.started.count(), 1);
+        ASSERT_EQ(run.failed.count(), 1);
+        EXPECT_EQ(run.failed.at(0).at(0).value<Installer::Error>(), Installer::CopyDirectoryError);
+        EXPECT_EQ(run.completed.count(), 0);
+        EXPECT_TRUE(installer.relaunchProgram().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(temp.filePath("other/file")));
+    }
+}
+
+}  // namespace
