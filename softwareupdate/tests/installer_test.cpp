@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -204,6 +206,44 @@ TEST(Installer, InstallFailuresQuitWithTheError) {
         EXPECT_TRUE(installer.relaunchProgram().isEmpty());
         EXPECT_TRUE(QFileInfo::exists(temp.filePath("other/file")));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The hand-off with real processes: the new tree's program runs in install mode against the old
+// tree, swaps it, and after quitting relaunches the program at the old location with "suupdated".
+TEST(Installer, InstallModeEndToEnd) {
+    QTemporaryDir temp;
+    const QString oldTree = temp.filePath(QStringLiteral("old \"app\" $(touch pwned) 'x'"));
+    const QString newTree = temp.filePath(QStringLiteral("update/app"));
+    makeTree(oldTree, {{"share/version", "1"}, {"share/old-only", "gone"}});
+    makeTree(newTree, {{"share/version", "2"}});
+    for (const QString& tree : {oldTree, newTree}) {
+        ASSERT_TRUE(QDir(tree).mkpath("bin"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(INSTALL_PROBE), QDir(tree).filePath("bin/probe")));
+    }
+    const auto expected = snapshot(newTree);
+    const QString report = temp.filePath("report");
+
+    QProcess installer;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("INSTALL_PROBE_REPORT", report);
+    installer.setProcessEnvironment(environment);
+    installer.setWorkingDirectory(temp.path());
+    installer.start(QDir(newTree).filePath("bin/probe"), {"--suinstall=" + oldTree, "--unknown"});
+    ASSERT_TRUE(installer.waitForFinished(20000));
+    EXPECT_EQ(installer.exitCode(), 0);
+    EXPECT_EQ(snapshot(oldTree), expected);
+
+    // The relaunched program is detached; wait for what it writes.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(report).size() > 0, 20000);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n'),
+              (QStringList{QDir(oldTree).filePath("bin/probe"), "--suupdated=true"}));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
 }
 
 }  // namespace
