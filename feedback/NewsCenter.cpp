@@ -1,8 +1,15 @@
 #include "feedback/NewsCenter.h"
 
+#include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
+#include "feedback/Analytics.h"
+#include "feedback/Clock.h"
+#include "feedback/PoolSender.h"
+#include "feedback/RequestSender.h"
+#include "velmora/http/HttpResponseHelpers.h"
+#include "velmora/http/HttpSimpleRequest.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,9 +97,13 @@ bool parseSlideNode(const Json& value, QList<QSharedPointer<NewsSlideItem>>& sli
 
 NewsCenter::NewsCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& url,
                        QObject* parent)
+    : NewsCenter(pool ? poolSender(pool) : nullptr, url, parent) {}
+
+NewsCenter::NewsCenter(const std::shared_ptr<RequestSender>& sender, const QString& url, QObject* parent)
     : QObject(parent),
-      pool_(pool),
+      sender_(sender),
       url_(url),
+      timer_(makeTimer(this, [this] { update(); })),
       list_(std::make_unique<Base::NotifyList>()),
       model_(std::make_unique<Base::NotifyListModel>(list_.get(), QStringList())),
       filter_(std::make_unique<NewsFragmentFilter>()) {
@@ -102,6 +113,27 @@ NewsCenter::NewsCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& p
 
 NewsCenter::~NewsCenter() {
     filter_->setSourceModel(nullptr);
+}
+
+void NewsCenter::update() {
+    if (!sender_ || url_.isEmpty()) return;
+    velmora::http::HttpSimpleRequest request;
+    request.url = url_.toStdString();
+    request.version = 11;
+    auto handle = Base::Dispatch::executableInContextThread(
+        this, [this](velmora::http::HttpSimpleResponse response) { processResponse(response); });
+    sender_->performRequest(request, true,
+                            [handle](velmora::http::HttpSimpleResponse&& response) { handle(std::move(response)); });
+}
+
+void NewsCenter::processResponse(const velmora::http::HttpSimpleResponse& response) {
+    Analytics::addEvent<AnalyticsEvents::Request::ConfigDownloadResult>(
+        AnalyticsEvents::Request::ConfigDownloadResult::label(response));
+    Base::Log::writeHttpRequestResult(response);
+    const bool ok = velmora::http::IsOk(response);
+    // A failed response never replaces the stories of the last good document.
+    const bool parsed = ok && parse(QByteArray::fromStdString(response.content));
+    timer_->start(ok && parsed ? refreshMs : retryMs);
 }
 
 void NewsCenter::setStorage(const boost::shared_ptr<NewsStorage>& storage) {

@@ -20,10 +20,14 @@ class NotifyListModel;
 }  // namespace Base
 
 namespace velmora::http {
+struct HttpSimpleResponse;
 class HttpRequestsPool;
-}
+}  // namespace velmora::http
 
 namespace Feedback {
+
+class RequestSender;
+class SingleShotTimer;
 
 class NewsCenter : public QObject {
     Q_OBJECT
@@ -31,6 +35,11 @@ class NewsCenter : public QObject {
     Q_PROPERTY(int unwatchedCount READ unwatchedCount NOTIFY unwatchedCountChanged)
     Q_PROPERTY(int receivedCount READ receivedCount NOTIFY receivedCountChanged)
 public:
+    static constexpr int refreshMs = 3600000;
+    static constexpr int retryMs = 21600000;
+
+    // An empty url switches fetching off.
+    NewsCenter(const std::shared_ptr<RequestSender>& sender, const QString& url, QObject* parent = nullptr);
     NewsCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& url,
                QObject* parent = nullptr);
     ~NewsCenter() override;
@@ -55,13 +64,18 @@ signals:
     void receivedCountChanged();
 
 public slots:
+    // Fetches the document once; the next fetch follows after an hour when it was parsed, else
+    // after six hours.
+    void update();
     void onNewsFragmentStateChanged();
 
 private:
+    void processResponse(const velmora::http::HttpSimpleResponse& response);
     void signalCounters();
 
-    std::shared_ptr<velmora::http::HttpRequestsPool> pool_;
+    std::shared_ptr<RequestSender> sender_;
     QString url_;
+    std::unique_ptr<SingleShotTimer> timer_;
     boost::shared_ptr<NewsStorage> storage_;
     std::unique_ptr<Base::NotifyList> list_;
     std::unique_ptr<Base::NotifyListModel> model_;

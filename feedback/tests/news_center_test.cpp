@@ -2,8 +2,10 @@
 // from and saved to the store, the counters and seeing all.
 #include "feedback/NewsCenter.h"
 
+#include "fakes.h"
 #include "log_capture.h"
 
+#include <boost/asio/error.hpp>
 #include <boost/make_shared.hpp>
 
 #include <QSignalSpy>
@@ -55,7 +57,7 @@ const QByteArray document = R"({"news": [
 ]})";
 
 TEST(NewsCenter, DocumentGivesTheRightStories) {
-    NewsCenter centre(nullptr, QString());
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
     velmora::test::LogCapture capture;
     ASSERT_TRUE(centre.parse(document));
     const auto stories = centre.stories();
@@ -91,7 +93,7 @@ TEST(NewsCenter, DocumentGivesTheRightStories) {
 }
 
 TEST(NewsCenter, BadDocumentsKeepTheStories) {
-    NewsCenter centre(nullptr, QString());
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
     ASSERT_TRUE(centre.parse(document));
     for (const QByteArray& bad : {QByteArray("not json"), QByteArray("{}"), QByteArray("[1]"),
                                   QByteArray(R"({"news": null})"), QByteArray()}) {
@@ -115,7 +117,7 @@ TEST(NewsCenter, StatesComeFromAndGoToTheStore) {
     storage->states[QUuid::fromString(QStringLiteral("{00000000-0000-4000-8000-000000000002}"))] = NewsStorage::Seen;
     storage->states[QUuid::fromString(QStringLiteral("{00000000-0000-4000-8000-000000000003}"))] = NewsStorage::Watched;
 
-    NewsCenter centre(nullptr, QString());
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
     // Without a store every story is new and changes signal nothing.
     ASSERT_TRUE(centre.parse(three));
     EXPECT_EQ(centre.receivedCount(), 3);
@@ -137,6 +139,47 @@ TEST(NewsCenter, StatesComeFromAndGoToTheStore) {
     EXPECT_EQ(centre.news()->rowCount(), 3);
     const auto last = centre.news()->index(2, 0).data(Qt::UserRole + 1).value<QObject*>();
     EXPECT_EQ(qobject_cast<NewsFragment*>(last)->title(), QStringLiteral("W"));
+}
+
+TEST(NewsCenter, FetchScheduleFollowsTheResult) {
+    feedback_test::ManualTimers timers;
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    NewsCenter idle(std::static_pointer_cast<Feedback::RequestSender>(sender), QString());
+    idle.update();
+    EXPECT_TRUE(sender->requests.empty());
+
+    NewsCenter centre(std::static_pointer_cast<Feedback::RequestSender>(sender), QStringLiteral("http://127.0.0.1:1/news"));
+    auto* timer = timers.last();
+    ASSERT_NE(timer, nullptr);
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        int next;
+        int stories;
+    };
+    const std::vector<Case> cases{
+        {"good document", 200, document.toStdString(), NewsCenter::refreshMs, 2},
+        {"transport failure keeps the stories", 500, R"({"news": []})", NewsCenter::retryMs, 2},
+        {"no json", 200, "<html>", NewsCenter::retryMs, 2},
+        {"empty list", 200, R"({"news": []})", NewsCenter::refreshMs, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sender->respond = [&c](const velmora::http::HttpSimpleRequest&) {
+            velmora::http::HttpSimpleResponse response;
+            if (c.status != 200) response.error = boost::asio::error::connection_refused;
+            response.content = c.body;
+            return response;
+        };
+        centre.update();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(timer->starts.empty());
+        EXPECT_EQ(timer->starts.back(), c.next);
+        EXPECT_EQ(centre.stories().size(), c.stories);
+    }
+    EXPECT_EQ(sender->requests.size(), cases.size());
+    EXPECT_EQ(sender->requests.front().url, "http://127.0.0.1:1/news");
 }
 
 }  // namespace
