@@ -1,0 +1,226 @@
+#include "feedback/NewsCenter.h"
+
+#include "base/Dispatch.h"
+#include "base/Log.h"
+#include "base/NotifyList.h"
+#include "base/NotifyListModel.h"
+#include "feedback/Analytics.h"
+#include "feedback/Clock.h"
+#include "feedback/PoolSender.h"
+#include "feedback/RequestSender.h"
+#include "velmora/http/HttpResponseHelpers.h"
+#include "velmora/http/HttpSimpleRequest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QTimeZone>
+
+#include <stdexcept>
+#include <string>
+
+namespace Feedback {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const QString tag = QStringLiteral("NewsCenter");
+
+QString text(const Json& node, const char* key) {
+    return QString::fromStdString(node.at(key).get<std::string>());
+}
+
+// The elements of a JSON value: an array's items, an object's member values, or the value itself.
+std::vector<const Json*> elements(const Json& value) {
+    std::vector<const Json*> result;
+    if (value.is_array() || value.is_object()) {
+        for (const auto& item : value) result.push_back(&item);
+    } else {
+        result.push_back(&value);
+    }
+    return result;
+}
+
+bool present(const Json& node, const char* key) {
+    return node.is_object() && node.contains(key) && !node.at(key).is_null();
+}
+
+void parseNewsContentButtonItem(const Json& value, QList<QSharedPointer<NewsContentAbstractItem>>& items,
+                                const QUuid& storyId) {
+    QString type = QStringLiteral("undefined");
+    try {
+        type = text(value, "type");
+        const QString url = text(value, "url");
+        const QString caption = text(value, "text");
+        items.append(QSharedPointer<NewsContentButtonItem>::create(caption, url, storyId));
+    } catch (const std::exception& error) {
+        Base::Log::info(tag, QStringLiteral("parseNewsContentButtonItem: Parse item %1 error: %2")
+                           .arg(type, QString::fromUtf8(error.what())));
+    }
+}
+
+void parseSlideItemNode(const Json& value, QList<QSharedPointer<NewsContentAbstractItem>>& items,
+                        const QUuid& storyId) {
+    if (!value.is_array()) return;
+    for (const auto& element : value) {
+        try {
+            if (text(element, "type") == QStringLiteral("app-button"))
+                parseNewsContentButtonItem(element, items, storyId);
+        } catch (const std::exception& error) {
+            Base::Log::info(tag, QStringLiteral("parseSlideItemNode: Parse item error: %1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+}
+
+bool parseSlideNode(const Json& value, QList<QSharedPointer<NewsSlideItem>>& slides, const QUuid& storyId) {
+    if (!value.is_array()) return false;
+    for (const auto& element : value) {
+        try {
+            const QString background = text(element, "background");
+            std::string duration = "4000";
+            if (element.contains("duration") && element.at("duration").is_string())
+                duration = element.at("duration").get<std::string>();
+            const int durationMs = std::stoi(duration, nullptr, 10);
+            QString slideText;
+            if (element.contains("text") && element.at("text").is_string()) slideText = text(element, "text");
+            QList<QSharedPointer<NewsContentAbstractItem>> items;
+            if (present(element, "items")) parseSlideItemNode(element.at("items"), items, storyId);
+            slides.append(QSharedPointer<NewsSlideItem>::create(background, slideText, durationMs, std::move(items)));
+        } catch (const std::exception& error) {
+            Base::Log::info(tag, QStringLiteral("parseSlideNode: Parse slide node error: %1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+NewsCenter::NewsCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& pool, const QString& url,
+                       QObject* parent)
+    : NewsCenter(pool ? poolSender(pool) : nullptr, url, parent) {}
+
+NewsCenter::NewsCenter(const std::shared_ptr<RequestSender>& sender, const QString& url, QObject* parent)
+    : QObject(parent),
+      sender_(sender),
+      url_(url),
+      timer_(makeTimer(this, [this] { update(); })),
+      list_(std::make_unique<Base::NotifyList>()),
+      model_(std::make_unique<Base::NotifyListModel>(list_.get(), QStringList())),
+      filter_(std::make_unique<NewsFragmentFilter>()) {
+    filter_->setSourceModel(model_.get());
+    filter_->sort(0, Qt::AscendingOrder);
+}
+
+NewsCenter::~NewsCenter() {
+    filter_->setSourceModel(nullptr);
+}
+
+void NewsCenter::update() {
+    if (!sender_ || url_.isEmpty()) return;
+    velmora::http::HttpSimpleRequest request;
+    request.url = url_.toStdString();
+    request.version = 11;
+    auto handle = Base::Dispatch::executableInContextThread(
+        this, [this](velmora::http::HttpSimpleResponse response) { processResponse(response); });
+    sender_->performRequest(request, true,
+                            [handle](velmora::http::HttpSimpleResponse&& response) { handle(std::move(response)); });
+}
+
+void NewsCenter::processResponse(const velmora::http::HttpSimpleResponse& response) {
+    Analytics::addEvent<AnalyticsEvents::Request::ConfigDownloadResult>(
+        AnalyticsEvents::Request::ConfigDownloadResult::label(response));
+    Base::Log::writeHttpRequestResult(response);
+    const bool ok = velmora::http::IsOk(response);
+    // A failed response never replaces the stories of the last good document.
+    const bool parsed = ok && parse(QByteArray::fromStdString(response.content));
+    timer_->start(ok && parsed ? refreshMs : retryMs);
+}
+
+void NewsCenter::setStorage(const boost::shared_ptr<NewsStorage>& storage) {
+    storage_ = storage;
+}
+
+QList<NewsFragment*> NewsCenter::stories() const {
+    QList<NewsFragment*> result;
+    for (int i = 0; i < list_->count(); ++i)
+        if (auto* story = qobject_cast<NewsFragment*>(list_->at(i).data())) result.append(story);
+    return result;
+}
+
+int NewsCenter::unwatchedCount() const {
+    int count = 0;
+    for (auto* story : stories()) count += story->state() != NewsStorage::Watched ? 1 : 0;
+    return count;
+}
+
+int NewsCenter::receivedCount() const {
+    int count = 0;
+    for (auto* story : stories()) count += story->state() == NewsStorage::New ? 1 : 0;
+    return count;
+}
+
+void NewsCenter::signalCounters() {
+    emit unwatchedCountChanged();
+    emit receivedCountChanged();
+}
+
+bool NewsCenter::parse(const QByteArray& document) {
+    Base::NotifyList::Items parsed;
+    try {
+        const Json root = Json::parse(document.constData(), document.constData() + document.size());
+        const Json& news = root.at("news");
+        if (news.is_null()) return false;
+        for (const Json* node : elements(news)) {
+            try {
+                const QString title = text(*node, "title");
+                const QString previewImage = text(*node, "preview_image_48x48");
+                const auto timestamp = QDateTime::fromMSecsSinceEpoch(
+                    static_cast<qint64>(node->at("timestamp").get<double>()), Qt::UTC);
+                const QUuid id = QUuid::fromString(text(*node, "id"));
+                QString url;
+                if (node->contains("url") && node->at("url").is_string()) url = text(*node, "url");
+                QList<QSharedPointer<NewsSlideItem>> slides;
+                if (present(*node, "slides")) {
+                    const bool array = parseSlideNode(node->at("slides"), slides, id);
+                    if (url.isEmpty() && !array)
+                        throw std::runtime_error(
+                            "parseNewsNode: Error parse news: news item does not contain url or slides.");
+                }
+                NewsStorage::State state = NewsStorage::New;
+                if (storage_) state = storage_->state(id).value_or(NewsStorage::New);
+                auto story = QSharedPointer<NewsFragment>::create(title, previewImage, url, timestamp, id, state,
+                                                                  std::move(slides));
+                connect(story.data(), &NewsFragment::stateChanged, this, &NewsCenter::onNewsFragmentStateChanged);
+                parsed.append(story);
+            } catch (const std::exception& error) {
+                Base::Log::info(tag, QStringLiteral("parseNewsNode: Parse news item error: %1")
+                                   .arg(QString::fromUtf8(error.what())));
+            }
+        }
+    } catch (const std::exception& error) {
+        Base::Log::info(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromUtf8(error.what())));
+        return false;
+    }
+    list_->clear();
+    list_->append(parsed);
+    signalCounters();
+    return true;
+}
+
+void NewsCenter::updateNewsFilter() {
+    filter_->invalidate();
+}
+
+void NewsCenter::seeAll() {
+    for (auto* story : stories())
+        if (story->state() == NewsStorage::New) story->setState(NewsStorage::Seen);
+}
+
+void NewsCenter::onNewsFragmentStateChanged() {
+    auto* story = qobject_cast<NewsFragment*>(sender());
+    if (!story || !storage_) return;
+    storage_->setState(story->id(), story->state());
+    signalCounters();
+}
+
+}  // namespace Feedback

@@ -1,0 +1,185 @@
+// The news document turned into stories: bad stories, slides and buttons skipped, states taken
+// from and saved to the store, the counters and seeing all.
+#include "feedback/NewsCenter.h"
+
+#include "fakes.h"
+#include "log_capture.h"
+
+#include <boost/asio/error.hpp>
+#include <boost/make_shared.hpp>
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Feedback::NewsCenter;
+using Feedback::NewsFragment;
+using Feedback::NewsSlideItem;
+using Feedback::NewsStorage;
+
+// An in-memory store that records the writes.
+class MemoryStorage : public NewsStorage {
+public:
+    std::optional<State> state(const QUuid& id) const override {
+        const auto found = states.find(id);
+        if (found == states.end()) return std::nullopt;
+        return found->second;
+    }
+    void setState(const QUuid& id, State state) override {
+        states[id] = state;
+        writes.append(state);
+    }
+    bool migrate(int, int) override { return true; }
+    std::map<QUuid, State> states;
+    QList<int> writes;
+};
+
+const QByteArray document = R"({"news": [
+  {"title": "A", "preview_image_48x48": "https://x.test/a.png", "timestamp": 1700000000123.9,
+   "id": "{00000000-0000-4000-8000-00000000000a}", "url": "https://x.test/a",
+   "slides": [
+     {"background": "https://x.test/1.gif", "duration": 6000, "text": "one",
+      "items": [{"type": "app-button", "url": "https://x.test/buy", "text": "Buy"},
+                {"type": "App-Button", "url": "https://x.test/no", "text": "No"},
+                {"type": "app-button", "url": "https://x.test/no"}]},
+     {"background": "https://x.test/2.gif", "duration": "2500ms"},
+     {"background": "https://x.test/3.gif", "duration": "x100"},
+     {"duration": "100"}]},
+  {"title": "B", "preview_image_48x48": "p", "timestamp": 1, "id": "00000000-0000-4000-8000-00000000000b",
+   "url": "", "slides": "none"},
+  {"title": "C", "preview_image_48x48": "p", "timestamp": 2, "id": "not a uuid"},
+  {"title": 5, "preview_image_48x48": "p", "timestamp": 3, "id": "x"},
+  {"title": "E", "preview_image_48x48": "p", "timestamp": "4", "id": "x"}
+]})";
+
+TEST(NewsCenter, DocumentGivesTheRightStories) {
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    velmora::test::LogCapture capture;
+    ASSERT_TRUE(centre.parse(document));
+    const auto stories = centre.stories();
+    ASSERT_EQ(stories.size(), 2);
+
+    const NewsFragment& a = *stories[0];
+    EXPECT_EQ(a.title(), QStringLiteral("A"));
+    EXPECT_EQ(a.timestamp().toMSecsSinceEpoch(), 1700000000123);
+    EXPECT_EQ(a.id(), QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-00000000000a")));
+    ASSERT_EQ(a.slideCount(), 2);
+    auto* first = qobject_cast<NewsSlideItem*>(a.slides()[0]);
+    auto* second = qobject_cast<NewsSlideItem*>(a.slides()[1]);
+    EXPECT_EQ(first->durationMs(), 4000);  // a number is no duration text
+    EXPECT_EQ(second->durationMs(), 2500);
+    ASSERT_EQ(first->count(), 1);
+    auto* button = qobject_cast<Feedback::NewsContentButtonItem*>(first->items()[0]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Buy"));
+    EXPECT_EQ(button->url(), QStringLiteral("https://x.test/buy"));
+
+    const NewsFragment& c = *stories[1];
+    EXPECT_EQ(c.title(), QStringLiteral("C"));
+    EXPECT_TRUE(c.id().isNull());
+    EXPECT_TRUE(c.url().isEmpty());
+    EXPECT_EQ(c.slideCount(), 0);
+
+    EXPECT_EQ(capture.count("parseNewsNode: Parse news item error: parseNewsNode: Error parse news: news item does "
+                            "not contain url or slides."),
+              1u);
+    EXPECT_EQ(capture.count("parseNewsNode: Parse news item error: "), 3u);
+    EXPECT_EQ(capture.count("parseSlideNode: Parse slide node error: "), 2u);
+    EXPECT_EQ(capture.count("parseNewsContentButtonItem: Parse item app-button error: "), 1u);
+}
+
+TEST(NewsCenter, BadDocumentsKeepTheStories) {
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    ASSERT_TRUE(centre.parse(document));
+    for (const QByteArray& bad : {QByteArray("not json"), QByteArray("{}"), QByteArray("[1]"),
+                                  QByteArray(R"({"news": null})"), QByteArray()}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(centre.parse(bad));
+        EXPECT_EQ(centre.stories().size(), 2);
+    }
+    QSignalSpy unwatched(&centre, &NewsCenter::unwatchedCountChanged);
+    EXPECT_TRUE(centre.parse(R"({"news": []})"));
+    EXPECT_TRUE(centre.stories().isEmpty());
+    EXPECT_EQ(unwatched.count(), 1);
+}
+
+TEST(NewsCenter, StatesComeFromAndGoToTheStore) {
+    const QByteArray three = R"({"news": [
+      {"title": "N", "preview_image_48x48": "p", "timestamp": 1, "id": "{00000000-0000-4000-8000-000000000001}"},
+      {"title": "S", "preview_image_48x48": "p", "timestamp": 1, "id": "{00000000-0000-4000-8000-000000000002}"},
+      {"title": "W", "preview_image_48x48": "p", "timestamp": 1, "id": "{00000000-0000-4000-8000-000000000003}",
+       "slides": [{"background": "b"}]}]})";
+    auto storage = boost::make_shared<MemoryStorage>();
+    storage->states[QUuid::fromString(QStringLiteral("{00000000-0000-4000-8000-000000000002}"))] = NewsStorage::Seen;
+    storage->states[QUuid::fromString(QStringLiteral("{00000000-0000-4000-8000-000000000003}"))] = NewsStorage::Watched;
+
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    // Without a store every story is new and changes signal nothing.
+    ASSERT_TRUE(centre.parse(three));
+    EXPECT_EQ(centre.receivedCount(), 3);
+    QSignalSpy received(&centre, &NewsCenter::receivedCountChanged);
+    centre.seeAll();
+    EXPECT_EQ(received.count(), 0);
+
+    centre.setStorage(storage);
+    ASSERT_TRUE(centre.parse(three));
+    received.clear();
+    EXPECT_EQ(centre.unwatchedCount(), 2);
+    EXPECT_EQ(centre.receivedCount(), 1);
+    centre.seeAll();
+    EXPECT_EQ(storage->writes, QList<int>{NewsStorage::Seen});
+    EXPECT_EQ(centre.receivedCount(), 0);
+    EXPECT_EQ(received.count(), 1);
+
+    // The sorted view puts the watched story last.
+    EXPECT_EQ(centre.news()->rowCount(), 3);
+    const auto last = centre.news()->index(2, 0).data(Qt::UserRole + 1).value<QObject*>();
+    EXPECT_EQ(qobject_cast<NewsFragment*>(last)->title(), QStringLiteral("W"));
+}
+
+TEST(NewsCenter, FetchScheduleFollowsTheResult) {
+    feedback_test::ManualTimers timers;
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    NewsCenter idle(std::static_pointer_cast<Feedback::RequestSender>(sender), QString());
+    idle.update();
+    EXPECT_TRUE(sender->requests.empty());
+
+    NewsCenter centre(std::static_pointer_cast<Feedback::RequestSender>(sender), QStringLiteral("http://127.0.0.1:1/news"));
+    auto* timer = timers.last();
+    ASSERT_NE(timer, nullptr);
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        int next;
+        int stories;
+    };
+    const std::vector<Case> cases{
+        {"good document", 200, document.toStdString(), NewsCenter::refreshMs, 2},
+        {"transport failure keeps the stories", 500, R"({"news": []})", NewsCenter::retryMs, 2},
+        {"no json", 200, "<html>", NewsCenter::retryMs, 2},
+        {"empty list", 200, R"({"news": []})", NewsCenter::refreshMs, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sender->respond = [&c](const velmora::http::HttpSimpleRequest&) {
+            velmora::http::HttpSimpleResponse response;
+            if (c.status != 200) response.error = boost::asio::error::connection_refused;
+            response.content = c.body;
+            return response;
+        };
+        centre.update();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(timer->starts.empty());
+        EXPECT_EQ(timer->starts.back(), c.next);
+        EXPECT_EQ(centre.stories().size(), c.stories);
+    }
+    EXPECT_EQ(sender->requests.size(), cases.size());
+    EXPECT_EQ(sender->requests.front().url, "http://127.0.0.1:1/news");
+}
+
+}  // namespace
