@@ -1,5 +1,6 @@
 // Starting and stopping nginx for the tests.
 #include "nginx_server.h"
+#include "peer_helpers.h"
 
 #include "scripted_server.h"
 
@@ -26,22 +27,10 @@ namespace velmora::test {
 
 namespace {
 
+using detail::accepts;
+using detail::readFile;
+
 constexpr const char* nginxPath = "/usr/sbin/nginx";
-
-bool accepts(std::uint16_t port) {
-  boost::asio::io_context context;
-  boost::asio::ip::tcp::socket socket(context);
-  boost::system::error_code ec;
-  socket.connect({boost::asio::ip::make_address_v4("127.0.0.1"), port}, ec);
-  return !ec;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // TLS peers for the tests: a test certificate authority, openssl s_server, a scripted TLS server.
 #include "tls_peer.h"
+#include "peer_helpers.h"
 
 #include "scripted_server.h"
 
@@ -26,6 +27,8 @@ extern char** environ;
 namespace velmora::test {
 
 namespace {
+
+using detail::accepts;
 
 constexpr const char* opensslPath = "/usr/bin/openssl";
 using boost::asio::ip::tcp;
@@ -58,14 +61,6 @@ void run(std::vector<std::string> args, const std::filesystem::path& dir) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     throw std::runtime_error("openssl " + args.at(1) + " failed: " + text);
   }
-}
-
-bool accepts(std::uint16_t port) {
-  boost::asio::io_context context;
-  tcp::socket socket(context);
-  boost::system::error_code ec;
-  socket.connect({boost::asio::ip::make_address_v4("127.0.0.1"), port}, ec);
-  return !ec;
 }
 
 const std::vector<std::string> ecKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
