@@ -89,7 +89,9 @@ TEST_F(MainTest, FolderAddsItsDirectFilesOnly) {
     EXPECT_TRUE(main_->addItems({QDir(input_.path()).filePath(QStringLiteral("a.jpg")), b,
                                  QDir(input_.path()).filePath(QStringLiteral("gone.jpg"))},
                                 QStringLiteral("ctrlo")));
-    EXPECT_EQ(titles(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+    QStringList inputs;
+    for (MediaItem* item : items()) inputs << QFileInfo(item->inputPath()).fileName();
+    EXPECT_EQ(inputs, (QStringList{QStringLiteral("b.png"), QStringLiteral("a.jpg")}));
     ASSERT_TRUE(waitAll());
 }
 

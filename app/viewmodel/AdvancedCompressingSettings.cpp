@@ -4,6 +4,8 @@
 #include "app/viewmodel/Analytics.h"
 #include "feedback/Analytics.h"
 #include "gui/ListModelWithIndex.h"
+#include "notification/Center.h"
+#include "notification/Notification.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -139,6 +141,12 @@ void AdvancedCompressingSettings::onExtensionTypeChanged() {
     if (format >= Undefined) {
         const QString text = outputExtension();
         Feedback::Analytics::addEvent<Analytics::ExtensionType::Selection>(text, {}, {}, true);
+        Notification::Params params;
+        params.type = Notification::NotificationType::Information;
+        params.title = tr("Coming Soon");
+        params.description = tr("Sorry, we don't support %1 yet but we will add it in the future.").arg(text);
+        if (Notification::Center* center = Notification::Center::instance())
+            center->pushNotification(QSharedPointer<Notification::Notification>::create(std::move(params)));
         extensionTypeList_->setIndex(QSettings().value(extensionTypeKey, 0).toInt());
         return;
     }

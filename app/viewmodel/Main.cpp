@@ -10,6 +10,7 @@
 #include "feedback/Analytics.h"
 #include "feedback/Links.h"
 #include "feedback/MessageCenter.h"
+#include "notification/Center.h"
 #include "softwareupdate/Manager.h"
 
 #include <QClipboard>
@@ -82,7 +83,10 @@ Main::Main(QSharedPointer<SoftwareUpdate::Manager> updateManager,
     filter_->invalidate();
     clearAction_.setEnabled(false);
     connect(&clearAction_, &Base::Action::triggered, mediaList_, &Base::NotifyList::clear);
-    if (messageCenter_) messageCenter_->start();
+    if (messageCenter_) {
+        connect(messageCenter_.get(), &Feedback::MessageCenter::messageReceived, this, &Main::onMessageReceived);
+        messageCenter_->start();
+    }
     connect(mediaList_, &Base::NotifyList::listChanged, this, &Main::onMediaListChanged);
     settings_->restore();
 }
@@ -231,6 +235,10 @@ void Main::onMediaItemStateChanged(ViewModel::MediaItem::State oldState) {
     if (wasUnfinished && !isNowUnfinished) --compressCount_;
     if (!wasUnfinished && isNowUnfinished) ++compressCount_;
     emit compressCountChanged();
+}
+
+void Main::onMessageReceived(const Feedback::Message& message) {
+    if (Notification::Center* center = Notification::Center::instance()) center->showMessage(message);
 }
 
 void Main::deleteItemRequested(bool deleteFile) {

@@ -116,6 +116,7 @@ private slots:
     void onMediaItemStateChanged(ViewModel::MediaItem::State oldState);
     void deleteItemRequested(bool deleteFile);
     void deleteItemRequested() { deleteItemRequested(false); }
+    void onMessageReceived(const Feedback::Message& message);
 
 private:
     bool processItemsInDir(const QString& dir, const QString& source, int index, int count, int& added);
