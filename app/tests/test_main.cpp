@@ -4,6 +4,7 @@
 #include "app/viewmodel/MediaItem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImageReader>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,6 +13,10 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The application's data (its database among them) goes to a temporary home.
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toUtf8());
     QApplication application(argc, argv);
     QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);

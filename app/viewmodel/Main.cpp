@@ -7,9 +7,11 @@
 #include "base/ImageProvider.h"
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
+#include "feedback/Advertisement.h"
 #include "feedback/Analytics.h"
 #include "feedback/Links.h"
 #include "feedback/MessageCenter.h"
+#include "feedback/NewsCenter.h"
 #include "notification/Center.h"
 #include "softwareupdate/Manager.h"
 
@@ -87,8 +89,11 @@ Main::Main(QSharedPointer<SoftwareUpdate::Manager> updateManager,
         connect(messageCenter_.get(), &Feedback::MessageCenter::messageReceived, this, &Main::onMessageReceived);
         messageCenter_->start();
     }
+    if (Feedback::NewsCenter* news = Feedback::NewsCenter::instance()) news->update();
     connect(mediaList_, &Base::NotifyList::listChanged, this, &Main::onMediaListChanged);
     settings_->restore();
+    // This application shows no advertisement.
+    if (Feedback::Advertisement* advertisement = Feedback::Advertisement::instance()) advertisement->setEnabled(false);
 }
 
 Main::~Main() {
@@ -150,12 +155,16 @@ bool Main::processItem(const QString& path, const QString& source, int index, in
     return true;
 }
 
-bool Main::addItem(const QString& path, const QString&, bool) {
+bool Main::addItem(const QString& path, const QString&, bool isLast) {
+    if (Feedback::Advertisement* advertisement = Feedback::Advertisement::instance(); advertisement && isLast)
+        advertisement->retreive();
     mediaList_->prepend(QSharedPointer<MediaItem>::create(path, settings_, toolbarSettings_, thumbnailProvider_));
     return true;
 }
 
-bool Main::addItem(const QImage& image, const QString&, bool) {
+bool Main::addItem(const QImage& image, const QString&, bool isLast) {
+    if (Feedback::Advertisement* advertisement = Feedback::Advertisement::instance(); advertisement && isLast)
+        advertisement->retreive();
     mediaList_->prepend(QSharedPointer<MediaItem>::create(image, settings_, toolbarSettings_, thumbnailProvider_));
     return true;
 }
