@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,13 @@ TEST_F(QmlFixture, TheWindowBasePlacesTheGivenMenusAndTakesItsTitle) {
     // Without a view model the update check is off; preferences stay on.
     EXPECT_FALSE(window->property("softwareUpdateAction").value<QObject*>()->property("enabled").toBool());
     EXPECT_TRUE(window->property("preferencesAction").value<QObject*>()->property("enabled").toBool());
+
+    // The folder the log action shows: the application's local data folder, as QML asks for it.
+    auto logs = create("import QtQml\nimport velmora.base 1.0 as Base\n"
+                       "QtObject { property string folder: Base.FileSystem.location(9) }");
+    ASSERT_TRUE(logs);
+    EXPECT_EQ(logs->property("folder").toString(),
+              QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0));
 }
 
 }  // namespace
