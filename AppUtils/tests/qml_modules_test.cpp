@@ -4,6 +4,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QImage>
 #include <QQuickItem>
 #include <QStandardPaths>
 
@@ -71,6 +72,15 @@ TEST_F(QmlFixture, TheWindowBasePlacesTheGivenMenusAndTakesItsTitle) {
     ASSERT_TRUE(logs);
     EXPECT_EQ(logs->property("folder").toString(),
               QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0));
+}
+
+TEST(ShellImages, TheApplicationIconsAreInTheResources) {
+    for (const char* path : {":/image/application-logo.png", ":/image/application-logo@2x.png",
+                             ":/image/osx-messagebox-icon.png", ":/image/osx-messagebox-icon@2x.png"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(QImage(QString::fromLatin1(path)).isNull());
+    }
+    EXPECT_FALSE(QImage(QStringLiteral(":/image/application-icon.ico"), "ico").isNull());
 }
 
 }  // namespace
