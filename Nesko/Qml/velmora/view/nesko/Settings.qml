@@ -14,6 +14,8 @@ FocusScope {
     readonly property int tabsWidth: 168
     readonly property int resizingWindow: {
         let widest = 0
+        // Re-measured when the font is set: the measuring function is no property to follow.
+        titleMetrics.height
         const pages = model || []
         for (let i = 0; i < pages.length; ++i) {
             const title = pages[i] && pages[i].title ? pages[i].title : ""
