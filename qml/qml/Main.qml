@@ -68,7 +68,8 @@ NeskoView.Main {
         viewModel: root.viewModel
     }
 
-    fileMenu: NeskoGui.Menu {
+    fileMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
         title: qsTr("File")
         C.Action {
             text: qsTr("Compress Images") + "..."
@@ -87,7 +88,8 @@ NeskoView.Main {
             onTriggered: Qt.callLater(root.dialogCloseRequested)
         }
     }
-    editMenu: NeskoGui.Menu {
+    editMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
         title: qsTr("Edit")
         C.Action {
             text: qsTr("Remove All")
@@ -95,7 +97,8 @@ NeskoView.Main {
             onTriggered: Qt.callLater(function() { mediaListView.clearItemsAction.trigger() })
         }
     }
-    toolsMenu: NeskoGui.Menu {
+    toolsMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
         title: qsTr("Tools")
         C.Action {
             text: qsTr("Check For Updates") + "..."
@@ -112,7 +115,8 @@ NeskoView.Main {
             onTriggered: Qt.callLater(function() { root.preferencesAction.trigger() })
         }
     }
-    helpMenu: NeskoGui.Menu {
+    helpMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
         title: qsTr("Help")
         C.Action {
             text: qsTr("Help Center")
