@@ -129,6 +129,11 @@ void CrashDump::init(const QString& folder, const QString& address, const std::v
 
 void CrashDump::updateSettings(SettingsFetcher fetcher, const QString& address) {
     if (!fetcher) return;
+    // A build without a settings address keeps the settings it has and asks nobody.
+    if (address.isEmpty()) {
+        Log::info(channel, QStringLiteral("No settings address, the stored settings stay"));
+        return;
+    }
     auto handle = Dispatch::executableInContextThread(instance(), [](int status, const QByteArray& body) {
         applySettings(status, body);
     });

@@ -220,6 +220,12 @@ void Manager::setState(State state) {
 
 void Manager::check(bool silent) {
     if (state_ != NoUpdateState && state_ != UpdateAvailableState) return;
+    // A build without an update feed has nothing to ask: the scheduled checks stay quiet, a check
+    // the user asked for fails as a feed that cannot be reached.
+    if (appcastUrl_.isEmpty() && silent) {
+        write(velmora::log::info, "no update feed, check skipped");
+        return;
+    }
     write(velmora::log::info, "checking");
     canceled_->exchange(false);
     setState(CheckingState);

@@ -89,6 +89,13 @@ TEST_F(CrashDumpTest, FetchedDocumentIsAppliedOnTheMainThread) {
     EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), QStringLiteral("https://fetched.example/r"));
 }
 
+TEST_F(CrashDumpTest, NoSettingsAddressAsksNobody) {
+    bool asked = false;
+    Base::CrashDump::updateSettings(
+        [&asked](const QString&, std::function<void(int, const QByteArray&)>) { asked = true; }, QString());
+    EXPECT_FALSE(asked);
+}
+
 // The real fetch: the document comes from a local server through the HTTP requests pool.
 TEST_F(CrashDumpTest, DocumentFetchedThroughTheRequestsPool) {
     boost::asio::io_context io;

@@ -76,9 +76,9 @@ public:
         digest = QString::fromLatin1(QCryptographicHash::hash(network->package, QCryptographicHash::Md5).toHex());
     }
 
-    Manager& make() {
+    Manager& make(const QString& feed = feedUrl) {
         manager = std::make_unique<Manager>(QStringLiteral("com.example.app"), QStringLiteral("App"), QStringLiteral("2.0"),
-                                            feedUrl, network);
+                                            feed, network);
         manager->setBuildPlatform(QStringLiteral("linux-64"));
         manager->setRunPlatform(QStringLiteral("linux-64"));
         QObject::connect(manager.get(), &Manager::stateChanged, [this]() { states.push_back(manager->state()); });
@@ -315,6 +315,20 @@ TEST_F(ManagerTest, AppcastNetworkFailure) {
     EXPECT_EQ(failures[0].first, Manager::AppcastNetworkError);
     EXPECT_THAT(failures[0].second.toStdString(), testing::HasSubstr("; http code: "));
     EXPECT_THAT(failures[0].second.toStdString(), testing::HasSubstr("404"));
+}
+
+TEST_F(ManagerTest, WithoutAFeedOnlyTheUsersCheckAsksAndFails) {
+    network->appcast.error = boost::system::error_code(EINVAL, boost::system::generic_category());
+    Manager& m = make(QString());
+    m.check(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(network->requests.load(), 0);
+    EXPECT_TRUE(states.empty());
+
+    m.check(false);
+    ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+    EXPECT_EQ(failures[0].first, Manager::AppcastNetworkError);
+    EXPECT_EQ(network->requests.load(), 1);
 }
 
 TEST_F(ManagerTest, ManualPatchAndStatesThatIgnoreCalls) {

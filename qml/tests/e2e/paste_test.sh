@@ -148,10 +148,8 @@ app_pid=""
 
 [ -n "$log_file" ] || log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
-# The product's feed and crash-settings hosts are empty by default: the requests made to those
-# unconfigured addresses fail and are logged apart; any other error fails the run.
-if grep -E '\[(error|fatal)\]' "$log_file" \
-        | grep -vE "Request to '' failed|\[CrashDump\] Failed to read settings: HTTP status 0"; then
+# Unconfigured hosts ask nobody, so any error line fails the run.
+if grep -E '\[(error|fatal)\]' "$log_file"; then
     fail "the log has errors"
 fi
 echo "PASS: three files pasted and compressed, quit cleanly"
