@@ -2,6 +2,7 @@
 #pragma once
 
 #include "feedback/Links.h"
+#include "feedback/tests/empty_links.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -10,7 +11,7 @@
 
 namespace feedback_test {
 
-struct TestLinks : Feedback::Links {
+struct TestLinks : EmptyLinks {
     QString downloadXmlUrl() override { return QStringLiteral("https://links.test/appcast.xml"); }
     QString mailSupport() override { return QStringLiteral("mailto:support@links.test"); }
     QString webSupportUrl() override { return QStringLiteral("https://links.test/support"); }
@@ -21,18 +22,6 @@ struct TestLinks : Feedback::Links {
     QString webFeedbackUrl() override { return QStringLiteral("https://links.test/feedback"); }
     QString webMessagesUrl() override { return QStringLiteral("https://links.test/messages.xml"); }
     QString webNewsUrl() override { return QStringLiteral("https://links.test/news.json"); }
-    QString webTwitterUrl() override { return {}; }
-    QString webRedditUrl() override { return {}; }
-    QString webTrustPilotUrl() override { return {}; }
-    QString webPrivacyUrl() override { return {}; }
-    QString socialUrl() override { return {}; }
-    QString socialReferrerUrl() override { return {}; }
-    QString socialViaUrl() override { return {}; }
-    QString crashServerUrl() override { return {}; }
-    QString crashSettingsUrl() override { return {}; }
-    QString icudtlMissingArticleUrl() override { return {}; }
-    QString autoUpdateIssueArticleUrl() override { return {}; }
-    QString minimumSystemVersionIssueArticleUrl() override { return {}; }
 };
 
 class OpenedUrls : public QObject {

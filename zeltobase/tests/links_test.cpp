@@ -1,6 +1,7 @@
 // The family link table: parameters applied anew on every call to the maker's pages, the
 // addresses that stay bare, and the family's own lookup of the installed table.
 #include "feedback/UrlParams.h"
+#include "feedback/tests/empty_links.h"
 #include "zeltobase/ApplicationLinks.h"
 
 #include <QCoreApplication>
@@ -23,31 +24,7 @@ public:
     QString webAdvertisementUrl() override { return QStringLiteral("https://ads.example/feed"); }
 };
 
-class ForeignLinks : public Feedback::Links {
-public:
-    QString downloadXmlUrl() override { return {}; }
-    QString mailSupport() override { return {}; }
-    QString webSupportUrl() override { return {}; }
-    QString webUrl() override { return {}; }
-    QString webCopyrightUrl() override { return {}; }
-    QString webHelpUrl() override { return {}; }
-    QString webThanksUrl() override { return {}; }
-    QString webFeedbackUrl() override { return {}; }
-    QString webMessagesUrl() override { return {}; }
-    QString webNewsUrl() override { return {}; }
-    QString webTwitterUrl() override { return {}; }
-    QString webRedditUrl() override { return {}; }
-    QString webTrustPilotUrl() override { return {}; }
-    QString webPrivacyUrl() override { return {}; }
-    QString socialUrl() override { return {}; }
-    QString socialReferrerUrl() override { return {}; }
-    QString socialViaUrl() override { return {}; }
-    QString crashServerUrl() override { return {}; }
-    QString crashSettingsUrl() override { return {}; }
-    QString icudtlMissingArticleUrl() override { return {}; }
-    QString autoUpdateIssueArticleUrl() override { return {}; }
-    QString minimumSystemVersionIssueArticleUrl() override { return {}; }
-};
+class ForeignLinks : public feedback_test::EmptyLinks {};
 
 TEST(FamilyLinks, TheInstalledTableIsFoundOnlyWhenItIsAFamilyTable) {
     Feedback::Links::reset(nullptr);

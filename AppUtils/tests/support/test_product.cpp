@@ -6,6 +6,7 @@
 //   TEST_REJECT_AGREEMENT  "1": the agreement dialog, when it opens, is cancelled
 // A handed-over command line that holds "--probe-quit" ends the run. Built with
 // SHELL_TEST_FAMILY it starts through the family layer instead of the QML layer alone.
+#include "feedback/tests/empty_links.h"
 #include "AppUtils/Qml/AppInitializer.h"
 #ifdef SHELL_TEST_FAMILY
 #include "feedback/Advertisement.h"
@@ -63,30 +64,9 @@ public:
 };
 using ProductBase = Zelto::Qml::AppInitializer;
 #else
-class TestLinks : public Feedback::Links {
+class TestLinks : public feedback_test::EmptyLinks {
 public:
-    QString downloadXmlUrl() override { return {}; }
-    QString mailSupport() override { return {}; }
-    QString webSupportUrl() override { return {}; }
-    QString webUrl() override { return {}; }
-    QString webCopyrightUrl() override { return {}; }
-    QString webHelpUrl() override { return {}; }
     QString webThanksUrl() override { return QStringLiteral("https://thanks.invalid/?from=test"); }
-    QString webFeedbackUrl() override { return {}; }
-    QString webMessagesUrl() override { return {}; }
-    QString webNewsUrl() override { return {}; }
-    QString webTwitterUrl() override { return {}; }
-    QString webRedditUrl() override { return {}; }
-    QString webTrustPilotUrl() override { return {}; }
-    QString webPrivacyUrl() override { return {}; }
-    QString socialUrl() override { return {}; }
-    QString socialReferrerUrl() override { return {}; }
-    QString socialViaUrl() override { return {}; }
-    QString crashServerUrl() override { return {}; }
-    QString crashSettingsUrl() override { return {}; }
-    QString icudtlMissingArticleUrl() override { return {}; }
-    QString autoUpdateIssueArticleUrl() override { return {}; }
-    QString minimumSystemVersionIssueArticleUrl() override { return {}; }
 };
 using ProductBase = AppUtils::Qml::AppInitializer;
 #endif
