@@ -6,12 +6,18 @@
 #include "base/FileSystem.h"
 #include "base/Log.h"
 #include "base/Platform.h"
+#include "base/SettingsDiagnostics.h"
 #include "base/Shell.h"
+#include "base/SystemNotificationCenter.h"
+#include "base/Version.h"
+#include "feedback/AnalyticsEvent.h"
 #include "softwareupdate/Analytics.h"
 #include "softwareupdate/Appcast.h"
 #include "softwareupdate/HttpNetwork.h"
+#include "softwareupdate/Installer.h"
 #include "softwareupdate/LzmaDecoder.h"
 #include "softwareupdate/Network.h"
+#include "softwareupdate/Parameters.h"
 #include "softwareupdate/Unzip.h"
 
 #include "velmora/http/HttpResponseHelpers.h"
@@ -33,6 +39,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace SoftwareUpdate {
 
@@ -151,6 +158,15 @@ Manager::~Manager() {
     if (auto* application = QCoreApplication::instance()) {
         disconnect(application, &QCoreApplication::aboutToQuit, this, &Manager::applicationAboutToQuit);
     }
+    if (shellBehavior_ == CallOnDestructor) {
+        if (state_ == InstallingState && autoUpdateAvailable_ && autoUpdateEnabled_) sendUpdateRequestedEvent();
+        runShellCommand();
+    }
+}
+
+void Manager::setInstallation(const QString& tree, const QString& program) {
+    installedTree_ = tree;
+    installedProgram_ = program;
 }
 
 QString Manager::ErrorToString(Error error) {
@@ -212,10 +228,15 @@ void Manager::check(bool silent) {
     velmora::http::HttpSimpleRequest request;
     request.url = utf8(appcastUrl_);
     auto deliver = Base::Dispatch::executableInContextThread(
-        this, [this, silent](const QByteArray& body, bool ok, const QString& failure) {
+        this, [this, silent](const QByteArray& body, bool ok, const QString& failure, const QString& label) {
+            if (auto sender = Analytics::sender()) {
+                const auto event = Feedback::AnalyticsEvents::Request::ConfigDownloadResult::event();
+                sender->addEvent(event.category, event.action, label);
+            }
             onAppcastResponse(silent, body, ok, failure);
         });
     network_->performRequest(request, [deliver](velmora::http::HttpSimpleResponse&& response) {
+        const QString label = Feedback::AnalyticsEvents::Request::ConfigDownloadResult::label(response);
         Base::Log::writeHttpRequestResult(response);
         const bool ok = velmora::http::IsOk(response);
         QString failure;
@@ -224,7 +245,7 @@ void Manager::check(bool silent) {
             if (response.httpError) text += "; http code: " + errorCodeText(*response.httpError);
             failure = QString::fromStdString(text);
         }
-        deliver(QByteArray::fromStdString(response.content), ok, failure);
+        deliver(QByteArray::fromStdString(response.content), ok, failure, label);
     });
 }
 
@@ -328,6 +349,7 @@ void Manager::cancelDownload() {
 
 void Manager::applicationAboutToQuit() {
     write(velmora::log::info, "application about to quit: behavior ", static_cast<int>(shellBehavior_));
+    if (shellBehavior_ == CallOnQuit) runShellCommand();
 }
 
 void Manager::reset() {
@@ -549,7 +571,92 @@ void Manager::onDecompressFinished(int result, const QString& compression, const
     write(velmora::log::info, "extract completed");
     extractedDirectory_ = folder;
     setState(ReadyState);
-    if (!silent) emit extractCompleted();
+    if (!silent) {
+        emit extractCompleted();
+    } else if (state_ == ReadyState) {
+        commit(extractedDirectory_, true);
+    }
+}
+
+void Manager::install() { install(false); }
+
+void Manager::install(bool silent) {
+    if (state_ != ReadyState) return;
+    commit(extractedDirectory_, silent);
+}
+
+void Manager::commit(const QString& directory, bool silent) {
+    write(velmora::log::info, "installing");
+    write(velmora::log::info, "directory: ", utf8(directory));
+    setState(InstallingState);
+    installShellCommand(directory, silent);
+    // A hand-off that could not be prepared has failed and reset the manager: nothing is ready.
+    if (silent && state_ == InstallingState) {
+        emit readyToInstall(tr("Ready to update to version %1").arg(Base::Version::minimize(patch_.version)),
+                            tr("Restart the application to install the update."), tr("Restart the App"));
+    }
+}
+
+void Manager::installShellCommand(const QString& directory, bool silent) {
+    shellCommand_.clear();
+    shellArguments_.clear();
+    const QString source = directory.isEmpty() ? extractedDirectory_ : directory;
+    const QString installed = QFileInfo(installedTree_.isEmpty() ? Installer::runningTree() : installedTree_).absoluteFilePath();
+    const QString program = installedProgram_.isEmpty() ? QCoreApplication::applicationFilePath() : installedProgram_;
+    // The new tree is the folder named after the application id, else after its name.
+    QString bundle;
+    for (const QString& name : {appId_, appName_}) {
+        const QFileInfo entry(QDir(source).filePath(name));
+        if (!source.isEmpty() && !name.isEmpty() && entry.isDir() && !entry.isSymLink()) {
+            bundle = entry.absoluteFilePath();
+            break;
+        }
+    }
+    if (!bundle.isEmpty()) {
+        // The new program sits where the running one sits in its tree.
+        const QString relative = QDir(installed).relativeFilePath(program);
+        const QFileInfo newProgram(QDir(bundle).filePath(relative));
+        if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)) {
+            write(velmora::log::error, "the program ", utf8(program), " lies outside its tree ", utf8(installed));
+        } else if (!newProgram.isFile() || !newProgram.isExecutable()) {
+            write(velmora::log::error, "the new tree has no program ", utf8(relative));
+        } else if (!Installer::carriesMarker(bundle, appId_) || !Installer::carriesMarker(installed, appId_)) {
+            // The installer refuses both; refused here, the application keeps running.
+            write(velmora::log::error, "the new or the installed tree is not marked as ", utf8(appId_));
+        } else {
+            shellCommand_ = newProgram.absoluteFilePath();
+            shellArguments_ << QStringLiteral("--%1=%2").arg(Parameters::installParameter(), installed);
+            if (silent) shellArguments_ << QStringLiteral("--%1=true").arg(Parameters::nolaunchParameter());
+        }
+    }
+    write(velmora::log::info, "shell commands: ", utf8(shellCommand_), " ", utf8(shellArguments_.join(u' ')));
+    if (shellCommand_.isEmpty()) {
+        fail(PatchFormatError);
+        return;
+    }
+    if (!silent) {
+        write(velmora::log::info, "quit requested");
+        emit quitRequested();
+    }
+}
+
+void Manager::runShellCommand() {
+    if (shellCommand_.isEmpty()) return;
+    const bool admin = needAdmin();
+    write(velmora::log::info, "run shell commands: ", utf8(shellCommand_), " ", utf8(shellArguments_.join(u' ')),
+          " (needAdmin=", admin ? 1 : 0, ")");
+    Base::SettingsDiagnostics::log(QStringLiteral("update-handoff"));
+    if (Gui::SystemNotificationCenter::isAvailable()) {
+        Gui::SystemNotification notification;
+        notification.title = tr("Updates in progress");
+        notification.body = tr("Software updates are currently being installed. It may take several minutes.");
+        Gui::SystemNotificationCenter::deliver(notification);
+    }
+    // Run once: the argument vector goes to the program as it stands, no shell reads it.
+    const QString program = std::exchange(shellCommand_, QString());
+    if (!Base::Shell::runApplication(program, shellArguments_, admin ? Base::Shell::Admin : Base::Shell::Current, false)) {
+        fail(ShellError);
+    }
 }
 
 }  // namespace SoftwareUpdate

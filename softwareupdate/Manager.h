@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -94,6 +95,16 @@ public:
     // The folder the package was unpacked into; it holds the new application folder.
     QString extractedDirectory() const { return extractedDirectory_; }
 
+    // The prepared hand-off: the new tree's program and its argument vector ("--suinstall=<the
+    // installed tree>" and, for an automatic update, "--sunolaunch=true"); empty until prepared.
+    // It runs when the manager goes (or at aboutToQuit with CallOnQuit), through pkexec when the
+    // installation needs rights.
+    QString handOffProgram() const { return shellCommand_; }
+    QStringList handOffArguments() const { return shellArguments_; }
+    // The installed tree to replace and its program; by default the tree of the running program
+    // (Installer::runningTree()) and the running program. Tests name others.
+    void setInstallation(const QString& tree, const QString& program);
+
     // The English texts of the errors; empty for any other value.
     static QString ErrorToString(Error error);
     // The update folder: "upd" in the application's writable data folder; empty when there is none.
@@ -112,6 +123,8 @@ signals:
     void downloadCompleted();
     void extractProgress(int completeness);
     void extractCompleted();
+    void quitRequested();
+    void readyToInstall(const QString& title, const QString& description, const QString& actionTitle);
 
 public slots:
     void check(bool silent = false);
@@ -119,6 +132,11 @@ public slots:
     void later();
     void download();
     void cancel();
+    // In ReadyState: prepares the hand-off and asks the application to quit.
+    void install();
+    // Prepares the hand-off from the tree in `directory` (the unpacked folder by default); fails
+    // with PatchFormatError when it holds no tree of this application. Asks to quit unless silent.
+    void installShellCommand(const QString& directory = QString(), bool silent = false);
 
 protected slots:
     void applicationAboutToQuit();
@@ -139,6 +157,9 @@ private:
     void decompress(bool silent);
     void onDecompressFinished(int result, const QString& compression, const QString& folder, bool silent);
     void cancelDownload();
+    void install(bool silent);
+    void commit(const QString& directory, bool silent);
+    void runShellCommand();
 
     QString appId_;
     QString appName_;
@@ -157,6 +178,10 @@ private:
     Patch patch_;
     QString archivePath_;
     QString extractedDirectory_;
+    QString shellCommand_;
+    QStringList shellArguments_;
+    QString installedTree_;
+    QString installedProgram_;
     // Shared with the network callbacks and the unpacking worker, which may outlive the manager.
     std::shared_ptr<std::atomic<bool>> canceled_;
 };

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -212,37 +213,64 @@ TEST(Installer, InstallFailuresQuitWithTheError) {
 
 namespace {
 
-// The hand-off with real processes: the new tree's program runs in install mode against the old
-// tree, swaps it, and after quitting relaunches the program at the old location with "suupdated".
+// Installs the probe's tree at `prefix` with "cmake --install", as the application's is installed.
+void installProbeTree(const QString& prefix) {
+    QProcess install;
+    install.start(QStringLiteral(CMAKE_COMMAND),
+                  {"--install", QStringLiteral(BUILD_TREE), "--component", "softwareupdate-probe", "--prefix", prefix});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The whole update with real processes and installed trees: the running old version hands off to
+// the new tree's program, which in install mode swaps it in and, after quitting, relaunches the
+// program at the old location with "suupdated".
 TEST(Installer, InstallModeEndToEnd) {
     QTemporaryDir temp;
     const QString oldTree = temp.filePath(QStringLiteral("old \"app\" $(touch pwned) 'x'"));
     const QString newTree = temp.filePath(QStringLiteral("update/app"));
-    makeTree(oldTree, {{"share/version", "1"}, {"share/old-only", "gone"}});
-    makeTree(newTree, {{"share/version", "2"}});
+    const QString probe = QStringLiteral("bin/" PROBE_PROGRAM);
     for (const QString& tree : {oldTree, newTree}) {
-        ASSERT_TRUE(QDir(tree).mkpath("bin"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(INSTALL_PROBE), QDir(tree).filePath("bin/probe")));
+        SCOPED_TRACE(tree.toStdString());
+        installProbeTree(tree);
+        EXPECT_TRUE(Installer::carriesMarker(tree, QStringLiteral("com.example.compressor")));
+        EXPECT_TRUE(QFileInfo(QDir(tree).filePath(probe)).isExecutable());
+        EXPECT_TRUE(QFileInfo(QDir(tree).filePath("share/com.example.compressor")).isDir());
+        EXPECT_TRUE(QFileInfo::exists(QDir(tree).filePath("share/icons/hicolor/scalable/apps/com.example.compressor.svg")));
     }
+    // The desktop entry names the program by its installed path, quoted as desktop entries quote.
+    const QByteArray entry = readFile(QDir(oldTree).filePath("share/applications/com.example.compressor.desktop"));
+    QString quoted = QDir(oldTree).filePath(probe);
+    quoted.replace("\"", "\\\\\"").replace("$", "\\\\$");
+    EXPECT_THAT(entry.toStdString(), testing::HasSubstr(("Exec=\"" + quoted + "\" %u\n").toStdString()));
+    EXPECT_THAT(entry.toStdString(), testing::HasSubstr("Name=Install Probe\n"));
+
+    writeFile(QDir(oldTree).filePath("share/com.example.compressor/old-only"), "gone");
+    writeFile(QDir(newTree).filePath("share/com.example.compressor/version"), "2");
     const auto expected = snapshot(newTree);
     const QString report = temp.filePath("report");
 
-    QProcess installer;
+    QProcess running;
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert("INSTALL_PROBE_REPORT", report);
-    installer.setProcessEnvironment(environment);
-    installer.setWorkingDirectory(temp.path());
-    installer.start(QDir(newTree).filePath("bin/probe"), {"--suinstall=" + oldTree, "--unknown"});
-    ASSERT_TRUE(installer.waitForFinished(20000));
-    EXPECT_EQ(installer.exitCode(), 0);
-    EXPECT_EQ(snapshot(oldTree), expected);
+    environment.insert("INSTALL_PROBE_HANDOFF", temp.filePath("update"));
+    running.setProcessEnvironment(environment);
+    running.setWorkingDirectory(temp.path());
+    running.start(QDir(oldTree).filePath(probe), {"--unknown"});
+    ASSERT_TRUE(running.waitForFinished(20000));
+    EXPECT_EQ(running.exitCode(), 0);
 
-    // The relaunched program is detached; wait for what it writes.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(report).size() > 0, 20000);
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n'),
-              (QStringList{QDir(oldTree).filePath("bin/probe"), "--suupdated=true"}));
+    // The install mode and the relaunch run detached; the relaunched program writes the report.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 20000);
+    EXPECT_EQ(QString::fromUtf8(readFile(report)).split('\n'),
+              (QStringList{QDir(oldTree).filePath(probe), "--suupdated=true"}));
+    EXPECT_EQ(snapshot(oldTree), expected);
+    EXPECT_EQ(siblings(temp.path()), (QStringList{"old \"app\" $(touch pwned) 'x'", "report", "update"}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
 }
 

@@ -2,6 +2,7 @@
 // and digest check, unpacking to ReadyState, cancel at each stage, the failures with their errors
 // and descriptions, skip and later, settings and statistics.
 #include "archive_fixtures.h"
+#include "scripted_network.h"
 
 #include "softwareupdate/Analytics.h"
 #include "softwareupdate/Manager.h"
@@ -12,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,107 +35,12 @@
 namespace {
 
 using SoftwareUpdate::DownloadEvent;
+using SoftwareUpdate::test::appcastWith;
+using SoftwareUpdate::test::feedUrl;
+using SoftwareUpdate::test::packageUrl;
+using SoftwareUpdate::test::ScriptedNetwork;
 using SoftwareUpdate::Manager;
 using testing::ElementsAre;
-
-const QString feedUrl = QStringLiteral("https://updates.example.test/appcast.xml");
-const QString packageUrl = QStringLiteral("https://updates.example.test/App-2.1.pkg");
-
-// A gate that worker threads wait at until the test opens it.
-class Gate {
-public:
-    void close() {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-    }
-    void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        cv_.notify_all();
-    }
-    void wait(const std::atomic<bool>& abort) {
-        std::unique_lock lock(mutex_);
-        cv_.wait(lock, [&] { return open_ || abort; });
-    }
-    void wake() { cv_.notify_all(); }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool open_ = true;
-};
-
-// Answers the appcast request and serves the package from memory on threads of its own, as the
-// HTTP client does from its I/O thread.
-class ScriptedNetwork : public SoftwareUpdate::Network {
-public:
-    velmora::http::HttpSimpleResponse appcast;
-    QByteArray package;
-    std::optional<DownloadEvent> endWith;  // in place of Finish
-    Gate responseGate;
-    Gate downloadGate;  // closed: the download waits after its first block
-    std::atomic<int> downloads{0};
-
-    ~ScriptedNetwork() override {
-        stopping_ = true;
-        responseGate.wake();
-        downloadGate.wake();
-        for (std::thread& thread : threads_) thread.join();
-    }
-
-    void performRequest(const velmora::http::HttpSimpleRequest& request, ResponseCallback callback) override {
-        requestedUrl = request.url;
-        velmora::http::HttpSimpleResponse response = appcast;
-        threads_.emplace_back([this, response, callback]() mutable {
-            responseGate.wait(stopping_);
-            callback(std::move(response));
-        });
-    }
-
-    struct Download : SoftwareUpdate::PackageDownload {
-        std::atomic<bool> canceled{false};
-        Gate* gate = nullptr;
-        void Cancel() override {
-            canceled = true;
-            gate->wake();
-        }
-    };
-
-    std::shared_ptr<SoftwareUpdate::PackageDownload> download(const std::string& url,
-                                                              boost::shared_ptr<velmora::OutputStream> stream,
-                                                              EventCallback onEvent, ProgressCallback onProgress) override {
-        ++downloads;
-        downloadedUrl = url;
-        auto handle = std::make_shared<Download>();
-        handle->gate = &downloadGate;
-        threads_.emplace_back([this, handle, stream, onEvent, onProgress]() {
-            const qsizetype block = std::max<qsizetype>(1, package.size() / 4);
-            qsizetype sent = 0;
-            while (sent < package.size()) {
-                if (handle->canceled) return onEvent(DownloadEvent::Cancel);
-                const qsizetype n = std::min(block, package.size() - sent);
-                QByteArray chunk = package.mid(sent, n);
-                stream->write(static_cast<std::size_t>(n), chunk.data());
-                sent += n;
-                onEvent(DownloadEvent::Download);
-                onProgress(static_cast<unsigned long long>(sent), static_cast<unsigned long long>(package.size()));
-                downloadGate.wait(handle->canceled);
-            }
-            if (handle->canceled) return onEvent(DownloadEvent::Cancel);
-            onEvent(endWith.value_or(DownloadEvent::Finish));
-        });
-        return handle;
-    }
-
-    std::string requestedUrl;
-    std::string downloadedUrl;
-
-private:
-    std::atomic<bool> stopping_{false};
-    std::vector<std::thread> threads_;
-};
 
 struct RecordingSender : SoftwareUpdate::Analytics::Sender {
     std::vector<std::tuple<QString, QString, QString>> events;
@@ -142,19 +49,6 @@ struct RecordingSender : SoftwareUpdate::Analytics::Sender {
     }
     void scheduleUserProperties(const QVariantMap&) override {}
 };
-
-QByteArray appcastWith(const QString& hash, const QString& compression = QStringLiteral("zip"),
-                       const QString& url = packageUrl) {
-    const QString package = compression == QLatin1String("lzma")
-                                ? QStringLiteral(R"(sparkle:urlLzma="%1" sparkle:md5Lzma="%2")").arg(url, hash)
-                                : QStringLiteral(R"(url="%1" md5="%2")").arg(url, hash);
-    return QStringLiteral(R"(<rss xmlns:sparkle="x"><channel><item><title>App 2.1</title>)"
-                          R"(<link>https://updates.example.test/</link><description>fixes</description>)"
-                          R"(<sparkle:version>2.1</sparkle:version><enclosure sparkle:os="linux-64" %1/></item>)"
-                          R"(</channel></rss>)")
-        .arg(package)
-        .toUtf8();
-}
 
 class ManagerTest : public testing::Test {
 public:
@@ -258,11 +152,17 @@ TEST_F(ManagerTest, DigestDecidesBeforeUnpacking) {
         {"no digest, interactive", false, true, false, std::nullopt},
         {"right digest, automatic", false, false, true, std::nullopt},
     };
+    // The automatic flow goes on to prepare the hand-off: the package holds a marked tree.
+    QTemporaryDir temp;
+    const QString installed = SoftwareUpdate::test::makeInstalledTree(temp.filePath("app"));
+    usePackage(QStringLiteral("zip"), SoftwareUpdate::test::markedPackage());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const QString hash = c.emptyHash ? QString() : c.wrongHash ? QString(32, u'0') : digest;
         network->appcast.content = appcastWith(hash).toStdString();
         Manager& m = make();
+        m.setInstallation(installed, installed + "/bin/run");
+        m.setShellBehavior(Manager::CallOnQuit);
         states.clear();
         failures.clear();
         QSignalSpy available(&m, &Manager::updateAvailable);
@@ -273,7 +173,8 @@ TEST_F(ManagerTest, DigestDecidesBeforeUnpacking) {
             ASSERT_TRUE(available.wait(15000));
             m.download();
         }
-        ASSERT_TRUE(waitFor([&] { return !failures.empty() || m.state() == Manager::ReadyState; }));
+        const Manager::State done = c.silent ? Manager::InstallingState : Manager::ReadyState;
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || m.state() == done; }));
         if (c.failure) {
             ASSERT_EQ(failures.size(), 1u);
             EXPECT_EQ(failures[0].first, Manager::AutoUrlNetworkError);
@@ -281,7 +182,7 @@ TEST_F(ManagerTest, DigestDecidesBeforeUnpacking) {
             EXPECT_EQ(std::count(states.begin(), states.end(), Manager::ExtractingState), 0);
             EXPECT_FALSE(QDir(Manager::tempDirectory()).exists());
         } else {
-            EXPECT_EQ(m.state(), Manager::ReadyState);
+            EXPECT_EQ(m.state(), done) << testing::PrintToString(failures);
         }
         if (c.silent) {
             // The automatic flow downloads without asking and reports no unpacking progress.
@@ -403,6 +304,11 @@ TEST_F(ManagerTest, AppcastNetworkFailure) {
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(notAvailable.count(), 0);
     EXPECT_TRUE(sender->events.empty() || std::get<1>(sender->events.back()) != "Failed");
+    // Every appcast response is reported, a failed one with its error.
+    ASSERT_FALSE(sender->events.empty());
+    EXPECT_EQ(std::get<0>(sender->events.back()), "Request");
+    EXPECT_EQ(std::get<1>(sender->events.back()), "ConfigDownloadResult");
+    EXPECT_THAT(std::get<2>(sender->events.back()).toStdString(), testing::HasSubstr(" | failed | 404"));
 
     m.check(false);
     ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
@@ -515,6 +421,127 @@ TEST_F(ManagerTest, BetaPassOnlyWithoutARegularUpdate) {
         ASSERT_TRUE(waitFor([&] { return available.count() + notAvailable.count() > 0; }));
         EXPECT_EQ(m.patch().version, QString::fromLatin1(c.offered));
         EXPECT_EQ(available.count(), *c.offered ? 1 : 0);
+    }
+}
+
+using SoftwareUpdate::test::makeInstalledTree;
+using SoftwareUpdate::test::markedPackage;
+
+TEST_F(ManagerTest, InstallHandsOffToTheNewTree) {
+    QTemporaryDir temp;
+    // Spaces, quotes and a command substitution reach the new program unchanged: no shell reads them.
+    const QString installed = makeInstalledTree(temp.filePath(QStringLiteral("my \"apps\" $(touch pwned)/app's tree")));
+    usePackage(QStringLiteral("zip"), markedPackage());
+    network->appcast.content = appcastWith(digest).toStdString();
+    Manager& m = make();
+    m.setInstallation(installed, installed + "/bin/run");
+    QSignalSpy available(&m, &Manager::updateAvailable);
+    QSignalSpy quit(&m, &Manager::quitRequested);
+    QSignalSpy ready(&m, &Manager::readyToInstall);
+    m.check();
+    ASSERT_TRUE(available.wait(15000));
+    m.install();  // not ready yet: nothing happens
+    EXPECT_EQ(m.state(), Manager::UpdateAvailableState);
+    m.download();
+    ASSERT_TRUE(waitForState(Manager::ReadyState)) << testing::PrintToString(failures);
+
+    m.install();
+    EXPECT_EQ(m.state(), Manager::InstallingState);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(ready.count(), 0);
+    const QString program = m.extractedDirectory() + "/App/bin/run";
+    EXPECT_EQ(m.handOffProgram(), program);
+    EXPECT_EQ(m.handOffArguments(), QStringList{"--suinstall=" + installed});
+
+    // The hand-off runs when the manager goes, at the end of the application.
+    const QString report = temp.filePath("report");
+    qputenv("HANDOFF_REPORT", QFile::encodeName(report));
+    sender->events.clear();
+    manager.reset();
+    EXPECT_TRUE(failures.empty()) << testing::PrintToString(failures);
+    ASSERT_FALSE(sender->events.empty());
+    EXPECT_EQ(std::get<1>(sender->events.back()), "Requested");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(report).size() > 0, 15000);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts),
+              (QStringList{program, "--suinstall=" + installed}));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
+    EXPECT_FALSE(QFileInfo::exists("pwned"));
+}
+
+TEST_F(ManagerTest, AutomaticFlowEndsReadyToInstall) {
+    QTemporaryDir temp;
+    const QString installed = makeInstalledTree(temp.filePath("app"));
+    usePackage(QStringLiteral("lzma"), markedPackage());
+    network->appcast.content = appcastWith(digest, QStringLiteral("lzma")).toStdString();
+    Manager& m = make();
+    m.setInstallation(installed, installed + "/bin/run");
+    m.setShellBehavior(Manager::CallOnQuit);  // nothing runs when the test's manager goes
+    QSignalSpy quit(&m, &Manager::quitRequested);
+    QSignalSpy ready(&m, &Manager::readyToInstall);
+    m.check(true);
+    ASSERT_TRUE(waitForState(Manager::InstallingState)) << testing::PrintToString(failures);
+    ASSERT_EQ(ready.count(), 1);
+    EXPECT_EQ(ready.at(0), (QVariantList{"Ready to update to version 2.1", "Restart the application to install the update.",
+                                         "Restart the App"}));
+    EXPECT_EQ(quit.count(), 0);
+    EXPECT_EQ(m.handOffArguments(), (QStringList{"--suinstall=" + installed, "--sunolaunch=true"}));
+
+    // The user's restart action prepares it again, to relaunch this time, and asks to quit.
+    m.installShellCommand();
+    EXPECT_EQ(m.handOffProgram(), m.extractedDirectory() + "/App/bin/run");
+    EXPECT_EQ(m.handOffArguments(), QStringList{"--suinstall=" + installed});
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ManagerTest, HandOffOnlyBetweenTreesOfThisApplication) {
+    struct Case {
+        const char* label;
+        std::vector<SoftwareUpdate::test::Entry> package;
+        QByteArray installedMarker;
+        QString expectedFolder;  // empty: PatchFormatError
+    };
+    auto both = markedPackage(QStringLiteral("com.example.app"));
+    for (const auto& entry : markedPackage()) both.push_back(entry);
+    const std::vector<Case> cases = {
+        {"tree named after the id wins", both, "com.example.app\n", "com.example.app"},
+        {"tree named otherwise", markedPackage(QStringLiteral("Other")), "com.example.app\n", {}},
+        {"new tree without marker", markedPackage(QStringLiteral("App"), {}), "com.example.app\n", {}},
+        {"new tree of another application", markedPackage(QStringLiteral("App"), "org.other\n"), "com.example.app\n", {}},
+        {"new tree without the program", markedPackage(QStringLiteral("App"), "com.example.app\n", "bin/other"),
+         "com.example.app\n", {}},
+        {"installed tree without marker", markedPackage(), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir temp;
+        const QString installed = makeInstalledTree(temp.filePath("app"), c.installedMarker);
+        usePackage(QStringLiteral("zip"), c.package);
+        network->appcast.content = appcastWith(digest).toStdString();
+        Manager& m = make();
+        m.setInstallation(installed, installed + "/bin/run");
+        m.setShellBehavior(Manager::CallOnQuit);
+        failures.clear();
+        QSignalSpy available(&m, &Manager::updateAvailable);
+        QSignalSpy quit(&m, &Manager::quitRequested);
+        m.check();
+        ASSERT_TRUE(available.wait(15000));
+        m.download();
+        ASSERT_TRUE(waitForState(Manager::ReadyState)) << testing::PrintToString(failures);
+        const QString extracted = m.extractedDirectory();
+        m.install();
+        if (c.expectedFolder.isEmpty()) {
+            EXPECT_THAT(failures, ElementsAre(std::make_pair(Manager::PatchFormatError, QString())));
+            EXPECT_EQ(m.state(), Manager::NoUpdateState);
+            EXPECT_EQ(quit.count(), 0);
+            EXPECT_TRUE(m.handOffProgram().isEmpty());
+        } else {
+            EXPECT_TRUE(failures.empty());
+            EXPECT_EQ(m.handOffProgram(), extracted + "/" + c.expectedFolder + "/bin/run");
+            EXPECT_EQ(quit.count(), 1);
+        }
     }
 }
 

@@ -129,4 +129,24 @@ void truncateFile(const QString& path, double fraction) {
         throw std::runtime_error("can't truncate");
 }
 
+std::vector<Entry> markedPackage(const QString& folder, const QByteArray& marker, const QString& program) {
+    static const QByteArray script =
+        "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$HANDOFF_REPORT.part\" && "
+        "mv \"$HANDOFF_REPORT.part\" \"$HANDOFF_REPORT\"\n";
+    std::vector<Entry> entries{{folder + "/", {}, 0755}, {folder + "/" + program, script, 0755}};
+    if (!marker.isEmpty()) entries.push_back({folder + "/.application-id", marker, 0644});
+    return entries;
+}
+
+QString makeInstalledTree(const QString& root, const QByteArray& marker) {
+    QDir().mkpath(root + "/bin");
+    QFile program(root + "/bin/run");
+    if (program.open(QIODevice::WriteOnly)) program.write("old version");
+    if (!marker.isEmpty()) {
+        QFile file(root + "/.application-id");
+        if (file.open(QIODevice::WriteOnly)) file.write(marker);
+    }
+    return root;
+}
+
 }  // namespace SoftwareUpdate::test

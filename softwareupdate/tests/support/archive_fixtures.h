@@ -32,4 +32,13 @@ void damage(const QString& path, const QByteArray& marker);
 // Cuts the file to `fraction` of its size.
 void truncateFile(const QString& path, double fraction);
 
+// A package of an installed tree of the application "com.example.app" in `folder`: the marker
+// file (unless `marker` is empty) and, at `program`, a script that writes its own path and
+// arguments, one a line, to the file named by $HANDOFF_REPORT.
+std::vector<Entry> markedPackage(const QString& folder = QStringLiteral("App"),
+                                 const QByteArray& marker = "com.example.app\n",
+                                 const QString& program = QStringLiteral("bin/run"));
+// An installed tree at `root` with "bin/run" and the marker (unless `marker` is empty); returns root.
+QString makeInstalledTree(const QString& root, const QByteArray& marker = "com.example.app\n");
+
 }  // namespace SoftwareUpdate::test

@@ -1,7 +1,11 @@
 // main() of the software update tests: a core application object (the manager posts events and
-// queued calls to the main thread) with settings and data in a temporary folder, then every GoogleTest case on the main thread.
+// queued calls to the main thread), or a widgets application for the update windows, with
+// settings and data in a temporary folder, then every GoogleTest case on the main thread.
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#ifdef SOFTWAREUPDATE_WIDGETS_TEST
+#include <QApplication>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -12,7 +16,12 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+#ifdef SOFTWAREUPDATE_WIDGETS_TEST
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+#else
     QCoreApplication application(argc, argv);
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("softwareupdate-tests"));
     return RUN_ALL_TESTS();

@@ -1,0 +1,180 @@
+#include "softwareupdate/ManagerController.h"
+
+#include "softwareupdate/DownloadView.h"
+#include "softwareupdate/InformationMessages.h"
+#include "softwareupdate/UpdateView.h"
+#include "softwareupdate/VelMessageBox.h"
+
+#include "base/PropertyBinding.h"
+#include "gui/Window.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QSpacerItem>
+#include <QUrl>
+#include <QVariant>
+
+namespace SoftwareUpdate {
+
+namespace {
+
+const char* const centeredProperty = "isCenteredInActiveWindow";
+
+// Each window is centred over the active window once, the first time it is shown.
+void centerOnce(QWidget* window) {
+    if (window->property(centeredProperty).toBool()) return;
+    if (Gui::Window::centerInActiveWindow(window, false)) window->setProperty(centeredProperty, true);
+}
+
+// Windows go at once from the screen and from the controller; the object itself is deleted
+// later, as its own signal may be what led here.
+template <class Window>
+void discard(QScopedPointer<Window, QScopedPointerDeleteLater>& window) {
+    if (window) window->hide();
+    window.reset();
+}
+
+}  // namespace
+
+ManagerController::ManagerController(const QSharedPointer<Manager>& manager, const QString& siteUrl,
+                                     const QString& troubleshootingUrl, QObject* parent)
+    : ManagerController(manager, siteUrl, troubleshootingUrl, Schedule(), parent) {}
+
+ManagerController::ManagerController(const QSharedPointer<Manager>& manager, const QString& siteUrl,
+                                     const QString& troubleshootingUrl, Schedule schedule, QObject* parent)
+    : QObject(parent), troubleshootingUrl_(troubleshootingUrl), manager_(manager), siteUrl_(siteUrl) {
+    Manager* m = manager_.data();
+    // The state signals arrive after the manager's own handling has finished; progress at once.
+    connect(m, &Manager::checkStarted, this, &ManagerController::managerCheckStarted, Qt::QueuedConnection);
+    connect(m, &Manager::updateNotAvailable, this, &ManagerController::managerUpdateNotAvailable, Qt::QueuedConnection);
+    connect(m, &Manager::updateAvailable, this, &ManagerController::managerUpdateAvailable, Qt::QueuedConnection);
+    connect(m, &Manager::updateFailed, this, &ManagerController::managerUpdateFailed, Qt::QueuedConnection);
+    connect(m, &Manager::downloadProgress, this, &ManagerController::managerDownloadProgress);
+    connect(m, &Manager::downloadCompleted, this, &ManagerController::managerDownloadCompleted, Qt::QueuedConnection);
+    connect(m, &Manager::extractProgress, this, &ManagerController::managerExtractProgress);
+    connect(m, &Manager::extractCompleted, this, &ManagerController::managerExtractCompleted, Qt::QueuedConnection);
+
+    connect(&timer_, &QTimer::timeout, this, &ManagerController::timerTimeout);
+    timer_.start(schedule.interval);
+    // Holds its own share of the manager: the first check runs even if the controller is gone.
+    QSharedPointer<Manager> shared = manager_;
+    QTimer::singleShot(schedule.firstCheck, Qt::CoarseTimer, [shared] { shared->check(true); });
+}
+
+ManagerController::~ManagerController() {
+    disconnect(manager_.data(), nullptr, this, nullptr);
+    disconnect(&timer_, nullptr, this, nullptr);
+    timer_.stop();
+    deleteWindows();
+}
+
+QString ManagerController::updateFailedInformationMessage() const {
+    return InformationMessages::seeTroubleShootingGuide().arg(troubleshootingUrl_) + QStringLiteral("<br><br>");
+}
+
+void ManagerController::deleteWindows() {
+    discard(updateView_);
+    discard(downloadView_);
+}
+
+void ManagerController::newDownloadView() {
+    discard(downloadView_);
+    downloadView_.reset(new DownloadView(true));
+    connect(downloadView_.data(), &DownloadView::cancelSelected, this, &ManagerController::viewCancelSelected);
+}
+
+void ManagerController::managerCheckStarted() {
+    newDownloadView();
+    downloadView_->processCheckStarted();
+    centerOnce(downloadView_.data());
+    downloadView_->show();
+}
+
+void ManagerController::managerUpdateNotAvailable() {
+    deleteWindows();
+    VelMessageBox::showMessage(tr("You're up-to-date!"), tr("%1 %2 is currently the newest version available.")
+                                                             .arg(manager_->appName(), manager_->appVersion()),
+                               QString());
+}
+
+void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
+    discard(downloadView_);
+    discard(updateView_);
+    updateView_.reset(new UpdateView(manager_->appName(), manager_->appVersion(), patch));
+    if (!patch.manual && manager_->isAutoUpdateAvailable()) {
+        // The box starts with the manager's value; each change is copied across.
+        new Base::PropertyBinding(updateView_->autoUpdateBox(), QStringLiteral("checked"), manager_.data(),
+                                  QStringLiteral("autoUpdateEnabled"), Base::PropertyBinding::TwoWay, nullptr,
+                                  updateView_.data());
+    } else {
+        updateView_->autoUpdateBox()->hide();
+        updateView_->autoUpdateBoxSpacer()->changeSize(5, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    connect(updateView_.data(), &UpdateView::skipSelected, this, &ManagerController::viewSkipSelected);
+    connect(updateView_.data(), &UpdateView::laterSelected, this, &ManagerController::viewLaterSelected);
+    connect(updateView_.data(), &UpdateView::installSelected, this, &ManagerController::viewDownloadSelected);
+    centerOnce(updateView_.data());
+    updateView_->show();
+}
+
+void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error, QString description) {
+    deleteWindows();
+    if (error == Manager::CancelError) return;
+    QString text = updateFailedInformationMessage() + Manager::ErrorToString(error);
+    if (!description.isEmpty()) text += QStringLiteral("<br><br>") + description;
+    if (VelMessageBox::showMessage(tr("Can't automatically update application!"), text, tr("View Site")) == 0)
+        QDesktopServices::openUrl(QUrl(siteUrl_));
+}
+
+void ManagerController::managerDownloadProgress(qint64 received, qint64 total) {
+    if (downloadView_) downloadView_->processDownloadProgress(received, total);
+}
+
+void ManagerController::managerDownloadCompleted() {
+    if (downloadView_) downloadView_->processDownloadCompleted();
+}
+
+void ManagerController::managerExtractProgress(int completeness) {
+    if (downloadView_) downloadView_->processExtractProgress(completeness);
+}
+
+void ManagerController::managerExtractCompleted() {
+    if (downloadView_) downloadView_->processExtractCompleted();
+}
+
+void ManagerController::viewSkipSelected() {
+    manager_->skip();
+    discard(updateView_);
+}
+
+void ManagerController::viewLaterSelected() {
+    manager_->later();
+    discard(updateView_);
+}
+
+void ManagerController::viewDownloadSelected(bool manual, QString manualUrl) {
+    if (updateView_) updateView_->hide();
+    discard(downloadView_);
+    if (manual) {
+        QDesktopServices::openUrl(QUrl(manualUrl));
+    } else {
+        newDownloadView();
+        connect(downloadView_.data(), &DownloadView::installSelected, this, &ManagerController::viewInstallSelected);
+        downloadView_->processDownloadProgress(0, 0);
+        centerOnce(downloadView_.data());
+        downloadView_->show();
+        manager_->download();
+    }
+    discard(updateView_);
+}
+
+void ManagerController::viewInstallSelected() {
+    deleteWindows();
+    manager_->install();
+}
+
+void ManagerController::viewCancelSelected() { manager_->cancel(); }
+
+void ManagerController::timerTimeout() { manager_->check(true); }
+
+}  // namespace SoftwareUpdate

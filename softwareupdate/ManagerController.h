@@ -1,0 +1,71 @@
+// Drives the update windows from the update manager in a normal run: the offer, the progress
+// window and the failure box, and schedules the automatic checks (silent: nothing is shown when
+// no update is found).
+#pragma once
+
+#include "softwareupdate/Manager.h"
+
+#include <QObject>
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+
+namespace SoftwareUpdate {
+
+class DownloadView;
+class UpdateView;
+
+class ManagerController : public QObject {
+    Q_OBJECT
+public:
+    // When the automatic checks run: the first one after `firstCheck`, then every `interval`.
+    struct Schedule {
+        std::chrono::milliseconds firstCheck{std::chrono::seconds(10)};
+        std::chrono::milliseconds interval{std::chrono::hours(3)};
+    };
+
+    ManagerController(const QSharedPointer<Manager>& manager, const QString& siteUrl, const QString& troubleshootingUrl,
+                      QObject* parent = nullptr);
+    ManagerController(const QSharedPointer<Manager>& manager, const QString& siteUrl, const QString& troubleshootingUrl,
+                      Schedule schedule, QObject* parent = nullptr);
+    ~ManagerController() override;
+
+    // The windows shown now; null when none. For tests and the application's window handling.
+    UpdateView* updateView() const { return updateView_.data(); }
+    DownloadView* downloadView() const { return downloadView_.data(); }
+
+protected:
+    virtual QString updateFailedInformationMessage() const;
+
+private slots:
+    void managerCheckStarted();
+    void managerUpdateNotAvailable();
+    void managerUpdateAvailable(SoftwareUpdate::Patch patch);
+    void managerUpdateFailed(SoftwareUpdate::Manager::Error error, QString description);
+    void managerDownloadProgress(qint64 received, qint64 total);
+    void managerDownloadCompleted();
+    void managerExtractProgress(int completeness);
+    void managerExtractCompleted();
+    void viewSkipSelected();
+    void viewLaterSelected();
+    void viewDownloadSelected(bool manual, QString manualUrl);
+    void viewInstallSelected();
+    void viewCancelSelected();
+    void timerTimeout();
+
+private:
+    void newDownloadView();
+    void deleteWindows();
+
+    QString troubleshootingUrl_;
+    QSharedPointer<Manager> manager_;
+    QString siteUrl_;
+    QScopedPointer<UpdateView, QScopedPointerDeleteLater> updateView_;
+    QScopedPointer<DownloadView, QScopedPointerDeleteLater> downloadView_;
+    QTimer timer_;
+};
+
+}  // namespace SoftwareUpdate

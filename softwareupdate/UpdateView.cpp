@@ -1,0 +1,104 @@
+#include "softwareupdate/UpdateView.h"
+
+#include "softwareupdate/VelMessageBox.h"
+#include "ui_UpdateView.h"
+
+#include "base/Platform.h"
+#include "base/Version.h"
+#include "feedback/Links.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QVersionNumber>
+
+namespace SoftwareUpdate {
+
+namespace {
+
+const QString spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>");
+
+void scaleFont(QWidget* widget, double factor, bool bold) {
+    QFont font = widget->font();
+    if (bold) font.setWeight(QFont::Bold);
+    if (factor != 1.0 && font.pointSize() > 0) font.setPointSize(static_cast<int>(font.pointSize() * factor));
+    widget->setFont(font);
+}
+
+}  // namespace
+
+UpdateView::UpdateView(const QString& appName, const QString& appVersion, const Patch& patch, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui_UpdateView>()), patch_(patch) {
+    ui_->setupUi(this);
+    scaleFont(ui_->titleLabel, 1.0, true);
+    scaleFont(ui_->descriptionLabel, 0.9, false);
+    scaleFont(ui_->releaseNotesLabel, 0.9, true);
+    const QPixmap icon = VelMessageBox::icon();
+    if (!icon.isNull()) ui_->logoLabel->setPixmap(icon);
+    connect(ui_->actionButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
+    connect(ui_->skipButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
+    connect(ui_->laterButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
+    // Release notes come from the network: their links open in the browser, and only web links.
+    ui_->releaseNotes->setOpenLinks(false);
+    ui_->releaseNotes->setOpenExternalLinks(false);
+    connect(ui_->releaseNotes, &QTextBrowser::anchorClicked, this, &UpdateView::openLink);
+
+    ui_->titleLabel->setText(tr("A new version of %1 is available!").arg(appName));
+    ui_->descriptionLabel->setText(tr("%1 %2 is now available — you have %3. Would you like to download it now?")
+                                       .arg(appName, Base::Version::minimize(patch.version),
+                                            Base::Version::minimize(appVersion)));
+
+    QString html;
+    if (!patch.minimumSystemVersion.isEmpty()) {
+        const bool tooOld = QVersionNumber::compare(QVersionNumber::fromString(Base::Platform::version()),
+                                                    QVersionNumber::fromString(patch.minimumSystemVersion)) < 0;
+        if (tooOld) ui_->actionButton->setEnabled(false);
+        const bool dark = palette().brush(backgroundRole()).color().lightness() < 100;
+        const QString article = Feedback::Links::instance() ? Feedback::Links::instance()->minimumSystemVersionIssueArticleUrl()
+                                                            : QString();
+        const QString link = QStringLiteral("<a href='%1' style=\"color: %2;\">")
+                                 .arg(article, dark ? QStringLiteral("white") : QStringLiteral("black")) +
+                             tr("Learn More") + QStringLiteral("</a>");
+        const QString banner =
+            QStringLiteral("<table width=100% style=\"background-color: %3; font-size: %1pt\"; >            <tr>"
+                           "            <td style=\"padding-left: 19px; padding-top: 7px; padding-bottom: 7px; "
+                           "padding-right: 7px\">            %2            </td>            </table>"
+                           "            <table width=100% height=1 style=\"background-color: %4;\"><tr><td></td></tr>"
+                           "</table>            <table width=100% height=12><tr><td></td></tr></table>");
+        html += banner.arg(QString::number(ui_->descriptionLabel->font().pointSize()),
+                           tr("Requires Linux %1 or higher.").arg(patch.minimumSystemVersion) + u' ' + link,
+                           tooOld ? QStringLiteral("rgba(252, 70, 30, 0.3)")
+                                  : (dark ? QStringLiteral("#00040E") : QStringLiteral("#fffbf1")),
+                           dark ? QStringLiteral("#000F2B") : QStringLiteral("#fff0d4"));
+    }
+    for (const QString& description : patch.descriptions) html += description + spacing;
+    ui_->releaseNotes->setHtml(html);
+    ui_->releaseNotes->document()->setDocumentMargin(0);
+
+    if (patch.manual) ui_->actionButton->setText(tr("Download Update"));
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint);
+    adjustSize();
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+}
+
+UpdateView::~UpdateView() = default;
+
+QCheckBox* UpdateView::autoUpdateBox() const { return ui_->autoUpdateBox; }
+
+QSpacerItem* UpdateView::autoUpdateBoxSpacer() const { return ui_->autoUpdateBoxSpacer; }
+
+void UpdateView::buttonClicked() {
+    if (sender() == ui_->actionButton) {
+        emit installSelected(patch_.manual, patch_.manualUrl);
+    } else if (sender() == ui_->skipButton) {
+        emit skipSelected();
+    } else {
+        emit laterSelected();
+    }
+}
+
+void UpdateView::openLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) QDesktopServices::openUrl(url);
+}
+
+}  // namespace SoftwareUpdate

@@ -1,0 +1,44 @@
+// The update offer: the new version, its release notes (with a banner when the system is older
+// than the update needs), the automatic-update check box and the buttons "Skip This Version",
+// "Remind Me Later" and "Install Update" (or "Download Update" for an update fetched by hand).
+#pragma once
+
+#include "softwareupdate/Patch.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QSpacerItem;
+class QUrl;
+class Ui_UpdateView;
+
+namespace SoftwareUpdate {
+
+class UpdateView : public QDialog {
+    Q_OBJECT
+public:
+    UpdateView(const QString& appName, const QString& appVersion, const Patch& patch, QWidget* parent = nullptr);
+    ~UpdateView() override;
+
+    QCheckBox* autoUpdateBox() const;
+    QSpacerItem* autoUpdateBoxSpacer() const;
+
+
+signals:
+    void skipSelected();
+    void laterSelected();
+    void installSelected(bool manual, QString manualUrl);
+
+public slots:
+    void buttonClicked();
+
+private:
+    void openLink(const QUrl& url);
+
+    std::unique_ptr<Ui_UpdateView> ui_;
+    Patch patch_;
+};
+
+}  // namespace SoftwareUpdate

@@ -1,0 +1,398 @@
+// The update windows and their controllers, offscreen: the offer, progress and failure flows of a
+// real manager over a scripted network, the automatic checks on short injected intervals, the
+// offer's banner for a system that is too old, and the install mode's progress and failure.
+#include "archive_fixtures.h"
+#include "scripted_network.h"
+
+#include "softwareupdate/DownloadView.h"
+#include "softwareupdate/Installer.h"
+#include "softwareupdate/InstallerController.h"
+#include "softwareupdate/ManagerController.h"
+#include "softwareupdate/Parameters.h"
+#include "softwareupdate/UpdateView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using SoftwareUpdate::DownloadView;
+using SoftwareUpdate::Manager;
+using SoftwareUpdate::ManagerController;
+using SoftwareUpdate::UpdateView;
+using SoftwareUpdate::test::ScriptedNetwork;
+using testing::HasSubstr;
+
+const QString siteUrl = QStringLiteral("https://site.example.test/");
+const QString guideUrl = QStringLiteral("https://site.example.test/guide");
+
+// Records the addresses the windows open in the browser.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    Browser() {
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    }
+    ~Browser() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+// Answers the next message box with the button named `answer`, and keeps what it showed.
+class BoxAnswer {
+public:
+    explicit BoxAnswer(QString answer) : answer_(std::move(answer)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            poll_.stop();
+            text = box->text();
+            informativeText = box->informativeText();
+            for (QAbstractButton* button : box->findChildren<QPushButton*>()) buttons << button->text();
+            buttons.sort();
+            for (QAbstractButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == answer_) button->click();
+        });
+        poll_.start(5);
+    }
+    bool seen() const { return !text.isEmpty(); }
+
+    QString text;
+    QString informativeText;
+    QStringList buttons;
+
+private:
+    QString answer_;
+    QTimer poll_;
+};
+
+template <class T>
+T* child(QWidget* window, const char* name) {
+    T* widget = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QString title(QWidget* window) { return child<QLabel>(window, "titleLabel")->text(); }
+QPushButton* button(QWidget* window, const char* name) { return child<QPushButton>(window, name); }
+
+class ManagerControllerTest : public testing::Test {
+public:
+    void SetUp() override {
+        QSettings().clear();
+        network = std::make_shared<ScriptedNetwork>();
+        usePackage(SoftwareUpdate::test::markedPackage());
+        network->appcast.content = SoftwareUpdate::test::appcastWith(digest).toStdString();
+    }
+    void TearDown() override {
+        controller.reset();
+        manager.reset();
+    }
+
+    void usePackage(const std::vector<SoftwareUpdate::test::Entry>& entries) {
+        QTemporaryDir scratch;
+        SoftwareUpdate::test::makeZip(scratch.filePath("package.zip"), entries);
+        QFile file(scratch.filePath("package.zip"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        network->package = file.readAll();
+        digest = QString::fromLatin1(QCryptographicHash::hash(network->package, QCryptographicHash::Md5).toHex());
+    }
+
+    // Without a schedule the automatic checks stay out of the way of the test.
+    void make(ManagerController::Schedule schedule = {std::chrono::hours(1), std::chrono::hours(1)}) {
+        manager = QSharedPointer<Manager>::create(QStringLiteral("com.example.app"), QStringLiteral("App"),
+                                                  QStringLiteral("2.0"), SoftwareUpdate::test::feedUrl, network);
+        manager->setBuildPlatform(QStringLiteral("linux-64"));
+        manager->setRunPlatform(QStringLiteral("linux-64"));
+        manager->setInstallation(installed, installed + "/bin/run");
+        manager->setShellBehavior(Manager::CallOnQuit);  // the test's manager runs no hand-off
+        controller = std::make_unique<ManagerController>(manager, siteUrl, guideUrl, schedule);
+    }
+
+    bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+
+    QTemporaryDir temp;
+    QString installed = SoftwareUpdate::test::makeInstalledTree(temp.filePath("app"));
+    std::shared_ptr<ScriptedNetwork> network;
+    QString digest;
+    QSharedPointer<Manager> manager;
+    std::unique_ptr<ManagerController> controller;
+};
+
+TEST_F(ManagerControllerTest, AutomaticChecksRunOnTheScheduleAndShowNothing) {
+    network->appcast.content = "<rss><channel></channel></rss>";
+    make({std::chrono::milliseconds(40), std::chrono::milliseconds(80)});
+    EXPECT_EQ(network->requests, 0);
+    ASSERT_TRUE(waitFor([&] { return network->requests >= 1; }));
+    ASSERT_TRUE(waitFor([&] { return network->requests >= 3; }));
+    ASSERT_TRUE(waitFor([&] { return manager->state() == Manager::NoUpdateState; }));
+    QTest::qWait(20);  // queued reactions to the last check, if any, arrive now
+    EXPECT_EQ(controller->updateView(), nullptr);
+    EXPECT_EQ(controller->downloadView(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
+
+TEST_F(ManagerControllerTest, OfferDownloadAndInstall) {
+    make();
+    QSignalSpy quit(manager.data(), &Manager::quitRequested);
+    network->responseGate.close();
+    manager->check();
+    ASSERT_TRUE(waitFor([&] { return controller->downloadView() && controller->downloadView()->isVisible(); }));
+    DownloadView* checking = controller->downloadView();
+    EXPECT_EQ(title(checking), "Checking for update...");
+    EXPECT_EQ(child<QProgressBar>(checking, "progressBar")->value(), 100);
+    EXPECT_TRUE(button(checking, "cancelButton")->isVisible());
+    EXPECT_FALSE(button(checking, "actionButton")->isVisible());
+    network->responseGate.open();
+
+    ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+    UpdateView* offer = controller->updateView();
+    EXPECT_EQ(controller->downloadView(), nullptr);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_EQ(title(offer), "A new version of App is available!");
+    EXPECT_EQ(child<QLabel>(offer, "descriptionLabel")->text(),
+              QString::fromUtf8("App 2.1 is now available — you have 2.0. Would you like to download it now?"));
+    EXPECT_EQ(button(offer, "actionButton")->text(), "Install Update");
+    // The box follows the manager's setting both ways.
+    ASSERT_TRUE(offer->autoUpdateBox()->isVisible());
+    EXPECT_TRUE(offer->autoUpdateBox()->isChecked());
+    offer->autoUpdateBox()->click();
+    EXPECT_FALSE(manager->isAutoUpdateEnabled());
+    manager->setAutoUpdateEnabled(true);
+    EXPECT_TRUE(offer->autoUpdateBox()->isChecked());
+
+    network->downloadGate.close();  // the download waits after its first quarter
+    button(offer, "actionButton")->click();
+    EXPECT_EQ(controller->updateView(), nullptr);
+    ASSERT_NE(controller->downloadView(), nullptr);
+    DownloadView* progress = controller->downloadView();
+    EXPECT_EQ(title(progress), "Downloading update...");
+    ASSERT_TRUE(waitFor([&] { return child<QLabel>(progress, "progressLabel")->isVisible(); }));
+    const int value = child<QProgressBar>(progress, "progressBar")->value();
+    EXPECT_GE(value, 20);
+    EXPECT_LE(value, 25);
+    EXPECT_THAT(child<QLabel>(progress, "progressLabel")->text().toStdString(), HasSubstr(" of "));
+    network->downloadGate.open();
+
+    ASSERT_TRUE(waitFor([&] { return title(progress) == "Ready to Install"; }));
+    EXPECT_TRUE(button(progress, "actionButton")->isVisible());
+    EXPECT_FALSE(button(progress, "cancelButton")->isVisible());
+    button(progress, "actionButton")->click();
+    EXPECT_EQ(controller->downloadView(), nullptr);
+    EXPECT_EQ(manager->state(), Manager::InstallingState);
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(manager->handOffArguments(), QStringList{"--suinstall=" + QFileInfo(installed).absoluteFilePath()});
+}
+
+TEST_F(ManagerControllerTest, OutcomesThatEndInAMessage) {
+    struct Case {
+        const char* label;
+        std::function<void(ManagerControllerTest&)> arrange;
+        QString answer;
+        QString text;            // empty: no box at all
+        QString informativePart;
+        QStringList buttons;     // sorted
+        QStringList opened;
+    };
+    const std::vector<Case> cases = {
+        {"no update", [](ManagerControllerTest& t) { t.network->appcast.content = "<rss><channel></channel></rss>"; },
+         "OK", "You're up-to-date!", "App 2.0 is currently the newest version available.", {"OK"}, {}},
+        {"download fails, the site is opened",
+         [](ManagerControllerTest& t) { t.network->endWith = SoftwareUpdate::DownloadEvent::ErrorDownload; }, "View Site",
+         "Can't automatically update application!",
+         "<a href='" + guideUrl + "'>this troubleshooting guide</a>.<br><br>update download failed", {"Close", "View Site"},
+         {siteUrl}},
+        {"unreadable feed, closed",
+         [](ManagerControllerTest& t) { t.network->appcast.content = "<rss"; }, "Close",
+         "Can't automatically update application!", "update info parsing error<br><br>can't read xml data",
+         {"Close", "View Site"}, {}},
+        {"canceled by Escape on the progress window",
+         [](ManagerControllerTest& t) { t.network->downloadGate.close(); }, "Close", "", "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        network = std::make_shared<ScriptedNetwork>();
+        usePackage(SoftwareUpdate::test::markedPackage());
+        network->appcast.content = SoftwareUpdate::test::appcastWith(digest).toStdString();
+        c.arrange(*this);
+        make();
+        Browser browser;
+        QSignalSpy failed(manager.data(), &Manager::updateFailed);
+        BoxAnswer box(c.answer);
+        manager->check();
+        ASSERT_TRUE(waitFor([&] { return box.seen() || controller->updateView(); }));
+        if (controller->updateView()) {
+            button(controller->updateView(), "actionButton")->click();
+            if (c.text.isEmpty()) {
+                ASSERT_TRUE(waitFor([&] { return child<QLabel>(controller->downloadView(), "progressLabel")->isVisible(); }));
+                QTest::keyClick(controller->downloadView(), Qt::Key_Escape);
+                network->downloadGate.open();
+                ASSERT_TRUE(waitFor([&] { return failed.count() == 1 && !controller->downloadView(); }));
+            } else {
+                ASSERT_TRUE(waitFor([&] { return box.seen(); }));
+            }
+        }
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_THAT(box.informativeText.toStdString(), HasSubstr(c.informativePart.toStdString()));
+        EXPECT_EQ(box.buttons, c.buttons);
+        EXPECT_EQ(browser.opened, c.opened);
+        EXPECT_EQ(controller->updateView(), nullptr);
+        EXPECT_EQ(controller->downloadView(), nullptr);
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(failed.at(0).at(0).value<Manager::Error>(), Manager::CancelError);
+        }
+        controller.reset();
+        manager.reset();
+    }
+}
+
+TEST_F(ManagerControllerTest, ManualUpdateOpensItsPageAndSkipLater) {
+    network->appcast.content = SoftwareUpdate::test::appcastWith(QString(), QStringLiteral("zip"),
+                                                                 QStringLiteral("http://elsewhere.test/a.zip"))
+                                   .toStdString();
+    make();
+    Browser browser;
+    manager->check();
+    ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+    UpdateView* offer = controller->updateView();
+    EXPECT_EQ(button(offer, "actionButton")->text(), "Download Update");
+    EXPECT_FALSE(offer->autoUpdateBox()->isVisible());
+    button(offer, "actionButton")->click();
+    EXPECT_EQ(browser.opened, QStringList{manager->patch().manualUrl});
+    EXPECT_FALSE(manager->patch().manualUrl.isEmpty());
+    EXPECT_EQ(controller->updateView(), nullptr);
+    EXPECT_EQ(controller->downloadView(), nullptr);
+    EXPECT_EQ(network->downloads, 0);
+
+    // "Remind Me Later" keeps the update; "Skip This Version" remembers it as skipped.
+    for (const char* name : {"laterButton", "skipButton"}) {
+        SCOPED_TRACE(name);
+        manager->check();
+        ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+        button(controller->updateView(), name)->click();
+        EXPECT_EQ(controller->updateView(), nullptr);
+    }
+    EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), "2.1");
+    EXPECT_EQ(manager->state(), Manager::NoUpdateState);
+}
+
+TEST(UpdateView, BannerForTheMinimumSystem) {
+    struct Case {
+        const char* label;
+        QString minimum;
+        bool banner;
+        bool actionEnabled;
+    };
+    const Case cases[] = {
+        {"no minimum", QString(), false, true},
+        {"met", QStringLiteral("1.0"), true, true},
+        {"above the running system", QStringLiteral("999.1"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("2.1.0");
+        patch.descriptions = {QStringLiteral("<p>Faster</p>"), QStringLiteral("<p>Smaller</p>")};
+        patch.minimumSystemVersion = c.minimum;
+        UpdateView view(QStringLiteral("App"), QStringLiteral("2.0.0"), patch);
+        const QString notes = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"))->toPlainText();
+        EXPECT_THAT(notes.toStdString(), HasSubstr("Faster"));
+        EXPECT_THAT(notes.toStdString(), HasSubstr("Smaller"));
+        const QString banner = "Requires Linux " + c.minimum + " or higher. Learn More";
+        EXPECT_EQ(notes.contains(banner), c.banner) << notes.toStdString();
+        EXPECT_EQ(button(&view, "actionButton")->isEnabled(), c.actionEnabled);
+        EXPECT_EQ(child<QLabel>(&view, "descriptionLabel")->text(),
+                  QString::fromUtf8("App 2.1 is now available — you have 2.0. Would you like to download it now?"));
+    }
+}
+
+TEST(DownloadView, ProgressAndEscape) {
+    DownloadView view(true);
+    view.show();
+    view.processDownloadProgress(0, 0);
+    EXPECT_EQ(child<QProgressBar>(&view, "progressBar")->value(), 0);
+    EXPECT_FALSE(child<QLabel>(&view, "progressLabel")->isVisible());
+    view.processDownloadProgress(4600000, 18400000);
+    EXPECT_EQ(child<QProgressBar>(&view, "progressBar")->value(), 25);
+    EXPECT_TRUE(child<QLabel>(&view, "progressLabel")->isVisible());
+    EXPECT_EQ(child<QLabel>(&view, "progressLabel")->text(), "4.6 MB of 18.4 MB");
+    view.processExtractProgress(40);
+    EXPECT_EQ(title(&view), "Extracting...");
+    EXPECT_FALSE(child<QLabel>(&view, "progressLabel")->isVisible());
+
+    // Escape asks to cancel and leaves the window; after a button was clicked it does nothing.
+    QSignalSpy cancel(&view, &DownloadView::cancelSelected);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(cancel.count(), 1);
+    EXPECT_TRUE(view.isVisible());
+    button(&view, "cancelButton")->click();
+    EXPECT_EQ(cancel.count(), 2);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(cancel.count(), 2);
+}
+
+TEST(InstallerController, ProgressWindowThenFailureBox) {
+    const QString id = QStringLiteral("com.example.app");
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "fails" : "succeeds");
+        QTemporaryDir temp;
+        SoftwareUpdate::test::makeInstalledTree(temp.filePath("new"));
+        SoftwareUpdate::test::makeInstalledTree(temp.filePath("old"), fails ? QByteArray() : QByteArray("com.example.app\n"));
+        auto parameters = QSharedPointer<SoftwareUpdate::Parameters>::create(
+            QStringList{"app", "--suinstall=" + temp.filePath("old"), "--sunolaunch=true"});
+        auto installer = QSharedPointer<SoftwareUpdate::Installer>::create(parameters, id);
+        installer->setSourceTree(temp.filePath("new"));
+        installer->setStartDelay(std::chrono::milliseconds(200));
+        SoftwareUpdate::InstallerController controller(installer, siteUrl, guideUrl);
+        Browser browser;
+        BoxAnswer box("Close");
+        QSignalSpy quit(installer.data(), &SoftwareUpdate::Installer::quitRequested);
+        installer->install();
+
+        DownloadView* window = controller.downloadView();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(title(window), "Installing...");
+        EXPECT_EQ(child<QProgressBar>(window, "progressBar")->value(), 100);
+        EXPECT_TRUE(button(window, "cancelButton")->isVisible());
+        EXPECT_FALSE(button(window, "cancelButton")->isEnabled());
+        EXPECT_FALSE(button(window, "actionButton")->isVisible());
+
+        ASSERT_TRUE(quit.wait(15000));
+        EXPECT_EQ(controller.downloadView(), nullptr);
+        EXPECT_EQ(box.seen(), fails);
+        if (fails) {
+            EXPECT_EQ(box.text, "Can't automatically update application!");
+            EXPECT_THAT(box.informativeText.toStdString(), HasSubstr(guideUrl.toStdString()));
+            EXPECT_THAT(box.informativeText.toStdString(), HasSubstr("<br><br>Error 2"));
+            EXPECT_EQ(box.buttons, (QStringList{"Close", "View Site"}));
+        }
+        EXPECT_TRUE(browser.opened.isEmpty());
+    }
+}
+
+}  // namespace
+
+#include "dialogs_test.moc"
