@@ -25,6 +25,11 @@ const velmora::media::audio_format& outputFormat() {
   return *format;
 }
 
+AudioPlayer::BackendFactory& backendFactory() {
+  static AudioPlayer::BackendFactory factory;
+  return factory;
+}
+
 void silence(void* buffer, unsigned long long frames) { std::memset(buffer, 0, frames * kFrameBytes); }
 
 }  // namespace
@@ -52,7 +57,12 @@ QPointer<AudioPlayer> AudioPlayer::playSound(const QString& path) {
   return player;
 }
 
-AudioBackend* AudioPlayer::createBackend() { return new PortAudioBackend(this); }
+void AudioPlayer::setBackendFactory(BackendFactory factory) { backendFactory() = std::move(factory); }
+
+AudioBackend* AudioPlayer::createBackend() {
+  if (backendFactory()) return backendFactory()(this);
+  return new PortAudioBackend(this);
+}
 
 void AudioPlayer::initBackend() {
   if (backend_ == nullptr) backend_ = createBackend();

@@ -10,6 +10,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
+
 namespace velmora::media {
 class av_source;
 class audio_convert;
@@ -67,6 +69,11 @@ class AudioPlayer : public Player, public DataProvider {
   // ended, or at once when it cannot play (no audio stream, no output device). Never throws;
   // returns the player while it lives (null when the file could not be opened).
   static QPointer<AudioPlayer> playSound(const QString& path);
+
+  // Makes the output of the players that need one from now on (tests play into a fake output);
+  // an empty factory restores the PortAudio output.
+  using BackendFactory = std::function<AudioBackend*(DataProvider* provider)>;
+  static void setBackendFactory(BackendFactory factory);
 
   // Installs a source (null removes the current one). The player is paused on it when the source
   // has audio and an output stream could be opened, else stopped.

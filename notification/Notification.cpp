@@ -1,0 +1,103 @@
+#include "notification/Notification.h"
+
+#include "base/Action.h"
+#include "feedback/Clock.h"
+
+#include <QTextDocument>
+
+namespace Notification {
+
+namespace {
+
+QString plainText(const QString& html) {
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+}  // namespace
+
+qint64 currentSecondsSinceEpoch() { return Feedback::currentDateTime().toSecsSinceEpoch(); }
+
+Action::Action(const QString& title, Base::Action* action, std::function<bool()> closeOnTrigger, QObject* parent)
+    : QObject(parent), title_(title), action_(action), closeOnTrigger_(std::move(closeOnTrigger)) {
+    if (action_ != nullptr) {
+        action_->setParent(this);
+        connect(action_, &Base::Action::triggered, this, &Action::actionTriggered);
+    }
+}
+
+Action::~Action() = default;  // the command goes with its parent
+
+Base::Action* Thumbnail::action() const { return action_ ? action_->action() : nullptr; }
+
+Notification::Notification(Params&& params, QObject* parent) : QObject(parent), params_(std::move(params)) {
+    for (Action* button : buttons()) connect(button, &Action::actionTriggered, this, &Notification::actionHasTriggered);
+}
+
+Notification::~Notification() {
+    for (Action* button : buttons())
+        disconnect(button, &Action::actionTriggered, this, &Notification::actionHasTriggered);
+}
+
+QList<Action*> Notification::buttons() const {
+    QList<Action*> result;
+    if (params_.firstAction) result.append(params_.firstAction.get());
+    if (params_.secondAction) result.append(params_.secondAction.get());
+    for (const Thumbnail& thumbnail : params_.thumbnails)
+        if (thumbnail.notificationAction() != nullptr) result.append(thumbnail.notificationAction());
+    return result;
+}
+
+void Notification::setMetaInfo(const QString& value) {
+    if (params_.metaInfo != value) params_.metaInfo = value;
+}
+
+void Notification::setDatabaseId(const QString& value) {
+    if (params_.databaseId != value) params_.databaseId = value;
+}
+
+void Notification::setTimestamp(unsigned int value) {
+    if (params_.timestamp != static_cast<qint64>(value)) params_.timestamp = value;
+}
+
+Gui::SystemNotification Notification::systemNotification() const {
+    if (systemNotification_) return *systemNotification_;
+    Gui::SystemNotification notification;
+    notification.title = plainText(params_.title);
+    notification.body = plainText(params_.description);
+    return notification;
+}
+
+void Notification::close() { startClosing(QStringLiteral("CloseClicked")); }
+
+void Notification::remove() { startClosing(QStringLiteral("RemoveClicked")); }
+
+void Notification::forceClose() { startClosing(QStringLiteral("ForceClosed")); }
+
+void Notification::startClosing(const QString& reason) {
+    wasClosed_ = true;
+    emit aboutToClose(reason);
+}
+
+void Notification::actionHasTriggered() {
+    auto* button = qobject_cast<Action*>(sender());
+    if (button == nullptr) return;
+    QString actionId;
+    if (button == params_.firstAction.get()) {
+        actionId = QStringLiteral("button-1");
+    } else if (button == params_.secondAction.get()) {
+        actionId = QStringLiteral("button-2");
+    } else {
+        for (int i = 0; i < params_.thumbnails.size(); ++i) {
+            if (params_.thumbnails[i].notificationAction() == button) {
+                actionId = QStringLiteral("thumbnail-%1").arg(i);
+                break;
+            }
+        }
+    }
+    emit actionTriggered(actionId);
+    if (button->closeOnTrigger()) startClosing(QStringLiteral("ActionTriggered"));
+}
+
+}  // namespace Notification

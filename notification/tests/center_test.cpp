@@ -1,0 +1,343 @@
+// The notification centre with a fixed clock, manual timers, a recording statistics sender and a
+// fake desktop notification service: expiry, the cap, unseen counts, auto-close, system
+// notifications, in-app messages and the stored rows behind the full list.
+#include "notification/Center.h"
+
+#include "base/Action.h"
+#include "base/NotifyList.h"
+#include "fakes.h"
+#include "feedback/Analytics.h"
+#include "feedback/Message.h"
+#include "feedback/UrlParams.h"
+#include "notification/Filters.h"
+#include "notification/Storage.h"
+#include "velmora/sqlite/Connection.h"
+
+#include <QGuiApplication>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <QWindow>
+
+#include <boost/make_shared.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Notification::Center;
+using Notification::Params;
+
+constexpr qint64 T0 = 1800000000;
+
+// Records the links handed to the desktop.
+class LinkCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class CenterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        sender = std::make_shared<feedback_test::RecordingSender>();
+        Feedback::Analytics::initialize(std::static_pointer_cast<Feedback::RequestSender>(sender), QString(),
+                                        QStringLiteral("client"), QStringLiteral("app"), QStringLiteral("1"));
+        Feedback::Analytics::instance()->setCollectors({QStringLiteral("https://collector.test/collect")});
+        Center::setSystemNotifier({[] { return true; },
+                                   [this](const Gui::SystemNotification& n) { delivered.append(n); }});
+        center = std::make_unique<Center>();
+    }
+    void TearDown() override {
+        center.reset();
+        Center::setSystemNotifier({});
+        delete Feedback::Analytics::instance();
+    }
+
+    void setNow(qint64 seconds) { clock.set(QDateTime::fromSecsSinceEpoch(seconds)); }
+
+    // "action|label" of every statistics event sent so far.
+    QStringList events() const {
+        QStringList result;
+        for (const auto& request : sender->requests) {
+            const QUrlQuery query(QUrl(QString::fromStdString(request.url)));
+            result << query.queryItemValue(QStringLiteral("ea"), QUrl::FullyDecoded) + QLatin1Char('|') +
+                          query.queryItemValue(QStringLiteral("el"), QUrl::FullyDecoded);
+        }
+        return result;
+    }
+
+    static Params params(const QString& title, bool preserved = true, bool pinned = false,
+                         const QString& analyticsId = {}) {
+        Params p;
+        p.title = title;
+        p.preserved = preserved;
+        p.pinned = pinned;
+        p.analyticsId = analyticsId;
+        return p;
+    }
+
+    Notification::Notification* listed(int row) const {
+        return qobject_cast<Notification::Notification*>(center->notifications()->at(row).data());
+    }
+    QStringList titles(const QAbstractItemModel* model) const {
+        QStringList result;
+        for (int row = 0; row < model->rowCount(); ++row) result << Notification::notificationAt(model, row)->title();
+        return result;
+    }
+
+    // A store on a scratch file, written without waiting for the disk.
+    boost::shared_ptr<Notification::Storage> openStore() const {
+        auto connection = velmora::sqlite::Connection::open(dir.filePath(QStringLiteral("app.db")).toStdString(),
+                                                            velmora::sqlite::open_readwrite | velmora::sqlite::open_create);
+        {
+            velmora::sqlite::Connection::lock_type lock(*connection);
+            connection->execute(lock, "PRAGMA journal_mode = WAL; PRAGMA synchronous = OFF");
+        }
+        return Notification::Storage::create(connection);
+    }
+
+    QTemporaryDir dir;
+    feedback_test::FixedClock clock{QDateTime::fromSecsSinceEpoch(T0)};
+    feedback_test::ManualTimers timers;
+    std::shared_ptr<feedback_test::RecordingSender> sender;
+    QList<Gui::SystemNotification> delivered;
+    std::unique_ptr<Center> center;
+};
+
+TEST_F(CenterTest, AttachingTheStoreReloadsAndExpiresAfterSevenDays) {
+    ASSERT_TRUE(dir.isValid());
+    auto store = openStore();
+    store->addNotification({boost::none, "exactly seven days", "", 1, T0 - Center::expirySeconds});
+    store->addNotification({boost::none, "one second older", "", 1, T0 - Center::expirySeconds - 1});
+    store->addNotification({boost::none, "fresh", "d", 6, T0 - 10});
+
+    center->pushShortTermNotification(QStringLiteral("in memory only"));
+    center->clearNotifications(false);
+    center->setStorage(store);
+
+    // Reloaded notifications are in the full list only, newest first, and are not counted.
+    EXPECT_EQ(titles(center->userNotificationList()),
+              (QStringList{QStringLiteral("fresh"), QStringLiteral("exactly seven days")}));
+    EXPECT_EQ(center->newNotifications()->rowCount(), 0);
+    EXPECT_EQ(center->unseenNotificationsCount(), 0);
+    EXPECT_EQ(listed(0)->databaseId().size(), 36);
+    EXPECT_EQ(events(), QStringList{QStringLiteral("ClearOutdated|1")});
+    EXPECT_EQ(store->notifications().size(), 2u);  // the expired row is deleted for good
+
+    // Removing from the full list deletes the stored row; clearing deletes every row.
+    const int row = center->notifications()->indexOf(Notification::notificationAt(center->userNotificationList(), 1));
+    emit listed(row)->removeRequested();
+    ASSERT_EQ(store->notifications().size(), 1u);
+    EXPECT_EQ(store->notifications()[0].title, "fresh");
+    center->clearNotifications();
+    EXPECT_TRUE(store->notifications().empty());
+}
+
+// A store whose every write fails.
+class RefusingStore : public Notification::Storage {
+public:
+    boost::optional<boost::uuids::uuid> addNotification(const Notification&) override { return boost::none; }
+    std::vector<Notification> notifications() override { return {}; }
+    boost::optional<boost::uuids::uuid> updateNotification(const Notification&) override { return boost::none; }
+    void removeNotification(const boost::uuids::uuid&) override { ++removals; }
+    void clearNotifications() override {}
+    void migrate(int, int) override {}
+    int removals = 0;
+};
+
+TEST_F(CenterTest, PushedNotificationsAreStoredOnlyWhenTheRowWasWritten) {
+    ASSERT_TRUE(dir.isValid());
+    auto store = openStore();
+    center->setStorage(store);
+    center->pushNotification(params(QStringLiteral("kept")));
+    center->pushShortTermNotification(QStringLiteral("toast"));
+    EXPECT_EQ(center->notifications()->count(), 2);
+    ASSERT_EQ(store->notifications().size(), 1u);  // the toast is not preserved
+    EXPECT_EQ(listed(1)->databaseId(),
+              QString::fromStdString(boost::uuids::to_string(*store->notifications()[0].id)));
+
+    auto refusing = boost::make_shared<RefusingStore>();
+    center->setStorage(refusing);
+    center->pushNotification(params(QStringLiteral("not written")));
+    EXPECT_TRUE(listed(0)->databaseId().isEmpty());
+    emit listed(0)->removeRequested();
+    EXPECT_EQ(refusing->removals, 0);
+}
+
+TEST_F(CenterTest, TheCapDropsTheOldestPreservedNotificationBeyond200) {
+    ASSERT_TRUE(dir.isValid());
+    auto store = openStore();
+    center->setStorage(store);
+    for (int i = 0; i < Center::maxNotifications; ++i) {
+        setNow(T0 + i);
+        center->pushNotification(params(QStringLiteral("p%1").arg(i)));
+    }
+    for (int i = 0; i < 250; ++i) center->pushShortTermNotification(QStringLiteral("short %1").arg(i));
+    EXPECT_EQ(center->notifications()->count(), 450);
+    EXPECT_EQ(center->userNotificationList()->rowCount(), 200);
+
+    setNow(T0 + 1000);
+    center->pushNotification(params(QStringLiteral("p200")));
+    EXPECT_EQ(center->notifications()->count(), 450);
+    const QStringList full = titles(center->userNotificationList());
+    EXPECT_EQ(full.size(), 200);
+    EXPECT_EQ(full.first(), QStringLiteral("p200"));
+    EXPECT_EQ(full.last(), QStringLiteral("p1"));
+    const auto rows = store->notifications();
+    EXPECT_EQ(rows.size(), 200u);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const auto& r) { return r.title == "p0"; }));
+    EXPECT_EQ(center->unseenNotificationsCount(), 201);
+}
+
+TEST_F(CenterTest, UnseenCountAndAutoClose) {
+    QSignalSpy counted(center.get(), &Center::unseenNotificationsCountChanged);
+    center->pushNotification(params(QStringLiteral("timed"), true, false, QStringLiteral("t")));
+    center->pushNotification(params(QStringLiteral("pinned"), true, true));
+    center->pushShortTermNotification(QStringLiteral("short"));
+    EXPECT_EQ(center->unseenNotificationsCount(), 2);
+    // The pinned one has no timer; the others close after their duration.
+    ASSERT_EQ(timers.timers.size(), 2u);
+    EXPECT_EQ(timers.timers[0]->starts, std::vector<int>{10000});
+    EXPECT_EQ(timers.timers[1]->starts, std::vector<int>{5000});
+
+    auto* timed = listed(2);
+    QSignalSpy closing(timed, &Notification::Notification::aboutToClose);
+    timers.timers[0]->callback();
+    ASSERT_EQ(closing.count(), 1);
+    EXPECT_EQ(closing[0][0].toString(), QStringLiteral("TimerEnd"));
+    EXPECT_EQ(center->unseenNotificationsCount(), 2);
+    EXPECT_TRUE(events().contains(QStringLiteral("Close|t|TimerEnd")));
+    // The toast fades out: the preserved notification leaves the toasts and stays in the full list.
+    emit timed->closeTriggered();
+    EXPECT_EQ(titles(center->newNotifications()), (QStringList{QStringLiteral("short"), QStringLiteral("pinned")}));
+    EXPECT_EQ(center->userNotificationList()->rowCount(), 2);
+
+    // A toast that is not preserved was never counted: closing it leaves the count alone, and
+    // once faded it is gone.
+    listed(0)->close();
+    EXPECT_EQ(center->unseenNotificationsCount(), 2);
+    emit listed(0)->closeTriggered();
+    EXPECT_EQ(center->notifications()->count(), 2);
+
+    // Remove and force-close do not count; the close button does, never below 0.
+    listed(0)->remove();
+    listed(0)->forceClose();
+    EXPECT_EQ(center->unseenNotificationsCount(), 2);
+    listed(0)->close();
+    EXPECT_EQ(center->unseenNotificationsCount(), 1);
+    center->setUnseenNotificationsCount(0);
+    counted.clear();
+    listed(1)->close();
+    EXPECT_EQ(center->unseenNotificationsCount(), 0);
+    EXPECT_EQ(counted.count(), 1);
+
+    // A timer that fires after its notification has gone does nothing.
+    center->pushNotification(params(QStringLiteral("gone")));
+    center->clearNotifications(false);
+    timers.timers.back()->callback();
+}
+
+TEST_F(CenterTest, SystemNotificationOnlyWithoutAFocusedWindow) {
+    ASSERT_TRUE(center->systemNotificationsEnabled());
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    Params p = params(QStringLiteral("<b>Bold</b> title"), true, false, QStringLiteral("a"));
+    p.description = QStringLiteral("<i>body</i>");
+    center->pushNotification(std::move(p));
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_EQ(delivered[0].title, QStringLiteral("Bold title"));
+    EXPECT_EQ(delivered[0].body, QStringLiteral("body"));
+    EXPECT_EQ(events().last(), QStringLiteral("Show|a|system"));
+
+    // An irrelevant push announces nothing.
+    center->pushNotification(params(QStringLiteral("quiet")), {}, {}, true);
+    EXPECT_EQ(delivered.size(), 1);
+
+    QWindow window;
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    center->pushNotification(params(QStringLiteral("focused"), true, false, QStringLiteral("b")));
+    EXPECT_EQ(delivered.size(), 1);
+    EXPECT_EQ(events().last(), QStringLiteral("Show|b"));
+    window.hide();
+    window.destroy();
+    QCoreApplication::processEvents();
+
+    // Switched off in the settings: nothing is delivered, and the choice is kept.
+    center->setSystemNotificationsEnabled(false);
+    EXPECT_EQ(QSettings().value(QStringLiteral("Settings/systemNotificationsEnabled")).toBool(), false);
+    if (QGuiApplication::focusWindow() == nullptr) {
+        center->pushNotification(params(QStringLiteral("off")));
+        EXPECT_EQ(delivered.size(), 1);
+    }
+
+    // Without the desktop's service the switch cannot be turned on.
+    Center::setSystemNotifier({[] { return false; }, {}});
+    center->setSystemNotificationsEnabled(true);
+    EXPECT_FALSE(center->systemNotificationsEnabled());
+}
+
+TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
+    Feedback::UrlParams::initialize(QStringLiteral("app"), QStringLiteral("en"), QString());
+    LinkCatcher links;
+    for (const char* scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &links, "open");
+
+    Feedback::Message message;
+    message.id = QStringLiteral("m1");
+    message.analyticsId = QStringLiteral("promo");
+    message.title = QStringLiteral("Hello");
+    message.actions = {{QStringLiteral("Open"), QStringLiteral("https://example.test/page")},
+                       {QStringLiteral("Second"), QStringLiteral("https://example.test/second")}};
+    center->showMessage(message);
+    center->showMessage(message);
+    ASSERT_EQ(center->notifications()->count(), 1);
+    auto* shown = listed(0);
+    EXPECT_TRUE(shown->isPinned());
+    EXPECT_EQ(shown->secondAction(), nullptr);
+    EXPECT_TRUE(timers.timers.empty());
+
+    sender->requests.clear();
+    shown->firstAction()->action()->trigger();
+    ASSERT_EQ(links.opened.size(), 1);
+    EXPECT_EQ(links.opened[0].host(), QStringLiteral("example.test"));
+    EXPECT_EQ(links.opened[0].path(), QStringLiteral("/page"));
+    EXPECT_EQ(events(), (QStringList{QStringLiteral("Triggered|m1:promo|button-1"),
+                                     QStringLiteral("Close|m1:promo|ActionTriggered")}));
+    // Closed by the user: the next delivery shows it again.
+    center->showMessage(message);
+    EXPECT_EQ(center->notifications()->count(), 2);
+
+    // Cleared without a close: suppressed for the rest of the run.
+    center->clearNotifications(false);
+    center->showMessage(message);
+    EXPECT_EQ(center->notifications()->count(), 0);
+
+    // No id: the analytics id alone, never suppressed; a link that is no web page is not opened.
+    Feedback::Message local;
+    local.analyticsId = QStringLiteral("local");
+    local.actions = {{QStringLiteral("Open"), QStringLiteral("file:///etc/passwd")}};
+    center->showMessage(local);
+    center->showMessage(local);
+    ASSERT_EQ(center->notifications()->count(), 2);
+    EXPECT_EQ(listed(0)->analyticsId(), QStringLiteral("local"));
+    listed(0)->firstAction()->action()->trigger();
+    EXPECT_EQ(links.opened.size(), 1);
+
+    for (const char* scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    delete Feedback::UrlParams::instance();
+}
+
+}  // namespace
+
+#include "center_test.moc"

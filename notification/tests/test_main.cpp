@@ -1,0 +1,18 @@
+// main() of the notification tests: a widgets application on the offscreen platform whose
+// settings live in a temporary folder, then every GoogleTest case on the main thread.
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("notification-tests"));
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
