@@ -1,5 +1,7 @@
 #include "feedback/MessageCenter.h"
 
+#include "feedback/Advertisement.h"
+
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/Version.h"
@@ -105,6 +107,7 @@ MetaTypeInit::MetaTypeInit() {
         return;
     added = true;
     qAddPreRoutine([] {
+        qRegisterMetaType<Feedback::Ad>("Feedback::Ad");
         qRegisterMetaType<Feedback::MessageAction>("Feedback::MessageAction");
         qRegisterMetaType<Feedback::Message>("Feedback::Message");
     });

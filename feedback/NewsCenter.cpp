@@ -8,12 +8,19 @@
 #include "feedback/Clock.h"
 #include "feedback/PoolSender.h"
 #include "feedback/RequestSender.h"
+#include "feedback/UrlParams.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSimpleRequest.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QDesktopServices>
 #include <QTimeZone>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <stdexcept>
 #include <string>
@@ -39,6 +46,23 @@ std::vector<const Json*> elements(const Json& value) {
         result.push_back(&value);
     }
     return result;
+}
+
+// A story's time in whole milliseconds (a fraction is cut off). A number that is not finite or lies
+// beyond the 64-bit range has no time and rejects the story.
+qint64 milliseconds(const Json& value) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<qint64>();
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            throw std::out_of_range("timestamp out of range");
+        return static_cast<qint64>(number);
+    }
+    const double number = std::trunc(value.get<double>());
+    // 2^63 is exact as a double; the range is [-2^63, 2^63).
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(number) || number < -limit || number >= limit) throw std::out_of_range("timestamp out of range");
+    return static_cast<qint64>(number);
 }
 
 bool present(const Json& node, const char* key) {
@@ -100,7 +124,7 @@ NewsCenter::NewsCenter(const std::shared_ptr<velmora::http::HttpRequestsPool>& p
     : NewsCenter(pool ? poolSender(pool) : nullptr, url, parent) {}
 
 NewsCenter::NewsCenter(const std::shared_ptr<RequestSender>& sender, const QString& url, QObject* parent)
-    : QObject(parent),
+    : SafeSingletonWithArgs(parent),
       sender_(sender),
       url_(url),
       timer_(makeTimer(this, [this] { update(); })),
@@ -117,12 +141,15 @@ NewsCenter::~NewsCenter() {
 
 void NewsCenter::update() {
     if (!sender_ || url_.isEmpty()) return;
-    velmora::http::HttpSimpleRequest request;
-    request.url = url_.toStdString();
-    request.version = 11;
-    auto handle = Base::Dispatch::executableInContextThread(
-        this, [this](velmora::http::HttpSimpleResponse response) { processResponse(response); });
-    sender_->performRequest(request, true,
+    if (!request_) {
+        request_ = std::make_unique<velmora::http::HttpSimpleRequest>();
+        request_->url = url_.toStdString();
+        request_->method = boost::beast::http::verb::get;
+        request_->version = 11;
+    }
+    // The response reaches processResponse on the centre's thread, or nowhere once it is gone.
+    auto handle = Base::Dispatch::executableInContextThread(this, Base::Dispatch::bind(&NewsCenter::processResponse, this));
+    sender_->performRequest(*request_, true,
                             [handle](velmora::http::HttpSimpleResponse&& response) { handle(std::move(response)); });
 }
 
@@ -174,8 +201,7 @@ bool NewsCenter::parse(const QByteArray& document) {
             try {
                 const QString title = text(*node, "title");
                 const QString previewImage = text(*node, "preview_image_48x48");
-                const auto timestamp = QDateTime::fromMSecsSinceEpoch(
-                    static_cast<qint64>(node->at("timestamp").get<double>()), Qt::UTC);
+                const auto timestamp = QDateTime::fromMSecsSinceEpoch(milliseconds(node->at("timestamp")), Qt::UTC);
                 const QUuid id = QUuid::fromString(text(*node, "id"));
                 QString url;
                 if (node->contains("url") && node->at("url").is_string()) url = text(*node, "url");
@@ -205,6 +231,12 @@ bool NewsCenter::parse(const QByteArray& document) {
     list_->append(parsed);
     signalCounters();
     return true;
+}
+
+void NewsCenter::open(const QString& url) {
+    const QUrl target(UrlParams::addParams(url));
+    const QString scheme = target.scheme().toLower();
+    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) QDesktopServices::openUrl(target);
 }
 
 void NewsCenter::updateNewsFilter() {

@@ -1,8 +1,10 @@
 // The news centre: turns the maker's news document (JSON) into stories, keeps them in an
 // observable list with a sorted view for QML, remembers each story's state in the news store and
-// publishes the counters of unwatched and new stories.
+// publishes the counters of unwatched and new stories. One process-wide instance, made by the
+// application at start-up (initialize) and deleted when the application object goes away.
 #pragma once
 
+#include "base/SafeSingleton.h"
 #include "feedback/NewsItems.h"
 #include "feedback/NewsStorage.h"
 
@@ -20,6 +22,7 @@ class NotifyListModel;
 }  // namespace Base
 
 namespace velmora::http {
+struct HttpSimpleRequest;
 struct HttpSimpleResponse;
 class HttpRequestsPool;
 }  // namespace velmora::http
@@ -29,7 +32,7 @@ namespace Feedback {
 class RequestSender;
 class SingleShotTimer;
 
-class NewsCenter : public QObject {
+class NewsCenter : public Base::SafeSingletonWithArgs<NewsCenter> {
     Q_OBJECT
     Q_PROPERTY(Feedback::NewsFragmentFilter* news READ news CONSTANT)
     Q_PROPERTY(int unwatchedCount READ unwatchedCount NOTIFY unwatchedCountChanged)
@@ -56,6 +59,8 @@ public:
     // stories then stay as they were). Bad stories, slides and buttons are skipped.
     bool parse(const QByteArray& document);
 
+    // Opens a page of a story with the link parameters; only http and https addresses are opened.
+    Q_INVOKABLE void open(const QString& url);
     Q_INVOKABLE void updateNewsFilter();
     Q_INVOKABLE void seeAll();
 
@@ -75,6 +80,8 @@ private:
 
     std::shared_ptr<RequestSender> sender_;
     QString url_;
+    // Built on the first fetch and sent again by every later one.
+    std::unique_ptr<velmora::http::HttpSimpleRequest> request_;
     std::unique_ptr<SingleShotTimer> timer_;
     boost::shared_ptr<NewsStorage> storage_;
     std::unique_ptr<Base::NotifyList> list_;

@@ -39,12 +39,16 @@ class OpenedUrls : public QObject {
     Q_OBJECT
 public:
     OpenedUrls() {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+        for (const QString& scheme : schemes()) QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~OpenedUrls() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        for (const QString& scheme : schemes()) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    // Also the schemes that must never be opened, so that a wrong open is seen here and never
+    // reaches the desktop.
+    static QStringList schemes() {
+        return {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("mailto"), QStringLiteral("file"),
+                QStringLiteral("javascript")};
     }
     QStringList urls;
 

@@ -2,7 +2,10 @@
 // from and saved to the store, the counters and seeing all.
 #include "feedback/NewsCenter.h"
 
+#include "feedback/UrlParams.h"
+
 #include "fakes.h"
+#include "links.h"
 #include "log_capture.h"
 
 #include <boost/asio/error.hpp>
@@ -180,6 +183,71 @@ TEST(NewsCenter, FetchScheduleFollowsTheResult) {
     }
     EXPECT_EQ(sender->requests.size(), cases.size());
     EXPECT_EQ(sender->requests.front().url, "http://127.0.0.1:1/news");
+}
+
+TEST(NewsCenter, TimestampsBeyondTheRangeRejectTheirStory) {
+    struct Case {
+        const char* timestamp;
+        bool accepted;
+        qint64 milliseconds;
+    };
+    const Case cases[] = {
+        {"-1000.7", true, -1000},
+        {"9223372036854775807", true, std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", true, std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", false, 0},
+        {"18446744073709551615", false, 0},
+        {"1e300", false, 0},
+        {"-9.3e18", false, 0},
+    };
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timestamp);
+        velmora::test::LogCapture capture;
+        const QByteArray one = QByteArray(R"({"news": [{"title": "T", "preview_image_48x48": "p", "id": "x", "timestamp": )") +
+                               c.timestamp + "}]}";
+        ASSERT_TRUE(centre.parse(one));
+        ASSERT_EQ(centre.stories().size(), c.accepted ? 1 : 0);
+        if (c.accepted && c.milliseconds == -1000)  // the extremes lie beyond the dates QDateTime keeps
+            EXPECT_EQ(centre.stories()[0]->timestamp().toMSecsSinceEpoch(), c.milliseconds);
+        EXPECT_EQ(capture.count("parseNewsNode: Parse news item error: timestamp out of range"), c.accepted ? 0u : 1u);
+    }
+}
+
+TEST(NewsCenter, OpensOnlyWebAddressesWithTheLinkParameters) {
+    Feedback::UrlParams::initialize(QStringLiteral("ic"), QStringLiteral("de_DE"), QString());
+    feedback_test::OpenedUrls opened;
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    centre.open(QStringLiteral("https://x.test/story"));
+    centre.open(QStringLiteral("file:///etc/passwd"));
+    centre.open(QStringLiteral("javascript:alert(1)"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    // No language redirect for a story page.
+    EXPECT_TRUE(opened.urls[0].startsWith(QStringLiteral("https://x.test/story?source=ic&utm_source=ic&utm_medium=from_product&segment=")))
+        << opened.urls[0].toStdString();
+    delete Feedback::UrlParams::instance();
+}
+
+TEST(NewsCenter, IsOneProcessWideServiceThatKeepsItsRequest) {
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    sender->answer = false;
+    NewsCenter::initialize(std::static_pointer_cast<Feedback::RequestSender>(sender), QStringLiteral("https://x.test/news"));
+    NewsCenter::initialize(std::shared_ptr<Feedback::RequestSender>(), QString());  // dropped: one exists
+    NewsCenter* centre = NewsCenter::instance();
+    ASSERT_NE(centre, nullptr);
+    centre->update();
+    centre->update();
+    ASSERT_EQ(sender->requests.size(), 2u);
+    for (const auto& request : sender->requests) {
+        EXPECT_EQ(request.url, "https://x.test/news");
+        EXPECT_EQ(request.method, boost::beast::http::verb::get);
+        EXPECT_EQ(request.version, 11);
+        EXPECT_TRUE(request.headers.empty());
+        EXPECT_TRUE(request.cookies.empty());
+        EXPECT_TRUE(request.content.empty());
+    }
+    NewsCenter::deleter();
+    EXPECT_FALSE(NewsCenter::isInitialized());
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 #include "feedback/NewsItems.h"
 
 #include "base/NotifyListModel.h"
+#include "feedback/Analytics.h"
+#include "feedback/UrlParams.h"
+
+#include "fakes.h"
+#include "links.h"
 
 #include <QStandardItemModel>
 
@@ -111,6 +116,77 @@ TEST(NewsItems, FilterPutsWatchedStoriesLast) {
                       filter.index(row, 0).data(Base::NotifyListModel::ObjectRole).value<QObject*>())
                       ->title();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("n"), QStringLiteral("s"), QStringLiteral("w1"), QStringLiteral("w2")}));
+}
+
+// The statistics sender over a recording sender with one collector, and the link parameters of a
+// German user; both are gone after the test.
+struct Statistics {
+    Statistics() {
+        Feedback::Analytics::initialize(std::static_pointer_cast<Feedback::RequestSender>(sender), QString(),
+                                        QStringLiteral("client"), QStringLiteral("app"), QStringLiteral("1"));
+        Feedback::Analytics::instance()->setCollectors({QStringLiteral("https://collector.test/collect")});
+        Feedback::UrlParams::initialize(QStringLiteral("ic"), QStringLiteral("de_DE"), QString());
+    }
+    ~Statistics() {
+        delete Feedback::Analytics::instance();
+        delete Feedback::UrlParams::instance();
+    }
+    // The category, action and label of every hit sent so far.
+    QStringList events() const {
+        QStringList result;
+        for (const auto& request : sender->requests) {
+            const QString url = QString::fromStdString(request.url);
+            const qsizetype from = url.indexOf(QStringLiteral("&ec="));
+            result << url.mid(from, url.indexOf(QStringLiteral("&z=")) - from);
+        }
+        return result;
+    }
+    std::shared_ptr<feedback_test::RecordingSender> sender = std::make_shared<feedback_test::RecordingSender>();
+};
+
+TEST(NewsItems, ButtonOpensOnlyWebAddressesAndCountsEveryClick) {
+    Statistics statistics;
+    feedback_test::OpenedUrls opened;
+    const QUuid storyId = QUuid::fromString(QStringLiteral("{0000000a-0000-4000-8000-000000000001}"));
+    const QString event = QStringLiteral("&ec=NewsCenter&ea=NewsOpenUrl&el=0000000a-0000-4000-8000-000000000001");
+    struct Case {
+        const char* url;
+        const char* opened;  // null: nothing may be opened
+    };
+    const Case cases[] = {
+        {"https://x.test/buy#top", "https://x.test/buy?source=ic&utm_source=ic&utm_medium=from_product"
+                                   "&redirect-locale=de&segment="},
+        {"HTTP://x.test/a?b=1", "http://x.test/a?b=1&source=ic"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.urls.clear();
+        statistics.sender->requests.clear();
+        Feedback::NewsContentButtonItem button(QStringLiteral("Buy"), QString::fromUtf8(c.url), storyId);
+        EXPECT_EQ(button.type(), Feedback::NewsContentAbstractItem::Button);
+        button.trigger();
+        if (c.opened) {
+            ASSERT_EQ(opened.urls.size(), 1);
+            EXPECT_TRUE(opened.urls[0].startsWith(QString::fromUtf8(c.opened))) << opened.urls[0].toStdString();
+        } else {
+            EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.join(u' ').toStdString();
+        }
+        EXPECT_EQ(statistics.events(), QStringList{event});
+    }
+}
+
+TEST(NewsItems, ShowEventNamesTheStory) {
+    Statistics statistics;
+    QList<QSharedPointer<NewsSlideItem>> none;
+    NewsFragment fragment(QStringLiteral("t"), QString(), QString(), QDateTime(),
+                          QUuid::fromString(QStringLiteral("{0000000b-0000-4000-8000-000000000002}")), NewsStorage::New,
+                          std::move(none));
+    fragment.sendNewsShowEvent();
+    EXPECT_EQ(statistics.events(),
+              QStringList{QStringLiteral("&ec=NewsCenter&ea=NewsShow&el=0000000b-0000-4000-8000-000000000002")});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <boost/asio/error.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 namespace velmora::http {
 
@@ -29,6 +30,7 @@ struct HttpRequest::Impl {
   error_code openResult;
   error_code finishResult;
   std::string content;
+  velmora::stop_token stop;
   bool stopAfterHeaders = false;
   bool stopOnError = true;
 
@@ -60,6 +62,7 @@ HttpRequest::~HttpRequest() = default;
 void HttpRequest::interruptOnHeaders(bool value) { impl_->stopAfterHeaders = value; }
 void HttpRequest::interruptOnError(bool value) { impl_->stopOnError = value; }
 void HttpRequest::SetContent(const std::string& content) { impl_->content = content; }
+void HttpRequest::stopToken(velmora::stop_token token) { impl_->stop = std::move(token); }
 
 error_code HttpRequest::Perform() {
   auto& s = *impl_;
@@ -77,8 +80,16 @@ error_code HttpRequest::Perform() {
   download->SetHeaders(s.requestHeaders);
   if (s.stopAfterHeaders) download->setOption("interruptOnHeaders", "1");
   if (!s.content.empty()) download->SetContent(s.content);
+  if (s.stop.stop_requested()) return asio::error::operation_aborted;
   download->Start();
-  s.io.run();
+  {
+    // Cancel is safe from the stop registry's thread; the registration ends before the download.
+    scoped_stop_action_registration stopping(
+        s.stop.connect([weak = boost::weak_ptr<HttpDownloaderImpl>(download)] {
+          if (auto running = weak.lock()) running->Cancel();
+        }));
+    s.io.run();
+  }
   s.responseHeaders = download->GetParsedHeaders();
   s.body = s.buffer->str();
   if (s.openResult == asio::error::eof) s.openResult = {};
@@ -129,6 +140,7 @@ bool HttpDownloaderHelper::DownloadPage(const std::string& url, const HttpCookie
   HttpRequest request(settings_, requestHeaders, url, method, session_);
   request.interruptOnError(stopOnError_);
   request.interruptOnHeaders(stopAfterHeaders_);
+  request.stopToken(stop_);
   if (!body.empty()) request.SetContent(body);
   lastError_ = request.Perform();
   responseHeaders_ = request.GetHeaders();

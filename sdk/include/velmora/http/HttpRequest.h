@@ -2,6 +2,7 @@
 // thread and keeps the response headers and body; HttpDownloaderHelper adds the common headers and
 // cookies around it and keeps the outcome of one page fetch.
 #pragma once
+#include "velmora/async/stop_token.h"
 #include "velmora/http/HttpCookies.h"
 #include "velmora/http/HttpHeaders.h"
 #include "velmora/http/HttpSimpleRequest.h"
@@ -33,6 +34,9 @@ class HttpRequest {
   // the request at once; when false the error page is read as well.
   void interruptOnError(bool value);
   void SetContent(const std::string& content);
+  // A stop requested through the token cancels the running request (operation_aborted); one
+  // requested before Perform makes it fail at once.
+  void stopToken(velmora::stop_token token);
 
   // Success for a final 200 read to its end; the status (category "velmora.http") for any other
   // final status; the transport's error when the open or the body failed. Each call starts afresh.
@@ -57,6 +61,8 @@ class HttpDownloaderHelper {
 
   void interruptOnHeaders(bool value) { stopAfterHeaders_ = value; }
   void interruptOnError(bool value) { stopOnError_ = value; }
+  // Passed to every later request (HttpRequest::stopToken).
+  void stopToken(velmora::stop_token token) { stop_ = std::move(token); }
 
   bool DownloadPage(const std::string& url, bool head);
   bool DownloadPage(const std::string& url, const HttpCookies& cookies, const HttpHeaders& headers, bool head);
@@ -80,6 +86,7 @@ class HttpDownloaderHelper {
   std::string body_;
   std::string url_;
   HttpCookies cookies_;
+  velmora::stop_token stop_;
   bool stopAfterHeaders_ = false;
   bool stopOnError_ = true;
 };
