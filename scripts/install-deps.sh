@@ -14,6 +14,8 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
   qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  # image readers of the application's inputs (WebP and others; SVG)
+  qt6-image-formats-plugins libqt6svg6
   # Boost 1.81 (never the default 1.74 development packages)
   libboost1.81-dev libboost-log1.81-dev libboost-locale1.81-dev libboost-thread1.81-dev
   libboost-filesystem1.81-dev libboost-iostreams1.81-dev libboost-regex1.81-dev libboost-url1.81-dev

@@ -1,0 +1,46 @@
+// Inputs made by the tests (photos with gradients and noise, every input format, damaged and
+// oversized files), waiting for an item's job, and the independent decoders that check an output.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <QStringList>
+
+#include <ostream>
+
+namespace ViewModel {
+class MediaItem;
+}
+
+// Readable texts in the failure messages of GoogleTest.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
+QT_END_NAMESPACE
+
+namespace app_test {
+
+// A deterministic photo-like picture; with alpha, a transparent border and a soft edge.
+QImage photo(int width, int height, bool alpha = false);
+QString writeImage(const QString& dir, const QString& name, const QImage& image, const char* format,
+                   int quality = -1);
+// Encoded by the engine's HEIF codec, losslessly (so that re-encoding it makes it smaller).
+QString writeHeic(const QString& dir, const QString& name, const QImage& image);
+// A one-page document showing a photo.
+QString writePdf(const QString& dir, const QString& name);
+// A PNG whose header declares a picture of 50000 x 50000 pixels (10 GB of pixels).
+QString writeHugePng(const QString& dir, const QString& name);
+QString writeBytes(const QString& dir, const QString& name, const QByteArray& bytes);
+
+// Runs the event loop until the item's job has ended (true) or the time is up (false).
+bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);
+
+// Decodes the output with the independent tool of its format (djpeg, dwebp, heif-convert,
+// pngcheck, qpdf --check); empty when it passes, else what failed.
+QString checkOutput(const QString& path);
+
+}  // namespace app_test

@@ -1,0 +1,204 @@
+// The main view model headless: folders, drops, the clipboard, counters, and deleting items with
+// their outputs without ever touching a file an item did not write.
+#include "fixtures.h"
+
+#include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/Main.h"
+#include "app/viewmodel/Settings.h"
+#include "base/NotifyList.h"
+#include "feedback/MessageCenter.h"
+#include "gui/ListModelWithIndex.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using ViewModel::MediaItem;
+
+namespace {
+
+class MainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        QSettings().setValue(QStringLiteral("Settings/path"), output_.path());
+        main_ = std::make_unique<ViewModel::Main>(nullptr, nullptr, nullptr);
+        main_->settingsViewModel()->qualityPresetsListModel()->setIndex(ViewModel::Settings::Medium);
+    }
+
+    QString write(const QString& relative, const char* format = "JPG") {
+        const QFileInfo info(QDir(input_.path()).filePath(relative));
+        QDir().mkpath(info.path());
+        return app_test::writeImage(info.path(), info.fileName(), app_test::photo(96, 64), format, 95);
+    }
+
+    QList<MediaItem*> items() const {
+        QList<MediaItem*> result;
+        for (const auto& entry : *main_->mediaList()) result << qobject_cast<MediaItem*>(entry.data());
+        return result;
+    }
+
+    QStringList titles() const {
+        QStringList result;
+        for (MediaItem* item : items()) result << item->title();
+        return result;
+    }
+
+    bool waitAll() const {
+        for (MediaItem* item : items())
+            if (!app_test::waitFinished(*item)) return false;
+        return true;
+    }
+
+    QStringList outputFiles() const { return QDir(output_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir input_;
+    QTemporaryDir output_;
+    std::unique_ptr<ViewModel::Main> main_;
+};
+
+TEST_F(MainTest, FolderAddsItsDirectFilesOnly) {
+    write(QStringLiteral("a.jpg"));
+    write(QStringLiteral("IMG.JPG"));
+    app_test::writeBytes(input_.path(), QStringLiteral("notes.txt"), "text");
+    write(QStringLiteral("sub/c.png"), "PNG");
+    write(QStringLiteral(".hidden.jpg"));
+    QSignalSpy itemsCount(main_.get(), &ViewModel::Main::itemsCountChanged);
+
+    EXPECT_TRUE(main_->addItemsFromUrls(QVariant::fromValue(QList<QUrl>{QUrl::fromLocalFile(input_.path())}),
+                                        QStringLiteral("drag-and-drop")));
+    QStringList found = titles();
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("IMG"), QStringLiteral("a")}));
+    EXPECT_EQ(main_->itemsCount(), 2);
+    EXPECT_EQ(itemsCount.count(), 2);
+    EXPECT_TRUE(main_->clearItemsAction()->isEnabled());
+
+    // A batch of files lists the newest first; a path that no longer exists is skipped.
+    main_->clearItems();
+    EXPECT_FALSE(main_->clearItemsAction()->isEnabled());
+    const QString b = write(QStringLiteral("b.png"), "PNG");
+    EXPECT_TRUE(main_->addItems({QDir(input_.path()).filePath(QStringLiteral("a.jpg")), b,
+                                 QDir(input_.path()).filePath(QStringLiteral("gone.jpg"))},
+                                QStringLiteral("ctrlo")));
+    QStringList inputs;
+    for (MediaItem* item : items()) inputs << QFileInfo(item->inputPath()).fileName();
+    EXPECT_EQ(inputs, (QStringList{QStringLiteral("b.png"), QStringLiteral("a.jpg")}));
+    ASSERT_TRUE(waitAll());
+}
+
+TEST_F(MainTest, CountersFollowTheItems) {
+    QSignalSpy counter(main_.get(), &ViewModel::Main::compressCountChanged);
+    EXPECT_TRUE(main_->addItems({write(QStringLiteral("a.jpg"))}, QStringLiteral("ctrlo")));
+    EXPECT_EQ(main_->compressCount(), 1);
+    ASSERT_TRUE(waitAll());
+    EXPECT_EQ(main_->compressCount(), 0);
+    EXPECT_EQ(items().first()->state(), MediaItem::DoneState);
+
+    // An item refused at once is never counted; removing a running one lowers the count at once.
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(2);  // "JPEG"
+    const QString pdf = app_test::writePdf(input_.path(), QStringLiteral("doc.pdf"));
+    main_->addItems({pdf}, QStringLiteral("ctrlo"));
+    EXPECT_EQ(items().first()->error(), MediaItem::ImposibleConvertFromPdf);
+    EXPECT_EQ(main_->compressCount(), 0);
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(0);
+    main_->addItems({pdf}, QStringLiteral("ctrlo"));
+    EXPECT_EQ(items().first()->state(), MediaItem::CompressState);
+    EXPECT_EQ(main_->compressCount(), 1);
+    items().first()->deleteItem();
+    EXPECT_EQ(main_->compressCount(), 0);
+    EXPECT_EQ(main_->itemsCount(), 2);
+    EXPECT_GT(counter.count(), 3);
+}
+
+TEST_F(MainTest, DeletingFilesRemovesOnlyWhatItemsWrote) {
+    // The user's own file with the name an output would take, and an item that fails.
+    const QString users = app_test::writeBytes(output_.path(), QStringLiteral("a.jpeg"), "the user's file");
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(2);  // "JPEG"
+    main_->addItems({write(QStringLiteral("a.jpg")), app_test::writeBytes(input_.path(), QStringLiteral("bad.png"), "x")},
+                    QStringLiteral("ctrlo"));
+    ASSERT_TRUE(waitAll());
+    ASSERT_EQ(outputFiles(), (QStringList{QStringLiteral("a (1).jpeg"), QStringLiteral("a.jpeg")}));
+    EXPECT_EQ(items().first()->state(), MediaItem::ErrorState);
+    // Both fail: "bad" has no output; deleting it must not remove anything named like it.
+    app_test::writeBytes(output_.path(), QStringLiteral("bad.jpeg"), "another file of the user");
+    items().first()->deleteItem(true);
+    items().first()->deleteItem(true);
+    EXPECT_EQ(main_->itemsCount(), 0);
+    EXPECT_EQ(outputFiles(), (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("bad.jpeg")}));
+    QFile file(users);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's file"));
+
+    // An item still running when it is deleted with its file: the output goes when the job ends.
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(0);
+    const QString pdf = app_test::writePdf(input_.path(), QStringLiteral("doc.pdf"));
+    main_->addItems({pdf}, QStringLiteral("ctrlo"));
+    const QSharedPointer<MediaItem> running = main_->mediaList()->at(0).objectCast<MediaItem>();
+    ASSERT_EQ(running->state(), MediaItem::CompressState);
+    running->deleteItem(true);
+    EXPECT_EQ(main_->itemsCount(), 0);
+    ASSERT_TRUE(app_test::waitFinished(*running));  // the test's own reference sees the end
+    EXPECT_FALSE(QFileInfo::exists(running->outputPath()));
+
+    // clearItems(true) removes written outputs; clearItems() keeps them.
+    main_->addItems({write(QStringLiteral("c.jpg"))}, QStringLiteral("ctrlo"));
+    ASSERT_TRUE(waitAll());
+    const QString kept = items().first()->outputPath();
+    main_->clearItems();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    main_->addItems({write(QStringLiteral("d.jpg"))}, QStringLiteral("ctrlo"));
+    ASSERT_TRUE(waitAll());
+    const QString removed = items().first()->outputPath();
+    main_->clearItems(true);
+    EXPECT_FALSE(QFileInfo::exists(removed));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(QFileInfo::exists(users));
+}
+
+TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(4);  // "HEIC"
+    clipboard->setImage(app_test::photo(80, 60, true));
+    main_->pasteFromClipboard();
+    ASSERT_EQ(main_->itemsCount(), 1);
+    EXPECT_EQ(items().first()->title(), QStringLiteral("Pasted Image"));
+    ASSERT_TRUE(waitAll());
+    EXPECT_EQ(items().first()->state(), MediaItem::DoneState);
+    EXPECT_TRUE(QFileInfo::exists(QDir(output_.path()).filePath(QStringLiteral("Pasted Image.heic"))));
+
+    auto* data = new QMimeData();
+    data->setUrls({QUrl::fromLocalFile(write(QStringLiteral("x.jpg"))), QUrl::fromLocalFile(write(QStringLiteral("y.jpg")))});
+    clipboard->setMimeData(data);
+    main_->pasteFromClipboard();
+    EXPECT_EQ(titles().mid(0, 2), (QStringList{QStringLiteral("y"), QStringLiteral("x")}));
+
+    clipboard->setText(write(QStringLiteral("z.jpg")));
+    main_->pasteFromClipboard();
+    EXPECT_EQ(items().first()->title(), QStringLiteral("z"));
+    clipboard->setText(QStringLiteral("not a path"));
+    main_->pasteFromClipboard();
+    EXPECT_EQ(main_->itemsCount(), 4);
+    ASSERT_TRUE(waitAll());
+}
+
+TEST_F(MainTest, FilterByTitle) {
+    main_->addItems({write(QStringLiteral("Black Cat.jpg")), write(QStringLiteral("dog.jpg"))}, QStringLiteral("ctrlo"));
+    ViewModel::MediaFilter* filter = main_->mediaItems();
+    EXPECT_EQ(filter->rowCount(), 2);
+    filter->setFilterPhrase(QStringLiteral("cat"));
+    ASSERT_EQ(filter->rowCount(), 1);
+    filter->setFilterPhrase(QString());
+    EXPECT_EQ(filter->rowCount(), 2);
+    ASSERT_TRUE(waitAll());
+}
+
+}  // namespace

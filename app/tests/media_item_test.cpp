@@ -1,0 +1,301 @@
+// The per-file item end to end through the real compression service: every kind of input against
+// the toolbar's formats and optimisation modes, with each written output decoded by an
+// independent tool; the pixel layouts handed to the engine; the engine settings; unique outputs.
+#include "fixtures.h"
+
+#include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/Settings.h"
+#include "base/ImageProvider.h"
+#include "gui/ListModelWithIndex.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <boost/optional/optional_io.hpp>
+
+#include <gtest/gtest.h>
+
+using ViewModel::MediaItem;
+
+namespace {
+
+enum Toolbar { Same = 0, ToPng = 1, ToJpeg = 2, ToWebp = 3, ToHeic = 4, ToPdf = 5 };
+enum Mode { Auto = 0, Lossless = 1, FileSize = 2 };
+
+class MediaItemTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        inputs_ = new QTemporaryDir();
+        const QString dir = inputs_->path();
+        app_test::writeImage(dir, QStringLiteral("photo.jpg"), app_test::photo(320, 240), "JPG", 95);
+        app_test::writeImage(dir, QStringLiteral("photo.png"), app_test::photo(320, 240), "PNG", 100);
+        app_test::writeImage(dir, QStringLiteral("alpha.png"), app_test::photo(320, 240, true), "PNG", 100);
+        app_test::writeImage(dir, QStringLiteral("photo.webp"), app_test::photo(320, 240), "WEBP", 100);
+        app_test::writeImage(dir, QStringLiteral("picture.bmp"), app_test::photo(320, 240), "BMP");
+        app_test::writeHeic(dir, QStringLiteral("alpha.heic"), app_test::photo(160, 120, true));
+        app_test::writePdf(dir, QStringLiteral("doc.pdf"));
+        app_test::writeHugePng(dir, QStringLiteral("huge.png"));
+        // A 2 x 2 GIF: any PNG of it is larger than the file itself.
+        app_test::writeBytes(dir, QStringLiteral("tiny.gif"),
+                             QByteArray::fromHex("47494638396102000200f00000ff000000000021f9040000000000"
+                                                 "2c00000000020002000002028451003b"));
+        app_test::writeBytes(dir, QStringLiteral("drawing.svg"),
+                             "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'>"
+                             "<rect width='300' height='200' fill='#3a6'/><circle cx='150' cy='100' r='80' "
+                             "fill='#fc3' stroke='#222' stroke-width='6'/></svg>");
+        QByteArray garbage(4096, '\0');
+        for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
+        app_test::writeBytes(dir, QStringLiteral("camera.raw"), garbage);
+        QFile jpeg(QDir(dir).filePath(QStringLiteral("photo.jpg")));
+        jpeg.open(QIODevice::ReadOnly);
+        app_test::writeBytes(dir, QStringLiteral("corrupt.jpg"), jpeg.read(600));
+    }
+    static void TearDownTestSuite() { delete inputs_; }
+
+    void SetUp() override {
+        QSettings().clear();
+        settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
+        settings_->setPath(output_.path());
+        settings_->qualityPresetsListModel()->setIndex(ViewModel::Settings::Medium);
+        toolbar_ = QSharedPointer<ViewModel::AdvancedCompressingSettings>::create();
+        provider_ = QSharedPointer<Base::Qml::ImageProvider>::create(Qt::IgnoreAspectRatio);
+    }
+
+    void setToolbar(Toolbar format, Mode mode) {
+        toolbar_->extensionTypeList()->setIndex(format);
+        toolbar_->optimizationList()->setIndex(mode);
+    }
+
+    QString input(const QString& name) const { return QDir(inputs_->path()).filePath(name); }
+
+    QSharedPointer<MediaItem> add(const QString& name) {
+        return QSharedPointer<MediaItem>::create(input(name), settings_, toolbar_, provider_);
+    }
+
+    QStringList outputFiles() const {
+        return QDir(output_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    static QTemporaryDir* inputs_;
+    QTemporaryDir output_;
+    QSharedPointer<ViewModel::Settings> settings_;
+    QSharedPointer<ViewModel::AdvancedCompressingSettings> toolbar_;
+    QSharedPointer<Base::Qml::ImageProvider> provider_;
+};
+
+QTemporaryDir* MediaItemTest::inputs_ = nullptr;
+
+struct Row {
+    const char* input;
+    Toolbar format;
+    Mode mode;
+    MediaItem::State state;
+    MediaItem::Error error;
+    const char* output;  // file name in the output folder; empty: nothing is written
+};
+
+TEST_F(MediaItemTest, InputsFormatsAndModes) {
+    const Row rows[] = {
+        {"photo.jpg", Same, Auto, MediaItem::DoneState, MediaItem::NoError, "photo.jpg"},
+        {"photo.jpg", ToJpeg, Auto, MediaItem::DoneState, MediaItem::NoError, "photo.jpeg"},
+        {"photo.jpg", ToWebp, FileSize, MediaItem::DoneState, MediaItem::NoError, "photo.webp"},
+        {"photo.jpg", ToJpeg, Lossless, MediaItem::ErrorState, MediaItem::LosslessIsNotSupportedError, ""},
+        {"photo.jpg", ToPdf, Auto, MediaItem::ErrorState, MediaItem::ImposibleConvertToPdf, ""},
+        {"photo.png", Same, Lossless, MediaItem::DoneState, MediaItem::NoError, "photo.png"},
+        {"photo.png", ToHeic, Lossless, MediaItem::DoneState, MediaItem::NoError, "photo.heic"},
+        {"alpha.png", ToJpeg, Auto, MediaItem::DoneState, MediaItem::NoError, "alpha.jpeg"},
+        {"alpha.png", ToPng, Lossless, MediaItem::DoneState, MediaItem::NoError, "alpha.png"},
+        {"alpha.png", ToWebp, Auto, MediaItem::DoneState, MediaItem::NoError, "alpha.webp"},
+        {"photo.webp", Same, Auto, MediaItem::DoneState, MediaItem::NoError, "photo.webp"},
+        {"tiny.gif", Same, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
+        {"tiny.gif", ToPng, Auto, MediaItem::WarningState, MediaItem::CompressError, "tiny.png"},
+        {"picture.bmp", ToWebp, Lossless, MediaItem::DoneState, MediaItem::NoError, "picture.webp"},
+        {"drawing.svg", ToPng, Auto, MediaItem::WarningState, MediaItem::CompressError, "drawing.png"},
+        {"alpha.heic", ToJpeg, Auto, MediaItem::DoneState, MediaItem::NoError, "alpha.jpeg"},
+        {"alpha.heic", Same, Auto, MediaItem::DoneState, MediaItem::NoError, "alpha.heic"},
+        {"doc.pdf", Same, Auto, MediaItem::DoneState, MediaItem::NoError, "doc.pdf"},
+        {"doc.pdf", ToJpeg, Auto, MediaItem::ErrorState, MediaItem::ImposibleConvertFromPdf, ""},
+        {"doc.pdf", ToPdf, FileSize, MediaItem::ErrorState, MediaItem::FileSizeIsNotSupportedError, ""},
+        {"camera.raw", ToPng, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
+        {"corrupt.jpg", Same, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
+        {"missing.jpg", Same, Auto, MediaItem::ErrorState, MediaItem::InvalidInputError, ""},
+        {"huge.png", ToJpeg, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.input << " to " << row.format << " in mode " << row.mode);
+        for (const QString& name : outputFiles()) QFile::remove(QDir(output_.path()).filePath(name));
+        setToolbar(row.format, row.mode);
+        const auto item = add(QString::fromLatin1(row.input));
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        EXPECT_EQ(item->state(), row.state);
+        EXPECT_EQ(item->error(), row.error);
+        const QString expected = QString::fromLatin1(row.output);
+        if (expected.isEmpty()) {
+            EXPECT_EQ(outputFiles(), QStringList()) << "a failed job leaves nothing behind";
+            EXPECT_FALSE(item->outputAvailable());
+            continue;
+        }
+        EXPECT_EQ(outputFiles(), QStringList{expected});
+        EXPECT_EQ(QFileInfo(item->outputPath()).fileName(), expected);
+        EXPECT_TRUE(item->outputAvailable());
+        EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+        EXPECT_EQ(item->outputSize(), static_cast<quint64>(QFileInfo(item->outputPath()).size()));
+        if (row.state == MediaItem::DoneState) {
+            EXPECT_LT(item->outputSize(), item->inputSize());
+            EXPECT_GT(item->savings(), 0);
+            EXPECT_FALSE(item->thumbnail().isEmpty() && QFileInfo(expected).suffix() != QLatin1String("pdf"));
+        } else {
+            EXPECT_EQ(item->savings(), 0);
+        }
+    }
+}
+
+TEST_F(MediaItemTest, FailedJobFreesItsName) {
+    // A target far above what the highest quality gives is refused by the engine: nothing written.
+    setToolbar(ToJpeg, FileSize);
+    toolbar_->unitList()->setIndex(2);  // "MB"
+    toolbar_->setFileSize(500);
+    const auto failed = add(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(app_test::waitFinished(*failed));
+    EXPECT_EQ(failed->state(), MediaItem::ErrorState);
+    EXPECT_EQ(failed->error(), MediaItem::CompressError);
+    EXPECT_EQ(outputFiles(), QStringList());
+    // Its name is free again for the next item while the failed one is still listed.
+    setToolbar(ToJpeg, Auto);
+    const auto next = add(QStringLiteral("photo.jpg"));
+    EXPECT_EQ(QFileInfo(next->outputPath()).fileName(), QStringLiteral("photo.jpeg"));
+    ASSERT_TRUE(app_test::waitFinished(*next));
+    EXPECT_EQ(next->state(), MediaItem::DoneState);
+}
+
+TEST_F(MediaItemTest, SameBaseNamesGetDistinctOutputs) {
+    QTemporaryDir other;
+    QFile::copy(input(QStringLiteral("photo.png")), QDir(other.path()).filePath(QStringLiteral("photo.png")));
+    setToolbar(ToJpeg, Auto);
+    const QList<QSharedPointer<MediaItem>> items = {
+        add(QStringLiteral("photo.png")), add(QStringLiteral("photo.jpg")),
+        QSharedPointer<MediaItem>::create(QDir(other.path()).filePath(QStringLiteral("photo.png")), settings_, toolbar_,
+                                          provider_)};
+    QStringList names;
+    for (const auto& item : items) {
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        EXPECT_EQ(item->state(), MediaItem::DoneState);
+        names << QFileInfo(item->outputPath()).fileName();
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("photo.jpeg"), QStringLiteral("photo (1).jpeg"),
+                                  QStringLiteral("photo (2).jpeg")}));
+    EXPECT_EQ(outputFiles().size(), 3);
+    for (const auto& item : items) EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+}
+
+TEST_F(MediaItemTest, PastedImageIsAdaptedToItsOutput) {
+    setToolbar(Same, Auto);
+    const auto refused = QSharedPointer<MediaItem>::create(app_test::photo(64, 48, true), settings_, toolbar_, provider_);
+    EXPECT_EQ(refused->state(), MediaItem::ErrorState);
+    EXPECT_EQ(refused->error(), MediaItem::InvalidFormatError);
+    EXPECT_EQ(refused->title(), QStringLiteral("Pasted Image"));
+
+    setToolbar(ToJpeg, Auto);  // an image with alpha to JPEG
+    const auto pasted = QSharedPointer<MediaItem>::create(app_test::photo(64, 48, true), settings_, toolbar_, provider_);
+    EXPECT_EQ(pasted->state(), MediaItem::CompressState);
+    ASSERT_TRUE(app_test::waitFinished(*pasted));
+    EXPECT_EQ(pasted->state(), MediaItem::DoneState);
+    EXPECT_EQ(QFileInfo(pasted->outputPath()).fileName(), QStringLiteral("Pasted Image.jpeg"));
+    EXPECT_EQ(app_test::checkOutput(pasted->outputPath()), QString());
+}
+
+struct ChannelRow {
+    const char* what;
+    QImage image;
+    ViewModel::FileFormat format;
+    boost::optional<bool> lossless;
+    int channels;
+};
+
+TEST(MediaItemPixels, ChannelLayoutPerOutputFormat) {
+    QImage greyAlpha(5, 3, QImage::Format_ARGB32);
+    greyAlpha.fill(QColor(90, 90, 90, 40));
+    QImage grey(5, 3, QImage::Format_RGB32);
+    grey.fill(QColor(90, 90, 90));
+    const QImage colourAlpha = app_test::photo(16, 16, true);
+    const QImage colour = app_test::photo(16, 16, false);
+    const ChannelRow rows[] = {
+        {"grey+alpha to lossless PNG", greyAlpha, ViewModel::Png, true, 2},
+        {"grey+alpha to lossy PNG", greyAlpha, ViewModel::Png, false, 4},
+        {"grey+alpha to PNG, no option", greyAlpha, ViewModel::Png, boost::none, 4},
+        {"grey to lossless PNG", grey, ViewModel::Png, true, 1},
+        {"grey to lossy PNG", grey, ViewModel::Png, false, 3},
+        {"grey+alpha to JPEG", greyAlpha, ViewModel::Jpeg, boost::none, 1},
+        {"colour+alpha to JPEG", colourAlpha, ViewModel::Jpeg, boost::none, 3},
+        {"colour to WebP", colour, ViewModel::Webp, boost::none, 3},
+        {"colour+alpha to WebP", colourAlpha, ViewModel::Webp, boost::none, 4},
+        {"colour to HEIC", colour, ViewModel::Heic, boost::none, 3},
+        {"colour+alpha to HEIC", colourAlpha, ViewModel::Heic, boost::none, 4},
+    };
+    for (const ChannelRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const velmora::image::Image image = MediaItem::asSdkImage(row.image, row.format, row.lossless);
+        EXPECT_EQ(image.channelsNumber(), row.channels);
+        EXPECT_EQ(image.width(), row.image.width());
+        EXPECT_EQ(image.height(), row.image.height());
+        EXPECT_GE(image.stride(), image.width() * row.channels);
+    }
+    // The grey-and-alpha layout: two bytes per pixel, rows exactly twice the width apart.
+    const auto packed = MediaItem::asSdkImage(greyAlpha, ViewModel::Png, true);
+    EXPECT_EQ(packed.stride(), 10);
+    EXPECT_EQ(packed.dataPtr()[0], 90);
+    EXPECT_EQ(packed.dataPtr()[1], 40);
+    // A fully transparent pixel (red in the fixture) reaches the JPEG encoder as white.
+    const auto flattened = MediaItem::asSdkImage(colourAlpha, ViewModel::Jpeg, boost::none);
+    EXPECT_EQ(flattened.dataPtr()[0], 255);
+    EXPECT_EQ(flattened.dataPtr()[1], 255);
+    EXPECT_EQ(flattened.dataPtr()[2], 255);
+}
+
+TEST_F(MediaItemTest, HeicInputIsAdaptedToTheOutputFormat) {
+    for (const auto& [format, channels] : {std::pair{ViewModel::Jpeg, 3}, std::pair{ViewModel::Heic, 4}}) {
+        QImage image;
+        velmora::image::Image engineImage;
+        MediaItem::createImages(input(QStringLiteral("alpha.heic")), ViewModel::Heic, format, image, engineImage,
+                                boost::none);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(160, 120));
+        EXPECT_EQ(engineImage.channelsNumber(), channels);
+    }
+}
+
+TEST_F(MediaItemTest, EngineSettingsFromToolbarAndPresets) {
+    // A pasted 500 x 500 picture of 4-byte pixels: an input of 1,000,000 bytes, refused at once
+    // with "Same as Input", so no job runs while the settings are read.
+    setToolbar(Same, Auto);
+    MediaItem item(QImage(500, 500, QImage::Format_RGB32), settings_, toolbar_, provider_);
+    ASSERT_EQ(item.inputSize(), 1000000u);
+
+    setToolbar(Same, FileSize);
+    toolbar_->unitList()->setIndex(3);  // "%"
+    toolbar_->setFileSizePercent(30);
+    EXPECT_EQ(item.fillCompressionSettings(ViewModel::Webp).desiredWeight, 700000ul);
+    toolbar_->unitList()->setIndex(1);  // "KB"
+    toolbar_->setFileSize(1.5);
+    auto bySize = item.fillCompressionSettings(ViewModel::Jpeg);
+    EXPECT_EQ(bySize.desiredWeight, 1536ul);
+    EXPECT_FALSE(bySize.quality);
+    EXPECT_EQ(bySize.type, velmora::imagecompressor::Lossy);
+
+    setToolbar(Same, Lossless);
+    EXPECT_EQ(item.fillCompressionSettings(ViewModel::Png).type, velmora::imagecompressor::Lossless);
+
+    setToolbar(Same, Auto);
+    settings_->qualityPresetsListModel()->setIndex(ViewModel::Settings::Soft);  // lossless PNG, WebP, HEIC
+    const auto jpeg = item.fillCompressionSettings(ViewModel::Jpeg);
+    EXPECT_EQ(jpeg.quality, 75ul);
+    EXPECT_EQ(jpeg.type, velmora::imagecompressor::Lossy);
+    EXPECT_EQ(item.fillCompressionSettings(ViewModel::Webp).type, velmora::imagecompressor::Lossless);
+    settings_->qualityPresetsListModel()->setIndex(ViewModel::Settings::Hard);
+    EXPECT_EQ(item.fillCompressionSettings(ViewModel::Heic).quality, 50ul);
+}
+
+}  // namespace

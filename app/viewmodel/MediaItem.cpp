@@ -1,0 +1,360 @@
+// The per-file compression item: output path, checks, the job and its result.
+#include "app/viewmodel/MediaItem.h"
+
+#include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/Analytics.h"
+#include "app/viewmodel/Settings.h"
+#include "base/Dispatch.h"
+#include "base/FileSystem.h"
+#include "base/ImageProvider.h"
+#include "base/Transform.h"
+#include "feedback/Analytics.h"
+#include "gui/ListModelWithIndex.h"
+#include "velmora/async/AsyncContext.h"
+#include "velmora/compressor/CompressionService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QUrl>
+#include <QUuid>
+
+#include <atomic>
+#include <mutex>
+
+namespace ViewModel {
+
+// What the item holds of its output beyond its own life: the reserved path, whether the job wrote
+// the file, and whether the user asked for it to go. Shared by the item and the job it sent, so a
+// job that ends after the item was removed still removes (or keeps) its file as asked, and the path
+// stays reserved until nothing will write it any more.
+struct MediaItem::OutputClaim {
+    explicit OutputClaim(QString path) : path(std::move(path)) {}
+    ~OutputClaim() { release(); }
+
+    // The engine's answer, on its thread.
+    void jobEnded(bool succeeded) {
+        std::lock_guard lock(mutex);
+        finished = true;
+        produced = succeeded;
+        if (produced && discard) QFile::remove(path);
+        if (!produced) releaseLocked();
+    }
+
+    void discardOutput() {
+        std::lock_guard lock(mutex);
+        discard = true;
+        if (finished && produced) QFile::remove(path);
+    }
+
+    void release() {
+        std::lock_guard lock(mutex);
+        releaseLocked();
+    }
+
+    const QString path;
+    std::atomic<bool> ownerAlive{true};
+
+private:
+    void releaseLocked() {
+        if (released) return;
+        released = true;
+        Base::FileSystem::releaseUniqueFilePath(path);
+    }
+
+    std::mutex mutex;
+    bool finished = false;
+    bool produced = false;
+    bool discard = false;
+    bool released = false;
+};
+
+namespace {
+
+const QString pastedImageName = QStringLiteral("Pasted Image");
+
+struct DecodedImages {
+    QImage image;
+    velmora::image::Image engineImage;
+};
+
+QString asUrlText(const QString& path) {
+    return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString();
+}
+
+QString sizeText(quint64 size) {
+    return Base::Transform::storageSizeToString(size, QString(), true);
+}
+
+QString weightClass(quint64 size) {
+    constexpr quint64 mib = 1048576;
+    if (size < mib) return QStringLiteral("<1MB");
+    if (size < 3 * mib) return QStringLiteral("<3MB");
+    if (size < 5 * mib) return QStringLiteral("<5MB");
+    if (size < 10 * mib) return QStringLiteral("<10MB");
+    if (size < 20 * mib) return QStringLiteral("<20MB");
+    return QStringLiteral(">=20MB");
+}
+
+}  // namespace
+
+MediaItem::MediaItem(const QString& inputPath, const QSharedPointer<Settings>& settings,
+                     const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
+                     const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider)
+    : settings_(settings), toolbarSettings_(toolbarSettings), thumbnailProvider_(thumbnailProvider),
+      inputPath_(inputPath) {
+    const QFileInfo input(inputPath_);
+    showInputAvailable_ = !inputPath_.isEmpty() && input.isFile();
+    if (inputPath_.isEmpty() || !input.exists()) {
+        setState(ErrorState);
+        setError(InvalidInputError);
+        return;
+    }
+    inputSize_ = static_cast<quint64>(input.size());
+    inputExtension_ = input.suffix().toLower();
+    outputExtension_ = toolbarSettings_->outputFormat() != SameAsInput ? toolbarSettings_->outputExtension().toLower()
+                                                                        : inputExtension_;
+    reserveOutputPath(input.completeBaseName());
+    if (!validateCompressionSettings()) return;
+    if (inputFileFormat() == Pdf)
+        compressPdf();
+    else
+        compressImage();
+}
+
+MediaItem::MediaItem(const QImage& pastedImage, const QSharedPointer<Settings>& settings,
+                     const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
+                     const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider)
+    : settings_(settings), toolbarSettings_(toolbarSettings), thumbnailProvider_(thumbnailProvider) {
+    inputSize_ = static_cast<quint64>(pastedImage.sizeInBytes());
+    outputExtension_ = toolbarSettings_->outputExtension().toLower();
+    reserveOutputPath(pastedImageName);
+    if (!validateCompressionSettings()) return;
+    // A pasted image is adapted to its output format's encoder like a decoded file.
+    QImage image = pastedImage.copy();
+    velmora::image::Image engineImage;
+    if (!image.isNull()) engineImage = asSdkImage(image, outputFileFormat(), losslessOption());
+    startCompression(std::move(image), std::move(engineImage));
+}
+
+MediaItem::~MediaItem() {
+    if (claim_) claim_->ownerAlive = false;
+}
+
+void MediaItem::reserveOutputPath(const QString& baseName) {
+    outputPath_ = Base::FileSystem::generateUniqueFilePath(settings_->path(), baseName, QLatin1Char('.') + outputExtension_);
+    claim_ = std::make_shared<OutputClaim>(outputPath_);
+}
+
+QString MediaItem::title() const { return QFileInfo(outputPath_).completeBaseName(); }
+
+QString MediaItem::inputPathUrl() const { return asUrlText(inputPath_); }
+
+QString MediaItem::outputPathUrl() const { return asUrlText(outputPath_); }
+
+QString MediaItem::inputSizeText() const { return sizeText(inputSize_); }
+
+QString MediaItem::outputSizeText() const { return sizeText(outputSize_); }
+
+int MediaItem::savings() const {
+    if (inputSize_ == 0 || outputSize_ == 0 || outputSize_ >= inputSize_) return 0;
+    return static_cast<int>((inputSize_ - outputSize_) * 100 / inputSize_);
+}
+
+bool MediaItem::outputAvailable() const {
+    return (state_ == DoneState || state_ == WarningState) && QFileInfo::exists(outputPath_);
+}
+
+FileFormat MediaItem::inputFileFormat() const { return asFileFormat(inputExtension_); }
+
+FileFormat MediaItem::outputFileFormat() const {
+    const FileFormat format = toolbarSettings_->outputFormat();
+    return format == SameAsInput ? inputFileFormat() : format;
+}
+
+boost::optional<bool> MediaItem::losslessOption() const {
+    return toolbarSettings_->isLosslessOptimization() ? true : settings_->pngIsLossless();
+}
+
+void MediaItem::discardOutput() {
+    if (claim_) claim_->discardOutput();
+}
+
+void MediaItem::deleteItem(bool deleteFile) { emit deleteRequested(deleteFile); }
+
+void MediaItem::showInput() const {
+    if (!inputPath_.isEmpty()) Base::FileSystem::show(inputPath_);
+}
+
+void MediaItem::showOutput() const {
+    if (!outputPath_.isEmpty()) Base::FileSystem::show(outputPath_);
+}
+
+void MediaItem::viewOutput() const {
+    if (!outputPath_.isEmpty()) Base::FileSystem::open(outputPath_);
+}
+
+bool MediaItem::validateCompressionSettings() {
+    const FileFormat toolbarFormat = toolbarSettings_->outputFormat();
+    const FileFormat format = outputFileFormat();
+    const bool lossless = toolbarSettings_->isLosslessOptimization();
+    if (format == Undefined)
+        fail(InvalidFormatError, QStringLiteral("undefined"));
+    else if ((format == Jpeg || format == Pdf) && lossless)
+        fail(LosslessIsNotSupportedError, QStringLiteral("lossless-is-not-supported"));
+    else if (format == Pdf && toolbarSettings_->fileSizeOptimizationEnabled())
+        fail(FileSizeIsNotSupportedError, QStringLiteral("file-size-is-not-supported"));
+    const bool pdfInput = inputFileFormat() == Pdf;
+    if (!pdfInput && toolbarFormat == Pdf)
+        fail(ImposibleConvertToPdf, QStringLiteral("imposible-convert-to-pdf"));
+    else if (pdfInput && toolbarFormat != Pdf && toolbarFormat != SameAsInput)
+        fail(ImposibleConvertFromPdf, QStringLiteral("imposible-convert-from-pdf"));
+    if (state_ == ErrorState) return false;
+    if (outputPath_.isEmpty()) {
+        // No free name within the system's limits in the output folder.
+        fail(InvalidOutputError);
+        return false;
+    }
+    return true;
+}
+
+void MediaItem::fail(Error error, const QString& analyticsError) {
+    setState(ErrorState);
+    setError(error);
+    if (claim_) claim_->release();
+    if (!analyticsError.isEmpty()) sendFinishEvent(analyticsError);
+}
+
+void MediaItem::compressPdf() {
+    velmora::compressor::CompressionTask task;
+    velmora::compressor::PdfCompressionTask pdf;
+    pdf.settings.quality = settings_->pdfQuality();
+    pdf.sourcePath = inputPath_.toStdString();
+    task.pdfTask = std::move(pdf);
+    setState(CompressState);
+    sendToEngine(std::move(task));
+}
+
+void MediaItem::compressImage() {
+    boost::optional<bool> lossless;
+    if (asFileFormat(inputExtension_) == Png) lossless = losslessOption();
+    const FileFormat inputFormat = inputFileFormat();
+    const FileFormat outputFormat = outputFileFormat();
+    const auto context = settings_->context()->asyncContextWeakPtr().lock();
+    if (!context) return;
+    auto deliver = Base::Dispatch::executableInContextThread(
+        this, [this](const std::shared_ptr<DecodedImages>& decoded) {
+            startCompression(std::move(decoded->image), std::move(decoded->engineImage));
+        });
+    context->runAsync([claim = claim_, deliver, path = inputPath_, inputFormat, outputFormat, lossless]() {
+        if (!claim->ownerAlive) return;
+        auto decoded = std::make_shared<DecodedImages>();
+        createImages(path, inputFormat, outputFormat, decoded->image, decoded->engineImage, lossless);
+        if (!claim->ownerAlive) return;
+        deliver(decoded);
+    });
+}
+
+void MediaItem::startCompression(QImage&& image, velmora::image::Image&& engineImage) {
+    if (image.isNull() || !engineImage.dataPtr()) {
+        fail(InvalidFormatError);
+        return;
+    }
+    const QFileInfo folder(settings_->path());
+    if (folder.isDir() && !folder.isWritable()) {
+        fail(InvalidOutputFolderError);
+        return;
+    }
+    setThumbnail(QPixmap::fromImage(
+        image.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+    const FileFormat outputFormat = outputFileFormat();
+    setState(CompressState);
+    velmora::compressor::ImageCompressionTask job;
+    job.image = std::move(engineImage);
+    job.settings = fillCompressionSettings(outputFormat);
+    job.format = static_cast<velmora::imagecompressor::ImageFormat>(asSdkImageFromat(outputFormat, QString()));
+    velmora::compressor::CompressionTask task;
+    task.imageTask = std::move(job);
+    sendToEngine(std::move(task));
+}
+
+void MediaItem::sendToEngine(velmora::compressor::CompressionTask task) {
+    auto deliver = Base::Dispatch::executableInContextThread(this, Base::Dispatch::bind(&MediaItem::onCompressFinished, this));
+    settings_->context()->compress(std::move(task), outputPath_.toStdString(),
+                                   [claim = claim_, deliver](std::error_code code, std::string path) {
+                                       claim->jobEnded(!code);
+                                       deliver(code, std::move(path));
+                                   });
+}
+
+void MediaItem::onCompressFinished(std::error_code code, std::string) {
+    const QFileInfo output(outputPath_);
+    if (code) {
+        setState(ErrorState);
+        setError(CompressError);
+    } else if (output.exists()) {
+        outputSize_ = static_cast<quint64>(output.size());
+        emit outputSizeChanged();
+        emit savingsChanged();
+        // An output that is not smaller than its input is kept but shown as a warning.
+        if (outputSize_ >= inputSize_) {
+            setState(WarningState);
+            setError(CompressError);
+        } else {
+            setState(DoneState);
+        }
+    } else {
+        setState(ErrorState);
+        setError(InvalidOutputError);
+    }
+    sendFinishEvent(QString::fromStdString(code.message()));
+}
+
+void MediaItem::setState(State state) {
+    if (state == state_) return;
+    const State previous = state_;
+    state_ = state;
+    emit stateChanged(previous);
+}
+
+void MediaItem::setError(Error error) {
+    if (error == error_) return;
+    error_ = error;
+    emit errorChanged();
+}
+
+void MediaItem::setThumbnail(const QPixmap& pixmap) {
+    if (thumbnailKey_.isEmpty()) thumbnailKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    thumbnailProvider_->updatePixmap(thumbnailKey_, pixmap);
+    emit thumbnailChanged();
+}
+
+void MediaItem::sendFinishEvent(const QString& errorText) const {
+    const QString result = state_ == DoneState ? QStringLiteral("success")
+                           : state_ == WarningState ? QStringLiteral("warning")
+                                                    : QStringLiteral("error");
+    const QString output = toolbarSettings_->outputFormat() != SameAsInput ? outputExtension_
+                                                                           : QStringLiteral("same-as-input");
+    QString optimization;
+    if (toolbarSettings_->autoOptimizationEnabled()) {
+        static const QStringList presets = {QStringLiteral("soft"), QStringLiteral("medium"), QStringLiteral("hard"),
+                                            QStringLiteral("manual")};
+        const int index = settings_->qualityPresetsListModel()->index();
+        optimization = QStringLiteral("auto-") + (index >= 0 && index < presets.size() ? presets[index] : QString());
+    } else if (toolbarSettings_->fileSizeOptimizationEnabled()) {
+        optimization = toolbarSettings_->sizeInPercentage() ? QStringLiteral("file-size-percent")
+                                                            : QStringLiteral("file-size-weight");
+    } else if (toolbarSettings_->isLosslessOptimization()) {
+        optimization = QStringLiteral("lossless");
+    }
+    QString message;
+    if (state_ == WarningState)
+        message = QStringLiteral(" | error-message suboptimal result");
+    else if (state_ != DoneState)
+        message = QStringLiteral(" | error-message ") + errorText;
+    const QString label = QStringLiteral("%1 | input-weight %2 | input-format %3 | output-format %4 | optimization %5%6")
+                              .arg(result, weightClass(inputSize_), inputExtension_, output, optimization, message);
+    Feedback::Analytics::addEvent<Analytics::Compression::Finish>(label, {}, {}, true);
+}
+
+}  // namespace ViewModel

@@ -1,0 +1,170 @@
+// One entry of the compression list: one input file, or one image pasted from the clipboard, and
+// the single compression run for it. The item works by itself from its constructor on: it fixes
+// and reserves its output path, checks the chosen format and optimisation against the input,
+// decodes the input off the Qt thread, hands one job to the compression service and turns the
+// answer into a state, an error, an output size and a savings figure. It never retries.
+#pragma once
+
+#include "app/viewmodel/FileFormat.h"
+#include "velmora/compressor/ImageCompressor.h"
+#include "velmora/image/Image.h"
+
+#include <QEnableSharedFromThis>
+#include <QImage>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <boost/optional/optional.hpp>
+
+#include <memory>
+#include <string>
+#include <system_error>
+
+class QPixmap;
+
+namespace Base::Qml {
+class ImageProvider;
+}
+namespace velmora::compressor {
+struct CompressionTask;
+}
+
+namespace ViewModel {
+
+class Settings;
+class AdvancedCompressingSettings;
+
+class MediaItem : public QObject, public QEnableSharedFromThis<MediaItem> {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString thumbnail READ thumbnail NOTIFY thumbnailChanged)
+    Q_PROPERTY(QString inputPath READ inputPathUrl CONSTANT)
+    Q_PROPERTY(QString inputSize READ inputSizeText NOTIFY inputSizeChanged)
+    Q_PROPERTY(QString inputExtension READ inputExtension NOTIFY inputExtensionChanged)
+    Q_PROPERTY(QString outputPath READ outputPathUrl NOTIFY outputPathChanged)
+    Q_PROPERTY(QString outputSize READ outputSizeText NOTIFY outputSizeChanged)
+    Q_PROPERTY(QString outputExtension READ outputExtension NOTIFY outputExtensionChanged)
+    Q_PROPERTY(int savings READ savings NOTIFY savingsChanged)
+    Q_PROPERTY(ViewModel::MediaItem::State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(ViewModel::MediaItem::Error error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool showInputAvailable READ showInputAvailable CONSTANT)
+    Q_PROPERTY(bool outputAvailable READ outputAvailable NOTIFY stateChanged)
+public:
+    enum State { InitState = 0, CompressState = 1, DoneState = 2, WarningState = 3, ErrorState = 4 };
+    Q_ENUM(State)
+    enum Error {
+        NoError = 0,
+        InvalidInputError = 1,
+        InvalidOutputError = 2,
+        ImposibleConvertToPdf = 3,
+        ImposibleConvertFromPdf = 4,
+        InvalidFormatError = 5,
+        InvalidOutputFolderError = 6,
+        CompressError = 7,
+        LosslessIsNotSupportedError = 8,
+        FileSizeIsNotSupportedError = 9
+    };
+    Q_ENUM(Error)
+
+    // The most the image reader may allocate for one input (MB): an input that needs more fails
+    // with InvalidFormatError rather than exhausting memory. The application sets it at start.
+    static constexpr int imageReaderAllocationLimitMb = 2048;
+
+    MediaItem(const QString& inputPath, const QSharedPointer<Settings>& settings,
+              const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
+              const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider);
+    MediaItem(const QImage& pastedImage, const QSharedPointer<Settings>& settings,
+              const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
+              const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider);
+    ~MediaItem() override;
+
+    QString title() const;
+    QString thumbnail() const { return thumbnailKey_; }
+    QString inputPathUrl() const;
+    QString inputSizeText() const;
+    QString inputExtension() const { return inputExtension_; }
+    QString outputPathUrl() const;
+    QString outputSizeText() const;
+    QString outputExtension() const { return outputExtension_; }
+    int savings() const;
+    State state() const { return state_; }
+    Error error() const { return error_; }
+    bool showInputAvailable() const { return showInputAvailable_; }
+    bool outputAvailable() const;
+
+    QString inputPath() const { return inputPath_; }
+    QString outputPath() const { return outputPath_; }
+    quint64 inputSize() const { return inputSize_; }
+    quint64 outputSize() const { return outputSize_; }
+    FileFormat inputFileFormat() const;
+    FileFormat outputFileFormat() const;
+
+    // Removes the output this item wrote: at once when its job has produced it, or when the job
+    // still running ends (even after the item is gone). A file the item did not write is never
+    // touched.
+    void discardOutput();
+
+    Q_INVOKABLE void deleteItem(bool deleteFile);
+    Q_INVOKABLE void deleteItem() { deleteItem(false); }
+    Q_INVOKABLE void showInput() const;
+    Q_INVOKABLE void showOutput() const;
+    Q_INVOKABLE void viewOutput() const;
+
+    // Decodes an input file for the engine (on a worker thread); a null image when that fails.
+    static void createImages(const QString& path, const FileFormat& inputFormat, const FileFormat& outputFormat,
+                             QImage& image, velmora::image::Image& engineImage,
+                             const boost::optional<bool>& lossless);
+    // The pixels in the layout the output format's encoder takes (1, 2, 3 or 4 channels of 8 bits).
+    static velmora::image::Image asSdkImage(const QImage& image, const FileFormat& format,
+                                            const boost::optional<bool>& lossless);
+    static void updateColorModel(FileFormat format, QImage& image, const boost::optional<bool>& lossless);
+    velmora::imagecompressor::CompressionSettings fillCompressionSettings(const FileFormat& outputFormat) const;
+
+signals:
+    void titleChanged();
+    void thumbnailChanged();
+    void inputSizeChanged();
+    void inputExtensionChanged();
+    void outputPathChanged();
+    void outputSizeChanged();
+    void outputExtensionChanged();
+    void savingsChanged();
+    void stateChanged(ViewModel::MediaItem::State oldState);
+    void errorChanged();
+    void deleteRequested(bool deleteFile);
+
+private:
+    struct OutputClaim;
+
+    void reserveOutputPath(const QString& baseName);
+    bool validateCompressionSettings();
+    void compressPdf();
+    void compressImage();
+    void startCompression(QImage&& image, velmora::image::Image&& engineImage);
+    void sendToEngine(velmora::compressor::CompressionTask task);
+    void onCompressFinished(std::error_code code, std::string outputPath);
+    void fail(Error error, const QString& analyticsError = QString());
+    void setState(State state);
+    void setError(Error error);
+    void setThumbnail(const QPixmap& pixmap);
+    void sendFinishEvent(const QString& errorText) const;
+    boost::optional<bool> losslessOption() const;
+
+    QSharedPointer<Settings> settings_;
+    QSharedPointer<AdvancedCompressingSettings> toolbarSettings_;
+    QSharedPointer<Base::Qml::ImageProvider> thumbnailProvider_;
+    QString thumbnailKey_;
+    QString inputPath_;
+    quint64 inputSize_ = 0;
+    QString inputExtension_;
+    QString outputPath_;
+    quint64 outputSize_ = 0;
+    QString outputExtension_;
+    State state_ = InitState;
+    Error error_ = NoError;
+    bool showInputAvailable_ = false;
+    std::shared_ptr<OutputClaim> claim_;
+};
+
+}  // namespace ViewModel
