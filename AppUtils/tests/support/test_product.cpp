@@ -1,0 +1,180 @@
+// A small product on the shell's start-up chain, started by the start-up tests as a child process.
+// It prints "probe: ..." lines on standard output: the window shown, the command lines handed over
+// by second starts, and the teardown as it happens. Environment:
+//   TEST_INSTANCE_KEY      the single-instance key
+//   TEST_AGREEMENT_DIR     the folder holding the agreement text
+//   TEST_REJECT_AGREEMENT  "1": the agreement dialog, when it opens, is cancelled
+// A handed-over command line that holds "--probe-quit" ends the run.
+#include "AppUtils/Qml/AppInitializer.h"
+#include "AppUtils/Qml/MainViewModel.h"
+#include "agreement/AgreementManager.h"
+#include "agreement/AgreementView.h"
+#include "base/Application.h"
+#include "base/Log.h"
+#include "feedback/Links.h"
+#include "feedback/MessageCenter.h"
+#include "mvvm/Dialog.h"
+#include "softwareupdate/Manager.h"
+#include "velmora/http/HttpApplicationContext.h"
+#include "velmora/http/HttpRequestsPool.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QQuickItem>
+#include <QTimer>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+void probe(const QString& text) {
+    std::fprintf(stdout, "probe: %s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void probeDestroyed(QObject* object, const char* name) {
+    QObject::connect(object, &QObject::destroyed, [name] { probe(QStringLiteral("destroyed %1").arg(QLatin1String(name))); });
+}
+
+// Every address empty: the feeds are off unless the command line names them.
+class TestLinks : public Feedback::Links {
+public:
+    QString downloadXmlUrl() override { return {}; }
+    QString mailSupport() override { return {}; }
+    QString webSupportUrl() override { return {}; }
+    QString webUrl() override { return {}; }
+    QString webCopyrightUrl() override { return {}; }
+    QString webHelpUrl() override { return {}; }
+    QString webThanksUrl() override { return QStringLiteral("https://thanks.invalid/?from=test"); }
+    QString webFeedbackUrl() override { return {}; }
+    QString webMessagesUrl() override { return {}; }
+    QString webNewsUrl() override { return {}; }
+    QString webTwitterUrl() override { return {}; }
+    QString webRedditUrl() override { return {}; }
+    QString webTrustPilotUrl() override { return {}; }
+    QString webPrivacyUrl() override { return {}; }
+    QString socialUrl() override { return {}; }
+    QString socialReferrerUrl() override { return {}; }
+    QString socialViaUrl() override { return {}; }
+    QString crashServerUrl() override { return {}; }
+    QString crashSettingsUrl() override { return {}; }
+    QString icudtlMissingArticleUrl() override { return {}; }
+    QString autoUpdateIssueArticleUrl() override { return {}; }
+    QString minimumSystemVersionIssueArticleUrl() override { return {}; }
+};
+
+class TestViewModel : public AppUtils::Qml::MainViewModelWithDefaultAppDb {
+public:
+    using MainViewModelWithDefaultAppDb::MainViewModelWithDefaultAppDb;
+
+protected:
+    void processAlert(QString message) override {
+        probe(QStringLiteral("alert %1").arg(message));
+        if (message.contains(QLatin1String("--probe-quit")))
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+};
+
+class UrlOpener : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { probe(QStringLiteral("opened %1").arg(url.toString())); }
+};
+
+class TestProduct : public AppUtils::Qml::AppInitializer {
+public:
+    using AppUtils::Qml::AppInitializer::AppInitializer;
+    ~TestProduct() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        probe(QStringLiteral("product teardown"));
+    }
+
+protected:
+    void initSpecificSingletons() override {
+        // Web pages the run opens (the first-run page) are only noted.
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &opener, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &opener, "open");
+        if (Agreement::Manager* agreement = Agreement::Manager::instance()) {
+            agreement->setFolders({qEnvironmentVariable("TEST_AGREEMENT_DIR")});
+            probeDestroyed(agreement, "singleton");
+        }
+    }
+
+    void initSpecificQmlResources() override {
+        Mvvm::Qml::Dialog::addImportPath(QStringLiteral("qrc:/AppUtils/Qml"));
+    }
+
+    std::unique_ptr<QObject> initMainViewModel(const QSharedPointer<SoftwareUpdate::Manager>& manager,
+                                               std::unique_ptr<Feedback::MessageCenter>&& messageCenter) override {
+        auto viewModel = std::make_unique<TestViewModel>(manager, requestsPool, std::move(messageCenter), QString());
+        viewModel->loadAppDb();
+        probeDestroyed(viewModel.get(), "view model");
+        probeDestroyed(dialogService.get(), "dialog service");
+        // An item under the application object: the teardown deletes it.
+        auto* item = new QQuickItem;
+        item->setParent(application.get());
+        probeDestroyed(item, "quick item");
+        probeDestroyed(application.get(), "application");
+        probe(QStringLiteral("log %1").arg(Base::Log::logFile()));
+        QTimer::singleShot(0, application.get(), [] { probe(QStringLiteral("window shown")); });
+        if (qEnvironmentVariable("TEST_REJECT_AGREEMENT") == QLatin1String("1"))
+            pollAgreement();
+        return viewModel;
+    }
+
+private:
+    UrlOpener opener;
+
+    void pollAgreement() {
+        QTimer::singleShot(20, application.get(), [this] {
+            if (auto* view = qobject_cast<Agreement::AgreementView*>(QApplication::activeModalWidget())) {
+                probe(QStringLiteral("agreement shown"));
+                view->reject();
+                return;
+            }
+            pollAgreement();
+        });
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    boost::asio::io_context io;
+    auto work = boost::asio::make_work_guard(io);
+    std::thread ioThread([&io] { io.run(); });
+    int result = 0;
+    {
+        velmora::http::HttpApplicationContext context(io.get_executor());
+        auto pool = velmora::http::HttpRequestsPool::create(context, 4);
+        Feedback::Links::reset(std::make_unique<TestLinks>());
+        AppUtils::ApplicationDesc desc;
+        desc.organizationName = QStringLiteral("shell-tests.example");
+        desc.applicationName = QStringLiteral("Shell Test Product");
+        desc.applicationVersion = QStringLiteral("1.2.3.4");
+        desc.applicationId = QStringLiteral("shelltestproduct");
+        desc.feedAppName = QStringLiteral("shelltest");
+        desc.translationName = QStringLiteral("shellTest");
+        desc.urlAppName = QStringLiteral("shelltest");
+        desc.instanceKey = qEnvironmentVariable("TEST_INSTANCE_KEY");
+        desc.agreementVersion = 1;
+        desc.installerGuid = QStringLiteral("00000000-0000-0000-0000-000000000000");
+        desc.urlScheme = QStringLiteral("shelltest");
+        {
+            TestProduct product(QStringLiteral("qrc:/shelltest/Main.qml"), desc, context, pool, QString());
+            result = product.run(argc, argv);
+        }
+        probe(QStringLiteral("exit %1").arg(result));
+    }
+    work.reset();
+    io.stop();
+    ioThread.join();
+    return result;
+}
+
+#include "test_product.moc"
