@@ -22,6 +22,8 @@ const QSet<QString> kSameInEveryLanguage{
     "OK",     "Copyright © %1 %2.", "%1 d",   "%1 h",     "%1 s",     "%1 m",     "%1 km",    "%1 ft",
     "%1 mi",  "%1 kB",              "%1 MB",  "%1 GB",    "%1 TB",    "%1 bps",   "%1 Kbps",  "%1 Mbps",
     "%1 Gbps", "%1 Tbps"};
+// Words that one language writes as English does.
+const QSet<std::pair<QString, QString>> kSameInLanguage{{"es", "Manual"}, {"pt", "Manual"}};
 
 struct Message {
     QString context;
@@ -88,13 +90,24 @@ qsizetype pluralForms(const QString& language) {
     return 2;
 }
 
-// The placeholders (%1, %L2, %n) and the markup (<b>, </a>, <br/>, entities) of a text, sorted.
-QStringList tokens(const QString& text) {
+// The placeholders (%1, %L2, %n) and the markup (<b>, </a>, <br/>, entities) of a text.
+const QRegularExpression& tokenPattern() {
     static const QRegularExpression pattern(QStringLiteral("%L?\\d+|%n|<[^<>]+>|&[a-zA-Z#0-9]+;"));
+    return pattern;
+}
+
+QStringList tokens(const QString& text) {
     QStringList found;
-    for (auto it = pattern.globalMatch(text); it.hasNext();) found << it.next().captured(0);
+    for (auto it = tokenPattern().globalMatch(text); it.hasNext();) found << it.next().captured(0);
     found.sort();
     return found;
+}
+
+// A text without words (such as "%1 / %2") reads the same in every language.
+bool hasWords(const QString& text) {
+    QString rest = text;
+    rest.remove(tokenPattern());
+    return std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetter(); });
 }
 
 QString where(const QString& file, const Message& m) {
@@ -154,7 +167,8 @@ TEST(Catalogues, EveryTextTranslatedWithItsPlaceholdersPluralsAndMarkup) {
                 if (!m.numerus) {
                     EXPECT_EQ(m.translations.value(0), m.source) << at;
                 }
-            } else if (!kSameInEveryLanguage.contains(m.source)) {
+            } else if (hasWords(m.source) && !kSameInEveryLanguage.contains(m.source) &&
+                       !kSameInLanguage.contains({language, m.source})) {
                 for (const QString& translation : m.translations) {
                     EXPECT_NE(translation, m.source) << at << " is left in English";
                 }
