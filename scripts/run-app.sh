@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and starts the application.
+# Installs what is needed, builds the application and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -7,9 +7,5 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build_dir"
-app="$build_dir/app/zeltoimagecompressor"
-if [ -x "$app" ]; then
-  exec "$app" "$@"
-fi
-echo "Built the SDK libraries and tests; the application itself is not built yet."
+cmake --build "$build_dir" --target zeltoimagecompressor
+exec "$build_dir/app/zeltoimagecompressor" "$@"

@@ -74,29 +74,29 @@ bool MediaFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParen
 Main::Main(QSharedPointer<SoftwareUpdate::Manager> updateManager,
            const std::shared_ptr<velmora::http::HttpRequestsPool>& requestsPool,
            std::unique_ptr<Feedback::MessageCenter>&& messageCenter)
-    : updateManager_(std::move(updateManager)), requestsPool_(requestsPool), messageCenter_(std::move(messageCenter)),
+    : MainViewModelWithDefaultAppDb(updateManager, requestsPool, std::move(messageCenter), QString()),
       thumbnailProvider_(QSharedPointer<Base::Qml::ImageProvider>::create(Qt::IgnoreAspectRatio)),
-      settings_(QSharedPointer<Settings>::create(updateManager_)),
+      settings_(QSharedPointer<Settings>::create(updateManager)),
       toolbarSettings_(QSharedPointer<AdvancedCompressingSettings>::create()),
       mediaList_(new Base::NotifyList()),
       listModel_(new Base::NotifyListModel(mediaList_, QStringList())),
       filter_(QSharedPointer<MediaFilter>::create(nullptr)) {
+    about_.setCompany(QStringLiteral("Corvanta GMBH"));
     filter_->setSourceModel(listModel_);
     filter_->invalidate();
     clearAction_.setEnabled(false);
     connect(&clearAction_, &Base::Action::triggered, mediaList_, &Base::NotifyList::clear);
-    if (messageCenter_) {
-        connect(messageCenter_.get(), &Feedback::MessageCenter::messageReceived, this, &Main::onMessageReceived);
-        messageCenter_->start();
-    }
+    if (messageCenter_) messageCenter_->start();
     if (Feedback::NewsCenter* news = Feedback::NewsCenter::instance()) news->update();
     connect(mediaList_, &Base::NotifyList::listChanged, this, &Main::onMediaListChanged);
     settings_->restore();
+    loadAppDb();
     // This application shows no advertisement.
     if (Feedback::Advertisement* advertisement = Feedback::Advertisement::instance()) advertisement->setEnabled(false);
 }
 
 Main::~Main() {
+    stopAndResetRequestsPool();
     mediaList_->clear();
     filter_.reset();
     delete listModel_;
@@ -246,7 +246,7 @@ void Main::onMediaItemStateChanged(ViewModel::MediaItem::State oldState) {
     emit compressCountChanged();
 }
 
-void Main::onMessageReceived(const Feedback::Message& message) {
+void Main::onMessageReceived(Feedback::Message message) {
     if (Notification::Center* center = Notification::Center::instance()) center->showMessage(message);
 }
 

@@ -4,6 +4,8 @@
 // drop, clipboard). It removes items on request, deleting only outputs they wrote.
 #pragma once
 
+#include "AppUtils/Qml/AdReceiver.h"
+#include "AppUtils/Qml/MainViewModel.h"
 #include "app/viewmodel/MediaItem.h"
 #include "base/Action.h"
 #include "base/SignalArgs.h"
@@ -24,10 +26,6 @@ class NotifyListModel;
 namespace Base::Qml {
 class ImageProvider;
 }
-namespace Feedback {
-class MessageCenter;
-struct Message;
-}  // namespace Feedback
 namespace SoftwareUpdate {
 class Manager;
 }
@@ -60,15 +58,17 @@ private:
     QString filterPhrase_;
 };
 
-class Main : public QObject {
+class Main : public AppUtils::Qml::MainViewModelWithDefaultAppDb {
     Q_OBJECT
     Q_MOC_INCLUDE("app/viewmodel/Settings.h")
     Q_MOC_INCLUDE("app/viewmodel/AdvancedCompressingSettings.h")
     Q_MOC_INCLUDE(<QQuickImageProvider>)
     Q_PROPERTY(QQuickImageProvider* thumbnailProvider READ thumbnailProvider CONSTANT)
+    Q_PROPERTY(QQuickImageProvider* bannerProvider READ bannerProvider CONSTANT)
     Q_PROPERTY(ViewModel::Settings* settingsViewModel READ settingsViewModel CONSTANT)
     Q_PROPERTY(ViewModel::AdvancedCompressingSettings* advancedCompressingSettings READ advancedCompressingSettings CONSTANT)
     Q_PROPERTY(ViewModel::MediaFilter* mediaItems READ mediaItems CONSTANT)
+    Q_PROPERTY(AppUtils::Qml::AdReceiver* adReceiver READ adReceiver CONSTANT)
     Q_PROPERTY(int itemsCount READ itemsCount NOTIFY itemsCountChanged)
     Q_PROPERTY(int compressCount READ compressCount NOTIFY compressCountChanged)
     Q_PROPERTY(Base::Action* clearItemsAction READ clearItemsAction CONSTANT)
@@ -79,6 +79,8 @@ public:
     ~Main() override;
 
     QQuickImageProvider* thumbnailProvider() const;
+    QQuickImageProvider* bannerProvider() const { return adReceiver_.bannerProvider(); }
+    AppUtils::Qml::AdReceiver* adReceiver() { return &adReceiver_; }
     Settings* settingsViewModel() const { return settings_.data(); }
     AdvancedCompressingSettings* advancedCompressingSettings() const { return toolbarSettings_.data(); }
     MediaFilter* mediaItems() const { return filter_.data(); }
@@ -116,16 +118,16 @@ private slots:
     void onMediaItemStateChanged(ViewModel::MediaItem::State oldState);
     void deleteItemRequested(bool deleteFile);
     void deleteItemRequested() { deleteItemRequested(false); }
-    void onMessageReceived(const Feedback::Message& message);
+
+protected slots:
+    void onMessageReceived(Feedback::Message message) override;
 
 private:
     bool processItemsInDir(const QString& dir, const QString& source, int index, int count, int& added);
     bool processItem(const QString& path, const QString& source, int index, int count, int& added);
     void connectItem(const QSharedPointer<MediaItem>& item);
 
-    QSharedPointer<SoftwareUpdate::Manager> updateManager_;
-    std::shared_ptr<velmora::http::HttpRequestsPool> requestsPool_;
-    std::unique_ptr<Feedback::MessageCenter> messageCenter_;
+    AppUtils::Qml::AdReceiver adReceiver_;
     QSharedPointer<Base::Qml::ImageProvider> thumbnailProvider_;
     QSharedPointer<Settings> settings_;
     QSharedPointer<AdvancedCompressingSettings> toolbarSettings_;

@@ -48,8 +48,8 @@ Gui::ComboBoxItemData presetEntry(const char* label, int preset) {
 
 }  // namespace
 
-Settings::Settings(QSharedPointer<SoftwareUpdate::Manager> updateManager)
-    : updateManager_(std::move(updateManager)), context_(velmora::compressor::ApplicationContext::create()) {
+Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
+    : SettingsViewModel(updateManager), context_(velmora::compressor::ApplicationContext::create()) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))
             << QVariant::fromValue(presetEntry(QT_TR_NOOP("Medium"), Medium))
@@ -67,8 +67,13 @@ Settings::~Settings() {
     delete presets_;
 }
 
-void Settings::restore() {
-    setPath(QSettings().value(pathKey, QString()).toString());
+Settings::Restorer::Restorer(QSettings& settings, Settings& viewModel)
+    : SettingsViewModel::Restorer(settings, viewModel) {
+    viewModel.setPath(settings.value(pathKey, QString()).toString());
+}
+
+std::unique_ptr<AppUtils::Qml::SettingsViewModel::Restorer> Settings::cascadeRestore(QSettings& settings) {
+    return std::make_unique<Restorer>(settings, *this);
 }
 
 Settings::QualityPreset Settings::qualityPreset() const {

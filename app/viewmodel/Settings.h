@@ -4,6 +4,7 @@
 // every per-file item compresses through one service.
 #pragma once
 
+#include "AppUtils/Qml/SettingsViewModel.h"
 #include "app/viewmodel/FileFormat.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ class ApplicationContext;
 
 namespace ViewModel {
 
-class Settings : public QObject {
+class Settings : public AppUtils::Qml::SettingsViewModel {
     Q_OBJECT
     Q_MOC_INCLUDE("gui/ListModelWithIndex.h")
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
@@ -43,11 +44,16 @@ public:
     enum QualityPreset { Soft = 0, Medium = 1, Hard = 2, Manual = 3 };
     Q_ENUM(QualityPreset)
 
-    explicit Settings(QSharedPointer<SoftwareUpdate::Manager> updateManager);
+    // After the base's keys, the output folder.
+    class Restorer : public AppUtils::Qml::SettingsViewModel::Restorer {
+    public:
+        Restorer(QSettings& settings, Settings& viewModel);
+    };
+
+    explicit Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager);
     ~Settings() override;
 
-    // Reads the keys restored once after construction (the output folder).
-    void restore();
+    std::unique_ptr<AppUtils::Qml::SettingsViewModel::Restorer> cascadeRestore(QSettings& settings) override;
 
     std::shared_ptr<velmora::compressor::ApplicationContext> context() const { return context_; }
     Gui::ListModelWithIndex* qualityPresetsListModel() const { return presets_; }
@@ -99,7 +105,6 @@ private:
     void emitQualityChanged(FileFormat format);
     void emitLosslessChanged(FileFormat format);
 
-    QSharedPointer<SoftwareUpdate::Manager> updateManager_;
     Gui::ListModelWithIndex* presets_ = nullptr;
     std::shared_ptr<velmora::compressor::ApplicationContext> context_;
     QString path_;

@@ -55,7 +55,9 @@ void reportCapturedException(const std::shared_ptr<OnExceptionHandler>& handler)
 template <typename F>
 class CatchExceptionWrapper {
  public:
-  CatchExceptionWrapper(F&& function, std::shared_ptr<OnExceptionHandler> handler)
+  // By value: a function given as an lvalue (the function view a type-erased executor hands on)
+  // is copied, one given as an rvalue is moved.
+  CatchExceptionWrapper(F function, std::shared_ptr<OnExceptionHandler> handler)
       : function_(std::move(function)), handler_(std::move(handler)) {}
   CatchExceptionWrapper(CatchExceptionWrapper&&) = default;
   CatchExceptionWrapper& operator=(CatchExceptionWrapper&&) = default;

@@ -1,0 +1,71 @@
+// The compressor's entry: the product's description, the HTTP machinery every network user shares
+// (one I/O thread, a requests pool of at most 20 active requests) and the start-up chain.
+#include "app/AppInitializer.h"
+#include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/MetaTypeInit.h"
+#include "AppUtils/ApplicationDesc.h"
+#include "base/MetaTypeInit.h"
+#include "base/QmlMetaTypeInit.h"
+#include "feedback/Message.h"
+#include "gui/MetaTypeInit.h"
+#include "mvvm/MetaTypeInit.h"
+#include "notification/Center.h"
+#include "velmora/async/ExceptionCapturingExecutor.h"
+#include "velmora/http/HttpApplicationContext.h"
+#include "velmora/http/HttpRequestsPool.h"
+
+#include <QImageReader>
+
+#include <boost/asio/thread_pool.hpp>
+
+namespace {
+
+// The registrations of the libraries' and the product's types, queued before main runs; they run
+// when the application object is constructed.
+const Base::MetaTypeInit baseTypes;
+const Base::Qml::MetaTypeInit baseQmlTypes;
+const Gui::MetaTypeInit guiTypes;
+const Gui::Qml::MetaTypeInit guiQmlTypes;
+const Mvvm::Qml::MetaTypeInit mvvmQmlTypes;
+const Feedback::MetaTypeInit feedbackTypes;
+const Notification::MetaTypeInit notificationTypes;
+const MetaTypeInit productTypes;
+
+AppUtils::ApplicationDesc description() {
+    AppUtils::ApplicationDesc desc;
+    desc.organizationName = QStringLiteral("zelto.app");
+    desc.applicationName = QStringLiteral("Zelto Image Compressor");
+    desc.applicationVersion = QStringLiteral("26.0.0.0300");
+    desc.applicationId = QStringLiteral("zeltoimagecompressor");
+    desc.feedAppName = QStringLiteral("imagecompressor");
+    desc.translationName = QStringLiteral("zeltoImageCompressor");
+    desc.urlAppName = QStringLiteral("imagecompressor");
+    desc.instanceKey = QStringLiteral("ZELTOIMAGECOMPRESSOR");
+    desc.iconPath = QStringLiteral(":/image/application-icon.ico");
+    desc.agreementVersion = 1;
+    desc.installerGuid = QStringLiteral("5d0c6a3e-8f41-4b7e-9a2c-3f1e7b6d4c21");
+    desc.urlScheme = QStringLiteral("quimbo");
+    return desc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Large pictures are read whole, but one input never takes more than the limit.
+    QImageReader::setAllocationLimit(ViewModel::MediaItem::imageReaderAllocationLimitMb);
+    const AppUtils::ApplicationDesc desc = description();
+    boost::asio::thread_pool ioPool(1);
+    velmora::http::HttpApplicationContext context(velmora::ExceptionCapturingExecutor(ioPool.get_executor()));
+    context.userAgent(
+        "Mozilla/5.0 (Windows NT 6.3; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/33.0.1750.117 "
+        "Safari/537.36");
+    int result = 0;
+    {
+        auto requestsPool = velmora::http::HttpRequestsPool::create(context, 20);
+        ZeltoImageCompressor::AppInitializer initializer(QStringLiteral("qrc:/qml/Main.qml"), desc, context,
+                                                         requestsPool);
+        requestsPool.reset();
+        result = initializer.run(argc, argv);
+    }
+    return result;
+}
