@@ -1,15 +1,19 @@
 // The source catalogues of i18n/: one per module and language, every text translated, with the
 // placeholders, plural forms and markup of its source, and none left in English by mistake.
+#include "catalogue_reader.h"
+
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+using i18n_test::Catalogue;
+using i18n_test::Message;
+using i18n_test::read;
 
 namespace {
 
@@ -23,60 +27,7 @@ const QSet<QString> kSameInEveryLanguage{
     "%1 mi",  "%1 kB",              "%1 MB",  "%1 GB",    "%1 TB",    "%1 bps",   "%1 Kbps",  "%1 Mbps",
     "%1 Gbps", "%1 Tbps"};
 // Words that one language writes as English does.
-const QSet<std::pair<QString, QString>> kSameInLanguage{{"es", "Manual"}, {"pt", "Manual"}};
-
-struct Message {
-    QString context;
-    QString source;
-    QString comment;
-    bool numerus = false;
-    QString type;              // "unfinished", "vanished", "obsolete" or empty
-    QStringList translations;  // one entry, or one per plural form
-};
-
-struct Catalogue {
-    QString language;  // the attribute of the file, such as "de_DE"
-    QList<Message> messages;
-    QString error;
-};
-
-Catalogue read(const QString& path) {
-    Catalogue catalogue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        catalogue.error = file.errorString();
-        return catalogue;
-    }
-    QXmlStreamReader xml(&file);
-    QString context;
-    Message message;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const auto name = xml.name();
-            if (name == u"TS") {
-                catalogue.language = xml.attributes().value("language").toString();
-            } else if (name == u"name") {
-                context = xml.readElementText();
-            } else if (name == u"message") {
-                message = Message{context, {}, {}, xml.attributes().value("numerus") == u"yes", {}, {}};
-            } else if (name == u"source") {
-                message.source = xml.readElementText();
-            } else if (name == u"comment") {
-                message.comment = xml.readElementText();
-            } else if (name == u"translation") {
-                message.type = xml.attributes().value("type").toString();
-                if (!message.numerus) message.translations << xml.readElementText();
-            } else if (name == u"numerusform") {
-                message.translations << xml.readElementText();
-            }
-        } else if (xml.isEndElement() && xml.name() == u"message") {
-            catalogue.messages << message;
-        }
-    }
-    if (xml.hasError()) catalogue.error = xml.errorString();
-    return catalogue;
-}
+const QSet<std::pair<QString, QString>> kSameInLanguage{{"es", "Manual"}, {"pt", "Manual"}, {"es", "Error"}};
 
 QString languageOf(const QString& fileName) {
     static const QRegularExpression pattern(QStringLiteral("_([a-z]{2}(_[A-Z]{2})?)\\.ts$"));
