@@ -6,6 +6,7 @@
 #include "feedback/RunLogger.h"
 
 #include "fakes.h"
+#include "log_capture.h"
 #include "scripted_server.h"
 
 #include "velmora/http/HttpApplicationContext.h"
@@ -219,6 +220,7 @@ TEST_F(AdvertisementFixture, RateLimitsFollowRunsVisibilityAndTime) {
 }
 
 TEST_F(AdvertisementFixture, QuittingEndsTheFeedThreadAndTheBannerDownloads) {
+    velmora::test::LogCapture capture;
     // The feed is still being downloaded when the application quits.
     {
         Advertisement::initialize(context, QStringLiteral("imagecompressor"), QStringLiteral("26.0.0.1"),
@@ -242,6 +244,8 @@ TEST_F(AdvertisementFixture, QuittingEndsTheFeedThreadAndTheBannerDownloads) {
         QCoreApplication::processEvents();
         EXPECT_EQ(received.size(), 0);
     }
+    // Both downloads were cancelled, none given up after a time-out.
+    EXPECT_GE(capture.count("cancel"), 2u);
     EXPECT_TRUE(server.server.waitIdle());
 }
 

@@ -2,6 +2,7 @@
 // the weighted draw, and the feed download with its failures and its cancellation.
 #include "velmora/advertisement/provider.h"
 
+#include "log_capture.h"
 #include "scripted_server.h"
 
 #include "velmora/http/HttpApplicationContext.h"
@@ -226,6 +227,7 @@ TEST_F(FeedDownload, DestroyingTheFetchCancelsADownloadInFlight) {
     asked.set_value();
     session.readUntilClosed();  // never answers
   });
+  velmora::test::LogCapture capture;
   std::promise<provider::State> done;
   auto running = provider::get_async(context, "http://127.0.0.1:" + std::to_string(server.port()) + "/ads.xml", gb(),
                                      [&done](provider::State state, boost::shared_ptr<provider>) { done.set_value(state); });
@@ -234,6 +236,7 @@ TEST_F(FeedDownload, DestroyingTheFetchCancelsADownloadInFlight) {
   auto state = done.get_future();
   ASSERT_EQ(state.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_EQ(state.get(), provider::DownloadFailed);
+  EXPECT_GE(capture.count("cancel"), 1u);  // cancelled, not given up after a time-out
   EXPECT_TRUE(server.waitIdle());
 }
 
