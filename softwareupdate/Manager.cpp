@@ -578,11 +578,9 @@ void Manager::onDecompressFinished(int result, const QString& compression, const
     }
 }
 
-void Manager::install() { install(false); }
-
-void Manager::install(bool silent) {
+void Manager::install() {
     if (state_ != ReadyState) return;
-    commit(extractedDirectory_, silent);
+    commit(extractedDirectory_, false);
 }
 
 void Manager::commit(const QString& directory, bool silent) {

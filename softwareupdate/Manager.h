@@ -157,7 +157,6 @@ private:
     void decompress(bool silent);
     void onDecompressFinished(int result, const QString& compression, const QString& folder, bool silent);
     void cancelDownload();
-    void install(bool silent);
     void commit(const QString& directory, bool silent);
     void runShellCommand();
 
