@@ -3,6 +3,10 @@
 // it is, and the names of the backups.
 #include "AppUtils/ApplicationDatabase.h"
 #include "AppUtils/Qml/MainViewModel.h"
+#include "base/NotifyList.h"
+#include "notification/Center.h"
+#include "notification/Notification.h"
+#include "softwareupdate/Manager.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -170,6 +174,26 @@ TEST(MainViewModel, ASecondStartsCommandLineRaisesTheAlert) {
     EXPECT_EQ(alert.count(), 1);
     EXPECT_EQ(viewModel.about().stage(), QStringLiteral("beta"));
     EXPECT_FALSE(viewModel.checkUpdatesAvailable());
+}
+
+TEST(MainViewModel, AnUpdateReadyToInstallBecomesAPinnedNotificationWithItsButton) {
+    // No desktop service: the notification stays in the application.
+    Notification::Center::setSystemNotifier({[] { return false; }, [](const Gui::SystemNotification&) {}});
+    auto manager = QSharedPointer<SoftwareUpdate::Manager>::create(QStringLiteral("app"), QStringLiteral("App"),
+                                                                   QStringLiteral("1.0"), QString(), nullptr);
+    MainViewModelWithDefaultAppDb viewModel(manager, nullptr, nullptr, QString());
+    Base::NotifyList* list = Notification::Center::instance()->notifications();
+    const int before = list->count();
+    emit manager->readyToInstall(QStringLiteral("Version 2.0 is ready"), QStringLiteral("Restart to finish."),
+                                 QStringLiteral("Install and Relaunch"));
+    ASSERT_EQ(list->count(), before + 1);
+    const auto notification = qSharedPointerObjectCast<Notification::Notification>(list->at(0));
+    ASSERT_TRUE(notification);
+    EXPECT_EQ(notification->title(), QStringLiteral("Version 2.0 is ready"));
+    EXPECT_TRUE(notification->isPinned());
+    ASSERT_TRUE(notification->firstAction());
+    EXPECT_EQ(notification->firstAction()->title(), QStringLiteral("Install and Relaunch"));
+    EXPECT_FALSE(notification->secondAction());
 }
 
 }  // namespace

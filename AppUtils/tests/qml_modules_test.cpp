@@ -4,7 +4,9 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QImage>
 #include <QQuickItem>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,22 @@ TEST_F(QmlFixture, TheWindowBasePlacesTheGivenMenusAndTakesItsTitle) {
     // Without a view model the update check is off; preferences stay on.
     EXPECT_FALSE(window->property("softwareUpdateAction").value<QObject*>()->property("enabled").toBool());
     EXPECT_TRUE(window->property("preferencesAction").value<QObject*>()->property("enabled").toBool());
+
+    // The folder the log action shows: the application's local data folder, as QML asks for it.
+    auto logs = create("import QtQml\nimport velmora.base 1.0 as Base\n"
+                       "QtObject { property string folder: Base.FileSystem.location(9) }");
+    ASSERT_TRUE(logs);
+    EXPECT_EQ(logs->property("folder").toString(),
+              QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0));
+}
+
+TEST(ShellImages, TheApplicationIconsAreInTheResources) {
+    for (const char* path : {":/image/application-logo.png", ":/image/application-logo@2x.png",
+                             ":/image/osx-messagebox-icon.png", ":/image/osx-messagebox-icon@2x.png"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(QImage(QString::fromLatin1(path)).isNull());
+    }
+    EXPECT_FALSE(QImage(QStringLiteral(":/image/application-icon.ico"), "ico").isNull());
 }
 
 }  // namespace

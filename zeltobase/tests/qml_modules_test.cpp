@@ -44,4 +44,28 @@ TEST_F(ZeltoQmlFixture, TheFamilyThemeHasItsColoursAndSizes) {
     EXPECT_EQ(metrics->property("smallerPixelSize").toInt(), base - 4);
 }
 
+TEST_F(ZeltoQmlFixture, TheItemControlsButtonFollowsTheState) {
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport velmora.zelto 1.0 as Z\n"
+                      "Z.MediaItemControl {\n"
+                      "  cancelAction: Action { objectName: 'cancel' }\n"
+                      "  downloadAction: Action { objectName: 'download' }\n"
+                      "  restartAction: Action { objectName: 'restart' }\n"
+                      "  pauseAction: Action { objectName: 'pause' }\n"
+                      "  playAction: Action { objectName: 'play' }\n"
+                      "  function actionFor(s) { itemState = s; return currentAction ? currentAction.objectName : '' }\n"
+                      "}",
+                      QUrl(QStringLiteral("qrc:/test/Item.qml")));
+    std::unique_ptr<QObject> item(component.create());
+    ASSERT_TRUE(item) << component.errorString().toStdString();
+    // The states in their declared order: prepare, busy, download, restart, error, playing, paused,
+    // idle, primary.
+    const QStringList expected{"cancel", "cancel", "download", "restart", "restart", "pause", "play", "play", "play"};
+    for (int state = 0; state < expected.size(); ++state) {
+        QVariant result;
+        ASSERT_TRUE(QMetaObject::invokeMethod(item.get(), "actionFor", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, state)));
+        EXPECT_EQ(result.toString(), expected[state]) << "state " << state;
+    }
+}
+
 }  // namespace

@@ -4,8 +4,14 @@
 //   TEST_INSTANCE_KEY      the single-instance key
 //   TEST_AGREEMENT_DIR     the folder holding the agreement text
 //   TEST_REJECT_AGREEMENT  "1": the agreement dialog, when it opens, is cancelled
-// A handed-over command line that holds "--probe-quit" ends the run.
+// A handed-over command line that holds "--probe-quit" ends the run. Built with
+// SHELL_TEST_FAMILY it starts through the family layer instead of the QML layer alone.
 #include "AppUtils/Qml/AppInitializer.h"
+#ifdef SHELL_TEST_FAMILY
+#include "feedback/Advertisement.h"
+#include "zeltobase/ApplicationLinks.h"
+#include "zeltobase/Qml/AppInitializer.h"
+#endif
 #include "AppUtils/Qml/MainViewModel.h"
 #include "agreement/AgreementManager.h"
 #include "agreement/AgreementView.h"
@@ -41,6 +47,21 @@ void probeDestroyed(QObject* object, const char* name) {
 }
 
 // Every address empty: the feeds are off unless the command line names them.
+#ifdef SHELL_TEST_FAMILY
+class TestLinks : public Zelto::ApplicationLinks {
+public:
+    QString downloadXmlUrl() override { return {}; }
+    QString webHelpUrl() override { return {}; }
+    QString webMessagesUrl() override { return {}; }
+    QString webNewsUrl() override { return {}; }
+    QString crashServerUrl() override { return {}; }
+    QString crashSettingsUrl() override { return {}; }
+    QString webThanksUrl() override { return QStringLiteral("https://thanks.invalid/?from=test"); }
+    QString webVideoTutorial() override { return {}; }
+    QString webAdvertisementUrl() override { return {}; }
+};
+using ProductBase = Zelto::Qml::AppInitializer;
+#else
 class TestLinks : public Feedback::Links {
 public:
     QString downloadXmlUrl() override { return {}; }
@@ -66,6 +87,8 @@ public:
     QString autoUpdateIssueArticleUrl() override { return {}; }
     QString minimumSystemVersionIssueArticleUrl() override { return {}; }
 };
+using ProductBase = AppUtils::Qml::AppInitializer;
+#endif
 
 class TestViewModel : public AppUtils::Qml::MainViewModelWithDefaultAppDb {
 public:
@@ -85,9 +108,9 @@ public slots:
     void open(const QUrl& url) { probe(QStringLiteral("opened %1").arg(url.toString())); }
 };
 
-class TestProduct : public AppUtils::Qml::AppInitializer {
+class TestProduct : public ProductBase {
 public:
-    using AppUtils::Qml::AppInitializer::AppInitializer;
+    using ProductBase::ProductBase;
     ~TestProduct() override {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
@@ -95,7 +118,13 @@ public:
     }
 
 protected:
+#ifdef SHELL_TEST_FAMILY
+    void initZeltoAppSingletons() override {
+        if (Feedback::Advertisement::instance())
+            probe(QStringLiteral("advertisement front made"));
+#else
     void initSpecificSingletons() override {
+#endif
         // Web pages the run opens (the first-run page) are only noted.
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &opener, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &opener, "open");
@@ -105,9 +134,11 @@ protected:
         }
     }
 
+#ifndef SHELL_TEST_FAMILY
     void initSpecificQmlResources() override {
         Mvvm::Qml::Dialog::addImportPath(QStringLiteral("qrc:/AppUtils/Qml"));
     }
+#endif
 
     std::unique_ptr<QObject> initMainViewModel(const QSharedPointer<SoftwareUpdate::Manager>& manager,
                                                std::unique_ptr<Feedback::MessageCenter>&& messageCenter) override {

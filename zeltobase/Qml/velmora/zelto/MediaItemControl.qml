@@ -10,7 +10,7 @@ Item {
     enum ItemState { PrepareState, BusyState, DownloadState, RestartState, ErrorState, PlayingState, PausedState,
                      IdleState, PrimaryState }
 
-    property int state: MediaItemControl.ItemState.IdleState
+    property int itemState: MediaItemControl.ItemState.IdleState
     property alias thumbnail: thumbnailLoader.sourceComponent
     property url source
     property bool circular: false
@@ -26,7 +26,7 @@ Item {
     height: 40
 
     readonly property C.Action currentAction: {
-        switch (state) {
+        switch (itemState) {
         case MediaItemControl.ItemState.PrepareState:
         case MediaItemControl.ItemState.BusyState: return cancelAction
         case MediaItemControl.ItemState.DownloadState: return downloadAction
@@ -46,7 +46,7 @@ Item {
         sourceComponent: MediaItemThumbnail {
             source: root.source
             circular: root.circular
-            error: root.state === MediaItemControl.ItemState.ErrorState
+            error: root.itemState === MediaItemControl.ItemState.ErrorState
             errorText: root.errorText
         }
     }
@@ -55,7 +55,7 @@ Item {
         anchors.fill: parent
         radius: root.circular ? width / 2 : 4
         color: "black"
-        opacity: hover.hovered || root.state === MediaItemControl.ItemState.BusyState ? 0.4 : 0
+        opacity: hover.hovered || root.itemState === MediaItemControl.ItemState.BusyState ? 0.4 : 0
     }
 
     Text {
@@ -67,13 +67,13 @@ Item {
 
     C.BusyIndicator {
         anchors.fill: parent
-        running: root.state === MediaItemControl.ItemState.PrepareState
+        running: root.itemState === MediaItemControl.ItemState.PrepareState
         visible: running
     }
 
     Shape {
         anchors.fill: parent
-        visible: root.state === MediaItemControl.ItemState.BusyState
+        visible: root.itemState === MediaItemControl.ItemState.BusyState
         ShapePath {
             strokeColor: "white"
             strokeWidth: 2
