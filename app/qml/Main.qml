@@ -11,7 +11,6 @@ AppUtils.Main {
     windowTooltip: Item {}
     dialogMinWidth: 760
     dialogMinHeight: 480
-    dialogCanClose: function() { return dataContext.compressCount === 0 }
 
     readonly property var stateNames: [qsTr("Waiting"), qsTr("Compressing"), qsTr("Done"), qsTr("Not smaller"), qsTr("Error")]
 
