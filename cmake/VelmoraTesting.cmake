@@ -20,26 +20,37 @@ function(velmora_add_test name)
   endif()
 endfunction()
 
-# velmora_add_qml_tests(<layer> DIR <folder of tst_*.qml> LIBS <module targets...> [THEME <url>])
+# velmora_add_qml_tests(<layer> DIR <folder of tst_*.qml> LIBS <module targets...> [THEME <url>]
+#                       [IMPORTS <folders...>] [SOURCES <files...>] [DATA_CONTEXT <file>])
 # One executable per layer runs each tst_<component>.qml of DIR as the ctest <layer>.<component>,
-# offscreen; THEME names the theme file published as the windows' "themeContext".
+# offscreen; THEME names the theme file published as the windows' "themeContext"; IMPORTS are
+# further QML import folders (stand-in modules of a test); SOURCES are compiled into the test
+# executable (for example the registrations of the layers whose native types the views use);
+# DATA_CONTEXT is a QML file whose object every window gets as its "dataContext".
 function(velmora_add_qml_tests layer)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR;THEME" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;THEME;DATA_CONTEXT" "LIBS;IMPORTS;SOURCES" ${ARGN})
   find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTest)
-  set(exe test_${layer}_qml)
-  add_executable(${exe} ${PROJECT_SOURCE_DIR}/gui/tests/support/qml_test_main.cpp)
+  string(REPLACE "." "_" exe "test_${layer}_qml")
+  add_executable(${exe} ${PROJECT_SOURCE_DIR}/gui/tests/support/qml_test_main.cpp ${ARG_SOURCES})
   set_target_properties(${exe} PROPERTIES AUTOMOC ON)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} Qt6::QuickTest Qt6::Quick Qt6::Qml)
   file(GLOB qml_tests RELATIVE ${ARG_DIR} CONFIGURE_DEPENDS ${ARG_DIR}/tst_*.qml)
   foreach(file ${qml_tests})
     string(REGEX REPLACE "^tst_(.*)\\.qml$" "\\1" component ${file})
-    add_test(NAME ${layer}.${component} COMMAND ${exe} -input ${ARG_DIR}/${file} -import ${ARG_DIR})
+    set(imports -import ${ARG_DIR})
+    foreach(folder ${ARG_IMPORTS})
+      list(APPEND imports -import ${folder})
+    endforeach()
+    add_test(NAME ${layer}.${component} COMMAND ${exe} -input ${ARG_DIR}/${file} ${imports})
     set(environment "QT_QPA_PLATFORM=offscreen")
     if(ARG_THEME)
       list(APPEND environment "VELMORA_TEST_THEME=${ARG_THEME}")
+    endif()
+    if(ARG_DATA_CONTEXT)
+      list(APPEND environment "VELMORA_TEST_DATA_CONTEXT=${ARG_DATA_CONTEXT}")
     endif()
     set_tests_properties(${layer}.${component} PROPERTIES TIMEOUT 120 ENVIRONMENT "${environment}")
   endforeach()

@@ -1,6 +1,7 @@
 // main() of the Qt Quick tests of the QML control libraries: the import paths of the compiled
 // modules, and, when VELMORA_TEST_THEME names a theme file, that theme published as the
-// "themeContext" every window gets from the window manager.
+// "themeContext" every window gets from the window manager; when VELMORA_TEST_DATA_CONTEXT names a
+// QML file, an object made from it published as the "dataContext" (a stand-in main view model).
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -13,6 +14,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/base/qml"));
         engine->addImportPath(QStringLiteral("qrc:/gui/qml"));
         engine->addImportPath(QStringLiteral("qrc:/Nesko/Qml"));
+        engine->addImportPath(QStringLiteral("qrc:/AppUtils/Qml"));
+        publish(engine, "VELMORA_TEST_DATA_CONTEXT", QStringLiteral("dataContext"));
         const QByteArray theme = qgetenv("VELMORA_TEST_THEME");
         if (theme.isEmpty())
             return;
@@ -22,6 +25,19 @@ public slots:
             qFatal("theme %s: %s", theme.constData(), qPrintable(component.errorString()));
         themeObject->setParent(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("themeContext"), themeObject);
+    }
+
+private:
+    static void publish(QQmlEngine* engine, const char* variable, const QString& name) {
+        const QByteArray file = qgetenv(variable);
+        if (file.isEmpty())
+            return;
+        QQmlComponent component(engine, QUrl::fromLocalFile(QString::fromUtf8(file)));
+        QObject* object = component.create();
+        if (!object)
+            qFatal("%s: %s", file.constData(), qPrintable(component.errorString()));
+        object->setParent(engine);
+        engine->rootContext()->setContextProperty(name, object);
     }
 };
 

@@ -1,0 +1,323 @@
+// One in-app notification, as a toast over the main window or as a card of the full list in the
+// control panel. It shows the notification and forwards the user's clicks; the notification centre
+// decides when it comes and goes.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects as GE
+import velmora.base 1.0 as Base
+import velmora.gui 1.1 as Gui
+import velmora.gui.nesko 1.0 as NeskoGui
+
+Item {
+    id: root
+    objectName: "notification"
+    property var viewModel: null
+    property bool allNotificationsMode: false
+    property alias backgroundColor: border.color
+    property alias backgroundOpacity: border.opacity
+    readonly property bool shortMode: !descriptionLabel.visible && !thumbnailList.visible
+    readonly property int radius: 5
+    property string __age: ""
+
+    // The notification library's stored type and highlight numbers.
+    readonly property int __type: viewModel ? viewModel.type : -1
+    readonly property int __highlight: viewModel ? viewModel.highlight : 0
+    readonly property bool __primaryHighlight: __highlight === 1
+    readonly property bool __aiToast: __highlight === 2 && !allNotificationsMode
+    readonly property bool __lightToast: !allNotificationsMode && !Gui.Theme.palette.darkTheme
+    readonly property var __icons: ({
+        0: "qrc:/image/notification-web.png",
+        1: "qrc:/image/notification-info.png",
+        4: "qrc:/image/settings.png",
+        5: "qrc:/image/notification-done.png",
+        6: "qrc:/image/notification-error.png",
+        7: "qrc:/image/notification-download.png",
+        8: "qrc:/image/notification-feature.png",
+        9: "qrc:/image/ai.png"
+    })
+    readonly property bool __focusInside: closeButton.activeFocus || titleLabel.activeFocus
+
+    function updateTimestamp() {
+        __age = viewModel ? Base.Transform.timeToString(Date.now() - viewModel.timestamp * 1000, "remain-short") : ""
+    }
+    function __trigger(action) {
+        if (action)
+            Qt.callLater(function() { action.trigger() })
+    }
+
+    implicitWidth: 345
+    implicitHeight: content.implicitHeight + 24
+    Component.onCompleted: updateTimestamp()
+    onViewModelChanged: updateTimestamp()
+
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: root.radius
+        color: root.allNotificationsMode ? Gui.Theme.palette.notificationColorWithAlpha : Gui.Theme.palette.notificationColor
+        border.color: Gui.Theme.palette.notificationBorderColor
+        layer.enabled: root.__lightToast
+        layer.effect: GE.DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 0.3; radius: 2; samples: 24; transparentBorder: true
+        }
+    }
+
+    Rectangle {
+        id: border
+        objectName: "notificationBorder"
+        anchors.fill: parent
+        radius: root.radius
+        color: "transparent"
+        visible: !root.__aiToast
+        border.width: 1
+        border.color: root.__primaryHighlight ? Gui.Theme.palette.primaryColor : Gui.Theme.palette.notificationBorderColor
+        layer.enabled: root.__lightToast
+        layer.effect: GE.DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.15); verticalOffset: 1.6; radius: 8; samples: 32; transparentBorder: true
+        }
+    }
+
+    Item {
+        objectName: "aiBorder"
+        anchors.fill: parent
+        visible: root.__aiToast
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: -1
+                fillGradient: NeskoGui.AIGradient { gradientSize: Qt.size(root.height, root.height) }
+                startX: root.radius; startY: 0
+                PathLine { x: root.width - root.radius; y: 0 }
+                PathArc { x: root.width; y: root.radius; radiusX: root.radius; radiusY: root.radius }
+                PathLine { x: root.width; y: root.height - root.radius }
+                PathArc { x: root.width - root.radius; y: root.height; radiusX: root.radius; radiusY: root.radius }
+                PathLine { x: root.radius; y: root.height }
+                PathArc { x: 0; y: root.height - root.radius; radiusX: root.radius; radiusY: root.radius }
+                PathLine { x: 0; y: root.radius }
+                PathArc { x: root.radius; y: 0; radiusX: root.radius; radiusY: root.radius }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 1
+            radius: root.radius - 1
+            color: background.color
+        }
+    }
+
+    MouseArea {
+        id: cardArea
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        preventStealing: !root.allNotificationsMode
+        onWheel: function(wheel) { wheel.accepted = !root.allNotificationsMode }
+    }
+
+    component ActionLink: NeskoGui.LinkButton {
+        id: link
+        property var notificationAction: null
+        property bool aiText: false
+        visible: !!notificationAction
+        text: notificationAction ? notificationAction.title : ""
+        font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
+        Layout.fillWidth: true
+        Layout.maximumWidth: Math.ceil(implicitWidth)
+        labelLayerEffect: aiText ? aiTextEffect : null
+        Component {
+            id: aiTextEffect
+            GE.LinearGradient {
+                start: Qt.point(0, 0)
+                end: Qt.point(link.width, 0)
+                gradient: Gradient {
+                    GradientStop { position: 0; color: "#E85CBA" }
+                    GradientStop { position: 1; color: "#3F66FF" }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        y: 12
+        width: parent.width
+        spacing: 0
+
+        RowLayout {
+            Layout.leftMargin: 12
+            Layout.rightMargin: 40
+            spacing: 8
+            Gui.ColoredImage {
+                objectName: "notificationIcon"
+                Layout.preferredWidth: 20
+                Layout.preferredHeight: 20
+                Layout.alignment: Qt.AlignVCenter
+                source: root.__icons[root.__type] !== undefined ? root.__icons[root.__type] : ""
+                visible: source.toString() !== ""
+                color: root.__type === 8 ? Gui.Theme.palette.primaryColor
+                     : root.__type === 9 ? "transparent" : Gui.Theme.palette.textColor
+            }
+            NeskoGui.Label {
+                id: titleLabel
+                objectName: "notificationTitle"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                text: root.viewModel ? root.viewModel.title : ""
+                textFormat: Text.RichText
+                font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
+                font.weight: Font.Normal
+                color: Gui.Theme.palette.textColor
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                activeFocusOnTab: true
+                Accessible.name: [text, root.__age, root.viewModel ? root.viewModel.description : ""]
+                                 .filter(function(part) { return part !== "" }).join(", ")
+            }
+            ActionLink {
+                objectName: "shortModeAction"
+                Layout.rightMargin: 8
+                visible: root.shortMode && !!notificationAction
+                notificationAction: root.viewModel ? root.viewModel.firstAction : null
+                aiText: root.__aiToast
+                onClicked: root.__trigger(notificationAction ? notificationAction.action : null)
+            }
+        }
+
+        NeskoGui.Label {
+            id: descriptionLabel
+            objectName: "notificationDescription"
+            Layout.topMargin: 4
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.ceil(implicitHeight)
+            visible: text !== ""
+            text: root.viewModel && root.viewModel.description ? root.viewModel.description : ""
+            textFormat: Text.RichText
+            color: Gui.Theme.palette.textSecondaryColor
+            font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
+            wrapMode: Text.Wrap
+        }
+
+        ListView {
+            id: thumbnailList
+            objectName: "notificationThumbnails"
+            readonly property var thumbnails: root.viewModel && root.viewModel.thumbnails ? root.viewModel.thumbnails : []
+            readonly property bool single: thumbnails.length === 1
+            Layout.topMargin: 12
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.fillWidth: true
+            Layout.preferredHeight: contentItem.childrenRect.height
+            visible: thumbnails.length > 0
+            orientation: ListView.Horizontal
+            spacing: 10
+            interactive: contentWidth > width
+            model: thumbnails
+            delegate: Column {
+                required property var modelData
+                objectName: "notificationThumbnail"
+                width: thumbnailList.single ? 268 : 130
+                Item {
+                    width: parent.width
+                    height: thumbnailList.single ? 153 : 74
+                    Image {
+                        id: picture
+                        anchors.fill: parent
+                        source: modelData.image
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        layer.enabled: true
+                        layer.effect: GE.OpacityMask {
+                            maskSource: Rectangle { width: picture.width; height: picture.height; radius: 4 }
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 4
+                        visible: thumbArea.containsMouse
+                        color: Gui.Theme.palette.blackBaseColor
+                        opacity: Gui.Theme.palette.disabledOpacity
+                    }
+                    Image {
+                        anchors.centerIn: parent
+                        visible: thumbArea.containsMouse
+                        source: "qrc:/image/download-minimal.png"
+                    }
+                    MouseArea {
+                        id: thumbArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.__trigger(modelData.action)
+                    }
+                }
+                NeskoGui.Label {
+                    width: parent.width
+                    topPadding: 12
+                    visible: text !== ""
+                    text: modelData.description ? modelData.description : ""
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "notificationActions"
+            Layout.topMargin: 12
+            Layout.leftMargin: 23
+            Layout.rightMargin: 23
+            spacing: 30
+            visible: !root.shortMode && !!root.viewModel && (!!root.viewModel.firstAction || !!root.viewModel.secondAction)
+            Item { Layout.fillWidth: true }
+            ActionLink {
+                notificationAction: root.viewModel ? root.viewModel.firstAction : null
+                aiText: root.__aiToast
+                onClicked: root.__trigger(notificationAction ? notificationAction.action : null)
+            }
+            ActionLink {
+                notificationAction: root.viewModel ? root.viewModel.secondAction : null
+                aiText: root.__aiToast
+                onClicked: root.__trigger(notificationAction ? notificationAction.action : null)
+            }
+        }
+    }
+
+    NeskoGui.Label {
+        objectName: "notificationAge"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 12
+        visible: root.allNotificationsMode && !cardArea.containsMouse && !root.__focusInside
+        text: root.__age
+        color: Gui.Theme.palette.textSecondaryColor
+        font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
+    }
+
+    NeskoGui.IconButton {
+        id: closeButton
+        objectName: "notificationClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 8
+        visible: !root.allNotificationsMode || cardArea.containsMouse || containsMouse || root.__focusInside
+        iconSource: "qrc:/image/cross.png"
+        normalColor: Gui.Theme.palette.textSecondaryColor
+        tooltipText: qsTr("Close")
+        tooltipAlign: Qt.AlignRight
+        Accessible.name: tooltipText
+        onClicked: {
+            if (!root.viewModel)
+                return
+            if (root.allNotificationsMode)
+                root.viewModel.remove()
+            else
+                root.viewModel.close()
+        }
+    }
+}

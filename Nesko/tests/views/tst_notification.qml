@@ -1,0 +1,189 @@
+import QtQuick
+import QtTest
+import velmora.gui 1.1 as Gui
+import velmora.view.nesko 1.0 as NeskoView
+import velmora.notification 1.0 as Notification
+
+Item {
+    id: top
+    width: 900
+    height: 800
+
+    // Stands in for one notification of the notification library.
+    Component {
+        id: notificationComponent
+        QtObject {
+            property int type: 1
+            property int highlight: 0
+            property string title: "Title"
+            property string description: ""
+            property var thumbnails: []
+            property QtObject firstAction: null
+            property QtObject secondAction: null
+            property var timestamp: Math.floor(Date.now() / 1000) - 120
+            property var calls: []
+            signal aboutToClose(string reason)
+            function close() { calls = calls.concat(["close"]); aboutToClose("CloseClicked") }
+            function remove() { calls = calls.concat(["remove"]); aboutToClose("RemoveClicked") }
+            function closeTriggered() { calls = calls.concat(["closeTriggered"]) }
+            function removeRequested() { calls = calls.concat(["removeRequested"]) }
+        }
+    }
+    Component {
+        id: actionComponent
+        QtObject {
+            property string title: "Open"
+            property QtObject action: QtObject { property int count: 0; function trigger() { ++count } }
+        }
+    }
+    Component { id: cardComponent; NeskoView.Notification { width: 345 } }
+    Component { id: toastList; Notification.List { delegate: cardComponent } }
+    Component { id: fullList; Notification.FullList { width: 345; height: 600; delegate: cardComponent } }
+    QtObject {
+        id: center
+        property ListModel newNotifications: ListModel {}
+        property ListModel userNotificationList: ListModel {}
+    }
+
+    TestCase {
+        name: "NotificationViews"
+        when: windowShown
+
+        function cleanup() {
+            center.newNotifications.clear()
+            center.userNotificationList.clear()
+        }
+        function make(properties) { return createTemporaryObject(notificationComponent, top, properties || {}) }
+        function card(notification, fullListMode) {
+            return createTemporaryObject(cardComponent, top, { viewModel: notification, allNotificationsMode: !!fullListMode })
+        }
+
+        function test_short_mode_moves_the_first_action_into_the_title_row() {
+            const action = createTemporaryObject(actionComponent, top)
+            const plain = card(make({ firstAction: action }))
+            verify(plain.shortMode)
+            verify(findChild(plain, "shortModeAction").visible)
+            verify(!findChild(plain, "notificationActions").visible)
+            mouseClick(findChild(plain, "shortModeAction"))
+            tryCompare(action.action, "count", 1)
+
+            const described = card(make({ firstAction: action, description: "More words" }))
+            verify(!described.shortMode)
+            verify(!findChild(described, "shortModeAction").visible)
+            verify(findChild(described, "notificationActions").visible)
+        }
+
+        function test_thumbnail_size_depends_on_their_number_data() {
+            return [ { tag: "one", count: 1, width: 268, height: 153 }, { tag: "two", count: 2, width: 130, height: 74 } ]
+        }
+        function test_thumbnail_size_depends_on_their_number(data) {
+            const thumbnails = []
+            for (let i = 0; i < data.count; ++i)
+                thumbnails.push({ image: "", description: "", action: null })
+            const view = card(make({ thumbnails: thumbnails }))
+            verify(!view.shortMode)
+            const list = findChild(view, "notificationThumbnails")
+            tryCompare(list, "count", data.count)
+            const first = list.itemAtIndex(0)
+            compare(first.width, data.width)
+            compare(first.children[0].height, data.height)
+        }
+
+        function test_icon_by_type_data() {
+            return [
+                { tag: "web", type: 0, icon: "qrc:/image/notification-web.png" },
+                { tag: "settings", type: 4, icon: "qrc:/image/settings.png" },
+                { tag: "error", type: 6, icon: "qrc:/image/notification-error.png" },
+                { tag: "feature tinted primary", type: 8, icon: "qrc:/image/notification-feature.png" },
+                { tag: "unknown type has none", type: 3, icon: "" },
+            ]
+        }
+        function test_icon_by_type(data) {
+            const view = card(make({ type: data.type }))
+            const icon = findChild(view, "notificationIcon")
+            compare(icon.source.toString(), data.icon)
+            compare(icon.visible, data.icon !== "")
+            if (data.type === 8)
+                compare(icon.color, Gui.Theme.palette.primaryColor)
+        }
+
+        function test_primary_highlight_border_in_both_modes() {
+            for (const fullListMode of [false, true]) {
+                const view = card(make({ highlight: 1 }), fullListMode)
+                compare(findChild(view, "notificationBorder").border.color, Gui.Theme.palette.primaryColor)
+            }
+            // The gradient border of the assistant highlight is a toast's only.
+            verify(findChild(card(make({ highlight: 2 }), false), "aiBorder").visible)
+            verify(!findChild(card(make({ highlight: 2 }), true), "aiBorder").visible)
+        }
+
+        function test_close_button_closes_a_toast_and_removes_from_the_full_list() {
+            const toastNotification = make()
+            mouseClick(findChild(card(toastNotification, false), "notificationClose"))
+            compare(toastNotification.calls, ["close"])
+
+            const kept = make()
+            const view = card(kept, true)
+            const close = findChild(view, "notificationClose")
+            const age = findChild(view, "notificationAge")
+            verify(age.visible)
+            compare(age.text, "2 m")
+            verify(!close.visible)
+            mouseMove(view, 100, 10)
+            tryCompare(close, "visible", true)
+            verify(!age.visible)
+            mouseClick(close)
+            compare(kept.calls, ["remove"])
+        }
+
+        function test_toast_stack_shows_the_two_newest_with_the_newest_at_the_bottom() {
+            const list = createTemporaryObject(toastList, top, { viewModel: center })
+            const notifications = [make({ title: "newest" }), make({ title: "middle" }), make({ title: "oldest" })]
+            for (const n of notifications)
+                center.newNotifications.append({ object: n })
+            compare(list.count, 3)
+            const delegates = findChildren(list, "notificationDelegate")
+            const shown = delegates.filter(function(d) { return d.visible })
+            compare(shown.length, 2)
+            const newest = delegates.find(function(d) { return d.notification === notifications[0] })
+            const middle = delegates.find(function(d) { return d.notification === notifications[1] })
+            tryVerify(function() { return newest.mapToItem(top, 0, 0).y > middle.mapToItem(top, 0, 0).y })
+            // Closing fades the toast, then hands it back to the centre.
+            notifications[0].close()
+            tryCompare(newest, "opacity", 0)
+            tryVerify(function() { return notifications[0].calls.indexOf("closeTriggered") >= 0 })
+            center.newNotifications.remove(0)
+            const third = findChildren(list, "notificationDelegate").find(function(d) { return d.notification === notifications[2] })
+            tryCompare(third, "visible", true)
+        }
+
+        function test_full_list_fades_a_removed_card_before_asking_to_delete_it() {
+            const list = createTemporaryObject(fullList, top, { viewModel: center })
+            const kept = make()
+            center.userNotificationList.append({ object: kept })
+            tryCompare(list, "count", 1)
+            tryVerify(function() { return findChildren(list, "notificationDelegate").length === 1 })
+            const delegate = findChildren(list, "notificationDelegate")[0]
+            tryVerify(function() { return delegate.item !== null })
+            verify(delegate.item.allNotificationsMode)
+            kept.close()
+            wait(200)
+            compare(kept.calls, ["close"])
+            kept.remove()
+            tryVerify(function() { return kept.calls.indexOf("removeRequested") >= 0 })
+            compare(delegate.opacity, 0)
+        }
+
+        function findChildren(item, name) {
+            let found = []
+            if (item.objectName === name)
+                found.push(item)
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i)
+                found = found.concat(findChildren(kids[i], name))
+            if (item.contentItem && item.contentItem !== item && item.contentItem.parent !== item)
+                found = found.concat(findChildren(item.contentItem, name))
+            return found
+        }
+    }
+}

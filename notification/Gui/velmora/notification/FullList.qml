@@ -1,0 +1,86 @@
+// The full list of kept notifications inside the control panel; ages refresh every ten seconds
+// while the list shows.
+import QtQuick
+
+Item {
+    id: root
+    property var viewModel: null
+    readonly property alias count: list.count
+    property alias interactive: list.interactive
+    readonly property alias contentHeight: list.contentHeight
+    property alias contentY: list.contentY
+    property int defaultNotificationWidth: 345
+    property int defaultNotificationSpacing: 15
+    property Component delegate: null
+
+    implicitWidth: list.implicitWidth
+    implicitHeight: list.contentHeight
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        implicitWidth: root.defaultNotificationWidth
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        spacing: root.defaultNotificationSpacing
+        model: root.viewModel ? root.viewModel.userNotificationList : null
+
+        add: Transition {
+            SequentialAnimation {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+                // Makes the list measure rows of differing height again.
+                PropertyAction { property: "visible"; value: false }
+                PropertyAction { property: "visible"; value: true }
+            }
+        }
+        displaced: Transition { NumberAnimation { properties: "x,y"; duration: 150 } }
+
+        delegate: Loader {
+            id: card
+            objectName: "notificationDelegate"
+            required property var model
+            readonly property var notification: model.object
+            width: root.defaultNotificationWidth
+            height: item ? item.implicitHeight : 0
+            active: visible && opacity > 0
+            sourceComponent: root.delegate
+            onLoaded: {
+                item.viewModel = Qt.binding(function() { return card.notification })
+                if (item.allNotificationsMode !== undefined)
+                    item.allNotificationsMode = true
+            }
+
+            Connections {
+                target: card.notification
+                ignoreUnknownSignals: true
+                function onAboutToClose(reason) {
+                    if (root.visible && reason === "RemoveClicked")
+                        Qt.callLater(function() { fade.start() })
+                }
+            }
+            SequentialAnimation {
+                id: fade
+                NumberAnimation { target: card; property: "opacity"; to: 0; duration: 150 }
+                ScriptAction {
+                    script: {
+                        if (card.notification)
+                            card.notification.removeRequested()
+                    }
+                }
+            }
+        }
+    }
+
+    Timer {
+        interval: 10 * 1000
+        repeat: true
+        running: root.visible
+        onTriggered: {
+            for (let i = 0; i < list.contentItem.children.length; ++i) {
+                const child = list.contentItem.children[i]
+                if (child.item && child.item.updateTimestamp)
+                    child.item.updateTimestamp()
+            }
+        }
+    }
+}

@@ -1,0 +1,223 @@
+// The main window: menus, the toolbar, the file list with its empty-list placeholder, the quit
+// question while compressions run, and the settings and comparison windows.
+import QtQuick
+import QtQuick.Controls as C
+import velmora.application 1.0 as Application
+import velmora.base 1.0 as Base
+import velmora.feedback 1.0 as Feedback
+import velmora.gui 1.1 as Gui
+import velmora.mvvm 1.0 as Mvvm
+import velmora.gui.nesko 1.0 as NeskoGui
+import velmora.gui.nesko.singletones 1.0 as NeskoSingletones
+import velmora.view.nesko 1.0 as NeskoView
+import "." as Views
+
+NeskoView.Main {
+    id: root
+    readonly property bool __mac: Qt.platform.os === "osx"
+    property bool __quitConfirmed: false
+    readonly property alias mediaList: mediaListView
+    readonly property alias toolBarItem: toolBarView
+
+    dialogMinWidth: 900
+    dialogMinHeight: 620
+    width: 900
+    height: 620
+
+    dialogCanClose: function() {
+        if (!root.viewModel || root.viewModel.compressCount <= 0 || root.__quitConfirmed)
+            return true
+        const dialog = NeskoSingletones.MessageDialog
+        dialog.title = qsTr("Are you sure that you want to quit?")
+        dialog.text = qsTr("Some compressions are not finished yet.")
+        dialog.iconType = NeskoSingletones.MessageDialog.InfoIcon
+        dialog.buttons = [
+            { text: qsTr("Quit"), type: Gui.MessageDialog.AcceptButton,
+              callback: function() { root.__quitConfirmed = true; Mvvm.Dialog.quitApplication() } },
+            { text: qsTr("Cancel"), type: Gui.MessageDialog.RejectButton }
+        ]
+        dialog.openDialog()
+        return false
+    }
+
+    function showOptimizationTab() {
+        preferencesAction.trigger()
+        if (dialogLoader.item && dialogLoader.item.showOptimizationTab)
+            dialogLoader.item.showOptimizationTab()
+    }
+    function showPostView(currentItem) {
+        if (Feedback.Analytics)
+            Feedback.Analytics.addEvent("PostView", "Show")
+        dialogLoader.showDialog(postViewComponent)
+        if (dialogLoader.item)
+            dialogLoader.item.currentItem = currentItem
+    }
+
+    settingsView: Component {
+        Views.Settings {
+            maxHeight: implicitHeight
+            viewModel: root.viewModel ? root.viewModel.settingsViewModel : null
+        }
+    }
+    Component {
+        id: postViewComponent
+        Views.PostViewWindow {}
+    }
+
+    controlPanelItem: Views.ControlPanel {
+        viewModel: root.viewModel
+    }
+
+    fileMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
+        title: qsTr("File")
+        C.Action {
+            text: qsTr("Compress Images") + "..."
+            shortcut: StandardKey.Open
+            onTriggered: Qt.callLater(function() { mediaListView.addItems("ctrlo") })
+        }
+        C.Action {
+            text: qsTr("Paste Images")
+            shortcut: StandardKey.Paste
+            onTriggered: Qt.callLater(function() { if (root.viewModel) root.viewModel.pasteFromClipboard() })
+        }
+        NeskoGui.MenuSeparator { visible: !root.__mac; height: visible ? implicitHeight : 0 }
+        C.Action {
+            text: root.__mac ? "Quit" : qsTr("Quit")
+            shortcut: StandardKey.Quit
+            onTriggered: Qt.callLater(root.dialogCloseRequested)
+        }
+    }
+    editMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
+        title: qsTr("Edit")
+        C.Action {
+            text: qsTr("Remove All")
+            enabled: mediaListView.clearItemsAction.enabled
+            onTriggered: Qt.callLater(function() { mediaListView.clearItemsAction.trigger() })
+        }
+    }
+    toolsMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
+        title: qsTr("Tools")
+        C.Action {
+            text: qsTr("Check For Updates") + "..."
+            enabled: root.softwareUpdateAction.enabled
+            onTriggered: Qt.callLater(function() { root.softwareUpdateAction.trigger() })
+        }
+        C.Action {
+            text: qsTr("Control Panel") + "..."
+            onTriggered: Qt.callLater(function() { root.controlPanelPopup.open() })
+        }
+        C.Action {
+            text: root.__mac ? "Preferences" : qsTr("Preferences") + "..."
+            shortcut: StandardKey.Preferences
+            onTriggered: Qt.callLater(function() { root.preferencesAction.trigger() })
+        }
+    }
+    helpMenu: C.Menu {
+        delegate: NeskoGui.MenuItem {}
+        title: qsTr("Help")
+        C.Action {
+            text: qsTr("Help Center")
+            shortcut: StandardKey.HelpContents
+            onTriggered: Qt.callLater(function() { if (root.viewModel) root.viewModel.showHelpCenter() })
+        }
+        C.Action {
+            text: qsTr("Support")
+            onTriggered: Qt.callLater(function() { root.supportAction.trigger() })
+        }
+        NeskoGui.MenuSeparator {}
+        C.Action {
+            text: qsTr("Open Log Folder")
+            onTriggered: Qt.callLater(function() { root.showLogDirAction.trigger() })
+        }
+        NeskoGui.MenuSeparator {}
+        C.Action {
+            text: "X (Twitter)"
+            onTriggered: Qt.callLater(function() { if (root.viewModel) root.viewModel.showTwitter() })
+        }
+        C.Action {
+            text: "Reddit"
+            onTriggered: Qt.callLater(function() { if (root.viewModel) root.viewModel.showReddit() })
+        }
+        NeskoGui.MenuSeparator { visible: !root.__mac; height: visible ? implicitHeight : 0 }
+        C.Action {
+            text: root.__mac ? "About " + Qt.application.name : qsTr("About")
+            onTriggered: Qt.callLater(function() { root.aboutAction.trigger() })
+        }
+    }
+
+    Views.ToolBar {
+        id: toolBarView
+        objectName: "toolBar"
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.topMargin: 16
+        width: Math.min(parent.width - 34, 1080)
+        z: 2
+        viewModel: root.viewModel
+        onAddItemsRequested: mediaListView.addItems("compress-button")
+        onControlPanelRequested: root.controlPanelPopup.open()
+        onParametersRequested: root.showOptimizationTab()
+    }
+
+    Views.MediaList {
+        id: mediaListView
+        objectName: "mediaList"
+        anchors.fill: parent
+        anchors.topMargin: toolBarView.height + 16
+        viewModel: root.viewModel
+        focus: true
+        onPostViewRequested: function(item) { root.showPostView(item) }
+    }
+
+    Loader {
+        id: placeholder
+        objectName: "emptyPlaceholder"
+        anchors.centerIn: parent
+        active: mediaListView.itemsCount === 0
+        sourceComponent: Column {
+            spacing: 0
+            readonly property bool noItems: !root.viewModel || root.viewModel.itemsCount === 0
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: "qrc:/image/details-content-placeholder.png"
+            }
+            NeskoGui.Label {
+                objectName: "placeholderText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                topPadding: 20
+                width: Math.min(implicitWidth, 320)
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: Gui.Theme.textMetrics.h3PixelSize
+                color: Gui.Theme.palette.textSecondaryColor
+                elide: Text.ElideRight
+                wrapMode: Text.Wrap
+                text: parent.noItems ? qsTr("Click \"Compress\" or drop image files here and the compression will start instantly.")
+                                     : qsTr("No items match your search")
+            }
+            Item { width: 1; height: 40; visible: parent.noItems }
+            NeskoGui.PrimaryButton {
+                objectName: "placeholderCompressButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: parent.noItems
+                width: Math.max(implicitWidth, 144)
+                height: 40
+                leftPadding: 0
+                rightPadding: 0
+                iconSource: "qrc:/image/plus.png"
+                text: qsTr("Compress", "add image to compression list")
+                onClicked: Qt.callLater(function() { mediaListView.addItems("compress-button") })
+            }
+        }
+    }
+
+    // The toast list stays in the corner, above the advertisement bar when that leaves no room.
+    notificationList.anchors.rightMargin: screens.currentItem
+                                          ? 16 + 2 * Math.abs(screens.currentItem.contentHorizontalCenterOffset || 0) + 1 : 16
+    notificationList.anchors.bottomMargin: advertisement.visible
+                                           && (width - advertisement.x - advertisement.width) < notificationList.width + 16 + notificationList.anchors.rightMargin
+                                           ? height - advertisement.y + 6 : 14
+    notificationList.visible: !!root.viewModel
+}

@@ -1,0 +1,128 @@
+// The file list: rows of the main view model's items, drops of files and folders, the list's
+// context menu and the question before removing everything.
+import QtQuick
+import QtQuick.Controls as C
+import velmora.gui 1.1 as Gui
+import velmora.mvvm 1.0 as Mvvm
+import velmora.gui.nesko 1.0 as NeskoGui
+import velmora.gui.nesko.singletones 1.0 as NeskoSingletones
+import "." as Views
+
+FocusScope {
+    id: root
+    property var viewModel: null
+    readonly property int itemsCount: list.count
+    readonly property string fileFilter: "Image Files (*.jpg *jpeg *.png *.webp *.heic *.heif *.pdf *.bmp *.jfif *.raw *.gif *.ico *.svg *.eps)\nAll Files (*.*)"
+    property C.Action clearItemsAction: C.Action {
+        enabled: !!root.viewModel && root.viewModel.clearItemsAction.enabled
+        onTriggered: root.askClearItems()
+    }
+    signal postViewRequested(var currentItem)
+
+    function addItems(source) {
+        if (!viewModel)
+            return
+        const paths = Mvvm.Dialog.showOpenDialog(false, fileFilter)
+        if (paths && paths.length > 0)
+            viewModel.addItems(paths, source)
+    }
+    function askClearItems() {
+        const model = viewModel
+        const dialog = NeskoSingletones.MessageDialog
+        dialog.title = qsTr("Are you sure that you want to remove all items from the list?")
+        dialog.text = qsTr("You can also delete files permanently.")
+        dialog.iconType = NeskoSingletones.MessageDialog.WarningIcon
+        dialog.buttons = [
+            { text: qsTr("Remove"), type: Gui.MessageDialog.AcceptButton, callback: function() { model.clearItems(false) } },
+            { text: qsTr("Cancel"), type: Gui.MessageDialog.RejectButton },
+            { text: qsTr("Delete Files"), type: Gui.MessageDialog.CriticalButton, callback: function() { model.clearItems(true) } }
+        ]
+        dialog.openDialog()
+    }
+
+    DropArea {
+        id: dropArea
+        objectName: "dropArea"
+        anchors.fill: parent
+        onEntered: function(drag) {
+            if (drag.hasUrls && !drag.accepted) {
+                drag.accepted = true
+                drag.acceptProposedAction()
+            }
+        }
+        onDropped: function(drop) {
+            if (!drop.hasUrls || drop.urls.length === 0)
+                return
+            if (root.viewModel)
+                root.viewModel.addItemsFromUrls(drop.urls, "drag-and-drop")
+            drop.acceptProposedAction()
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: function(mouse) {
+            root.forceActiveFocus()
+            if (mouse.button === Qt.RightButton && list.count > 0) {
+                const menu = listMenuComponent.createObject(root)
+                menu.closed.connect(function() { menu.destroy() })
+                menu.popup(mouse.x, mouse.y)
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "mediaListView"
+        anchors.fill: parent
+        model: root.viewModel ? root.viewModel.mediaItems : null
+        interactive: contentHeight > height
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        maximumFlickVelocity: Qt.platform.os === "osx" ? 1000 : maximumFlickVelocity
+        header: Item { height: 16; width: 1 }
+        footer: Item { height: 34; width: 1 }
+        focus: true
+        Keys.onUpPressed: scrollBar.decrease()
+        Keys.onDownPressed: scrollBar.increase()
+        C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
+        readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0
+
+        delegate: Views.MediaItem {
+            required property var model
+            required property int index
+            viewModel: model.object
+            isLastItem: index === list.count - 1
+            width: Math.min(list.width - 34 - list.scrollWidth, 1080)
+            x: (list.width - width) / 2 - list.scrollWidth / 2
+            clearItemsAction: root.clearItemsAction
+            onPostViewRequested: function(item) { root.postViewRequested(item) }
+            onAddItemsRequested: function(source) { root.addItems(source) }
+        }
+    }
+
+    Gui.PlainScrollHelper {
+        flickable: list
+    }
+
+    Component {
+        id: listMenuComponent
+        NeskoGui.Menu {
+            NeskoGui.MenuItem {
+                action: C.Action {
+                    text: qsTr("Compress Image") + "..."
+                    shortcut: "Ctrl+O"
+                    onTriggered: Qt.callLater(function() { root.addItems("context-menu") })
+                }
+            }
+            NeskoGui.MenuSeparator {}
+            NeskoGui.MenuItem {
+                text: qsTr("Remove All")
+                enabled: root.clearItemsAction.enabled
+                onTriggered: Qt.callLater(function() { root.clearItemsAction.trigger() })
+            }
+        }
+    }
+}

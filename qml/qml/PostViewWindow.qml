@@ -1,0 +1,353 @@
+// The comparison window: a compressed picture against its input, as a slider, side by side or one
+// at a time, with preset zooms, panning and a full-screen mode.
+import QtQuick
+import QtQuick.Layouts
+import velmora.gui 1.1 as Gui
+import velmora.gui.nesko 1.0 as NeskoGui
+import "postview.js" as PostView
+
+FocusScope {
+    id: root
+    enum ScreenState { OneScreen, TwoScreen, SplitScreen }
+
+    property var currentItem: null
+    property int screenState: PostViewWindow.ScreenState.SplitScreen
+    readonly property int preferredHeight: (Window.window ? Window.window.height : 0) - 90
+    readonly property int maxHeight: 537
+    property bool fullScreen: false
+    readonly property int fullScreenWidth: Window.window ? Window.window.width : 0
+    readonly property int fullScreenHeight: (Window.window ? Window.window.height : 0) - 22
+    readonly property int screenWidth: 800
+    readonly property int screenHeight: Math.min(preferredHeight, maxHeight)
+    property real zoom: 1.0
+    property real previousZoom: 1.0
+    property real paintedWidth: 0
+    property real paintedHeight: 0
+    property real previousWidth: 0
+    property real previousHeight: 0
+    property real inputImageSourceWidth: 0
+    readonly property real scalePercentBase: inputImageSourceWidth > 0 ? paintedWidth / inputImageSourceWidth * 100 : 0
+    readonly property real scalePercent: scalePercentBase * zoom
+    property real dragX: 0
+    property real dragY: 0
+    property real mouseXOffset: 0
+    property real mouseYOffset: 0
+    property int checkedScaleEntry: 0
+    readonly property alias windowTooltip: tooltip
+    readonly property alias imageArea: area
+    readonly property alias sliderX: splitLine.x
+    signal closeRequested()
+
+    function setScreen(state) {
+        screenState = state
+        zoom = 1
+        previousZoom = 1
+        dragX = 0
+        dragY = 0
+        mouseXOffset = 0
+        mouseYOffset = 0
+        paintedWidth = 0
+        paintedHeight = 0
+        previousWidth = 0
+        previousHeight = 0
+        checkedScaleEntry = 0
+    }
+    function chooseScale(index) {
+        previousZoom = zoom
+        zoom = PostView.zoomForEntry(index, scalePercentBase)
+        checkedScaleEntry = index
+    }
+    function zoomIn() {
+        previousZoom = zoom
+        zoom = PostView.zoomIn(zoom)
+        checkedScaleEntry = -1
+    }
+    function zoomOut() {
+        previousZoom = zoom
+        zoom = PostView.zoomOut(zoom)
+        checkedScaleEntry = -1
+    }
+    // Called with the reference picture's painted size whenever it changes.
+    function updatePaintedSize(width, height) {
+        const widthChanged = width !== paintedWidth
+        const heightChanged = height !== paintedHeight
+        paintedWidth = width
+        paintedHeight = height
+        if (!PostView.isFit(zoom) && widthChanged) {
+            const corrected = PostView.correctedZoom(zoom, previousWidth, width)
+            if (corrected !== zoom) {
+                previousZoom = zoom
+                zoom = corrected
+            }
+        }
+        if (widthChanged)
+            dragX = PostView.limitedOffset(dragX, dragX, zoom, width, area.width)
+        if (heightChanged)
+            dragY = PostView.limitedOffset(dragY, dragY, zoom, height, area.height)
+        previousWidth = width
+        previousHeight = height
+    }
+
+    implicitWidth: fullScreen ? fullScreenWidth : screenWidth
+    implicitHeight: fullScreen ? fullScreenHeight : screenHeight
+    Behavior on implicitHeight { NumberAnimation { duration: 100 } }
+
+    onZoomChanged: {
+        if (PostView.isFit(zoom)) {
+            dragX = 0
+            dragY = 0
+        } else {
+            dragX = PostView.rescaledOffset(dragX, zoom, previousZoom, paintedWidth, area.width)
+            dragY = PostView.rescaledOffset(dragY, zoom, previousZoom, paintedHeight, area.height)
+        }
+    }
+
+    Shortcut { sequences: [StandardKey.ZoomIn]; onActivated: root.zoomIn() }
+    Shortcut { sequences: [StandardKey.ZoomOut]; onActivated: root.zoomOut() }
+
+    // One picture of a screen: fitted into the area, zoomed around the centre and moved by the pan.
+    component Picture: Image {
+        property bool reference: false
+        width: area.width
+        height: area.height
+        fillMode: Image.PreserveAspectFit
+        autoTransform: true
+        asynchronous: true
+        smooth: true
+        transform: [
+            Scale { origin.x: area.width / 2; origin.y: area.height / 2; xScale: root.zoom; yScale: root.zoom },
+            Translate { x: root.dragX; y: root.dragY }
+        ]
+        onPaintedWidthChanged: if (reference) root.updatePaintedSize(paintedWidth, paintedHeight)
+        onPaintedHeightChanged: if (reference) root.updatePaintedSize(paintedWidth, paintedHeight)
+        onStatusChanged: if (reference && status === Image.Ready) root.inputImageSourceWidth = sourceSize.width
+    }
+
+    NeskoGui.ModalWindow {
+        anchors.fill: parent
+        clip: true
+        radius: root.fullScreen ? 0 : 4
+        // The header is 60 high with its title centred: 6 above it puts the title 24 from the top.
+        headerTopMargin: 6
+        title: root.currentItem ? root.currentItem.title : ""
+        leftButtonVisible: false
+        shadowEnabled: false
+        onCloseRequested: root.closeRequested()
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 16
+
+            Rectangle {
+                id: area
+                objectName: "imageArea"
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.preferredWidth: root.fullScreen ? root.fullScreenWidth - 48 : 752
+                Layout.preferredHeight: root.fullScreen ? root.fullScreenHeight - 125 : 413
+                color: Gui.Theme.palette.grayBackgroundColor !== undefined ? Gui.Theme.palette.grayBackgroundColor : "#C4C4C4"
+                clip: true
+
+                Item {
+                    id: splitScreen
+                    anchors.fill: parent
+                    visible: root.screenState === PostViewWindow.ScreenState.SplitScreen
+                    Picture {
+                        objectName: "splitOutput"
+                        reference: splitScreen.visible
+                        source: splitScreen.visible && root.currentItem ? root.currentItem.outputPath : ""
+                    }
+                    Item {
+                        width: splitLine.x
+                        height: parent.height
+                        clip: true
+                        Picture {
+                            source: splitScreen.visible && root.currentItem ? root.currentItem.inputPath : ""
+                        }
+                    }
+                    Rectangle {
+                        id: splitLine
+                        objectName: "splitLine"
+                        x: handle.x + handle.width / 2 - 1
+                        width: 2
+                        height: parent.height
+                        color: Gui.Theme.palette.whiteBaseColor
+                    }
+                    Rectangle {
+                        id: handle
+                        objectName: "splitHandle"
+                        width: 48
+                        height: 48
+                        radius: 24
+                        // The line starts in the middle; the handle drags it across the area.
+                        x: area.width / 2 + 1 - width / 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: Gui.Theme.palette.whiteBaseColor
+                        Image {
+                            anchors.centerIn: parent
+                            source: "qrc:/image/arrow-right-left-24.png"
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                            drag.target: handle
+                            drag.axis: Drag.XAxis
+                            drag.minimumX: 1 - handle.width / 2
+                            drag.maximumX: area.width + 1 - handle.width / 2
+                            drag.threshold: 0
+                            onPressed: Gui.GlobalMouse.setGlobalCursorShape(Qt.ClosedHandCursor)
+                            onReleased: Gui.GlobalMouse.restoreCursorShape()
+                            onCanceled: Gui.GlobalMouse.restoreCursorShape()
+                        }
+                    }
+                }
+
+                Row {
+                    id: twoScreens
+                    anchors.fill: parent
+                    visible: root.screenState === PostViewWindow.ScreenState.TwoScreen
+                    Item {
+                        width: (area.width - 2) / 2
+                        height: area.height
+                        clip: true
+                        Picture {
+                            width: parent.width
+                            reference: twoScreens.visible
+                            source: twoScreens.visible && root.currentItem ? root.currentItem.inputPath : ""
+                        }
+                    }
+                    Rectangle { width: 2; height: area.height; color: Gui.Theme.palette.whiteBaseColor }
+                    Item {
+                        width: (area.width - 2) / 2
+                        height: area.height
+                        clip: true
+                        Picture {
+                            width: parent.width
+                            source: twoScreens.visible && root.currentItem ? root.currentItem.outputPath : ""
+                        }
+                    }
+                }
+
+                Item {
+                    id: oneScreen
+                    anchors.fill: parent
+                    visible: root.screenState === PostViewWindow.ScreenState.OneScreen
+                    Picture {
+                        reference: oneScreen.visible
+                        source: !oneScreen.visible || !root.currentItem ? ""
+                              : originalSwitch.checked ? root.currentItem.inputPath : root.currentItem.outputPath
+                    }
+                }
+
+                MouseArea {
+                    id: panArea
+                    objectName: "panArea"
+                    anchors.fill: parent
+                    z: -1
+                    cursorShape: PostView.isFit(root.zoom) ? Qt.ArrowCursor : pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                    onPressed: function(mouse) {
+                        if (PostView.isFit(root.zoom))
+                            return
+                        root.mouseXOffset = mouse.x
+                        root.mouseYOffset = mouse.y
+                    }
+                    onPositionChanged: function(mouse) {
+                        if (!pressed || PostView.isFit(root.zoom))
+                            return
+                        root.dragX = PostView.pannedOffset(root.dragX, mouse.x - root.mouseXOffset, root.zoom, root.paintedWidth, area.width)
+                        root.dragY = PostView.pannedOffset(root.dragY, mouse.y - root.mouseYOffset, root.zoom, root.paintedHeight, area.height)
+                        root.mouseXOffset = mouse.x
+                        root.mouseYOffset = mouse.y
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 24
+                spacing: 10
+                NeskoGui.Label {
+                    objectName: "postViewDescription"
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    font.pixelSize: Gui.Theme.textMetrics.h2PixelSize
+                    color: Gui.Theme.palette.textSecondaryColor
+                    elide: Text.ElideRight
+                    text: {
+                        const item = root.currentItem
+                        if (!item)
+                            return ""
+                        const text = [item.inputExtension.toUpperCase(), item.inputSize, "→",
+                                      item.outputExtension.toUpperCase(), item.outputSize].join(" ")
+                        return item.savings > 0 ? text + " · " + qsTr("%n% of space saved", "", item.savings) : text
+                    }
+                }
+                NeskoGui.Switch {
+                    id: originalSwitch
+                    objectName: "originalSwitch"
+                    visible: root.screenState === PostViewWindow.ScreenState.OneScreen
+                    text: qsTr("Original")
+                }
+                component ScreenButton: NeskoGui.IconButton {
+                    required property int screen
+                    normalColor: root.screenState === screen ? Gui.Theme.palette.textColor : Gui.Theme.palette.textSecondaryColor
+                    Accessible.name: tooltipText
+                    onClicked: root.setScreen(screen)
+                }
+                ScreenButton {
+                    objectName: "oneScreenButton"
+                    screen: PostViewWindow.ScreenState.OneScreen
+                    iconSource: "qrc:/image/one-screen.png"
+                    tooltipText: qsTr("Split View")
+                }
+                ScreenButton {
+                    objectName: "splitScreenButton"
+                    screen: PostViewWindow.ScreenState.SplitScreen
+                    iconSource: "qrc:/image/split-screen.png"
+                    tooltipText: qsTr("Slider View")
+                }
+                ScreenButton {
+                    objectName: "twoScreensButton"
+                    screen: PostViewWindow.ScreenState.TwoScreen
+                    iconSource: "qrc:/image/two-screens.png"
+                    tooltipText: qsTr("Side-By-Side View")
+                }
+                NeskoGui.ComboBoxWithMenu {
+                    id: scaleBox
+                    objectName: "scaleBox"
+                    Layout.bottomMargin: 2
+                    tooltipText: qsTr("Scale")
+                    tooltipVisible: true
+                    textColor: Gui.Theme.palette.textSecondaryColor
+                    indicatorColor: Gui.Theme.palette.textColor
+                    menuVAlign: Qt.AlignTop
+                    forcedMenuIndexСhecked: root.checkedScaleEntry
+                    currentValue: PostView.scaleText(root.scalePercentBase, root.zoom, qsTr("Fit"))
+                    model: [
+                        { text: qsTr("Fit") + ": " + "<font color=\"%1\">".arg(Gui.Theme.palette.textSecondaryColor)
+                                + Math.round(root.scalePercentBase) + "%" + "</font>" },
+                        { text: "50%", visible: PostView.presetVisible(1, root.scalePercentBase) },
+                        { text: "100%", visible: PostView.presetVisible(2, root.scalePercentBase) },
+                        { text: "200%", visible: PostView.presetVisible(3, root.scalePercentBase) },
+                        { text: "400%", visible: PostView.presetVisible(4, root.scalePercentBase) }
+                    ]
+                    onIndexChanged: function(index) { root.chooseScale(index) }
+                }
+                NeskoGui.IconButton {
+                    objectName: "fullScreenButton"
+                    normalColor: Gui.Theme.palette.textColor
+                    iconSource: root.fullScreen ? "qrc:/image/exit-full-screen.png" : "qrc:/image/full-screen.png"
+                    tooltipText: root.fullScreen ? qsTr("Exit Full-Screen Mode") : qsTr("Full-Screen Mode")
+                    onClicked: root.fullScreen = !root.fullScreen
+                }
+            }
+        }
+    }
+
+    NeskoGui.Tooltip {
+        id: tooltip
+        z: 2
+        mapToApplicationWindow: false
+    }
+}

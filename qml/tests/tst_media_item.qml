@@ -1,0 +1,153 @@
+import QtQuick
+import QtTest
+import velmora.gui 1.1 as Gui
+import "qrc:/qml" as Views
+
+Item {
+    id: top
+    width: 900
+    height: 400
+
+    Component {
+        id: itemComponent
+        QtObject {
+            property string title: "photo.jpg"
+            property string thumbnail: ""
+            property string inputPath: "file:///tmp/photo.jpg"
+            property string outputPath: "file:///tmp/out/photo.jpeg"
+            property string inputExtension: "jpg"
+            property string outputExtension: "jpg"
+            property string inputSize: "2.4 MB"
+            property string outputSize: "1.1 MB"
+            property int savings: 54
+            property int state: 2
+            property int error: 0
+            property bool showInputAvailable: true
+            property bool outputAvailable: state === 2 || state === 3
+            property var calls: []
+            function deleteItem(deleteFile) { calls = calls.concat(["delete " + !!deleteFile]) }
+            function showInput() { calls = calls.concat(["showInput"]) }
+            function showOutput() { calls = calls.concat(["showOutput"]) }
+            function viewOutput() { calls = calls.concat(["viewOutput"]) }
+        }
+    }
+    Component { id: rowComponent; Views.MediaItem { width: 700; isLastItem: false } }
+
+    TestCase {
+        name: "MediaItemRow"
+        when: windowShown
+
+        function row(properties) {
+            const item = createTemporaryObject(itemComponent, top, properties)
+            return createTemporaryObject(rowComponent, top, { viewModel: item })
+        }
+
+        function test_state_texts_data() {
+            return [
+                { tag: "done", props: { state: 2 }, text: "JPG 2.4 MB → JPG 1.1 MB · 54% of space saved" },
+                { tag: "done without savings", props: { state: 2, savings: 0 }, text: "JPG 2.4 MB → JPG 1.1 MB" },
+                { tag: "waiting", props: { state: 0 }, text: "JPG 2.4 MB → JPG · compressing" },
+                { tag: "compressing", props: { state: 1 }, text: "JPG 2.4 MB → JPG · compressing" },
+                { tag: "warning", props: { state: 3 },
+                  text: "JPG 2.4 MB → JPG 1.1 MB · Suboptimal result. Try using different compression settings" },
+                { tag: "input error", props: { state: 4, error: 1 }, text: "JPG 2.4 MB → JPG · Can't access the input file" },
+                { tag: "output error", props: { state: 4, error: 2 }, text: "JPG 2.4 MB → JPG · Can't access the output file" },
+                { tag: "to PDF", props: { state: 4, error: 3 }, text: "JPG 2.4 MB → JPG · Image to PDF conversion is not supported" },
+                { tag: "from PDF", props: { state: 4, error: 4 }, text: "JPG 2.4 MB → JPG · PDF to image conversion is not supported" },
+                { tag: "format", props: { state: 4, error: 5 }, text: "JPG 2.4 MB → JPG · Unsupported input format" },
+                { tag: "output folder", props: { state: 4, error: 6 },
+                  text: "JPG 2.4 MB → JPG · Can't access the output folder. Please check the Preferences" },
+                { tag: "size", props: { state: 4, error: 7 }, text: "JPG 2.4 MB → JPG · Impossible to compress to the selected size" },
+                { tag: "lossless", props: { state: 4, error: 8 }, text: "JPG 2.4 MB → JPG · Format does not support lossless compression" },
+                { tag: "file size", props: { state: 4, error: 9 }, text: "JPG 2.4 MB → JPG · Format does not support file size compression" },
+                { tag: "unknown error", props: { state: 4, error: 42 }, text: "JPG 2.4 MB → JPG · Unknown error" },
+            ]
+        }
+        function test_state_texts(data) {
+            const view = row(data.props)
+            compare(findChild(view, "itemDescription").text, data.text)
+            compare(findChild(view, "formatsTooltip").visible, data.props.state === 4 && data.props.error === 5)
+        }
+
+        function test_thumbnail_overlay_by_state_data() {
+            return [
+                { tag: "done has none", state: 2, overlay: false, mark: false },
+                { tag: "compressing darkens", state: 1, overlay: true, mark: false, opacity: 0.6 },
+                { tag: "warning tints and marks", state: 3, overlay: true, mark: true, opacity: 0.4, color: "warningColor" },
+                { tag: "error tints and marks", state: 4, overlay: true, mark: true, opacity: 0.4, color: "errorColor" },
+            ]
+        }
+        function test_thumbnail_overlay_by_state(data) {
+            const view = row({ state: data.state })
+            const overlay = findChild(view, "thumbnailOverlay")
+            compare(overlay.visible, data.overlay)
+            compare(findChild(view, "thumbnailMark").visible, data.mark)
+            if (data.overlay)
+                fuzzyCompare(overlay.opacity, data.opacity, 1e-6)
+            if (data.color)
+                compare(overlay.color, Gui.Theme.palette[data.color])
+        }
+
+        function test_thumbnail_source_data() {
+            return [
+                { tag: "pdf output shows the pdf icon", props: { outputExtension: "pdf", thumbnail: "7" }, source: "qrc:/image/icon-pdf.png" },
+                { tag: "a thumbnail from the provider", props: { thumbnail: "7" }, source: "image://thumbnailProvider/7" },
+                { tag: "no thumbnail shows the exclamation", props: { state: 4, error: 4, inputExtension: "pdf", outputExtension: "jpeg" },
+                  source: "qrc:/image/exclamation.png" },
+            ]
+        }
+        function test_thumbnail_source(data) {
+            // Image provider names are host names: the address reads them in lower case.
+            compare(findChild(row(data.props), "thumbnail").source.toString().toLowerCase(), data.source.toLowerCase())
+        }
+
+        function test_comparison_offered_only_between_pictures_data() {
+            return [
+                { tag: "jpeg to jpeg", props: {}, compare: true },
+                { tag: "heic input", props: { inputExtension: "heic" }, compare: false },
+                { tag: "heif input", props: { inputExtension: "HEIF" }, compare: false },
+                { tag: "heic output", props: { outputExtension: "heic" }, compare: false },
+                { tag: "pdf output", props: { outputExtension: "pdf" }, compare: false },
+                { tag: "no output yet", props: { state: 1 }, compare: false },
+            ]
+        }
+        function test_comparison_offered_only_between_pictures(data) {
+            compare(row(data.props).compareAvailable, data.compare)
+        }
+
+        function test_hover_buttons_follow_the_output() {
+            const done = row({ state: 2 })
+            mouseMove(done, 100, 30)
+            tryVerify(function() { return findChild(done, "hoverButtons").visible })
+            verify(!findChild(done, "removeButton").visible)
+            verify(findChild(done, "compareButton").visible)
+            verify(findChild(done, "folderButton").visible)
+            compare(findChild(done, "folderButton").tooltipText, "Show in Folder")
+            verify(findChild(done, "moreButton").visible)
+            mouseClick(findChild(done, "folderButton"))
+            tryCompare(done.viewModel, "calls", ["showOutput"])
+
+            const failed = row({ state: 4, error: 1 })
+            mouseMove(failed, 100, 30)
+            tryVerify(function() { return findChild(failed, "hoverButtons").visible })
+            verify(findChild(failed, "removeButton").visible)
+            verify(!findChild(failed, "compareButton").visible)
+            verify(!findChild(failed, "folderButton").visible)
+            verify(!findChild(failed, "moreButton").visible)
+            mouseClick(findChild(failed, "removeButton"))
+            tryCompare(failed.viewModel, "calls", ["delete false"])
+        }
+
+        function test_compare_button_requests_the_comparison() {
+            const view = row({ state: 2 })
+            const spy = createTemporaryObject(spyComponent, top, { target: view, signalName: "postViewRequested" })
+            mouseMove(view, 100, 30)
+            tryVerify(function() { return findChild(view, "compareButton").visible })
+            mouseClick(findChild(view, "compareButton"))
+            tryCompare(spy, "count", 1)
+            compare(spy.signalArguments[0][0], view.viewModel)
+        }
+    }
+
+    Component { id: spyComponent; SignalSpy {} }
+}
