@@ -2,10 +2,126 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL" sourcelanguage="en">
 <context>
+    <name>AccountSettings</name>
+    <message>
+        <source>Authorization</source>
+        <translation>Autoryzacja</translation>
+    </message>
+    <message>
+        <source>Learn More</source>
+        <translation>Więcej informacji</translation>
+    </message>
+    <message>
+        <source>Logging in</source>
+        <translation>Logowanie</translation>
+    </message>
+    <message>
+        <source>Log In</source>
+        <translation>Zaloguj się</translation>
+    </message>
+    <message>
+        <source>Log Out</source>
+        <translation>Wyloguj się</translation>
+    </message>
+</context>
+<context>
+    <name>AuthButton</name>
+    <message>
+        <source>Logging in</source>
+        <translation>Logowanie</translation>
+    </message>
+    <message>
+        <source>Log Out</source>
+        <translation>Wyloguj się</translation>
+    </message>
+    <message>
+        <source>Log In</source>
+        <translation>Zaloguj się</translation>
+    </message>
+</context>
+<context>
+    <name>AutoUpdateSwitch</name>
+    <message>
+        <source>Automatically download new app updates</source>
+        <translation>Automatycznie pobieraj nowe aktualizacje aplikacji</translation>
+    </message>
+</context>
+<context>
+    <name>ControlPanel</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencje</translation>
+    </message>
+    <message>
+        <source>Get Support</source>
+        <translation>Uzyskaj wsparcie</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>Aktualności</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Wyczyść wszystko</translation>
+    </message>
+</context>
+<context>
+    <name>ControlPanelOpenerButton</name>
+    <message>
+        <source>Control Panel</source>
+        <translation>Panel sterowania</translation>
+    </message>
+</context>
+<context>
     <name>DateTextField</name>
     <message>
         <source>dd.mm.yyyy</source>
         <translation>dd.mm.rrrr</translation>
+    </message>
+</context>
+<context>
+    <name>FilterButton</name>
+    <message>
+        <source>Search among the downloaded items</source>
+        <translation>Szukaj wśród pobranych elementów</translation>
+    </message>
+    <message>
+        <source>Hide Filter Box</source>
+        <translation>Ukryj pole filtru</translation>
+    </message>
+    <message>
+        <source>Show Filter Box</source>
+        <translation>Pokaż pole filtru</translation>
+    </message>
+</context>
+<context>
+    <name>FilterModeButton</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filtruj</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>Submitting log files</source>
+        <translation>Wysyłanie plików dziennika</translation>
+    </message>
+    <message>
+        <source>The application log has information about the occurred errors, crashes and other events. Log files help us fix issues faster.</source>
+        <translation>Dziennik aplikacji zawiera informacje o błędach, awariach i innych zdarzeniach. Pliki dziennika pomagają nam szybciej rozwiązywać problemy.</translation>
+    </message>
+    <message>
+        <source>Do you allow automatic log files submission upon application crashes?</source>
+        <translation>Czy zezwalasz na automatyczne wysyłanie plików dziennika po awarii aplikacji?</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>Zezwól</translation>
+    </message>
+    <message>
+        <source>Deny</source>
+        <translation>Odmów</translation>
     </message>
 </context>
 <context>
@@ -24,6 +140,32 @@
     <message>
         <source>Close</source>
         <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
+    <name>Notification</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+</context>
+<context>
+    <name>Onboarding</name>
+    <message>
+        <source>Finish</source>
+        <translation>Gotowe</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Dalej</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Pomiń</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
     </message>
 </context>
 <context>
@@ -58,10 +200,67 @@
     </message>
 </context>
 <context>
+    <name>ProxySettings</name>
+    <message>
+        <source>Enable Proxy</source>
+        <translation>Włącz serwer proxy</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+</context>
+<context>
     <name>SearchBox</name>
     <message>
         <source>Clear</source>
         <translation>Wyczyść</translation>
+    </message>
+</context>
+<context>
+    <name>SetupProxy</name>
+    <message>
+        <source>Proxy Type</source>
+        <translation>Typ serwera proxy</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Serwer</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Nazwa użytkownika</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Hasło</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+</context>
+<context>
+    <name>SortButton</name>
+    <message>
+        <source>Ascending</source>
+        <translation>Rosnąco</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Malejąco</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortuj</translation>
     </message>
 </context>
 <context>
@@ -89,6 +288,17 @@
     <message>
         <source>Select All</source>
         <translation>Zaznacz wszystko</translation>
+    </message>
+</context>
+<context>
+    <name>TrustWidget</name>
+    <message>
+        <source>Excellent</source>
+        <translation>Doskonały</translation>
+    </message>
+    <message>
+        <source>Great</source>
+        <translation>Świetny</translation>
     </message>
 </context>
 </TS>

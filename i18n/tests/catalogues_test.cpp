@@ -21,13 +21,16 @@ const QStringList kModules{"zelto", "zeltoImageCompressor", "Base", "Feedback", 
 const QStringList kLanguages{"cs", "de", "en", "es", "fi", "fr", "hu", "it", "ja",
                              "ko", "nl", "pl", "pt", "ru", "sv", "tr", "zh", "zh_TW"};
 
-// Texts that stay as they are in every language: unit symbols, the button "OK" and the legal line.
+// Texts that may stay as they are in every language: unit symbols, the toolbar mode "Auto", the
+// legal line and international words.
 const QSet<QString> kSameInEveryLanguage{
-    "OK",     "Copyright © %1 %2.", "%1 d",   "%1 h",     "%1 s",     "%1 m",     "%1 km",    "%1 ft",
-    "%1 mi",  "%1 kB",              "%1 MB",  "%1 GB",    "%1 TB",    "%1 bps",   "%1 Kbps",  "%1 Mbps",
-    "%1 Gbps", "%1 Tbps"};
+    "%1 d",   "%1 h",    "%1 s",    "%1 m",    "%1 km",   "%1 ft",   "%1 mi",  "%1 kB",  "%1 MB",
+    "%1 GB",  "%1 TB",   "%1 bps",  "%1 Kbps", "%1 Mbps", "%1 Gbps", "%1 Tbps", "Auto",  "Copyright © %1 %2.",
+    "OK",     "Format",  "Original", "Port"};
 // Words that one language writes as English does.
-const QSet<std::pair<QString, QString>> kSameInLanguage{{"es", "Manual"}, {"pt", "Manual"}, {"es", "Error"}};
+const QSet<std::pair<QString, QString>> kSameInLanguage{
+    {"es", "Error"}, {"es", "General"}, {"es", "Manual"},   {"pt", "Manual"},
+    {"fr", "Excellent"}, {"it", "File"}, {"it", "Password"}, {"nl", "Help"}};
 
 QString languageOf(const QString& fileName) {
     static const QRegularExpression pattern(QStringLiteral("_([a-z]{2}(_[A-Z]{2})?)\\.ts$"));
