@@ -4,12 +4,18 @@
 // which ends the run) and the order of the teardown.
 #include "support/shell_home.h"
 
+#include <QUrl>
+
 namespace {
 
 using StartUpFixture = shell_test::ShellHome;
 
 TEST_F(StartUpFixture, FirstStartRunsTheChainAndTakesASecondStartsCommandLine) {
     acceptAgreementBefore();
+    QFile news(home.path() + QStringLiteral("/news.json"));
+    ASSERT_TRUE(news.open(QIODevice::WriteOnly));
+    news.write("{\"news\": []}");
+    news.close();
     base_test::ChildProcess first(QStringLiteral(TEST_PRODUCT),
                                   {QStringLiteral("--log"), QStringLiteral("all=trace"), QStringLiteral("--opengl"),
                                    QStringLiteral("software"), QStringLiteral("-n"), home.path() + QStringLiteral("/news.json")},
@@ -43,7 +49,10 @@ TEST_F(StartUpFixture, FirstStartRunsTheChainAndTakesASecondStartsCommandLine) {
                    QStringLiteral("Tracking screen '"), QStringLiteral("Application execution has started"),
                    QStringLiteral("about-to-quit: keys="), QStringLiteral("shutdown: keys=")});
 
-    // The news option's local path became a file address, and the launch was recorded.
+    // The news option's local path became a file address the feed was read from.
+    const QString newsAddress = QUrl::fromLocalFile(home.path() + QStringLiteral("/news.json")).toString();
+    EXPECT_TRUE(logLines(first).filter(newsAddress).size() >= 1) << newsAddress.toStdString();
+    // The launch was recorded for the organisation's other applications.
     QSettings finder(home.path() + QStringLiteral("/config/shell-tests.example/ApplicationDirectories.conf"),
                      QSettings::IniFormat);
     EXPECT_FALSE(finder.value(QStringLiteral("Shell Test Product/1.2.3.4/Directory")).toString().isEmpty());

@@ -19,6 +19,7 @@
 #include "base/Log.h"
 #include "feedback/Links.h"
 #include "feedback/MessageCenter.h"
+#include "feedback/NewsCenter.h"
 #include "mvvm/Dialog.h"
 #include "softwareupdate/Manager.h"
 #include "velmora/http/HttpApplicationContext.h"
@@ -144,6 +145,9 @@ protected:
                                                std::unique_ptr<Feedback::MessageCenter>&& messageCenter) override {
         auto viewModel = std::make_unique<TestViewModel>(manager, requestsPool, std::move(messageCenter), QString());
         viewModel->loadAppDb();
+        // The news feed is asked for once, from wherever the command line points it.
+        if (Feedback::NewsCenter* news = Feedback::NewsCenter::instance())
+            news->update();
         probeDestroyed(viewModel.get(), "view model");
         probeDestroyed(dialogService.get(), "dialog service");
         // An item under the application object: the teardown deletes it.
