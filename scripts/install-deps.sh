@@ -32,7 +32,7 @@ packages=(
   unicode-data
   # peers and tools the network, desktop and media tests start themselves
   publicsuffix nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
-  ffmpeg gzip xvfb xauth
+  ffmpeg gzip xvfb xauth xdotool xclip
   # the HTTP benchmark compares with curl
   curl
 )

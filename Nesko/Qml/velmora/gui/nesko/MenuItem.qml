@@ -19,7 +19,8 @@ T.MenuItem {
                                 : checked ? "qrc:/image/checkbox-checked.png" : "qrc:/image/checkbox.png"
     readonly property string __context: subMenu && subMenu.subMenuContext ? subMenu.subMenuContext : ""
     readonly property string __selected: subMenu && subMenu.subMenuSelectedValue ? subMenu.subMenuSelectedValue : ""
-    readonly property string __shortcutText: action && action.shortcut && Qt.platform.os !== "osx" ? String(action.shortcut) : ""
+    // A standard key is a number: its text for this platform comes from a disabled shortcut.
+    readonly property string __shortcutText: action && action.shortcut && Qt.platform.os !== "osx" ? shortcutProbe.nativeText : ""
 
     visible: !hidden
     height: hidden ? 0 : 36
@@ -38,6 +39,12 @@ T.MenuItem {
                                       textLabel.implicitWidth + (checkable || icon.source.toString() !== "" ? 20 + spacing : 0)
                                       + leftPadding + rightPadding + shortcutLabel.implicitWidth))
     Accessible.name: text + (__context !== "" ? ", " + __context : "") + (__selected !== "" ? ", " + __selected : "")
+
+    Shortcut {
+        id: shortcutProbe
+        enabled: false
+        sequence: root.action && root.action.shortcut ? root.action.shortcut : ""
+    }
 
     arrow: Gui.ColoredImage {
         x: root.mirrored ? root.leftPadding : root.width - width - root.rightPadding

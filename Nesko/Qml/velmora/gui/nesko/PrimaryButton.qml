@@ -35,7 +35,7 @@ T.Button {
     // From the parts' own sizes: the label's width is capped by the button's, which follows this.
     implicitWidth: (leftIcon.visible ? leftIcon.implicitWidth : 0) + (rightIcon.visible ? rightIcon.implicitWidth : 0)
                    + ((leftIcon.visible || rightIcon.visible) && text !== "" ? 4 : 0)
-                   + (text !== "" ? Math.ceil(label.implicitWidth) : 0) + 24
+                   + (text !== "" ? Math.ceil(label.implicitWidth) : 0) + leftPadding + rightPadding
     implicitHeight: 40
     hoverEnabled: Qt.styleHints.useHoverEffects
 

@@ -1,0 +1,157 @@
+#!/bin/bash
+# End-to-end run of the application under Xvfb, in a temporary home: three image files are put on
+# the clipboard as a URI list, pasted into the main window with Ctrl+V, and compressed into the
+# output folder; the outputs are checked with ffprobe, the application is quit with Ctrl+Q and its
+# log is checked for errors. With SCREENSHOTS=<folder>, screenshots of the main window with the
+# finished list, the settings window and the comparison window are saved there.
+# Usage: paste_test.sh <application binary>
+set -u
+app=$1
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+xclip_pids=()
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    for pid in "${xclip_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${log_file:-}" ] && [ -f "$log_file" ]; then
+        echo "--- application log ---" >&2
+        tail -n 40 "$log_file" >&2
+    fi
+    exit 1
+}
+
+for tool in Xvfb xdotool xclip ffmpeg ffprobe; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+
+# A display of our own; Xvfb writes the number it took.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x860x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+export DISPLAY=":$display_number"
+
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+app_name="Zelto Image Compressor"
+# The output folder is the user's Pictures folder with the application name; it is not created by
+# the application.
+output="$HOME/Pictures/$app_name"
+mkdir -p "$output"
+# The agreement was accepted in an earlier run.
+mkdir -p "$XDG_CONFIG_HOME/zelto.app"
+printf '[Agreement]\neula_v1=true\n' >"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
+
+# Three inputs made by an independent tool.
+inputs="$work/inputs"
+mkdir -p "$inputs"
+ffmpeg -v error -f lavfi -i "testsrc2=size=1280x960" -frames:v 1 -q:v 2 "$inputs/first photo.jpg" || fail "ffmpeg"
+ffmpeg -v error -f lavfi -i "mandelbrot=size=800x600" -frames:v 1 "$inputs/second.png" || fail "ffmpeg"
+ffmpeg -v error -f lavfi -i "smptebars=size=1024x768" -frames:v 1 -q:v 3 "$inputs/third.jpg" || fail "ffmpeg"
+
+QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+    window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.out" >&2; fail "the application exited at start"; }
+    sleep 0.2
+done
+[ -n "$window" ] || { cat "$work/app.out" >&2; fail "no main window appeared"; }
+log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
+
+# The three files as a URI list on the clipboard; xclip stays to serve it.
+uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
+for file in "$inputs/first photo.jpg" "$inputs/second.png" "$inputs/third.jpg"; do
+    printf '%s\r\n' "$(uri "$file")"
+done >"$work/uris"
+xclip -selection clipboard -t text/uri-list -i "$work/uris" &
+xclip_pids+=($!)
+for _ in $(seq 1 50); do
+    xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list && break
+    sleep 0.1
+done
+xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
+
+# There is no window manager: give the window the focus, then paste.
+xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+xdotool key --clearmodifiers ctrl+v
+
+# Wait for three outputs that an independent tool reads as pictures.
+valid=0
+for _ in $(seq 1 300); do
+    valid=0
+    for file in "$output"/*; do
+        [ -f "$file" ] || continue
+        ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1 && valid=$((valid + 1))
+    done
+    [ "$valid" -ge 3 ] && break
+    sleep 0.2
+done
+ls -l "$output"
+[ "$valid" -eq 3 ] || fail "expected 3 valid outputs in '$output', found $valid"
+for input in "$inputs"/*; do
+    stem=$(basename "${input%.*}")
+    ls "$output/$stem".* >/dev/null 2>&1 || fail "no output for '$stem'"
+done
+
+shot() {
+    [ -n "${SCREENSHOTS:-}" ] || return 0
+    sleep 1
+    ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/$1" || fail "screenshot"
+}
+if [ -n "${SCREENSHOTS:-}" ]; then
+    mkdir -p "$SCREENSHOTS"
+    xdotool windowmove "$window" 0 0 windowsize "$window" 1280 860
+    shot main-window.png
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The settings window, on its general page: Tools, then Preferences.
+    xdotool mousemove --window "$window" 97 14 click 1 sleep 0.5
+    xdotool mousemove --window "$window" 130 120 sleep 0.3 click 1
+    shot settings-window.png
+    xdotool key --clearmodifiers Escape
+    sleep 0.5
+    # The comparison window of the last row ("first photo"): hover the row, then its compare
+    # button, the first of the three buttons at the right end of the 1080-pixel row.
+    xdotool mousemove --window "$window" 400 286 sleep 0.5
+    xdotool mousemove --window "$window" $((WIDTH / 2 + 418)) 286 sleep 0.3 click 1
+    shot comparison-window.png
+    xdotool key --clearmodifiers Escape
+    sleep 0.5
+fi
+
+# Quit with the keyboard; nothing is compressing, so no question is asked.
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+for _ in $(seq 1 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || { cat "$work/app.out" >&2; fail "the application exited with $status"; }
+
+[ -n "$log_file" ] || log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
+[ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
+# The product's feed and crash-settings hosts are empty by default: the requests made to those
+# unconfigured addresses fail and are logged apart; any other error fails the run.
+if grep -E '\[(error|fatal)\]' "$log_file" \
+        | grep -vE "Request to '' failed|\[CrashDump\] Failed to read settings: HTTP status 0"; then
+    fail "the log has errors"
+fi
+echo "PASS: three files pasted and compressed, quit cleanly"
