@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>Čeká</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Komprese</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Hotovo</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Není menší</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Chyba</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Přidat soubory</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Vložit</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Vymazat</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>Soubory: %1, zpracovává se: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Sem přetáhněte obrázky nebo složky. Výstupní složka: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Opravdu chcete aplikaci ukončit?</translation>
     </message>

@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>Waiting</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Compressing</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Not smaller</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Add Files</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>%1 files, %2 in progress</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Drop images or folders here. Output folder: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Are you sure that you want to quit?</translation>
     </message>

@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>Várakozik</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Tömörítés</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Kész</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Nem kisebb</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Hiba</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Fájlok hozzáadása</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Beillesztés</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Törlés</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>Fájlok: %1, folyamatban: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Húzzon ide képeket vagy mappákat. Kimeneti mappa: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Biztosan kilép?</translation>
     </message>

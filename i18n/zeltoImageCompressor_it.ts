@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>In attesa</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Compressione</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Completato</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Non più piccolo</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Errore</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Aggiungi file</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Incolla</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Cancella</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>File: %1, in corso: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Trascina qui immagini o cartelle. Cartella di output: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Vuoi davvero uscire?</translation>
     </message>

@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>待機中</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>圧縮中</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>完了</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>縮小なし</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>エラー</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>ファイルを追加</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>ペースト</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>クリア</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>ファイル: %1、処理中: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>ここに画像またはフォルダをドロップしてください。出力先フォルダ: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>終了してもよろしいですか？</translation>
     </message>

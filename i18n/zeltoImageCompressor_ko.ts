@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>대기 중</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>압축 중</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>완료</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>더 작지 않음</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>오류</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>파일 추가</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>붙여넣기</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>지우기</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>파일: %1개, 진행 중: %2개</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>이미지나 폴더를 여기에 놓으세요. 출력 폴더: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>종료하시겠습니까?</translation>
     </message>

@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>Wachten</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Comprimeren</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Klaar</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Niet kleiner</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Fout</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Bestanden toevoegen</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Plakken</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Wissen</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>Bestanden: %1, bezig: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Zet hier afbeeldingen of mappen neer. Uitvoermap: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Weet u zeker dat u wilt stoppen?</translation>
     </message>

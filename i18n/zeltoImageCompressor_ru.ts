@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>Ожидание</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Сжатие</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Готово</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Не меньше</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Добавить файлы</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Вставить</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Очистить</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>Файлов: %1, в обработке: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Перетащите сюда изображения или папки. Папка для результатов: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Вы действительно хотите выйти?</translation>
     </message>

@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>Bekliyor</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>Sıkıştırılıyor</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Tamamlandı</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>Daha küçük değil</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Hata</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>Dosya ekle</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Yapıştır</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Temizle</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>Dosya: %1, işleniyor: %2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>Görüntüleri veya klasörleri buraya bırakın. Çıktı klasörü: %1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>Çıkmak istediğinizden emin misiniz?</translation>
     </message>

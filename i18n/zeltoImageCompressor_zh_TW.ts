@@ -66,46 +66,6 @@
 <context>
     <name>Main</name>
     <message>
-        <source>Waiting</source>
-        <translation>等待中</translation>
-    </message>
-    <message>
-        <source>Compressing</source>
-        <translation>正在壓縮</translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>完成</translation>
-    </message>
-    <message>
-        <source>Not smaller</source>
-        <translation>未變小</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>錯誤</translation>
-    </message>
-    <message>
-        <source>Add Files</source>
-        <translation>新增檔案</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>貼上</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>清除</translation>
-    </message>
-    <message>
-        <source>%1 files, %2 in progress</source>
-        <translation>檔案：%1，處理中：%2</translation>
-    </message>
-    <message>
-        <source>Drop images or folders here. Output folder: %1</source>
-        <translation>將圖片或資料夾拖放到此處。輸出資料夾：%1</translation>
-    </message>
-    <message>
         <source>Are you sure that you want to quit?</source>
         <translation>確定要結束嗎？</translation>
     </message>
