@@ -47,6 +47,8 @@ protected:
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(WINDOW_TEXT_PROBE));
+        // In an address-sanitizer build the probe is loaded ahead of the sanitizer's runtime.
+        environment_.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
         environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         // The agreement was accepted on an earlier start: the main window comes at once.
         settings().setValue(QStringLiteral("Agreement/eula_v1"), true);

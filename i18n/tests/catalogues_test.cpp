@@ -24,9 +24,9 @@ const QStringList kLanguages{"cs", "de", "en", "es", "fi", "fr", "hu", "it", "ja
 // Texts that may stay as they are in every language: unit symbols, the toolbar mode "Auto", the
 // legal line and international words.
 const QSet<QString> kSameInEveryLanguage{
-    "%1 d",   "%1 h",    "%1 s",    "%1 m",    "%1 km",   "%1 ft",   "%1 mi",  "%1 kB",  "%1 MB",
-    "%1 GB",  "%1 TB",   "%1 bps",  "%1 Kbps", "%1 Mbps", "%1 Gbps", "%1 Tbps", "Auto",  "Copyright © %1 %2.",
-    "OK",     "Format",  "Original", "Port"};
+    "%1 d",  "%1 h",   "%1 s",    "%1 m",    "%1 km",   "%1 ft",   "%1 mi", "%1 kB",  "%1 MB",
+    "%1 GB", "%1 TB",  "%1 bps",  "%1 Kbps", "%1 Mbps", "%1 Gbps", "%1 Tbps", "Auto", "OK",
+    "Format", "Original", "Port", "Copyright © %1 %2."};
 // Words that one language writes as English does.
 const QSet<std::pair<QString, QString>> kSameInLanguage{
     {"es", "Error"}, {"es", "General"}, {"es", "Manual"},   {"pt", "Manual"},
