@@ -51,6 +51,13 @@ Item {
             tryCompare(NeskoSingletones.MessageDialog, "opened", true)
         }
 
+        function test_parameters_open_the_settings_on_the_optimisation_page() {
+            const main = createTemporaryObject(mainComponent, top)
+            main.showOptimizationTab()
+            tryVerify(function() { return main.dialogLoader.item !== null })
+            tryCompare(main.dialogLoader.item, "selectedTabIndex", 1)
+        }
+
         function test_empty_list_shows_the_placeholder_with_the_compress_button() {
             const main = createTemporaryObject(mainComponent, top)
             const placeholder = findChild(main, "emptyPlaceholder")
