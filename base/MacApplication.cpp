@@ -6,27 +6,29 @@
 
 namespace Base::OSX {
 
-namespace {
-
-QString translate(const char* text) { return QCoreApplication::translate("MacUiStrings", text); }
-
-}  // namespace
-
-QString MacUiStrings::moveApplicationCouldNotMove() { return translate("Could not move to Applications folder"); }
-QString MacUiStrings::moveApplicationQuestionTitle() { return translate("Move to Applications folder?"); }
+QString MacUiStrings::moveApplicationCouldNotMove() {
+    return QCoreApplication::translate("MacUiStrings", "Could not move to Applications folder");
+}
+QString MacUiStrings::moveApplicationQuestionTitle() {
+    return QCoreApplication::translate("MacUiStrings", "Move to Applications folder?");
+}
 QString MacUiStrings::moveApplicationQuestionTitleHome() {
-    return translate("Move to Applications folder in your Home folder?");
+    return QCoreApplication::translate("MacUiStrings", "Move to Applications folder in your Home folder?");
 }
 QString MacUiStrings::moveApplicationQuestionMessage() {
-    return translate("I can move myself to the Applications folder if you'd like.");
+    return QCoreApplication::translate("MacUiStrings", "I can move myself to the Applications folder if you'd like.");
 }
-QString MacUiStrings::moveApplicationButtonMove() { return translate("Move to Applications Folder"); }
-QString MacUiStrings::moveApplicationButtonDoNotMove() { return translate("Do Not Move"); }
+QString MacUiStrings::moveApplicationButtonMove() {
+    return QCoreApplication::translate("MacUiStrings", "Move to Applications Folder");
+}
+QString MacUiStrings::moveApplicationButtonDoNotMove() {
+    return QCoreApplication::translate("MacUiStrings", "Do Not Move");
+}
 QString MacUiStrings::moveApplicationQuestionInfoWillRequirePasswd() {
-    return translate("Note that this will require an administrator password.");
+    return QCoreApplication::translate("MacUiStrings", "Note that this will require an administrator password.");
 }
 QString MacUiStrings::moveApplicationQuestionInfoInDownloadsFolder() {
-    return translate("This will keep your Downloads folder uncluttered.");
+    return QCoreApplication::translate("MacUiStrings", "This will keep your Downloads folder uncluttered.");
 }
 
 bool MacShell::run(const QString& command, bool asAdministrator, bool wait) {

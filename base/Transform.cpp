@@ -21,13 +21,22 @@ namespace {
 // measurement system and the AM/PM question only.
 const QLocale systemLocale = QLocale::system();
 
-QString tr(const char* text) { return QCoreApplication::translate("QCoreApplication", text); }
-QString trN(const char* text, int n) { return QCoreApplication::translate("QCoreApplication", text, "", n); }
+// The texts of this file belong to the translation context "QCoreApplication"; a text passed on as
+// a pointer carries the marker that the catalogue extraction looks for.
+QString translated(const char* text, const char* disambiguation = nullptr, int n = -1) {
+    return QCoreApplication::translate("QCoreApplication", text, disambiguation, n);
+}
+
+// A text with its disambiguation ("%1 m" is a number of minutes in a duration, of metres in a distance).
+struct Text {
+    const char* source;
+    const char* disambiguation;
+};
 
 // t tenths: "12k" when whole, "1.2k" otherwise; digits independent of the locale.
 QString tenths(long long t, const char* pattern) {
     const QString number = t % 10 == 0 ? QString::number(t / 10) : QString::number(double(t) / 10.0, 'f', 1);
-    return tr(pattern).arg(number);
+    return translated(pattern).arg(number);
 }
 
 QString capitalised(const QString& name, const QLocale& locale) {
@@ -42,9 +51,9 @@ QString capitalised(const QString& name, const QLocale& locale) {
 
 QString Transform::countToString(int value) {
     if (value < 1000) return QString::number(value);
-    if (value < 100000) return tenths(value / 100, "%1k");
-    if (value < 1000000) return tr("%1k").arg(value / 1000);
-    return tenths(value / 100000, "%1m");
+    if (value < 100000) return tenths(value / 100, QT_TRANSLATE_NOOP("QCoreApplication", "%1k"));
+    if (value < 1000000) return QCoreApplication::translate("QCoreApplication", "%1k").arg(value / 1000);
+    return tenths(value / 100000, QT_TRANSLATE_NOOP("QCoreApplication", "%1m"));
 }
 
 QString Transform::countToString(int value, int cutomOrder) {
@@ -54,14 +63,14 @@ QString Transform::countToString(int value, int cutomOrder) {
     switch (cutomOrder) {
     case 3:
     case 4:
-        return tenths(value / 100, "%1k");
+        return tenths(value / 100, QT_TRANSLATE_NOOP("QCoreApplication", "%1k"));
     case 5:
-        return tr("%1k").arg(value / 1000);
+        return QCoreApplication::translate("QCoreApplication", "%1k").arg(value / 1000);
     case 6:
     case 7:
-        return tenths(value / 100000, "%1m");
+        return tenths(value / 100000, QT_TRANSLATE_NOOP("QCoreApplication", "%1m"));
     case 8:
-        return tr("%1m").arg(value / 1000000);
+        return QCoreApplication::translate("QCoreApplication", "%1m").arg(value / 1000000);
     default:
         return QString::number(value);
     }
@@ -86,14 +95,24 @@ QString Transform::timeToString(qlonglong time, QString format) {
     const bool remainShort = format == u"remain-short";
     const bool left = format == u"left";
     if (remain || remainShort || left) {
-        auto words = [&](const char* shortForm, const char* leftForm, const char* remainForm, qlonglong n) {
-            if (remainShort) return tr(shortForm).arg(n);
-            return trN(left ? leftForm : remainForm, int(n));
+        auto words = [&](Text shortForm, const char* leftForm, const char* remainForm, qlonglong n) {
+            if (remainShort) return translated(shortForm.source, shortForm.disambiguation).arg(n);
+            return translated(left ? leftForm : remainForm, "", int(n));
         };
-        if (days >= 1) return words("%1 d", "%n day(s) ago", "%n day(s)", days);
-        if (hours >= 1) return words("%1 h", "%n hour(s) ago", "%n hour(s)", hours + (minutes >= 31 ? 1 : 0));
+        if (days >= 1) {
+            return words(QT_TRANSLATE_NOOP3("QCoreApplication", "%1 d", "duration"),
+                         QT_TRANSLATE_N_NOOP("QCoreApplication", "%n day(s) ago"),
+                         QT_TRANSLATE_N_NOOP("QCoreApplication", "%n day(s)"), days);
+        }
+        if (hours >= 1) {
+            return words(QT_TRANSLATE_NOOP3("QCoreApplication", "%1 h", "duration"),
+                         QT_TRANSLATE_N_NOOP("QCoreApplication", "%n hour(s) ago"),
+                         QT_TRANSLATE_N_NOOP("QCoreApplication", "%n hour(s)"), hours + (minutes >= 31 ? 1 : 0));
+        }
         if (minutes >= 1) {
-            return words("%1 m", "%n minute(s) ago", "%n minute(s)",
+            return words(QT_TRANSLATE_NOOP3("QCoreApplication", "%1 m", "duration"),
+                         QT_TRANSLATE_N_NOOP("QCoreApplication", "%n minute(s) ago"),
+                         QT_TRANSLATE_N_NOOP("QCoreApplication", "%n minute(s)"),
                          minutes + (seconds >= 31 && minutes != 59 ? 1 : 0));
         }
         qlonglong shown = seconds;
@@ -101,7 +120,9 @@ QString Transform::timeToString(qlonglong time, QString format) {
             const qlonglong tens = seconds / 10 * 10;
             shown = (seconds % 10 <= 2 || tens == 50) ? tens : tens + 10;
         }
-        return words("%1 s", "%n second(s) ago", "%n second(s)", shown);
+        return words(QT_TRANSLATE_NOOP3("QCoreApplication", "%1 s", "duration"),
+                     QT_TRANSLATE_N_NOOP("QCoreApplication", "%n second(s) ago"),
+                     QT_TRANSLATE_N_NOOP("QCoreApplication", "%n second(s)"), shown);
     }
 
     if (hours == 0) format.remove(QRegularExpression(QStringLiteral("(H)+:")));
@@ -151,36 +172,51 @@ QDateTime Transform::parseTime(const QString& str, const QString& format, QDateT
 }
 
 QString Transform::storageSizeToString(qulonglong size, const QString& format, bool removeDecimalZero) {
-    if (size < 1000) return tr("%1 b").arg(size);
+    if (size < 1000) return QCoreApplication::translate("QCoreApplication", "%1 b").arg(size);
     const QString unit = format.toUpper();
     const double x = double(size) / 1000.0;
-    if (x < 1000 || unit == u"K") return tr("%1 kB").arg(QLocale().toString(x, 'f', 0));
-    if (x / 1000 < 1000 || unit == u"M") return tr("%1 MB").arg(doubleToString(x / 1000, 1, removeDecimalZero));
-    if (x / 1000000 < 1000 || unit == u"G") return tr("%1 GB").arg(doubleToString(x / 1000000, 1, removeDecimalZero));
-    return tr("%1 TB").arg(doubleToString(x / 1000000000, 1, removeDecimalZero));
+    if (x < 1000 || unit == u"K") {
+        return QCoreApplication::translate("QCoreApplication", "%1 kB").arg(QLocale().toString(x, 'f', 0));
+    }
+    if (x / 1000 < 1000 || unit == u"M") {
+        return QCoreApplication::translate("QCoreApplication", "%1 MB")
+            .arg(doubleToString(x / 1000, 1, removeDecimalZero));
+    }
+    if (x / 1000000 < 1000 || unit == u"G") {
+        return QCoreApplication::translate("QCoreApplication", "%1 GB")
+            .arg(doubleToString(x / 1000000, 1, removeDecimalZero));
+    }
+    return QCoreApplication::translate("QCoreApplication", "%1 TB")
+        .arg(doubleToString(x / 1000000000, 1, removeDecimalZero));
 }
 
 QString Transform::speedToString(qlonglong size) {
     if (size < 0) return {};
-    if (size < 1000) return tr("%1 bps").arg(size);
+    if (size < 1000) return QCoreApplication::translate("QCoreApplication", "%1 bps").arg(size);
     const QLocale locale;
     const double x = double(size) / 1000.0;
-    if (x < 1000) return tr("%1 Kbps").arg(locale.toString(x, 'f', 0));
-    if (x / 1000 < 1000) return tr("%1 Mbps").arg(locale.toString(x / 1000, 'f', 0));
-    if (x / 1000000 < 1000) return tr("%1 Gbps").arg(locale.toString(x / 1000000, 'f', 0));
-    return tr("%1 Tbps").arg(locale.toString(x / 1000000000, 'f', 0));
+    if (x < 1000) return QCoreApplication::translate("QCoreApplication", "%1 Kbps").arg(locale.toString(x, 'f', 0));
+    if (x / 1000 < 1000) {
+        return QCoreApplication::translate("QCoreApplication", "%1 Mbps").arg(locale.toString(x / 1000, 'f', 0));
+    }
+    if (x / 1000000 < 1000) {
+        return QCoreApplication::translate("QCoreApplication", "%1 Gbps").arg(locale.toString(x / 1000000, 'f', 0));
+    }
+    return QCoreApplication::translate("QCoreApplication", "%1 Tbps").arg(locale.toString(x / 1000000000, 'f', 0));
 }
 
 QString Transform::distanceToString(int meters) {
     switch (systemLocale.measurementSystem()) {
     case QLocale::MetricSystem:
-        if (meters <= 1000) return tr("%1 m").arg(meters);
-        return tr("%1 km").arg(QString::number(meters / 1000.0, 'f', meters % 1000 > 99 ? 1 : 0));
+        if (meters <= 1000) return QCoreApplication::translate("QCoreApplication", "%1 m").arg(meters);
+        return QCoreApplication::translate("QCoreApplication", "%1 km")
+            .arg(QString::number(meters / 1000.0, 'f', meters % 1000 > 99 ? 1 : 0));
     case QLocale::ImperialUSSystem:
     case QLocale::ImperialUKSystem: {
         const long feet = std::lround(meters * 3.28084);
-        if (feet < 5281) return tr("%1 ft").arg(feet);
-        return tr("%1 mi").arg(QString::number(feet / 5280.0, 'f', feet % 5280 > 527 ? 1 : 0));
+        if (feet < 5281) return QCoreApplication::translate("QCoreApplication", "%1 ft").arg(feet);
+        return QCoreApplication::translate("QCoreApplication", "%1 mi")
+            .arg(QString::number(feet / 5280.0, 'f', feet % 5280 > 527 ? 1 : 0));
     }
     }
     return {};
