@@ -14,9 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QDesktopServices>
 #include <QTimeZone>
-#include <QUrl>
 
 #include <cmath>
 #include <cstdint>
@@ -234,9 +232,7 @@ bool NewsCenter::parse(const QByteArray& document) {
 }
 
 void NewsCenter::open(const QString& url) {
-    const QUrl target(UrlParams::addParams(url));
-    const QString scheme = target.scheme().toLower();
-    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) QDesktopServices::openUrl(target);
+    UrlParams::openWebLink(url);
 }
 
 void NewsCenter::updateNewsFilter() {

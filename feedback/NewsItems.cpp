@@ -4,8 +4,6 @@
 #include "feedback/Analytics.h"
 #include "feedback/UrlParams.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace Feedback {
 
@@ -29,10 +27,7 @@ NewsContentButtonItem::NewsContentButtonItem(const QString& text, const QString&
     : NewsContentAbstractItem(newsId), text_(text), url_(url) {}
 
 void NewsContentButtonItem::trigger() {
-    const QString address = UrlParams::addParams(url_, UrlParams::LocaleOption);
-    const QUrl target(address);
-    const QString scheme = target.scheme().toLower();
-    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) QDesktopServices::openUrl(target);
+    UrlParams::openWebLink(url_, UrlParams::LocaleOption);
     Analytics::addEvent(QStringLiteral("NewsCenter"), QStringLiteral("NewsOpenUrl"), label(newsId_));
 }
 

@@ -2,7 +2,9 @@
 
 #include "feedback/ABTesting.h"
 
+#include <QDesktopServices>
 #include <QLocale>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUuid>
@@ -76,6 +78,14 @@ QString Affiliate::identifier() {
     static std::once_flag once;
     std::call_once(once, [] { id = QSettings().value(QStringLiteral("Analytics/affiliateId")).toString(); });
     return id;
+}
+
+bool UrlParams::openWebLink(const QString& url, Options options) {
+    const QUrl target(addParams(url, options));
+    const QString scheme = target.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    QDesktopServices::openUrl(target);
+    return true;
 }
 
 }  // namespace Feedback

@@ -15,12 +15,10 @@
 #include "notification/Storage.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSettings>
-#include <QUrl>
 
 #include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
@@ -51,12 +49,7 @@ void deliverSystemNotification(const Gui::SystemNotification& notification) {
 
 // Links of in-app messages come from the network: only web pages are opened.
 void openWebLink(const QString& url) {
-    const QUrl target(Feedback::UrlParams::addParams(url, Feedback::UrlParams::LocaleOption));
-    const QString scheme = target.scheme().toLower();
-    if (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) {
-        QDesktopServices::openUrl(target);
-        return;
-    }
+    if (Feedback::UrlParams::openWebLink(url, Feedback::UrlParams::LocaleOption)) return;
     Base::Log::warning(QStringLiteral("Notification::Center"),
                        QStringLiteral("A message link that is no web address was not opened"));
 }

@@ -5,7 +5,6 @@
 #include "feedback/Analytics.h"
 #include "feedback/UrlParams.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace AppUtils::Qml {
@@ -57,8 +56,7 @@ void AdReceiver::onAdvertisementReceived(const Feedback::Ad& ad) {
 void AdReceiver::showAdvertisement() const {
     if (!advertisement_.valid || !isOpenableLink(advertisement_.url))
         return;
-    QDesktopServices::openUrl(
-        QUrl(Feedback::UrlParams::addParams(advertisement_.url, Feedback::UrlParams::LocaleOption)));
+    Feedback::UrlParams::openWebLink(advertisement_.url, Feedback::UrlParams::LocaleOption);
     Feedback::Analytics::addEvent<Analytics::Advertisement::Click>(advertisement_.id, {}, {}, true);
 }
 
