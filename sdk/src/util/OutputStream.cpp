@@ -102,4 +102,32 @@ std::vector<unsigned char> Md5HashOutputStream::hash() {
   return digest;
 }
 
+BoundedOutputStream::BoundedOutputStream(boost::shared_ptr<OutputStream> next, std::uint64_t limit)
+    : next_(std::move(next)), limit_(limit) {}
+
+boost::shared_ptr<BoundedOutputStream> BoundedOutputStream::create(const boost::shared_ptr<OutputStream>& next,
+                                                                   std::uint64_t limit) {
+  return boost::make_shared<BoundedOutputStream>(next, limit);
+}
+
+std::size_t BoundedOutputStream::write(std::size_t n, char* data) {
+  const std::uint64_t room = limit_ - written_;
+  std::size_t count = n;
+  if (count > room) {
+    count = static_cast<std::size_t>(room);
+    exceeded_ = true;
+  }
+  const std::size_t taken = count && next_ ? next_->write(count, data) : 0;
+  written_ += taken;
+  return taken;
+}
+
+void BoundedOutputStream::close() {
+  if (next_) next_->close();
+}
+
+void BoundedOutputStream::flush() {
+  if (next_) next_->flush();
+}
+
 }  // namespace velmora

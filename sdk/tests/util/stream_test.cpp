@@ -2,6 +2,7 @@
 // file streams with start offsets and lazy opening.
 #include "velmora/util/FileStream.h"
 #include "velmora/util/OutputStream.h"
+#include "velmora/util/StringOutputStream.h"
 
 #include "velmora/core/errors.h"
 
@@ -209,3 +210,36 @@ TEST_F(FileStreams, OffsetsLazinessAndFailures) {
 }
 
 }  // namespace
+
+// A ceiling passes bytes up to its limit, however the writes fall on it, then answers short and says so.
+TEST(BoundedStream, StopsAtItsCeilingWhateverTheChunking) {
+  struct Case {
+    std::size_t limit;
+    std::vector<std::size_t> writes;
+    std::string kept;
+    bool exceeded;
+  };
+  const std::string text = "0123456789abcdef";
+  const Case cases[] = {
+      {16, {16}, text, false},                   // exactly the limit
+      {10, {4, 4, 4, 4}, text.substr(0, 10), true},  // cut inside the third write, later ones refused
+      {4, {4, 1}, text.substr(0, 4), true},      // full, then one byte more
+      {0, {3}, "", true},                        // nothing allowed
+      {100, {5, 11}, text, false},               // far below
+  };
+  for (const auto& c : cases) {
+    auto buffer = boost::make_shared<std::stringstream>();
+    auto bounded = BoundedOutputStream::create(boost::make_shared<StringOutputStream>(buffer), c.limit);
+    std::string copy = text;
+    std::size_t at = 0, accepted = 0;
+    for (auto n : c.writes) {
+      accepted += bounded->write(n, copy.data() + at);
+      at += n;
+    }
+    SCOPED_TRACE(c.limit);
+    EXPECT_EQ(buffer->str(), c.kept);
+    EXPECT_EQ(accepted, c.kept.size());
+    EXPECT_EQ(bounded->written(), c.kept.size());
+    EXPECT_EQ(bounded->exceeded(), c.exceeded);
+  }
+}

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,29 @@ class Md5HashOutputStream : public HashOutputStream {
  private:
   boost::shared_ptr<OutputStream> next_;
   md5_context context_;
+};
+
+// A ceiling in front of a sink: it forwards at most `limit` bytes in all, then answers with a short
+// count, as a full sink does, so whoever writes stops. exceeded() tells a ceiling from a full disk.
+class BoundedOutputStream : public OutputStream {
+ public:
+  BoundedOutputStream(boost::shared_ptr<OutputStream> next, std::uint64_t limit);
+  std::size_t write(std::size_t n, char* data) override;
+  void close() override;
+  void flush() override;
+  // Whether a write was cut or refused because the ceiling was reached.
+  bool exceeded() const { return exceeded_; }
+  std::uint64_t written() const { return written_; }
+  std::uint64_t limit() const { return limit_; }
+
+  static boost::shared_ptr<BoundedOutputStream> create(const boost::shared_ptr<OutputStream>& next,
+                                                       std::uint64_t limit);
+
+ private:
+  boost::shared_ptr<OutputStream> next_;
+  std::uint64_t limit_;
+  std::uint64_t written_ = 0;
+  bool exceeded_ = false;
 };
 
 }  // namespace velmora
