@@ -1,6 +1,8 @@
 // The download stream: options, scheme to transport, the open with redirects and the TLS 1.2 retry.
 #include "DownloadStream.h"
 
+#include "url_for_log.h"
+
 #include "velmora/core/Log2.h"
 #include "velmora/core/MakeSharedHelper.h"
 #include "velmora/core/format.h"
@@ -65,6 +67,23 @@ bool worthTls12Retry(const error_code& ec) {
 std::string schemeOf(const std::string& url) {
   const auto parsed = boost::urls::parse_uri(url);
   return parsed ? std::string(parsed->scheme()) : std::string();
+}
+
+// Scheme, host and port (the scheme's own when none is written) are the same in both URLs.
+bool sameOrigin(const std::string& a, const std::string& b) {
+  const auto first = boost::urls::parse_uri(a), second = boost::urls::parse_uri(b);
+  if (!first || !second) return false;
+  const auto port = [](const boost::urls::url_view& u) -> unsigned {
+    if (u.has_port() && !u.port().empty()) return u.port_number();
+    if (boost::algorithm::iequals(u.scheme(), "https")) return 443;
+    if (boost::algorithm::iequals(u.scheme(), "http")) return 80;
+    return 0;
+  };
+  const auto host = [](const boost::urls::url_view& u) {
+    return u.host_type() == boost::urls::host_type::ipv6 ? std::string(u.host_address()) : std::string(u.host());
+  };
+  return boost::algorithm::iequals(first->scheme(), second->scheme()) &&
+         boost::algorithm::iequals(host(*first), host(*second)) && port(*first) == port(*second);
 }
 
 }  // namespace
@@ -142,9 +161,10 @@ void DownloadStream::splitUrl(const std::string& url) {
 bool DownloadStream::reset(const std::string& url, bhttp::verb method) {
   if (isOpen()) {
     warn(aux::format_safe("expected closed stream, original = %1%, new = %2%",
-                          options_.get<std::string>("original_url", "(undefined)"), url));
+                          detail::urlForLog(options_.get<std::string>("original_url", "(undefined)")),
+                          detail::urlForLog(url)));
     error_code ec;
-    close(ec);
+    closeCurrent(ec);
     if (ec) warn(aux::format_safe("close error, ec = %1%", ec));
   }
   if (getOption<bhttp::verb>("method", bhttp::verb::get) != method) {
@@ -193,13 +213,14 @@ error_code DownloadStream::statusAsErrorCode() const {
   return error_code(static_cast<int>(status), get_http_error_category());
 }
 
-bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_code& refused) const {
+bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_code& refused) {
   const unsigned status = httpStatus();
   if (status < 300 || status > 399) return false;
   const auto& fields = headers();
   const auto location = fields.find(bhttp::field::location);
   if (location == fields.end()) {
-    warn(aux::format_safe("redirect to nowhere from %1%", options_.get<std::string>("original_url", "(undefined)")));
+    warn(aux::format_safe("redirect to nowhere from %1%",
+                          detail::urlForLog(options_.get<std::string>("original_url", "(undefined)"))));
     return false;
   }
   const std::string previous = url;
@@ -209,10 +230,14 @@ bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_c
   const bool allowed = boost::algorithm::iequals(to, "https") ||
                        (boost::algorithm::iequals(to, "http") && !boost::algorithm::iequals(from, "https"));
   if (!allowed) {
-    warn(aux::format_safe("redirect refused from %1% to %2%", previous, url));
+    warn(aux::format_safe("redirect refused from %1% to %2%", detail::urlForLog(previous), detail::urlForLog(url)));
     refused = make_error_code(boost::system::errc::operation_not_permitted);
     return false;
   }
+  // The caller's credentials were meant for the origin they asked; another origin never gets them.
+  // The proxy's own login is an option of its own and stays.
+  if (!sameOrigin(previous, url))
+    for (const char* name : {"authorization", "cookie", "proxy-authorization"}) removeHeader(name);
   const bool answer = redirectHook_ ? redirectHook_(previous, url) : true;
   if (status == 303 && answer) method = bhttp::verb::get;
   return answer;
@@ -227,6 +252,14 @@ bool DownloadStream::isOpen() const {
 }
 
 void DownloadStream::close(error_code& ec) {
+  {
+    std::lock_guard lock(currentMutex_);
+    ++closes_;
+  }
+  closeCurrent(ec);
+}
+
+void DownloadStream::closeCurrent(error_code& ec) {
   ec = {};
   std::unique_lock lock(currentMutex_);
   if (file_) return file_->close();
@@ -277,15 +310,18 @@ void DownloadStream::asyncCloseCurrent(detail::OpenHandler handler) {
 }
 
 // One open: connection, redirects, the TLS 1.2 retry. Holds the download stream weakly; every
-// suspension holds the coroutine strongly.
+// suspension holds the coroutine strongly. A close of the download stream while the open runs ends
+// it with operation_aborted: nothing more is connected, sent or followed.
 struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream::OpenCoro> {
-  OpenCoro(boost::weak_ptr<DownloadStream> stream_, std::string url_, bhttp::verb method_, detail::OpenHandler handler_)
-      : stream(std::move(stream_)), url(std::move(url_)), method(method_), handler(std::move(handler_)) {}
+  OpenCoro(boost::weak_ptr<DownloadStream> stream_, std::string url_, bhttp::verb method_, unsigned long epoch_,
+           detail::OpenHandler handler_)
+      : stream(std::move(stream_)), url(std::move(url_)), method(method_), epoch(epoch_), handler(std::move(handler_)) {}
 
   boost::weak_ptr<DownloadStream> stream;
   unsigned long redirects = 0;
   std::string url;
   bhttp::verb method;
+  unsigned long epoch;  // the stream's close count when the open began
   bool posting = true;
   detail::OpenHandler handler;
 
@@ -295,27 +331,39 @@ struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream:
     else h(ec);
   }
 
+  bool closed(const DownloadStream& self) const {
+    std::lock_guard guard(self.currentMutex_);
+    return self.closes_ != epoch;
+  }
+
   void open() {
     auto self = stream.lock();
     if (!self) return complete(self, make_error_code(boost::system::errc::owner_dead));
+    if (closed(*self)) return complete(self, asio::error::operation_aborted);
     self->splitUrl(url);
     if (!self->reset(url, method)) return complete(self, asio::error::operation_not_supported);
-    posting = false;
     auto me = shared_from_this();
     auto done = [me](error_code ec) { me->opened(ec); };
     const auto [file, http] = self->current();
-    if (file) {
-      std::lock_guard guard(self->currentMutex_);
-      return file->asyncOpen(self->options_.get<std::string>("target"), done);
+    // The check and the start share the lock a close takes, so a close either comes first (and
+    // nothing is opened) or finds the transport's open running and cuts it.
+    std::unique_lock guard(self->currentMutex_);
+    if (self->closes_ != epoch) {
+      guard.unlock();
+      return complete(self, asio::error::operation_aborted);
     }
+    posting = false;
+    if (file) return file->asyncOpen(self->options_.get<std::string>("target"), done);
     detail::StreamLock lock(http->mutex());
+    guard.unlock();
     http->asyncOpen(lock, self->options_.get<std::string>("host", ""), self->options_.get<std::string>("service"),
-                           self->options_.get<std::string>("target"), done);
+                    self->options_.get<std::string>("target"), done);
   }
 
   void opened(error_code ec) {
     auto self = stream.lock();
     if (!self) return complete(self, ec ? ec : make_error_code(boost::system::errc::owner_dead));
+    if (closed(*self)) return complete(self, asio::error::operation_aborted);
     if (ec) {
       if (boost::dynamic_pointer_cast<detail::HttpSStream>(self->current().http) && worthTls12Retry(ec) &&
           self->getOption<int>("ssl.method", asio::ssl::context_base::tlsv13) == asio::ssl::context_base::tlsv13) {
@@ -341,8 +389,13 @@ struct DownloadStream::OpenCoro : boost::enable_shared_from_this<DownloadStream:
 };
 
 void DownloadStream::asyncOpen(const std::string& url, detail::OpenHandler handler) {
+  unsigned long epoch;
+  {
+    std::lock_guard guard(currentMutex_);
+    epoch = closes_;
+  }
   auto coro = boost::make_shared<OpenCoro>(weak_from_this(), url, getOption<bhttp::verb>("method", bhttp::verb::get),
-                                           std::move(handler));
+                                           epoch, std::move(handler));
   coro->open();
 }
 

@@ -62,6 +62,8 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   void asyncOpen(const std::string& url, detail::OpenHandler handler);
   void asyncReadSome(boost::asio::mutable_buffer buffer, detail::ReadHandler handler);
   bool isOpen() const;
+  // Also ends an open in progress: it completes with operation_aborted, and nothing more is
+  // connected, sent or followed for it.
   void close(boost::system::error_code& ec);
   const boost::beast::http::fields& headers() const;
   // 200 success, any other status as a "velmora.http" code; owner_dead without a stream.
@@ -73,8 +75,9 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   void splitUrl(const std::string& url);
   bool reset(const std::string& url, boost::beast::http::verb method);
   // True when the response is a redirect to follow; `url` becomes the new URL. `refused` is set when
-  // the new URL's scheme may not be followed.
-  bool needRedirect(std::string& url, boost::beast::http::verb& method, boost::system::error_code& refused) const;
+  // the new URL's scheme may not be followed. A new URL of another origin (scheme, host or port)
+  // loses the Authorization, Cookie and Proxy-Authorization headers the caller added.
+  bool needRedirect(std::string& url, boost::beast::http::verb& method, boost::system::error_code& refused);
   // The current status (501 before a header was read, 200 without a transport stream).
   unsigned httpStatus() const;
 
@@ -85,6 +88,8 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   struct OpenCoro;
   void refuseReserved(const std::string& key) const;
   void asyncCloseCurrent(detail::OpenHandler handler);
+  // The transport's close, without ending an open in progress (the open's own steps use it).
+  void closeCurrent(boost::system::error_code& ec);
 
   struct Current {
     boost::shared_ptr<detail::FileStream> file;
@@ -100,6 +105,7 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   mutable std::mutex currentMutex_;
   boost::shared_ptr<detail::FileStream> file_;
   boost::shared_ptr<detail::HttpBase> http_;
+  unsigned long closes_ = 0;  // calls of close(), under the same lock
   iptree options_;
   RedirectHook redirectHook_;
   const void* tag_;

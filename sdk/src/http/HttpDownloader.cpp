@@ -107,6 +107,8 @@ struct HttpDownloaderImpl::State {
   boost::mutex eventLock;
   bool paused = false;
   bool canceled = false;
+  // Set by the first finish: from then on no handler opens, reads, writes or notifies.
+  std::atomic<bool> finished{false};
   std::array<char, readBufferSize> buffer{};
   std::int32_t restarts = 0;
   std::shared_ptr<HttpBandwidth> bandwidth;
@@ -210,6 +212,13 @@ void HttpDownloaderImpl::Start() {
 
 void HttpDownloaderImpl::handleOpen(error_code ec) {
   auto& s = *state_;
+  if (s.finished) {
+    // An open that still got through after the end: its connection is closed, nothing is read.
+    boost::lock_guard<boost::recursive_mutex> lock(s.stateLock);
+    error_code ignored;
+    s.stream->close(ignored);
+    return;
+  }
   s.logger.write(log::trace, aux::format_safe("handleOpen %1%:%2%", codeText(ec), ec.message()));
   if (ec == boost::system::errc::operation_canceled) return finish(ec);
   if (canceled()) return finish(asio::error::operation_aborted);
@@ -221,6 +230,7 @@ void HttpDownloaderImpl::handleOpen(error_code ec) {
     const auto before = s.restarts++;
     if (before < 15) {
       s.startTimer(s.restartTimer, std::chrono::milliseconds(500), [self](error_code timer) {
+        if (self->state_->finished) return;
         if (timer == asio::error::operation_aborted) {
           self->state_->logger.write(log::warning, "handleOpen: operation_aborted");
           return self->finish(asio::error::operation_aborted);
@@ -262,6 +272,8 @@ std::size_t HttpDownloaderImpl::calculateBufferSize() const {
 
 void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
   auto& s = *state_;
+  // A read that completed before the end was handled is dropped, not written.
+  if (s.finished) return;
   s.logger.write(log::trace, aux::format_safe("handleRead length=%1%, %2%:%3%", n, codeText(ec), ec.message()));
   if (ec == boost::system::errc::operation_canceled) return finish(ec);
   auto self = shared_from_this();
@@ -324,6 +336,7 @@ void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
 
 void HttpDownloaderImpl::handleResume(error_code ec, std::size_t n, error_code timerResult) {
   auto& s = *state_;
+  if (s.finished) return;
   s.logger.write(log::trace, aux::format_safe("handleResume %1%:%2%", codeText(timerResult), timerResult.message()));
   if (canceled()) return finish(asio::error::operation_aborted);
   if (s.stream->isOpen()) {
@@ -339,7 +352,7 @@ void HttpDownloaderImpl::handleResume(error_code ec, std::size_t n, error_code t
 }
 
 void HttpDownloaderImpl::handleTimeout(error_code timerResult) {
-  if (timerResult == asio::error::operation_aborted) return;
+  if (state_->finished || timerResult == asio::error::operation_aborted) return;
   state_->logger.write(log::trace, aux::format_safe("handleTimeout %1%:%2%", codeText(timerResult), timerResult.message()));
   if (canceled()) return finish(asio::error::operation_aborted);
   error_code ignored;
@@ -351,14 +364,17 @@ void HttpDownloaderImpl::handleTimeout(error_code timerResult) {
 }
 
 void HttpDownloaderImpl::handleCancel(error_code timerResult) {
+  if (state_->finished) return;
   state_->logger.write(log::trace, aux::format_safe("handleCancel %1%:%2%", codeText(timerResult), timerResult.message()));
   if (canceled()) finish(asio::error::operation_aborted);
 }
 
 bool HttpDownloaderImpl::handleRedirect(const std::string& currentUrl, const std::string& target) {
   auto& s = *state_;
+  if (s.finished) return false;
   const std::string newUrl = GetRedirectLocationUrl(currentUrl, target);
-  s.logger.write(log::trace, aux::format_safe("handleRedirect %1% -> %2%", currentUrl, newUrl));
+  s.logger.write(log::trace, aux::format_safe("handleRedirect %1% -> %2%", detail::urlForLog(currentUrl),
+                                              detail::urlForLog(newUrl)));
   bool answer;
   {
     boost::lock_guard<boost::mutex> lock(s.eventLock);
@@ -375,6 +391,7 @@ bool HttpDownloaderImpl::handleRedirect(const std::string& currentUrl, const std
 
 void HttpDownloaderImpl::finish(error_code ec) {
   auto& s = *state_;
+  s.finished = true;
   {
     boost::lock_guard<boost::mutex> lock(s.eventLock);
     if (!s.event.callback) {

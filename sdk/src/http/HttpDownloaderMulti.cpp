@@ -1,6 +1,7 @@
 // The multi-part downloader: range requests one after the other, folded into file events.
 #include "velmora/http/HttpDownloaderMulti.h"
 
+#include "url_for_log.h"
 #include "velmora/core/MakeSharedHelper.h"
 #include "velmora/core/errors.h"
 #include "velmora/core/format.h"
@@ -17,6 +18,7 @@
 #include <boost/optional.hpp>
 
 #include <atomic>
+#include <deque>
 
 namespace velmora::http {
 
@@ -45,6 +47,32 @@ boost::optional<unsigned long long> unsatisfiedTotal(const HttpHeaders& headers)
     return boost::none;
   }
 }
+
+// What one range download writes into: the shared notifier, but only while this range is the
+// token's writer (the current range, its response accepted). A superseded or finished range
+// download gets 0 back, so it stops, and its bytes never count.
+class RangeOutput : public OutputStream {
+ public:
+  RangeOutput(boost::shared_ptr<HttpDownloaderMulti::AsyncToken> token, boost::shared_ptr<OutputStream> notifier,
+              std::uint64_t range)
+      : token_(std::move(token)), notifier_(std::move(notifier)), range_(range) {}
+  std::size_t write(std::size_t n, char* data) override { return current() ? notifier_->write(n, data) : 0; }
+  void close() override {
+    if (current()) notifier_->close();
+  }
+  void flush() override {
+    if (current()) notifier_->flush();
+  }
+
+ private:
+  bool current() const {
+    boost::recursive_mutex::scoped_lock lock(token_->lock);
+    return token_->writer == range_;
+  }
+  boost::shared_ptr<HttpDownloaderMulti::AsyncToken> token_;
+  boost::shared_ptr<OutputStream> notifier_;
+  std::uint64_t range_;
+};
 
 }  // namespace
 
@@ -89,6 +117,10 @@ struct HttpDownloaderMulti::State {
   boost::optional<HttpContentRange> lastContentRange;
   unsigned long long rangeStart = 0;
   unsigned long long rangeEnd = MaxUint64;
+  // Number of the current range download (from 1); events of any other are not this download's.
+  std::uint64_t range = 0;
+  // The caller's callbacks, queued under the token's lock and run by deliver() without it.
+  std::deque<boost::function<void()>> outbox;
   const void* tag = nullptr;
   logger_t<true> logger;
 
@@ -148,12 +180,14 @@ void HttpDownloaderMulti::Start() {
 
 void HttpDownloaderMulti::Pause() {
   auto& s = *state_;
+  boost::recursive_mutex::scoped_lock lock(s.token->lock);
   s.logger.write(log::trace, aux::format_safe("pause %1% downloader", s.current ? "with" : "without"));
   if (auto current = s.current) current->Pause();
 }
 
 void HttpDownloaderMulti::Resume() {
   auto& s = *state_;
+  boost::recursive_mutex::scoped_lock lock(s.token->lock);
   s.logger.write(log::trace, aux::format_safe("resume %1% downloader", s.current ? "with" : "without"));
   if (auto current = s.current) current->Resume();
 }
@@ -178,22 +212,43 @@ void HttpDownloaderMulti::onProgress(unsigned long long written) {
   if (s.onProgress) s.onProgress(s.offset + written, s.contentSize);
 }
 
-void HttpDownloaderMulti::progressReport() { onProgress(state_->written()); }
+// Called under the token's lock: queued for deliver().
+void HttpDownloaderMulti::progressReport() {
+  auto& s = *state_;
+  if (!s.onProgress) return;
+  s.outbox.push_back([report = s.onProgress, position = s.offset + s.written(), size = s.contentSize] {
+    report(position, size);
+  });
+}
 
+// Called under the token's lock: the event is queued for deliver().
 void HttpDownloaderMulti::notify(DownloadFileEvent event) {
   auto& s = *state_;
   if (s.finished) return;
   switch (event) {
     case Download:
     case DownloadFileEvent::Pause:
-      if (s.onEvent) s.onEvent(event);
-      return;
+      break;
     case DownloadFileEvent::Finish:
       progressReport();
       [[fallthrough]];
     default:
       if (s.finished.exchange(true)) return;
-      if (s.onEvent) s.onEvent(event);
+  }
+  if (s.onEvent) s.outbox.push_back([callback = s.onEvent, event] { callback(event); });
+}
+
+void HttpDownloaderMulti::deliver() {
+  auto& s = *state_;
+  for (;;) {
+    boost::function<void()> next;
+    {
+      boost::recursive_mutex::scoped_lock lock(s.token->lock);
+      if (s.outbox.empty()) return;
+      next = std::move(s.outbox.front());
+      s.outbox.pop_front();
+    }
+    next();
   }
 }
 
@@ -214,17 +269,27 @@ void HttpDownloaderMulti::downloadRange(unsigned long long start, unsigned long 
     headers.SetHeader("Range", "bytes=" + std::to_string(start) + "-" + (end < MaxUint64 ? std::to_string(end) : ""));
   boost::weak_ptr<HttpDownloaderMulti> weak = shared_from_this();
   auto token = s.token;
-  auto callback = [weak, token](HttpDownloaderEvent::Event event, const error_code& ec) -> bool {
-    boost::recursive_mutex::scoped_lock lock(token->lock);
-    if (token->canceled) {
-      if (token->notify) token->notify(DownloadFileEvent::Cancel);
-      return false;
+  const std::uint64_t range = ++s.range;
+  token->writer = 0;
+  auto callback = [weak, token, range](HttpDownloaderEvent::Event event, const error_code& ec) -> bool {
+    bool answer = false;
+    boost::shared_ptr<HttpDownloaderMulti> self;
+    {
+      boost::recursive_mutex::scoped_lock lock(token->lock);
+      self = weak.lock();
+      if (token->canceled) {
+        if (token->notify) token->notify(DownloadFileEvent::Cancel);
+      } else if (self && self->state_->range == range) {
+        answer = self->onEvent(event, ec);
+      }
     }
-    auto self = weak.lock();
-    return self ? self->onEvent(event, ec) : false;
+    // The caller's callbacks run after the lock is released.
+    if (self) self->deliver();
+    return answer;
   };
+  auto output = boost::make_shared<RangeOutput>(token, s.notifier, range);
   auto request = boost::make_shared<HttpDownloaderImpl>(s.context.executor(), s.context.connectionSettings(), s.url,
-                                                        s.notifier, callback, s.context.session(), s.tag);
+                                                        output, callback, s.context.session(), s.tag);
   request->method(boost::beast::http::verb::get);
   request->SetHeaders(headers);
   request->setBandwidth(s.context.bandwidth());
@@ -240,7 +305,7 @@ bool HttpDownloaderMulti::onEvent(HttpDownloaderEvent::Event event, const error_
                                               ec.message()));
   if (ec.failed() && ec != errorPartialContent && ec != asio::error::eof) {
     std::string line = "HttpDownloaderMulti::onEvent: " + std::string(HttpDownloaderEvent::name(event)) + ": " +
-                       ec.to_string() + "(" + ec.message() + ")\t[" + s.url + "]";
+                       ec.to_string() + "(" + ec.message() + ")\t[" + detail::urlForLog(s.url) + "]";
     if (ec == errorRangeNotSatisfiable) {
       line += "\nstart pos: " + std::to_string(s.rangeStart) + "; end pos " + std::to_string(s.rangeEnd) + "\n";
       if (s.lastContentRange)
@@ -295,6 +360,8 @@ bool HttpDownloaderMulti::onDownloadEvent(const error_code& ec) {
   else if (range.total > 0 && range.last == range.total - 1) s.lastRangeRead = true;
   s.headersProcessed = true;
   if (!bodyFollows) return false;
+  // Accepted: from now on this range download's bytes reach the output.
+  s.token->writer = s.range;
   if (s.firstDownloadPending) {
     s.firstDownloadPending = false;
     notify(Download);
@@ -309,6 +376,7 @@ bool HttpDownloaderMulti::onDownloadEvent(const error_code& ec) {
 bool HttpDownloaderMulti::onFinishEvent(const error_code& ec) {
   auto& s = *state_;
   s.headersProcessed = false;
+  s.token->writer = 0;
   if (!s.notifier) return false;
   const bool eof = ec == asio::error::eof;
   const unsigned long long written = s.written();
@@ -417,11 +485,16 @@ OutputStreamNotifier::OutputStreamNotifier(boost::shared_ptr<http::HttpDownloade
     : token_(std::move(token)), target_(std::move(target)), written_(std::move(written)) {}
 
 std::size_t OutputStreamNotifier::write(std::size_t n, char* data) {
-  boost::recursive_mutex::scoped_lock lock(token_->lock);
-  if (token_->canceled) return 0;
-  const std::size_t taken = target_->write(n, data);
-  counter_ += taken;
-  if (counter_ != 0 && written_) written_(counter_);
+  unsigned long long counter;
+  std::size_t taken;
+  {
+    boost::recursive_mutex::scoped_lock lock(token_->lock);
+    if (token_->canceled) return 0;
+    taken = target_->write(n, data);
+    counter = counter_ += taken;
+  }
+  // The caller's progress callback runs with no lock held.
+  if (counter != 0 && written_) written_(counter);
   return taken;
 }
 

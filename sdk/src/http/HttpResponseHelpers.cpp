@@ -1,6 +1,7 @@
 #include "velmora/http/HttpResponseHelpers.h"
 
 #include "ascii.h"
+#include "url_for_log.h"
 
 #include "velmora/http/HttpContentHeaders.h"
 #include "velmora/http/HttpError.h"
@@ -161,7 +162,7 @@ bool IsNotFound(const HttpSimpleResponse& response) { return httpStatus(response
 bool IsTooManyRequests(const HttpSimpleResponse& response) { return httpStatus(response) == 429; }
 
 std::string ErrorMessage(const HttpSimpleResponse& response) {
-  std::string text = (boost::format("Request to '%1%' failed with error: %2% (%3%).") % response.url %
+  std::string text = (boost::format("Request to '%1%' failed with error: %2% (%3%).") % detail::urlForLog(response.url) %
                       response.error.to_string() % response.error.message())
                          .str();
   if (response.httpError) {

@@ -9,12 +9,15 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <thread>
 
 using namespace velmora::http;
 namespace test = velmora::test;
@@ -303,6 +306,48 @@ TEST(DownloaderMulti, CancelGivesOneCancelAndNoByteAfterIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(output->text().size(), atCancel);
   EXPECT_LT(atCancel, body.size());
+  EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, Cancel}));
+}
+
+// The caller's callbacks run with no lock of the downloader held: one that waits for another
+// thread calling Pause, Resume or Cancel goes on.
+TEST(DownloaderMulti, ACallbackMayWaitForAThreadThatPausesResumesOrCancels) {
+  const std::string body = pseudoRandom(8u << 20);
+  RangedServer server(body, {}, {});
+  test::IoThread io;
+  Seen seen;
+  std::promise<boost::shared_ptr<HttpDownloader>> made;
+  const auto downloader = made.get_future().share();
+  std::atomic<int> blocked{0};
+  // Runs `step` on a thread of its own and waits for it, at most 5 s.
+  const auto waitFor = [&](std::function<void(HttpDownloader&)> step) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::thread([d = downloader.get(), step, done] {
+      step(*d);
+      done->set_value();
+    }).detach();
+    if (done->get_future().wait_for(std::chrono::seconds(5)) != std::future_status::ready) ++blocked;
+  };
+  bool paused = false, canceled = false;
+  auto onEvent = [&, forward = seen.onEvent()](DownloadFileEvent event) {
+    if (event == Download && !paused) {
+      paused = true;
+      waitFor([](HttpDownloader& d) {
+        d.Pause();
+        d.Resume();
+      });
+    }
+    forward(event);
+  };
+  auto onProgress = [&](unsigned long long position, unsigned long long) {
+    if (position < (256u << 10) || canceled) return;
+    canceled = true;
+    waitFor([](HttpDownloader& d) { d.Cancel(); });
+  };
+  made.set_value(CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(),
+                                       boost::make_shared<LimitedOutput>(), onEvent, onProgress, 0, MaxUint64));
+  ASSERT_TRUE(seen.waitTerminal());
+  EXPECT_EQ(blocked, 0);
   EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, Cancel}));
 }
 

@@ -1,6 +1,6 @@
 // The downloader against nginx and scripted servers: a large file byte-identical at the end, gzip
-// decoded, redirect chains, loops and refused targets, time-outs, pause, resume and cancel, and
-// exactly one Finish on every path.
+// decoded, redirect chains, loops and refused targets, time-outs, pause, resume and cancel,
+// exactly one Finish on every path, and nothing opened or written after it.
 #include "download_support.h"
 #include "log_capture.h"
 #include "nginx_server.h"
@@ -8,6 +8,7 @@
 
 #include "velmora/core/errors.h"
 #include "velmora/http/HttpBandwidth.h"
+#include "velmora/http/HttpDownloaderMulti.h"
 #include "velmora/http/HttpError.h"
 #include "velmora/util/FileStream.h"
 
@@ -16,11 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -370,6 +374,145 @@ TEST(DownloaderTimeouts, CancelWhileTheServerNeverAnswers) {
   runner.join();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events.front(), std::make_pair(E::Finish, error_code(boost::asio::error::operation_aborted)));
+}
+
+// An output read by the test's thread while the I/O thread may still write.
+class LockedOutput : public velmora::OutputStream {
+ public:
+  std::size_t write(std::size_t n, char* data) override {
+    std::lock_guard lock(mutex_);
+    text_.append(data, n);
+    return n;
+  }
+  void close() override {}
+  void flush() override {}
+  std::string text() {
+    std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string text_;
+};
+
+// A server that answers 302 to a second server and then keeps its socket open, so the close of
+// the redirect's connection waits; the second server serves a small document and counts the
+// connections it gets.
+class HeldRedirect {
+ public:
+  HeldRedirect()
+      : target_([](velmora::test::ScriptedSession& session) {
+          if (session.readRequest().empty()) return;
+          session.send("HTTP/1.1 200 OK\r\nContent-Length: 11\r\n\r\nhello world");
+          session.readUntilClosed();
+        }),
+        first_([this](velmora::test::ScriptedSession& session) {
+          if (session.readRequest().empty()) return;
+          session.send("HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(target_.port()) +
+                       "/doc\r\nContent-Length: 0\r\n\r\n");
+          std::unique_lock lock(mutex_);
+          released_.wait_for(lock, std::chrono::seconds(30), [this] { return release_; });
+        }) {}
+  ~HeldRedirect() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(first_.port()) + "/"; }
+  int redirected() const { return target_.accepted(); }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+  velmora::test::ScriptedServer target_;
+  velmora::test::ScriptedServer first_;
+};
+
+// After Finish nothing is opened, read or written: neither a time-out nor a cancel that comes
+// while the redirect's connection is being closed lets the download go on to the redirect target.
+TEST(DownloaderEnds, NothingHappensAfterFinish) {
+  struct Outcome {
+    std::vector<std::string> events;
+    std::string output;
+  };
+  struct Case {
+    const char* name;
+    std::function<Outcome(const std::string& url)> run;
+    std::vector<std::string> events;
+  };
+  const auto printed = [](const velmora::test::DownloadRun& run) {
+    std::vector<std::string> names;
+    for (const auto& [event, ec] : run.events)
+      names.push_back(std::string(E::name(event)) + (ec ? " " + ec.message() : ""));
+    return names;
+  };
+  const std::string timedOut = error_code(boost::asio::error::timed_out).message();
+  const std::string aborted = error_code(boost::asio::error::operation_aborted).message();
+  const Case cases[] = {
+      {"open time-out while the redirect's connection closes",
+       [&](const std::string& url) {
+         auto settings = velmora::test::quickSettings();
+         settings->openTimeout = std::chrono::milliseconds(300);
+         const auto run = velmora::test::download(url, settings);
+         return Outcome{printed(run), run.output->text};
+       },
+       {"Redirect", "Finish " + timedOut}},
+      {"cancel from the Redirect event",
+       [&](const std::string& url) {
+         const auto run = velmora::test::download(url, velmora::test::quickSettings(), {},
+                                                  [](velmora::http::HttpDownloaderImpl& d, E::Event event) {
+                                                    if (event == E::Redirect) d.Cancel();
+                                                    return true;
+                                                  });
+         return Outcome{printed(run), run.output->text};
+       },
+       {"Redirect", "Finish " + aborted}},
+      {"multi-part: each range download times out, none writes, the third ends it",
+       [&](const std::string& url) {
+         velmora::test::IoThread io;
+         auto settings = velmora::test::quickSettings();
+         settings->openTimeout = std::chrono::milliseconds(300);
+         io.context.connectionSettings(settings);
+         std::mutex mutex;
+         std::condition_variable changed;
+         Outcome outcome;
+         bool ended = false;
+         auto output = boost::make_shared<LockedOutput>();
+         auto downloader = velmora::http::CreateDownloaderMulti(
+             io.context, url, velmora::http::HttpCookies(), velmora::http::HttpHeaders(), output,
+             [&](velmora::http::DownloadFileEvent event) {
+               std::lock_guard lock(mutex);
+               std::ostringstream text;
+               text << event;
+               outcome.events.push_back(text.str());
+               ended = ended || event >= velmora::http::Finish;
+               changed.notify_all();
+             },
+             {}, 0, velmora::http::MaxUint64);
+         {
+           std::unique_lock lock(mutex);
+           changed.wait_for(lock, std::chrono::seconds(10), [&] { return ended; });
+         }
+         downloader->Cancel();
+         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         std::lock_guard lock(mutex);
+         outcome.output = output->text();
+         return outcome;
+       },
+       {"ErrorDownload"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldRedirect servers;
+    const Outcome outcome = c.run(servers.url());
+    EXPECT_EQ(outcome.events, c.events);
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(servers.redirected(), 0) << "the redirect target was opened after the end";
+  }
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 // Request writing as it reaches the server: field order, the Host rule, defaults, bodies, and
-// requests refused before anything is sent; the option rules of the download stream.
+// requests refused before anything is sent; the option rules of the download stream; the
+// caller's credentials never reaching another origin, and no password of a URL reaching the log.
 #include "download_support.h"
 #include "log_capture.h"
 #include "scripted_server.h"
 
 #include "DownloadStream.h"
+#include "velmora/http/HttpDownloaderMulti.h"
+#include "velmora/http/HttpRequest.h"
+#include "velmora/http/HttpResponseHelpers.h"
+#include "velmora/http/HttpSimpleRequest.h"
 
 #include <boost/asio/error.hpp>
 #include <boost/beast/http/error.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -215,6 +224,183 @@ TEST(DownloadStreamOptions, ReservedNamesAndKeysAreRefused) {
   stream->removeHeader("cookie");
   ASSERT_EQ(stream->options().get_child("additional").size(), 1u);
   EXPECT_EQ(stream->options().get<std::string>("additional.x"), "2");
+}
+
+// A server that records each request and answers by the path of its target (an absolute target,
+// as a proxy gets it, is reduced to its path): "/first" redirects to `location`, "/refused" to a
+// file URL, "/nowhere" is a 302 without Location, "/missing" a 404, "/drop" closes at once;
+// anything else is a small document. Each answer is followed by the server's close.
+class RecordingServer {
+ public:
+  explicit RecordingServer(std::string location = "/next")
+      : location_(std::move(location)), server_([this](velmora::test::ScriptedSession& session) { serve(session); }) {}
+  std::uint16_t port() const { return server_.port(); }
+  std::vector<std::string> requests() {
+    server_.waitIdle();
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void serve(velmora::test::ScriptedSession& session) {
+    const std::string request = session.readRequest();
+    if (request.empty()) return;
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+    }
+    std::string target = request.substr(request.find(' ') + 1);
+    target = target.substr(0, target.find(' '));
+    if (const auto scheme = target.find("://"); scheme != std::string::npos) {
+      const auto path = target.find('/', scheme + 3);
+      target = path == std::string::npos ? "/" : target.substr(path);
+    }
+    const std::string empty = "Content-Length: 0\r\n\r\n";
+    if (target == "/first") session.send("HTTP/1.1 302 Found\r\nLocation: " + location_ + "\r\n" + empty);
+    else if (target == "/refused") session.send("HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\n" + empty);
+    else if (target == "/nowhere") session.send("HTTP/1.1 302 Found\r\n" + empty);
+    else if (target == "/missing") session.send("HTTP/1.1 404 Not Found\r\n" + empty);
+    else if (target != "/drop") session.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    session.close();
+  }
+
+  std::string location_;
+  std::mutex mutex_;
+  std::vector<std::string> requests_;
+  velmora::test::ScriptedServer server_;
+};
+
+// The value of the request's header field `name` (case ignored), if it has one.
+std::optional<std::string> field(const std::string& request, std::string name) {
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  const std::string header = lower(request.substr(0, request.find("\r\n\r\n") + 2));
+  const auto at = header.find("\r\n" + lower(name) + ":");
+  if (at == std::string::npos) return std::nullopt;
+  const auto start = request.find_first_not_of(' ', at + name.size() + 3);
+  return request.substr(start, request.find("\r\n", start) - start);
+}
+
+std::shared_ptr<velmora::http::HttpConnectionSettings> throughProxy(std::uint16_t port) {
+  auto settings = velmora::test::quickSettings();
+  settings->proxy.enabled = true;
+  settings->proxy.type = velmora::http::ProxyType::Http;
+  settings->proxy.host = "127.0.0.1";
+  settings->proxy.port = std::to_string(port);
+  settings->proxy.user = "proxyuser";
+  settings->proxy.password = "proxypass";
+  return settings;
+}
+
+TEST(RequestWriting, ARedirectToAnotherOriginDropsTheCallersCredentials) {
+  struct Case {
+    const char* name;
+    bool otherOrigin;
+    bool proxy;
+  };
+  const Case cases[] = {
+      {"another port", true, false},
+      {"the same origin keeps them", false, false},
+      {"another port through an HTTP proxy: the proxy's own login stays", true, true},
+  };
+  const velmora::http::HttpHeaders credentials{
+      {"Authorization", "Bearer t0ken"}, {"Cookie", "sid=c00kie"}, {"Proxy-Authorization", "Basic c2VjcmV0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingServer second;
+    RecordingServer first(c.otherOrigin ? "http://127.0.0.1:" + std::to_string(second.port()) + "/next" : "/next");
+    // Through the proxy both requests reach it, whatever their URL says.
+    const auto settings = c.proxy ? throughProxy(first.port()) : velmora::test::quickSettings();
+    const auto run = velmora::test::download("http://127.0.0.1:" + std::to_string(first.port()) + "/first", settings,
+                                             [&](HttpDownloaderImpl& d) { d.SetHeaders(credentials); });
+    EXPECT_EQ(run.finish(), boost::asio::error::eof);
+    EXPECT_EQ(run.output->text, "ok");
+    auto requests = first.requests();
+    for (const auto& request : second.requests()) requests.push_back(request);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(field(requests[0], "Authorization"), "Bearer t0ken");
+    EXPECT_EQ(field(requests[0], "Cookie"), "sid=c00kie");
+    const auto& redirected = requests[1];
+    if (c.otherOrigin) {
+      EXPECT_EQ(field(redirected, "Authorization"), std::nullopt) << redirected;
+      EXPECT_EQ(field(redirected, "Cookie"), std::nullopt) << redirected;
+    } else {
+      EXPECT_EQ(field(redirected, "Authorization"), "Bearer t0ken") << redirected;
+      EXPECT_EQ(field(redirected, "Cookie"), "sid=c00kie") << redirected;
+    }
+    if (c.proxy) {
+      EXPECT_EQ(field(redirected, "Proxy-Authorization"), "Basic cHJveHl1c2VyOnByb3h5cGFzcw==") << redirected;
+    } else if (c.otherOrigin) {
+      EXPECT_EQ(field(redirected, "Proxy-Authorization"), std::nullopt) << redirected;
+    }
+  }
+}
+
+// Every path that logs a URL or puts one in ErrorMessage, run with a URL that holds a password:
+// the whole run's log never shows it.
+TEST(SecretsStayInTheirRequest, NoLogLineOrErrorMessageShowsTheUrlsPassword) {
+  RecordingServer server;
+  const std::string base = "http://user:s3cret@127.0.0.1:" + std::to_string(server.port());
+  velmora::test::LogCapture log;
+
+  // The download stream's warnings and the downloader's redirect trace.
+  for (const char* path : {"/refused", "/nowhere", "/first"}) velmora::test::download(base + path);
+  {
+    boost::asio::io_context io;
+    auto stream = velmora::http::DownloadStream::make(io.get_executor(), nullptr);
+    int opens = 0;
+    stream->asyncOpen(base + "/ok", [&](error_code) { ++opens; });
+    io.run();
+    io.restart();
+    // Opening again while the first answer's stream is still open.
+    stream->asyncOpen(base + "/ok", [&](error_code) { ++opens; });
+    io.run();
+    EXPECT_EQ(opens, 2);
+  }
+
+  // The transport's traces through an HTTP proxy: a request, one refused before sending, one
+  // whose connection closes without an answer.
+  velmora::test::download(base + "/ok", throughProxy(server.port()));
+  velmora::test::download(base + "/ok", throughProxy(server.port()),
+                          [](HttpDownloaderImpl& d) { d.SetHeaders({{"X-A", "1\r\nX-B: 2"}}); });
+  velmora::test::download(base + "/drop", throughProxy(server.port()));
+
+  // The multi-part downloader's warnings (three 404 answers).
+  {
+    velmora::test::IoThread io;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool ended = false;
+    auto downloader = velmora::http::CreateDownloaderMulti(
+        io.context, base + "/missing", velmora::http::HttpCookies(), velmora::http::HttpHeaders(),
+        boost::make_shared<velmora::test::StringOutput>(),
+        [&](velmora::http::DownloadFileEvent event) {
+          std::lock_guard lock(mutex);
+          ended = ended || event >= velmora::http::Finish;
+          changed.notify_all();
+        },
+        {}, 0, velmora::http::MaxUint64);
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return ended; }));
+  }
+
+  // ErrorMessage of a failed request.
+  velmora::http::HttpDownloaderHelper helper(velmora::test::quickSettings(), {}, nullptr);
+  EXPECT_FALSE(helper.DownloadPage(base + "/missing", false));
+  const std::string message = ErrorMessage(helper.GetResponse());
+  EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
+  EXPECT_NE(message.find("'http://127.0.0.1:" + std::to_string(server.port()) + "/missing'"), std::string::npos)
+      << message;
+
+  // Each path did log its line, and no line shows the password.
+  for (const char* prefix : {"redirect refused from", "redirect to nowhere from", "expected closed stream",
+                             "handleRedirect", "emitting request", "reading headers, url = ", "request refused",
+                             "coro finished with ec", "HttpDownloaderMulti::onEvent"})
+    EXPECT_GE(log.count(prefix), 1u) << prefix;
+  for (const auto& record : log.records())
+    EXPECT_EQ(record.message.find("s3cret"), std::string::npos) << record.className << ": " << record.message;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // bring new bytes. A ranged request is only continued by a 206 starting at the byte asked for, so
 // nothing is ever appended at the wrong place; a response with a Content-Encoding is not resumed.
 // The caller sees DownloadFileEvents (at most one terminal one, nothing after it) and progress
-// reports (position, content size) on the HTTP context's executor.
+// reports (position, content size) on the HTTP context's executor, with no lock of the downloader
+// held: a callback may wait for another thread that calls Pause, Resume or Cancel.
 #pragma once
 #include "velmora/http/HttpApplicationContext.h"
 #include "velmora/http/HttpCookies.h"
@@ -43,6 +44,9 @@ class HttpDownloaderMulti : public HttpDownloader, public boost::enable_shared_f
     bool canceled = false;
     boost::recursive_mutex lock;
     EventCallback notify;
+    // The range download whose bytes reach the notifier: the current one once its response was
+    // accepted; 0 while none is.
+    std::uint64_t writer = 0;
   };
 
   // Started when it returns. A length of MaxUint64 means up to the end of the file.
@@ -76,6 +80,8 @@ class HttpDownloaderMulti : public HttpDownloader, public boost::enable_shared_f
   void notify(DownloadFileEvent event);
   void onProgress(unsigned long long written);
   void progressReport();
+  // Runs the caller's callbacks queued while the token was locked, with no lock held.
+  void deliver();
 
   std::unique_ptr<State> state_;
 };
@@ -101,8 +107,10 @@ boost::shared_ptr<OutputStream> CreateFileStream(const std::string& path, unsign
 
 namespace velmora {
 
-// The sink every range request writes into: forwards to the caller's stream, counts what it took
-// over all ranges, reports the count, and drops everything once the download is cancelled.
+// The sink behind every range request (each request writes through a gate that lets only the
+// current range through, once its response was accepted): forwards to the caller's stream, counts
+// what it took over all ranges, reports the count, and drops everything once the download is
+// cancelled.
 class OutputStreamNotifier : public OutputStream {
  public:
   OutputStreamNotifier(boost::shared_ptr<http::HttpDownloaderMulti::AsyncToken> token,

@@ -20,7 +20,8 @@ bool IsRedirect(const HttpSimpleResponse& response);  // 301, 302, 303, 307, 308
 bool IsNotFound(const HttpSimpleResponse& response);
 bool IsTooManyRequests(const HttpSimpleResponse& response);
 
-// "Request to '<url>' failed with error: <category:value> (<message>)." and, with an HTTP error,
+// "Request to '<url>' failed with error: <category:value> (<message>)." (the URL without the user
+// and password it may hold) and, with an HTTP error,
 // " http error: <category:value> (<message>)".
 std::string ErrorMessage(const HttpSimpleResponse& response);
 // "name : value\n" per header; the values of Cookie, Set-Cookie, Authorization and

@@ -5,6 +5,7 @@
 #include "transport/HttpStream.h"
 
 #include "transport/authorization.h"
+#include "url_for_log.h"
 #include "velmora/http/HttpError.h"
 #include "velmora/core/logger.h"
 
@@ -824,7 +825,7 @@ struct ReadHeadersOp {
     if (refused) {
       if (lock.owns_lock()) lock.unlock();
       log->write(log::warning, aux::format_safe("request refused: %1%, %2%, target = %3%", codeText(refused),
-                                                refused.message(), target));
+                                                refused.message(), urlForLog(target)));
       request.reset();
       post(state->socket().get_executor(), std::move(handler), refused);
       return;
@@ -835,7 +836,7 @@ struct ReadHeadersOp {
     if (request->method() == bhttp::verb::head) parser->skip(true);
     {
       std::ostringstream line;
-      line << request->method_string() << ' ' << request->target() << " HTTP/" << request->version() / 10 << '.'
+      line << request->method_string() << ' ' << urlForLog(std::string(request->target())) << " HTTP/" << request->version() / 10 << '.'
            << request->version() % 10;
       log->write(log::trace, "emitting request:\n", redactedHeader(*request, line.str()));
     }
@@ -861,7 +862,7 @@ struct ReadHeadersOp {
       state->parser = std::move(parser);
     }
     lock.unlock();
-    logFinished(log, ec, ", target = " + target);
+    logFinished(log, ec, ", target = " + urlForLog(target));
     request.reset();
     parser.reset();
     auto h = std::move(handler);
@@ -940,7 +941,7 @@ struct OpenOp {
   void readHeaders(const boost::shared_ptr<HttpBase>& self, StreamLock& lock) {
     std::string requestTarget = target();
     if (!state->transparent) requestTarget = state->options.get<std::string>("original_url", "/");
-    log->write(log::trace, "reading headers, url = ", requestTarget);
+    log->write(log::trace, "reading headers, url = ", urlForLog(requestTarget));
     stage = 3;
     const std::string serviceName = service();
     auto opLog = makeLogger("ReadHeaders", state->tag, self.get());
