@@ -1,4 +1,4 @@
-// Helpers of the transport and downloader tests: an output that collects the body, the events a
+// Helpers of the transport and downloader tests: outputs that collect the body, the events a
 // downloader sent, and one download run to its end on a private io_context.
 #pragma once
 
@@ -10,8 +10,10 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -30,6 +32,30 @@ class StringOutput : public OutputStream {
   std::string text;
   int closes = 0;
   int flushes = 0;
+};
+
+// An output that keeps the bytes and takes at most `room` of them in all; the test's thread may
+// read it while the I/O thread writes.
+class LimitedOutput : public velmora::OutputStream {
+ public:
+  explicit LimitedOutput(std::size_t room = std::string::npos) : room_(room) {}
+  std::size_t write(std::size_t n, char* data) override {
+    std::lock_guard lock(mutex_);
+    const std::size_t taken = std::min(n, room_ - std::min(room_, text_.size()));
+    text_.append(data, taken);
+    return taken;
+  }
+  void close() override {}
+  void flush() override {}
+  std::string text() {
+    std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string text_;
+  std::size_t room_;
 };
 
 struct DownloadRun {

@@ -142,29 +142,6 @@ struct Seen {
   }
 };
 
-// An output that keeps the bytes and takes at most `room` of them in all.
-class LimitedOutput : public velmora::OutputStream {
- public:
-  explicit LimitedOutput(std::size_t room = std::string::npos) : room_(room) {}
-  std::size_t write(std::size_t n, char* data) override {
-    std::lock_guard lock(mutex_);
-    const std::size_t taken = std::min(n, room_ - std::min(room_, text_.size()));
-    text_.append(data, taken);
-    return taken;
-  }
-  void close() override {}
-  void flush() override {}
-  std::string text() {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::string text_;
-  std::size_t room_;
-};
-
 std::string printed(DownloadFileEvent event) {
   std::ostringstream stream;
   stream << event;
@@ -230,7 +207,7 @@ TEST(DownloaderMulti, AnswersThatCannotContinueTheRangeEndWithoutAppending) {
     RangedServer server(body, c.plan, {100000});
     test::IoThread io;
     Seen seen;
-    auto output = boost::make_shared<LimitedOutput>();
+    auto output = boost::make_shared<test::LimitedOutput>();
     auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
                                             seen.onEvent(), seen.onProgress(), 0, MaxUint64);
     ASSERT_TRUE(seen.waitTerminal());
@@ -254,7 +231,7 @@ TEST(DownloaderMulti, AnEncodedResponseThatIsCutIsNotResumed) {
   std::filesystem::remove_all(dir);
   test::IoThread io;
   Seen seen;
-  auto output = boost::make_shared<LimitedOutput>();
+  auto output = boost::make_shared<test::LimitedOutput>();
   auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
                                           seen.onEvent(), seen.onProgress(), 0, MaxUint64);
   ASSERT_TRUE(seen.waitTerminal());
@@ -270,7 +247,7 @@ TEST(DownloaderMulti, ThreeAttemptsWithoutNewBytesEndInErrorDownload) {
   test::IoThread io;
   Seen seen;
   auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(),
-                                          boost::make_shared<LimitedOutput>(), seen.onEvent(), seen.onProgress(), 0,
+                                          boost::make_shared<test::LimitedOutput>(), seen.onEvent(), seen.onProgress(), 0,
                                           MaxUint64);
   ASSERT_TRUE(seen.waitTerminal());
   EXPECT_EQ(seen.eventsNow(), std::vector<DownloadFileEvent>{ErrorDownload});
@@ -282,7 +259,7 @@ TEST(DownloaderMulti, AnOutputThatTakesFewerBytesEndsInNotEnoughSpace) {
   RangedServer server(body, {}, {});
   test::IoThread io;
   Seen seen;
-  auto output = boost::make_shared<LimitedOutput>(1000);
+  auto output = boost::make_shared<test::LimitedOutput>(1000);
   auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
                                           seen.onEvent(), seen.onProgress(), 0, MaxUint64);
   ASSERT_TRUE(seen.waitTerminal());
@@ -295,7 +272,7 @@ TEST(DownloaderMulti, CancelGivesOneCancelAndNoByteAfterIt) {
   RangedServer server(body, {}, {});
   test::IoThread io;
   Seen seen;
-  auto output = boost::make_shared<LimitedOutput>();
+  auto output = boost::make_shared<test::LimitedOutput>();
   auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
                                           seen.onEvent(), seen.onProgress(), 0, MaxUint64);
   for (int i = 0; i < 1000 && output->text().size() < (1u << 20); ++i)
@@ -345,7 +322,7 @@ TEST(DownloaderMulti, ACallbackMayWaitForAThreadThatPausesResumesOrCancels) {
     waitFor([](HttpDownloader& d) { d.Cancel(); });
   };
   made.set_value(CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(),
-                                       boost::make_shared<LimitedOutput>(), onEvent, onProgress, 0, MaxUint64));
+                                       boost::make_shared<test::LimitedOutput>(), onEvent, onProgress, 0, MaxUint64));
   ASSERT_TRUE(seen.waitTerminal());
   EXPECT_EQ(blocked, 0);
   EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, Cancel}));

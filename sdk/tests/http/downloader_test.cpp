@@ -376,26 +376,6 @@ TEST(DownloaderTimeouts, CancelWhileTheServerNeverAnswers) {
   EXPECT_EQ(events.front(), std::make_pair(E::Finish, error_code(boost::asio::error::operation_aborted)));
 }
 
-// An output read by the test's thread while the I/O thread may still write.
-class LockedOutput : public velmora::OutputStream {
- public:
-  std::size_t write(std::size_t n, char* data) override {
-    std::lock_guard lock(mutex_);
-    text_.append(data, n);
-    return n;
-  }
-  void close() override {}
-  void flush() override {}
-  std::string text() {
-    std::lock_guard lock(mutex_);
-    return text_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::string text_;
-};
-
 // A server that answers 302 to a second server and then keeps its socket open, so the close of
 // the redirect's connection waits; the second server serves a small document and counts the
 // connections it gets.
@@ -481,7 +461,7 @@ TEST(DownloaderEnds, NothingHappensAfterFinish) {
          std::condition_variable changed;
          Outcome outcome;
          bool ended = false;
-         auto output = boost::make_shared<LockedOutput>();
+         auto output = boost::make_shared<velmora::test::LimitedOutput>();
          auto downloader = velmora::http::CreateDownloaderMulti(
              io.context, url, velmora::http::HttpCookies(), velmora::http::HttpHeaders(), output,
              [&](velmora::http::DownloadFileEvent event) {
