@@ -436,7 +436,7 @@ TEST(DownloaderEnds, NothingHappensAfterFinish) {
       {"open time-out while the redirect's connection closes",
        [&](const std::string& url) {
          auto settings = velmora::test::quickSettings();
-         settings->openTimeout = std::chrono::milliseconds(300);
+         settings->openTimeout = std::chrono::milliseconds(1000);
          const auto run = velmora::test::download(url, settings);
          return Outcome{printed(run), run.output->text};
        },
@@ -453,15 +453,16 @@ TEST(DownloaderEnds, NothingHappensAfterFinish) {
        {"Redirect", "Finish " + aborted}},
       {"multi-part: each range download times out, none writes, the third ends it",
        [&](const std::string& url) {
-         velmora::test::IoThread io;
-         auto settings = velmora::test::quickSettings();
-         settings->openTimeout = std::chrono::milliseconds(300);
-         io.context.connectionSettings(settings);
          std::mutex mutex;
          std::condition_variable changed;
          Outcome outcome;
          bool ended = false;
          auto output = boost::make_shared<velmora::test::LimitedOutput>();
+         // Stopped before what its callbacks touch goes away.
+         velmora::test::IoThread io;
+         auto settings = velmora::test::quickSettings();
+         settings->openTimeout = std::chrono::milliseconds(1000);
+         io.context.connectionSettings(settings);
          auto downloader = velmora::http::CreateDownloaderMulti(
              io.context, url, velmora::http::HttpCookies(), velmora::http::HttpHeaders(), output,
              [&](velmora::http::DownloadFileEvent event) {

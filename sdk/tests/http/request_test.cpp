@@ -369,10 +369,10 @@ TEST(SecretsStayInTheirRequest, NoLogLineOrErrorMessageShowsTheUrlsPassword) {
 
   // The multi-part downloader's warnings (three 404 answers).
   {
-    velmora::test::IoThread io;
     std::mutex mutex;
     std::condition_variable changed;
     bool ended = false;
+    velmora::test::IoThread io;
     auto downloader = velmora::http::CreateDownloaderMulti(
         io.context, base + "/missing", velmora::http::HttpCookies(), velmora::http::HttpHeaders(),
         boost::make_shared<velmora::test::StringOutput>(),
