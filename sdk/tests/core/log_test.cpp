@@ -169,10 +169,12 @@ TEST_F(ProcessLog, ExitWithoutShutdownIsClean) {
     const std::string tag = "exit" + std::to_string(run);
     ASSERT_EQ(runChild(tag, "exit-without-shutdown"), 0) << "run " << run << ": "
                                                         << ::testing::PrintToString(readLines(dir_ / ("err" + tag)));
-    const auto out = readLines(dir_ / ("out" + tag));
-    ASSERT_FALSE(out.empty());
-    ASSERT_EQ(out.back().rfind("LOGFILE=", 0), 0u);
-    const auto fileMessages = messages(parse(readLines(out.back().substr(8))));
+    // Records still on their way to standard output may follow the file's name there.
+    std::string file;
+    for (const auto& line : readLines(dir_ / ("out" + tag)))
+      if (line.rfind("LOGFILE=", 0) == 0) file = line.substr(8);
+    ASSERT_FALSE(file.empty());
+    const auto fileMessages = messages(parse(readLines(file)));
     std::size_t lines = 0, plain = 0;
     for (const auto& m : fileMessages) {
       lines += m.rfind("line-", 0) == 0;
