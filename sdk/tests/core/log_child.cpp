@@ -21,6 +21,8 @@ namespace {
 int exitWithoutShutdown(const char* directory) {
   Log2::setChannelFilterLevel("verbose", log::debug);
   Log2::init(directory, "app", log::info);
+  // Printed before any record, which the log's own writer thread then prints to the same stream.
+  std::cout << "LOGFILE=" + Log2::logFile("app").string() + "\n" << std::flush;
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([t] {
@@ -32,7 +34,6 @@ int exitWithoutShutdown(const char* directory) {
     });
   }
   for (auto& writer : writers) writer.join();
-  std::cout << "LOGFILE=" << Log2::logFile("app").string() << "\n" << std::flush;
   return 0;
 }
 

@@ -169,7 +169,6 @@ TEST_F(ProcessLog, ExitWithoutShutdownIsClean) {
     const std::string tag = "exit" + std::to_string(run);
     ASSERT_EQ(runChild(tag, "exit-without-shutdown"), 0) << "run " << run << ": "
                                                         << ::testing::PrintToString(readLines(dir_ / ("err" + tag)));
-    // Records still on their way to standard output may follow the file's name there.
     std::string file;
     for (const auto& line : readLines(dir_ / ("out" + tag)))
       if (line.rfind("LOGFILE=", 0) == 0) file = line.substr(8);
