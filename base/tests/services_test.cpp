@@ -166,9 +166,9 @@ TEST(AutoStart, ExecLineStartsTheProgramWhateverItsPathHolds) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString marker = root.filePath(QStringLiteral("ran"));
-    const char* const folders[] = {"plain",           "with blank",     "field code %U", "percent 100%",
-                                   "doubled %%",      "quote \" inside", "dollar $HOME",  "back\\slash",
-                                   "tick `x`",        "semi;colon &"};
+    const char* const folders[] = {"plain",        "with blank", "code%U",         "field code %U",
+                                   "percent 100%", "doubled %%", "quote \" inside", "dollar $HOME",
+                                   "back\\slash",  "tick `x`",   "semi;colon &"};
     for (const char* name : folders) {
         const QString folder = root.filePath(QString::fromUtf8(name));
         ASSERT_TRUE(QDir().mkpath(folder)) << name;
