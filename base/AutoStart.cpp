@@ -13,24 +13,40 @@ namespace Base {
 
 namespace {
 
-// The Exec key quotes an argument that holds a blank or one of the reserved characters; inside the
-// quotes, '"', '`', '$' and '\' are escaped with a backslash.
-QString quoteExecArgument(QString argument) {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+// One argument of the Exec key. It is quoted when it holds a blank or a reserved character, and
+// inside the quotes '"', '`', '$' and the backslash are escaped with a backslash. A percent sign starts a
+// field code even inside quotes, so every one is doubled. The key's value is itself a string whose
+// backslashes, tabs and line breaks are escaped once more.
+QString execArgument(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
     bool needsQuotes = argument.isEmpty();
     for (QChar c : argument) needsQuotes = needsQuotes || reserved.contains(c);
-    if (!needsQuotes) return argument;
     QString quoted;
     for (QChar c : argument) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+        if (needsQuotes && (c == u'"' || c == u'`' || c == u'$' || c == u'\\')) quoted += u'\\';
         quoted += c;
     }
-    // A percent sign is a field code in the Exec key and must be doubled.
     quoted.replace(u'%', QStringLiteral("%%"));
-    return u'"' + quoted + u'"';
+    if (needsQuotes) quoted = u'"' + quoted + u'"';
+    QString value;
+    for (QChar c : quoted) {
+        if (c == u'\\') value += QStringLiteral("\\\\");
+        else if (c == u'\n') value += QStringLiteral("\\n");
+        else if (c == u'\t') value += QStringLiteral("\\t");
+        else if (c == u'\r') value += QStringLiteral("\\r");
+        else value += c;
+    }
+    return value;
 }
 
 }  // namespace
+
+QString AutoStart::execLine(const QString& program) {
+    // Launchers look the program up as written, before "%%" becomes "%", and drop an entry whose
+    // program they do not find: a program whose path holds a percent sign is started through env.
+    if (program.contains(u'%')) return QStringLiteral("env ") + execArgument(program);
+    return execArgument(program);
+}
 
 QString AutoStart::entryPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") +
@@ -60,7 +76,7 @@ void writeEntry(bool enabled) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return;
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nX-GNOME-Autostart-enabled=true\n")
-                       .arg(QCoreApplication::applicationName(), quoteExecArgument(QCoreApplication::applicationFilePath()));
+                       .arg(QCoreApplication::applicationName(), AutoStart::execLine(QCoreApplication::applicationFilePath()));
     file.write(text.toUtf8());
     file.commit();
 }

@@ -23,6 +23,8 @@ public:
     static bool isQueryEnabled();
     // The path of the autostart entry of this application.
     static QString entryPath();
+    // The value of the entry's Exec key that starts the given program.
+    static QString execLine(const QString& program);
 
     Q_INVOKABLE void reload();
     void saveEnabledValue(bool value);

@@ -1,114 +1,105 @@
-// One relay object per thread that receives dispatched calls. A relay is made on first use for
-// its thread, lives there until the thread finishes, and is found through a registry under a
-// mutex, so a worker never posts to a relay that is being deleted.
+// The anchors of dispatch contexts: one per live context object, found through a registry and
+// cleared by the object's destruction, so that no worker posts to an object being deleted.
 #include "base/Dispatch.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QThread>
+#include <QMetaObject>
 
 #include <atomic>
+#include <mutex>
 #include <unordered_map>
 
 namespace Base::Dispatch::detail {
 
-namespace {
-
-// One queued call; its guarded pointer is tested only on the context's own thread.
-class CallEvent : public QEvent {
+class Anchor {
 public:
-    static Type callType() {
-        static const Type type = Type(QEvent::registerEventType());
-        return type;
+    explicit Anchor(QObject* object) : object_(object) {}
+
+    // Posts under the lock that the object's destruction takes first: the object is alive here.
+    void post(std::function<void()> call, const std::shared_ptr<Anchor>& self) {
+        std::lock_guard lock(mutex_);
+        if (!object_) return;
+        published_.fetch_add(1, std::memory_order_release);
+        QMetaObject::invokeMethod(object_, Call{self, std::move(call)}, Qt::QueuedConnection);
     }
 
-    CallEvent(QPointer<QObject> context, std::function<void()> call)
-        : QEvent(callType()), context_(std::move(context)), call_(std::move(call)) {}
+    void clear() {
+        std::lock_guard lock(mutex_);
+        object_ = nullptr;
+    }
 
-    void run() {
-        if (context_) call_();
+    bool alive() {
+        std::lock_guard lock(mutex_);
+        return object_ != nullptr;
     }
 
 private:
-    QPointer<QObject> context_;
-    std::function<void()> call_;
+    // The queued call. A posting thread publishes each call with a release that the receiving side
+    // acquires before it runs or destroys the call: the hand-over is then explicit here rather
+    // than left to the event queue's locks inside Qt, which thread checkers cannot see.
+    struct Call {
+        std::shared_ptr<Anchor> anchor;
+        std::function<void()> call;
+
+        Call(std::shared_ptr<Anchor> a, std::function<void()> c) : anchor(std::move(a)), call(std::move(c)) {}
+        Call(const Call& other) : anchor(other.anchor), call(other.call) { acquire(); }
+        Call(Call&& other) noexcept : anchor(std::move(other.anchor)), call(std::move(other.call)) {}
+        Call& operator=(const Call&) = delete;
+        Call& operator=(Call&&) = delete;
+        ~Call() { acquire(); }
+
+        void acquire() const {
+            if (anchor) anchor->published_.load(std::memory_order_acquire);
+        }
+        void operator()() {
+            acquire();
+            if (anchor && anchor->alive()) call();
+        }
+    };
+
+    std::mutex mutex_;
+    QObject* object_;
+    std::atomic<unsigned> published_{0};
 };
 
-// Receives the calls of one thread. A posting thread publishes each call with a release on
-// `published` that the relay acquires before it reads an event: the hand-over is then explicit
-// here rather than left to the event queue's locks inside Qt, which thread checkers cannot see.
-class Relay : public QObject {
-public:
-    using QObject::QObject;
-    ~Relay() override { published.load(std::memory_order_acquire); }
-
-    bool event(QEvent* event) override {
-        published.load(std::memory_order_acquire);
-        if (event->type() != CallEvent::callType()) return QObject::event(event);
-        static_cast<CallEvent*>(event)->run();
-        return true;
-    }
-
-    std::atomic<unsigned> published{0};
-};
+namespace {
 
 struct Registry {
-    QMutex mutex;
-    std::unordered_map<QThread*, Relay*> relays;
+    std::mutex mutex;
+    std::unordered_map<const QObject*, std::shared_ptr<Anchor>> anchors;
 };
 
 Registry& registry() {
-    // Never destroyed: dispatches may still arrive while static objects are destroyed.
+    // Never destroyed: objects may still be deleted while static objects are destroyed.
     static Registry* instance = new Registry;
     return *instance;
 }
 
-// Called with the registry locked.
-Relay* relayFor(Registry& reg, QThread* thread, bool create) {
-    auto found = reg.relays.find(thread);
-    if (found != reg.relays.end()) return found->second;
-    if (!create) return nullptr;
-    auto* relay = new Relay;
-    relay->moveToThread(thread);
-    reg.relays.emplace(thread, relay);
-    // finished() is emitted from the finishing thread itself, the relay's own thread; the main
-    // thread never finishes, and its relay stays for the life of the process.
-    QObject::connect(thread, &QThread::finished, relay, [thread] {
-        Registry& reg = registry();
-        QMutexLocker lock(&reg.mutex);
-        auto entry = reg.relays.find(thread);
-        if (entry == reg.relays.end()) return;
-        // Deleted once the finishing thread processes its deferred deletions; no post finds it now.
-        entry->second->deleteLater();
-        reg.relays.erase(entry);
-    }, Qt::DirectConnection);
-    return relay;
-}
-
 }  // namespace
 
-QThread* threadOf(const QPointer<QObject>& context) {
-    QObject* object = context.data();
-    if (!object) return nullptr;
-    QThread* thread = object->thread();
-    if (!thread) return nullptr;
-    // Make the relay now, while the thread is certainly alive and known.
+std::shared_ptr<Anchor> anchorOf(QObject* context) {
     Registry& reg = registry();
-    QMutexLocker lock(&reg.mutex);
-    relayFor(reg, thread, true);
-    return thread;
+    {
+        std::lock_guard lock(reg.mutex);
+        auto found = reg.anchors.find(context);
+        if (found != reg.anchors.end()) return found->second;
+    }
+    // Connected outside the registry's lock: the destruction handler takes that lock.
+    auto anchor = std::make_shared<Anchor>(context);
+    QObject::connect(context, &QObject::destroyed, [anchor, context] {
+        anchor->clear();
+        Registry& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        auto entry = reg.anchors.find(context);
+        if (entry != reg.anchors.end() && entry->second == anchor) reg.anchors.erase(entry);
+    });
+    std::lock_guard lock(reg.mutex);
+    // Two threads may make an anchor for one object at once; the first one stays registered and
+    // the other serves the callables made with it (each is cleared by the object's destruction).
+    return reg.anchors.emplace(context, anchor).first->second;
 }
 
-void post(QThread* thread, QPointer<QObject> context, std::function<void()> call) {
-    Registry& reg = registry();
-    QMutexLocker lock(&reg.mutex);
-    Relay* relay = relayFor(reg, thread, false);
-    if (!relay) return;  // the thread has finished
-    auto* event = new CallEvent(std::move(context), std::move(call));
-    relay->published.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(relay, event);
+void post(const std::shared_ptr<Anchor>& anchor, std::function<void()> call) {
+    if (anchor) anchor->post(std::move(call), anchor);
 }
 
 }  // namespace Base::Dispatch::detail

@@ -16,7 +16,9 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace Base {
 
@@ -34,6 +36,73 @@ QDir::Filters entryFilters(bool recursive) {
 }
 
 bool isLink(const QFileInfo& info) { return info.isSymbolicLink(); }
+
+namespace stdfs = std::filesystem;
+
+stdfs::path toNative(const QString& path) { return stdfs::path(QFile::encodeName(path).toStdString()); }
+
+// The path without separators or "." components at its end: "link/" and "link/." then name the
+// link itself, not the folder it points to (the system follows a link before a trailing slash).
+QString withoutTrailingDots(QString path) {
+    for (;;) {
+        if (path.size() > 1 && path.endsWith(u'/')) {
+            path.chop(1);
+        } else if (path.size() > 2 && path.endsWith(QStringLiteral("/."))) {
+            path.chop(2);
+        } else {
+            return path;
+        }
+    }
+}
+
+// The directory entry a path names: its folder resolved through links and "..", its last name
+// kept as it is, so that a link is named and not followed. Parts that do not exist yet stay as
+// written (cleaned).
+stdfs::path entryOf(const QString& path) {
+    std::error_code error;
+    // ".." is resolved on disk, not by the text: "dir/link/.." is the folder holding the link's target.
+    const stdfs::path absolute = stdfs::absolute(toNative(path), error);
+    if (error) return {};
+    const stdfs::path name = absolute.filename();
+    if (name.empty() || name == "." || name == "..") {
+        const stdfs::path whole = stdfs::weakly_canonical(absolute, error);
+        return error ? absolute.lexically_normal() : whole;
+    }
+    const stdfs::path folder = stdfs::weakly_canonical(absolute.parent_path(), error);
+    return error ? absolute.lexically_normal() : folder / name;
+}
+
+// A path resolved through every link, its own last name included; parts that do not exist yet
+// stay as written (cleaned).
+stdfs::path resolved(const QString& path) {
+    std::error_code error;
+    const stdfs::path absolute = stdfs::absolute(toNative(path), error);
+    if (error) return {};
+    stdfs::path result = stdfs::weakly_canonical(absolute, error);
+    if (error) return absolute.lexically_normal();
+    // weakly_canonical keeps a trailing separator of its input; compare without it.
+    if (!result.has_filename() && result.has_relative_path()) result = result.parent_path();
+    return result;
+}
+
+// Whether `inner` is `outer` itself or lies somewhere below it.
+bool isWithin(const stdfs::path& inner, const stdfs::path& outer) {
+    if (inner.empty() || outer.empty()) return false;
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+// Copying a file or link onto the entry it is, or onto the file it stands for, would remove the
+// source before reading it.
+bool isSameFile(const QString& source, const QString& target) {
+    const stdfs::path sourceEntry = entryOf(source);
+    if (!sourceEntry.empty() && sourceEntry == entryOf(target)) return true;
+    std::error_code error;
+    return stdfs::equivalent(toNative(source), toNative(target), error) && !error;
+}
 
 }  // namespace
 
@@ -127,33 +196,47 @@ QString FileSystem::customLocation(Location location, const QString& subDirector
 }
 
 bool FileSystem::copy(const QString& source, const QString& target, bool overwrite, bool recursive) {
-    const QFileInfo info(source);
+    const QString from = withoutTrailingDots(source);
+    const QString to = withoutTrailingDots(target);
+    const QFileInfo info(from);
     if (!info.exists() && !isLink(info)) {
         Log::error(QStringLiteral("FileSystem::copy"), QStringLiteral("Failed to copy '%1'. File doesn't exist").arg(source));
         return false;
     }
     if (!info.isDir() || isLink(info)) {
-        const QFileInfo targetInfo(target);
+        // Refused before anything is touched: replacing the target would delete the source.
+        if (isSameFile(from, to)) {
+            Log::error(QStringLiteral("FileSystem::copy"),
+                       QStringLiteral("Failed to copy '%1' to '%2'. The target is the source itself").arg(source, target));
+            return false;
+        }
+        const QFileInfo targetInfo(to);
         if (overwrite && (targetInfo.exists() || isLink(targetInfo))) {
             if (!isLink(targetInfo) && !(targetInfo.permissions() & QFileDevice::WriteOwner)) {
-                QFile::setPermissions(target, targetInfo.permissions() | QFileDevice::WriteOwner);
+                QFile::setPermissions(to, targetInfo.permissions() | QFileDevice::WriteOwner);
             }
-            if (!QFile::remove(target)) return false;
-            const QFileInfo after(target);
-            if ((after.exists() || isLink(after)) && !QFile::remove(target)) return false;
+            if (!QFile::remove(to)) return false;
+            const QFileInfo after(to);
+            if ((after.exists() || isLink(after)) && !QFile::remove(to)) return false;
         }
         if (isLink(info)) {
             // Re-created, not followed; a link into its own folder stays relative.
             QString linkTarget = info.symLinkTarget();
             const QString prefix = info.absolutePath() + u'/';
             if (linkTarget.startsWith(prefix)) linkTarget = linkTarget.mid(prefix.size());
-            return QFile::link(linkTarget, target);
+            return QFile::link(linkTarget, to);
         }
-        return QFile::copy(source, target);
+        return QFile::copy(from, to);
     }
-    if (!QDir().mkpath(target)) return false;
-    const QDir sourceDir(source);
-    const QDir targetDir(target);
+    // A folder copied into itself or one of its sub-folders would copy its own copies for ever.
+    if (isWithin(resolved(to), resolved(from))) {
+        Log::error(QStringLiteral("FileSystem::copy"),
+                   QStringLiteral("Failed to copy '%1' to '%2'. The target lies inside the source").arg(source, target));
+        return false;
+    }
+    if (!QDir().mkpath(to)) return false;
+    const QDir sourceDir(from);
+    const QDir targetDir(to);
     const QStringList entries = sourceDir.entryList(entryFilters(recursive), QDir::Unsorted);
     for (const QString& entry : entries) {
         if (!copy(sourceDir.filePath(entry), targetDir.filePath(entry), overwrite, recursive)) return false;
@@ -162,21 +245,23 @@ bool FileSystem::copy(const QString& source, const QString& target, bool overwri
 }
 
 bool FileSystem::remove(const QString& path, bool contentOnly, bool recursive) {
-    const QFileInfo info(path);
+    // "link/" names the link, not the folder behind it: a link is removed as a link.
+    const QString entry = withoutTrailingDots(path);
+    const QFileInfo info(entry);
     if (!info.exists() && !isLink(info)) {
         Log::error(QStringLiteral("FileSystem::remove"), QStringLiteral("Failed to remove '%1'. File doesn't exist").arg(path));
         return false;
     }
     // A link is removed itself, never what it points to.
-    if (!info.isDir() || isLink(info)) return QFile::remove(path);
-    QDir dir(path);
+    if (!info.isDir() || isLink(info)) return QFile::remove(entry);
+    QDir dir(entry);
     if (recursive && !contentOnly) return dir.removeRecursively();
     const QStringList entries = dir.entryList(entryFilters(recursive), QDir::Unsorted);
-    for (const QString& entry : entries) {
-        if (!remove(dir.filePath(entry), false, recursive)) return false;
+    for (const QString& name : entries) {
+        if (!remove(dir.filePath(name), false, recursive)) return false;
     }
     if (contentOnly) return true;
-    return QDir().rmdir(path);
+    return QDir().rmdir(entry);
 }
 
 QStringList FileSystem::readLines(const QString& filePath) {

@@ -8,7 +8,10 @@
 #include "velmora/util/uuid.h"
 
 #include <boost/exception/diagnostic_information.hpp>
+#include <boost/exception/get_error_info.hpp>
 #include <boost/make_shared.hpp>
+
+#include <sqlite3.h>
 
 namespace Notification {
 
@@ -31,9 +34,10 @@ constexpr const char* selectSql =
     "SELECT id, title, description, type, timestamp, attributes FROM Notifications ORDER BY title DESC";
 constexpr const char* deleteOneSql = "DELETE FROM Notifications WHERE id = ?";
 constexpr const char* deleteAllSql = "DELETE FROM Notifications";
-// The rows whose id the reader refuses: anything but a 16-byte blob.
+// The rows whose id the reader refuses: anything but a 16-byte blob (or NULL, which reads as the
+// nil id). A text of 16 characters is refused too: a key bound as a blob never finds it.
 constexpr const char* deleteUnreadableSql =
-    "DELETE FROM Notifications WHERE typeof(id) != 'blob' OR length(id) != 16";
+    "DELETE FROM Notifications WHERE id IS NOT NULL AND (typeof(id) != 'blob' OR length(id) != 16)";
 
 constexpr int columnCount = 6;
 
@@ -114,41 +118,74 @@ boost::optional<boost::uuids::uuid> StorageSQLite::updateNotificationImpl(Notifi
     }
 }
 
+namespace {
+
+// Whether the read statement failed because the table is not what it reads (a missing table or
+// column): SQLite's plain error code at preparation. Busy, locked, I/O and memory errors are not.
+bool isSchemaError() {
+    try {
+        throw;
+    } catch (const boost::exception& error) {
+        const int* code = boost::get_error_info<velmora::sqlite::errinfo_sqlite_code_>(error);
+        return code && (*code & 0xff) == SQLITE_ERROR;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::vector<Storage::Notification> StorageSQLite::notifications() {
     std::vector<Notification> result;
+    bool schemaUnreadable = false;
+    bool skipped = false;
     try {
         Connection::lock_type lock(*connection_);
-        bool skipped = false;
-        {
-            auto statement = connection_->statement(lock, selectSql);
-            auto reader = statement->reader(lock);
-            if (!reader->eof() && reader->count() < columnCount)
-                VELMORA_THROW(std::runtime_error("sqlite: too many fields expected"));
-            for (; !reader->eof(); reader->next(lock)) {
-                try {
-                    NotificationDatabaseEntry entry;
-                    reader->get(lock, 0, entry.id);
-                    reader->get(lock, 1, entry.title);
-                    reader->get(lock, 2, entry.description);
-                    reader->get(lock, 3, entry.type);
-                    reader->get(lock, 4, entry.timestamp);
-                    result.push_back({entry.id ? entry.id : velmora::generateNullUuid(), std::move(entry.title),
-                                      std::move(entry.description), entry.type, entry.timestamp});
-                } catch (...) {
-                    // One bad row costs only itself: it is left out here and deleted below.
-                    logCurrentError();
-                    skipped = true;
-                }
+        boost::shared_ptr<velmora::sqlite::Statement> statement;
+        try {
+            statement = connection_->statement(lock, selectSql);
+        } catch (...) {
+            schemaUnreadable = isSchemaError();
+            throw;
+        }
+        auto reader = statement->reader(lock);
+        if (!reader->eof() && reader->count() < columnCount) {
+            schemaUnreadable = true;
+            VELMORA_THROW(std::runtime_error("sqlite: too many fields expected"));
+        }
+        // A failing step (busy, locked, I/O) leaves the loop through the outer handler.
+        for (; !reader->eof(); reader->next(lock)) {
+            try {
+                NotificationDatabaseEntry entry;
+                reader->get(lock, 0, entry.id);
+                reader->get(lock, 1, entry.title);
+                reader->get(lock, 2, entry.description);
+                reader->get(lock, 3, entry.type);
+                reader->get(lock, 4, entry.timestamp);
+                result.push_back({entry.id ? entry.id : velmora::generateNullUuid(), std::move(entry.title),
+                                  std::move(entry.description), entry.type, entry.timestamp});
+            } catch (...) {
+                // One row that cannot be decoded costs only itself: left out here, deleted below.
+                logCurrentError();
+                skipped = true;
             }
         }
-        if (skipped) connection_->execute(lock, deleteUnreadableSql);
-        return result;
     } catch (...) {
-        // The table as a whole cannot be read: it is emptied so that the next start begins clean.
         logCurrentError();
-        clearNotifications();
+        // Only a table whose schema cannot be read is emptied, so that the next start begins clean;
+        // a transient failure keeps every row for the next read and reads nothing this time.
+        if (schemaUnreadable) clearNotifications();
         return {};
     }
+    if (skipped) {
+        try {
+            Connection::lock_type lock(*connection_);
+            connection_->execute(lock, deleteUnreadableSql);
+        } catch (...) {
+            logCurrentError();
+        }
+    }
+    return result;
 }
 
 void StorageSQLite::removeNotification(const boost::uuids::uuid& id) {

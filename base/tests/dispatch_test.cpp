@@ -1,6 +1,7 @@
-// Dispatch to an object's thread: results reach live objects on their own thread, calls for
-// objects deleted before or after queuing are dropped, and a worker racing the deletion of its
-// target never reaches the deleted object (run under AddressSanitizer and ThreadSanitizer).
+// Dispatch to an object's thread: results reach live objects on the thread they live on when the
+// call is made (also after a move, or a restart of that thread), calls for objects deleted before
+// or after queuing are dropped, and a worker racing the deletion of its target never reaches the
+// deleted object (run under AddressSanitizer and ThreadSanitizer).
 #include "base/Dispatch.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,67 @@ TEST(Dispatch, ObjectOnAnotherThreadIsCalledThere) {
     // The thread has finished: later calls are dropped, not queued to a dead thread.
     handler();
     drainEvents();
+}
+
+// The thread is the object's thread when the call is made, not when the callable was made.
+TEST(Dispatch, ObjectMovedAfterTheCallableWasMadeIsCalledOnItsNewThread) {
+    QThread thread;
+    thread.start();
+    auto* target = new Target;
+    std::atomic<QThread*> ranOn{nullptr};
+    auto handler = Dispatch::executableInContextThread(target, [&] { ranOn = QThread::currentThread(); });
+    target->moveToThread(&thread);
+    std::thread([handler] { handler(); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ranOn.load() != nullptr; }, 5000));
+    EXPECT_EQ(ranOn.load(), &thread);
+
+    // Moved back to this thread: the next call follows it.
+    ranOn = nullptr;
+    QMetaObject::invokeMethod(target, [target] { target->moveToThread(QCoreApplication::instance()->thread()); },
+                              Qt::BlockingQueuedConnection);
+    std::thread([handler] { handler(); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ranOn.load() != nullptr; }, 5000));
+    EXPECT_EQ(ranOn.load(), QThread::currentThread());
+    delete target;
+    thread.quit();
+    thread.wait();
+}
+
+TEST(Dispatch, WorkerThreadStoppedAndStartedAgainStillGetsTheCalls) {
+    QThread thread;
+    thread.start();
+    auto* target = new Target;
+    target->moveToThread(&thread);
+    std::atomic<int> calls{0};
+    std::atomic<QThread*> ranOn{nullptr};
+    auto handler = Dispatch::executableInContextThread(target, [&](int value) {
+        ranOn = QThread::currentThread();
+        calls += value;
+    });
+    std::thread([handler] { handler(1); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.load() == 1; }, 5000));
+
+    thread.quit();
+    thread.wait();
+    // Made while the thread is stopped: delivered once it runs again.
+    std::thread([handler] { handler(10); }).join();
+    QTest::qWait(50);
+    EXPECT_EQ(calls.load(), 1);
+    thread.start();
+    std::thread([handler] { handler(100); }).join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.load() == 111; }, 5000)) << calls.load();
+    EXPECT_EQ(ranOn.load(), &thread);
+
+    thread.quit();
+    thread.wait();
+    delete target;
+    // Deleted: later calls are dropped.
+    std::thread([handler] { handler(1000); }).join();
+    thread.start();
+    QTest::qWait(50);
+    EXPECT_EQ(calls.load(), 111);
+    thread.quit();
+    thread.wait();
 }
 
 // A worker dispatches to an object that the main thread deletes at the same moment, many times.

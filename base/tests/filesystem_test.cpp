@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using Base::FileSystem;
 
@@ -75,6 +78,12 @@ TEST_F(FileSystemTest, TwoReservationsOfOneNameGetDistinctPaths) {
     EXPECT_EQ(unique(QStringLiteral("photo"), QStringLiteral("jpg")), path(QStringLiteral("photo (3).jpg")));
     FileSystem::releaseUniqueFilePath(first);
     EXPECT_EQ(unique(QStringLiteral("photo"), QStringLiteral("jpg")), first);
+}
+
+TEST_F(FileSystemTest, ANameHeldByADanglingLinkIsTaken) {
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("gone.jpg")), path(QStringLiteral("photo.jpg"))));
+    EXPECT_EQ(unique(QStringLiteral("photo"), QStringLiteral("jpg")), path(QStringLiteral("photo (1).jpg")));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("photo.jpg"))).isSymLink());
 }
 
 TEST_F(FileSystemTest, NameRules) {
@@ -154,6 +163,96 @@ TEST_F(FileSystemTest, CopyTreeRecreatesLinksWithoutFollowingThem) {
     ASSERT_TRUE(FileSystem::copy(path(QStringLiteral("tree")), path(QStringLiteral("flat")), false, false));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("flat/top.txt"))));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("flat/sub"))));
+}
+
+// However the target is spelled, a file copied onto itself is refused and stays as it was.
+TEST_F(FileSystemTest, CopyOntoItselfIsRefusedAndTouchesNothing) {
+    write(QStringLiteral("x"), "data");
+    write(QStringLiteral("sub/other"), "o");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("x")), path(QStringLiteral("linkToX"))));
+    // "elsewhere/subLink/.." is this folder on disk, though the text says "elsewhere".
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("sub")), path(QStringLiteral("elsewhere/subLink"))));
+    ASSERT_EQ(::link(QFile::encodeName(path(QStringLiteral("x"))).constData(),
+                     QFile::encodeName(path(QStringLiteral("hardLink"))).constData()), 0);
+
+    const struct {
+        const char* what;
+        const char* source;
+        const char* target;
+    } cases[] = {
+        {"the same path", "x", "x"},
+        {"through a folder and back", "x", "sub/../x"},
+        {"through a link to a folder and back", "x", "elsewhere/subLink/../x"},
+        {"a link onto the file it points to", "linkToX", "x"},
+        {"a file onto a link to itself", "x", "linkToX"},
+        {"a file onto its hard link", "x", "hardLink"},
+        {"a link onto itself", "linkToX", "./linkToX"},
+    };
+    for (const auto& c : cases) {
+        velmora::test::LogCapture capture;
+        EXPECT_FALSE(FileSystem::copy(path(QString::fromUtf8(c.source)), path(QString::fromUtf8(c.target)), true)) << c.what;
+        EXPECT_EQ(capture.count("Failed to copy '"), 1u) << c.what;
+        EXPECT_EQ(read(QStringLiteral("x")), "data") << c.what;
+        EXPECT_FALSE(QFileInfo(path(QStringLiteral("x"))).isSymLink()) << c.what;
+        EXPECT_EQ(QFile::symLinkTarget(path(QStringLiteral("linkToX"))), path(QStringLiteral("x"))) << c.what;
+        EXPECT_EQ(read(QStringLiteral("hardLink")), "data") << c.what;
+    }
+    // A different file is still replaced, however it is spelled.
+    write(QStringLiteral("copy"), "old");
+    EXPECT_TRUE(FileSystem::copy(path(QStringLiteral("x")), path(QStringLiteral("sub/../copy")), true));
+    EXPECT_EQ(read(QStringLiteral("copy")), "data");
+}
+
+TEST_F(FileSystemTest, FolderCopiedIntoItselfIsRefusedUpFront) {
+    write(QStringLiteral("tree/a.txt"), "a");
+    write(QStringLiteral("tree/sub/b.txt"), "b");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("tree")), path(QStringLiteral("treeLink"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("tree/sub")), path(QStringLiteral("subLink"))));
+
+    const char* targets[] = {"tree", "tree/", "tree/copy", "tree/sub", "tree/sub/deeper/copy",
+                             "tree/sub/../copy", "treeLink/copy", "subLink/copy"};
+    for (const char* target : targets) {
+        velmora::test::LogCapture capture;
+        EXPECT_FALSE(FileSystem::copy(path(QStringLiteral("tree")), path(QString::fromUtf8(target)), true)) << target;
+        EXPECT_EQ(capture.count("Failed to copy '"), 1u) << target;
+        QStringList entries;
+        QDirIterator it(path(QStringLiteral("tree")), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) entries.append(QDir(path(QStringLiteral("tree"))).relativeFilePath(it.next()));
+        entries.sort();
+        EXPECT_EQ(entries, (QStringList{"a.txt", "sub", "sub/b.txt"})) << target;
+        EXPECT_EQ(read(QStringLiteral("tree/a.txt")), "a") << target;
+    }
+    // Beside the source, not inside it, the copy is made; a name that only starts alike is no sub-folder.
+    EXPECT_TRUE(FileSystem::copy(path(QStringLiteral("tree")), path(QStringLiteral("tree2"))));
+    EXPECT_EQ(read(QStringLiteral("tree2/sub/b.txt")), "b");
+}
+
+// A link is removed as a link however its path is spelled; the folder it points to keeps its content.
+TEST_F(FileSystemTest, LinkToAFolderIsRemovedAsALinkHoweverSpelled) {
+    write(QStringLiteral("outside/keep.txt"), "keep");
+    write(QStringLiteral("outside/inner/deep.txt"), "deep");
+    const struct {
+        const char* spelling;
+        bool contentOnly;
+        bool recursive;
+    } cases[] = {
+        {"folderlink/", false, true}, {"folderlink//", false, true}, {"folderlink/.", false, true},
+        {"folderlink/", true, true},  {"folderlink/", false, false}, {"./folderlink/", true, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("folderlink"))));
+        EXPECT_TRUE(FileSystem::remove(path(QString::fromUtf8(c.spelling)), c.contentOnly, c.recursive)) << c.spelling;
+        EXPECT_FALSE(QFileInfo(path(QStringLiteral("folderlink"))).isSymLink()) << c.spelling;
+        EXPECT_EQ(read(QStringLiteral("outside/keep.txt")), "keep") << c.spelling;
+        EXPECT_EQ(read(QStringLiteral("outside/inner/deep.txt")), "deep") << c.spelling;
+        QFile::remove(path(QStringLiteral("folderlink")));
+    }
+    // A real folder spelled with a trailing slash is still removed with its content.
+    write(QStringLiteral("real/file.txt"));
+    EXPECT_TRUE(FileSystem::remove(path(QStringLiteral("real/"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("real"))));
 }
 
 TEST_F(FileSystemTest, RemoveTreesAndLinks) {

@@ -11,7 +11,9 @@
 #include <QIcon>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +149,8 @@ TEST_F(WithSettings, AutoStartIsAnXdgAutostartEntry) {
     const QString entry = readFile(Base::AutoStart::entryPath());
     EXPECT_TRUE(Base::AutoStart::entryPath().startsWith(config_.path() + QStringLiteral("/autostart/")));
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=") + Base::AutoStart::execLine(QCoreApplication::applicationFilePath()) +
+                               u'\n'));
     EXPECT_TRUE(Base::AutoStart::isQueryEnabled());
 
     service->setEnabled(false);
@@ -155,6 +158,52 @@ TEST_F(WithSettings, AutoStartIsAnXdgAutostartEntry) {
     EXPECT_FALSE(service->isEnabled());
     EXPECT_EQ(enabled.count(), 2);
     EXPECT_FALSE(service->isAutoStarted());
+}
+
+// The entry's Exec line starts the program whatever its path holds: launched here by the desktop's
+// own parser (GLib's desktop-entry launcher, through Debian's python3).
+TEST(AutoStart, ExecLineStartsTheProgramWhateverItsPathHolds) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString marker = root.filePath(QStringLiteral("ran"));
+    const char* const folders[] = {"plain",        "with blank", "code%U",         "field code %U",
+                                   "percent 100%", "doubled %%", "quote \" inside", "dollar $HOME",
+                                   "back\\slash",  "tick `x`",   "semi;colon &"};
+    for (const char* name : folders) {
+        const QString folder = root.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(folder)) << name;
+        const QString program = folder + QStringLiteral("/prog");
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly)) << name;
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$0\" > '%1'\n").arg(marker).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        const QString entry = root.filePath(QStringLiteral("entry.desktop"));
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Test\nExec=%1\n")
+                       .arg(Base::AutoStart::execLine(program))
+                       .toUtf8());
+        file.close();
+
+        QFile::remove(marker);
+        QProcess launcher;
+        launcher.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import sys, gi\n"
+                                       "gi.require_version('Gio', '2.0')\n"
+                                       "from gi.repository import Gio\n"
+                                       "info = Gio.DesktopAppInfo.new_from_filename(sys.argv[1])\n"
+                                       "sys.exit(0 if info.launch([], None) else 1)\n"),
+                        entry});
+        ASSERT_TRUE(launcher.waitForFinished(20000)) << name;
+        EXPECT_EQ(launcher.exitCode(), 0) << name << ": " << launcher.readAllStandardError().toStdString()
+                                          << Base::AutoStart::execLine(program).toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(marker).size() > 0; }, 10000))
+            << name << ": nothing started by Exec=" << Base::AutoStart::execLine(program).toStdString();
+        EXPECT_EQ(readFile(marker), program) << name;
+    }
 }
 
 TEST_F(WithSettings, SandboxKeepsPathsAndCountsAccesses) {

@@ -97,15 +97,62 @@ TEST_F(StorageTest, UnreadableRowIsSkippedAndDeletedTheRestKept) {
     ASSERT_TRUE(dir_.isValid());
     open()->addNotification(record("good one"));
     open()->addNotification(record("good two"));
+    // A text of 16 characters reads as 16 bytes, but a key bound as a blob never finds it: it is as
+    // undecodable as the short blob and the text.
     sql(QStringLiteral("INSERT INTO Notifications VALUES (X'0102030405060708', 'short id', 'x', 1, 1, ''),"
-                       " ('text id', 'text id', 'x', 1, 1, '');"));
+                       " ('text id', 'text id', 'x', 1, 1, ''),"
+                       " ('abcdefghijklmnop', 'text of sixteen', 'x', 1, 1, '');"));
 
     velmora::test::LogCapture log;
     auto storage = open();
-    EXPECT_EQ(titles(storage->notifications()), (std::vector<std::string>{"good two", "good one"}));
-    EXPECT_EQ(log.count("Error: ", "StorageSQLite"), 2u);
+    const auto rows = storage->notifications();
+    EXPECT_EQ(titles(rows), (std::vector<std::string>{"good two", "good one"}));
+    EXPECT_EQ(log.count("Error: ", "StorageSQLite"), 3u);
     EXPECT_EQ(sql(QStringLiteral("SELECT title FROM Notifications ORDER BY title;")),
               QStringLiteral("good one\ngood two"));
+    // Every listed row can be deleted by the id it was listed with.
+    for (const auto& row : rows) storage->removeNotification(*row.id);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM Notifications;")), QStringLiteral("0"));
+}
+
+// A busy database (another connection holds the write lock) is a passing trouble: this read gives
+// nothing and every row stays. The lock is let go the moment the failure is logged, as a passing
+// lock would be.
+TEST_F(StorageTest, BusyDatabaseKeepsEveryRowAndReadsNothingThisTime) {
+    ASSERT_TRUE(dir_.isValid());
+    auto storage = open();
+    storage->addNotification(record("one"));
+    storage->addNotification(record("two"));
+
+    auto other = velmora::sqlite::Connection::open(file(), velmora::sqlite::open_readwrite);
+    {
+        velmora::sqlite::Connection::lock_type lock(*other);
+        other->execute(lock, "BEGIN EXCLUSIVE");
+    }
+    velmora::test::LogCapture log;
+    bool released = false;
+    log.onRecord([&](const velmora::test::CapturedRecord& record) {
+        if (released || record.message.rfind("Error: ", 0) != 0) return;
+        released = true;
+        velmora::sqlite::Connection::lock_type lock(*other);
+        other->execute(lock, "ROLLBACK");
+    });
+    EXPECT_TRUE(storage->notifications().empty());
+    EXPECT_TRUE(released) << "the busy read was not reported";
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM Notifications;")), QStringLiteral("2"));
+    EXPECT_EQ(titles(storage->notifications()), (std::vector<std::string>{"two", "one"}));
+}
+
+// A table whose columns cannot be read is emptied, so that the next start begins clean.
+TEST_F(StorageTest, TableWhoseSchemaCannotBeReadIsCleared) {
+    ASSERT_TRUE(dir_.isValid());
+    sql(QStringLiteral("CREATE TABLE Notifications (id BLOB PRIMARY KEY, title TEXT) WITHOUT ROWID;"
+                       "INSERT INTO Notifications VALUES (X'00112233445566778899aabbccddeeff', 'old');"));
+    velmora::test::LogCapture log;
+    auto storage = open();
+    EXPECT_TRUE(storage->notifications().empty());
+    EXPECT_EQ(log.count("Error: ", "StorageSQLite"), 1u);
+    EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM Notifications;")), QStringLiteral("0"));
 }
 
 TEST_F(StorageTest, FailedWritesReportNoId) {

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -165,6 +166,27 @@ boost::shared_ptr<text_sink> makeSink(boost::shared_ptr<std::ostream> stream) {
   return sink;
 }
 
+// Shuts the log down before the objects it uses are destroyed, for a program that never calls
+// shutdown: registered after all of them exist, it runs before any of them is destroyed.
+void shutdownAtExit() { Log2::shutdown(); }
+
+void registerShutdownAtExit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Everything the sinks, the filters and the writers touch, made now so that it outlives the
+    // handler; the core and the loggers are Boost.Log's own statics.
+    logging::core::get();
+    logging::trivial::logger::get();
+    channelLogger();
+    channelRegistrationMap();
+    channelMapMutex();
+    logFileMap();
+    installedSinks();
+    Log2::utcOffsetStr();
+    std::atexit(shutdownAtExit);
+  });
+}
+
 }  // namespace
 
 const std::string& Log2::utcOffsetStr() {
@@ -183,6 +205,7 @@ const std::string& Log2::utcOffsetStr() {
 }
 
 void Log2::init(const std::string& directory, const std::string& name, severity_level defaultLevel) {
+  registerShutdownAtExit();
   auto core = logging::core::get();
   logging::add_common_attributes();
 

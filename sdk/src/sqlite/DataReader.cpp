@@ -36,9 +36,11 @@ void DataReader::get(lock_type&, int column, long long& out) const { api_->get(s
 bool DataReader::is_null(int column) const { return api_->is_null(stmt_, column); }
 
 void DataReader::read_uuid(int column, boost::uuids::uuid& out) const {
+  // Only a stored blob counts: a text of 16 characters would read as 16 bytes too, but a key
+  // bound as a blob never finds it.
   const void* data = nullptr;
   int size = 0;
-  api_->get(stmt_, column, &data, &size);
+  if (api_->is_blob(stmt_, column)) api_->get(stmt_, column, &data, &size);
   if (!data || size != static_cast<int>(out.size()))
     VELMORA_THROW(std::runtime_error("sqlite: invalid object size"));
   const auto* bytes = static_cast<const unsigned char*>(data);

@@ -298,6 +298,7 @@ void SQLiteAPI::get(sqlite3_stmt* stmt, const std::string& column, long long* va
 }
 
 bool SQLiteAPI::is_null(sqlite3_stmt* stmt, int column) { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+bool SQLiteAPI::is_blob(sqlite3_stmt* stmt, int column) { return sqlite3_column_type(stmt, column) == SQLITE_BLOB; }
 bool SQLiteAPI::is_null(sqlite3_stmt* stmt, const char* column) { return is_null(stmt, column_index(stmt, column)); }
 bool SQLiteAPI::is_null(sqlite3_stmt* stmt, const std::string& column) {
   return is_null(stmt, column_index(stmt, column));

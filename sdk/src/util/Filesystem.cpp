@@ -28,10 +28,19 @@ namespace {
 
 fs::path toPath(const std::wstring& text) { return fs::path(wstring_to_utf8(text)); }
 
-// Free means: the status cannot be read, or says that nothing is there.
+// Nothing is there when the status cannot be read or says so; links are followed.
+bool nothingThere(const fs::path& p) {
+  boost::system::error_code error;
+  const auto status = fs::status(p, error);
+  return error || status.type() == fs::file_not_found;
+}
+
+// A name is free when no directory entry has it: the entry itself is looked at, not what it
+// points to, so a dangling link takes its name as any file does. A status that cannot be read
+// counts as free; the later write reports the failure.
 bool isFree(const fs::path& candidate) {
   boost::system::error_code error;
-  const auto status = fs::status(candidate, error);
+  const auto status = fs::symlink_status(candidate, error);
   return error || status.type() == fs::file_not_found;
 }
 
@@ -191,7 +200,7 @@ bool Filesystem::isDir(const fs::path& p) noexcept {
 
 bool Filesystem::createDir(const fs::path& p) noexcept {
   try {
-    if (isFree(p)) {
+    if (nothingThere(p)) {
       boost::system::error_code error;
       if (fs::create_directories(p, error)) return true;
       boost::system::error_code again;

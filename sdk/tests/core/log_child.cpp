@@ -1,17 +1,47 @@
 // Child process for the process-log test: sets up the log in the folder given as argv[1], writes
-// through every kind of writer at every level, shuts the log down and writes again.
+// through every kind of writer at every level, shuts the log down and writes again; with the
+// second argument "exit-without-shutdown", writes from several threads and returns without
+// shutting the log down.
 #include "velmora/core/Log2.h"
 #include "velmora/core/logger.h"
 
 #include <boost/format.hpp>
 
 #include <iostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace velmora;
 
+namespace {
+
+// Sets up the log and leaves without shutting it down, with records still on their way and a
+// channel filter in use.
+int exitWithoutShutdown(const char* directory) {
+  Log2::setChannelFilterLevel("verbose", log::debug);
+  Log2::init(directory, "app", log::info);
+  // Printed before any record, which the log's own writer thread then prints to the same stream.
+  std::cout << "LOGFILE=" + Log2::logFile("app").string() + "\n" << std::flush;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([t] {
+      logger_t<false> channel("verbose");
+      for (int i = 0; i < 250; ++i) {
+        channel.write(log::debug, "line-", t, "-", i);
+        Log2::write_impl(log::info, "plain-" + std::to_string(t) + "-" + std::to_string(i));
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (argc > 2 && std::string(argv[2]) == "exit-without-shutdown") return exitWithoutShutdown(argv[1]);
   Log2::setChannelFilterLevel("verbose", log::debug);
   Log2::setChannelFilterLevel("quiet", log::error);
   Log2::init(argv[1], "app", log::info);

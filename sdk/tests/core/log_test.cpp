@@ -64,9 +64,9 @@ class ProcessLog : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the child; returns its exit code.
-  int runChild(const std::string& tag) {
-    const std::string command = std::string("\"") + LOG_CHILD + "\" \"" + dir_.string() + "\" > \"" +
+  // Runs the child; returns its exit status as std::system gives it (0 for a clean exit).
+  int runChild(const std::string& tag, const std::string& mode = {}) {
+    const std::string command = std::string("\"") + LOG_CHILD + "\" \"" + dir_.string() + "\" " + mode + " > \"" +
                                 (dir_ / ("out" + tag)).string() + "\" 2> \"" + (dir_ / ("err" + tag)).string() + "\"";
     return std::system(command.c_str());
   }
@@ -161,6 +161,27 @@ TEST_F(ProcessLog, EveryStartWritesItsOwnFile) {
   const auto fileA = a[a.size() - 2], fileB = b[b.size() - 2];
   EXPECT_NE(fileA, fileB);
   EXPECT_EQ(readLines(fileA.substr(8)).size(), readLines(fileB.substr(8)).size());
+}
+
+// A program that sets the log up and never shuts it down exits cleanly, with every record written.
+TEST_F(ProcessLog, ExitWithoutShutdownIsClean) {
+  for (int run = 0; run < 5; ++run) {
+    const std::string tag = "exit" + std::to_string(run);
+    ASSERT_EQ(runChild(tag, "exit-without-shutdown"), 0) << "run " << run << ": "
+                                                        << ::testing::PrintToString(readLines(dir_ / ("err" + tag)));
+    std::string file;
+    for (const auto& line : readLines(dir_ / ("out" + tag)))
+      if (line.rfind("LOGFILE=", 0) == 0) file = line.substr(8);
+    ASSERT_FALSE(file.empty());
+    const auto fileMessages = messages(parse(readLines(file)));
+    std::size_t lines = 0, plain = 0;
+    for (const auto& m : fileMessages) {
+      lines += m.rfind("line-", 0) == 0;
+      plain += m.rfind("plain-", 0) == 0;
+    }
+    EXPECT_EQ(lines, 1000u) << "run " << run;
+    EXPECT_EQ(plain, 1000u) << "run " << run;
+  }
 }
 
 TEST(ProcessLogOffset, OffsetTextHasSignHoursAndMinutes) {

@@ -125,6 +125,15 @@ TEST_F(StatementTest, RecordsRoundTripInInsertAndUpdateOrder) {
   boost::optional<std::string> copied;
   reader->get(lock, 0, copied);
   EXPECT_EQ(copied, std::string(100, 'b') + "-copied");
+
+  // A UUID is a stored blob of 16 bytes: a 16-character text, or a number, is no UUID.
+  auto values = connection_->statement(lock, "SELECT 'abcdefghijklmnop', 1234567890123456, zeroblob(16)");
+  auto valueReader = values->reader(lock);
+  boost::optional<boost::uuids::uuid> uuid;
+  expect_runtime_error([&] { valueReader->get(lock, 0, uuid); }, "sqlite: invalid object size");
+  expect_runtime_error([&] { valueReader->get(lock, 1, uuid); }, "sqlite: invalid object size");
+  valueReader->get(lock, 2, uuid);
+  EXPECT_EQ(uuid, boost::uuids::uuid{});
 }
 
 TEST_F(StatementTest, ExecuteAndReaderStates) {

@@ -19,6 +19,7 @@ struct LogCapture::Impl {
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
   std::vector<CapturedRecord> records;
+  std::function<void(const CapturedRecord&)> callback;
 
   void consume(const logging::record_view& record) {
     CapturedRecord captured{};
@@ -27,11 +28,14 @@ struct LogCapture::Impl {
     if (auto channel = logging::extract<std::string>("Channel", record)) captured.channel = channel.get();
     if (auto cls = logging::extract<std::string>("Class", record)) captured.className = cls.get();
     if (auto message = logging::extract<std::string>("Message", record)) captured.message = message.get();
+    std::function<void(const CapturedRecord&)> call;
     {
       std::lock_guard lock(mutex);
-      records.push_back(std::move(captured));
+      records.push_back(captured);
+      call = callback;
     }
     changed.notify_all();
+    if (call) call(captured);
   }
 };
 
@@ -78,6 +82,11 @@ std::vector<std::string> LogCapture::warnings() const {
   for (auto& record : records())
     if (record.level >= log::warning) out.push_back(record.message);
   return out;
+}
+
+void LogCapture::onRecord(std::function<void(const CapturedRecord&)> callback) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->callback = std::move(callback);
 }
 
 bool LogCapture::waitFor(const std::function<bool(const CapturedRecord&)>& match,

@@ -34,6 +34,9 @@ class LogCapture {
   }
   // Messages of the records at warning level or above, in order.
   std::vector<std::string> warnings() const;
+  // Called with each record as it is written, on the writing thread, right after it is kept: a
+  // test can act at the moment the code under test reports something.
+  void onRecord(std::function<void(const CapturedRecord&)> callback);
   // Waits until a record matching the predicate has arrived; false on time-out.
   bool waitFor(const std::function<bool(const CapturedRecord&)>& match,
                std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

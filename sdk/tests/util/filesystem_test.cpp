@@ -90,6 +90,41 @@ TEST_F(UniquePaths, NamesToGeneratedPaths) {
   }
 }
 
+// Any directory entry takes its name, whatever it is or points to.
+TEST_F(UniquePaths, EveryKindOfEntryTakesTheName) {
+  enum Kind { File, Folder, DanglingLink, LinkToFile, LinkToFolder, LinkLoop };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {
+      {"file", File},
+      {"folder", Folder},
+      {"dangling link", DanglingLink},
+      {"link to a file", LinkToFile},
+      {"link to a folder", LinkToFolder},
+      {"link to itself", LinkLoop},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const auto dir = dir_ / std::to_string(n++);
+    fs::create_directories(dir);
+    const auto taken = dir / "photo.jpg";
+    switch (c.kind) {
+      case File: touch(taken); break;
+      case Folder: fs::create_directory(taken); break;
+      case DanglingLink: fs::create_symlink(dir / "missing.jpg", taken); break;
+      case LinkToFile: touch(dir / "other.jpg"); fs::create_symlink(dir / "other.jpg", taken); break;
+      case LinkToFolder: fs::create_symlink(dir, taken); break;
+      case LinkLoop: fs::create_symlink(taken, taken); break;
+    }
+    EXPECT_EQ(unique(dir, "photo", "jpg"), dir / "photo (1).jpg") << c.what;
+    // An indexed name held by a dangling link is skipped as well.
+    fs::create_symlink(dir / "gone", dir / "photo (2).jpg");
+    EXPECT_EQ(unique(dir, "photo", "jpg"), dir / "photo (3).jpg") << c.what;
+    EXPECT_TRUE(fs::is_symlink(dir / "photo (2).jpg")) << c.what;
+  }
+}
+
 TEST_F(UniquePaths, EmptyWhenNothingFits) {
   // All 10000 indexes taken.
   touch(dir_ / "photo.jpg");

@@ -127,6 +127,8 @@ class SQLiteAPI {
   bool is_null(sqlite3_stmt* stmt, int column);
   bool is_null(sqlite3_stmt* stmt, const char* column);
   bool is_null(sqlite3_stmt* stmt, const std::string& column);
+  // The column holds a blob as stored, not a value of another type that could be read as bytes.
+  bool is_blob(sqlite3_stmt* stmt, int column);
 
   // true for a row, false when done.
   bool step(sqlite3_stmt* stmt);
