@@ -116,6 +116,10 @@ QString captionOrName(const QString& caption) { return caption.isEmpty() ? QCore
 
 QString canonicalFolderOf(const QString& file) { return QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath(); }
 
+// The folder a file dialog starts in. A path that is not an existing folder would be read by the
+// dialog as a folder and a file name, and its last part shown as the name: the home folder instead.
+QString startFolder(const QString& folder) { return QFileInfo(folder).isDir() ? folder : QDir::homePath(); }
+
 }  // namespace
 
 Dialog::Dialog(const QString& defaultDir, const QString& keySuffix) : keySuffix_(keySuffix) {
@@ -413,7 +417,7 @@ void Dialog::onDialogClosed(QPointer<QQuickView> dialog) {
 
 QStringList Dialog::showOpenDialog(bool singleSelect, const QString& filters, const QString& directory, const QString& caption) const {
     FocusKeeper focus;
-    const QString folder = directory.isEmpty() ? openDialogDirectory_ : directory;
+    const QString folder = startFolder(directory.isEmpty() ? openDialogDirectory_ : directory);
     QStringList files;
     if (singleSelect) {
         const QString file = QFileDialog::getOpenFileName(nullptr, captionOrName(caption), folder, filters);
@@ -427,7 +431,7 @@ QStringList Dialog::showOpenDialog(bool singleSelect, const QString& filters, co
 
 QString Dialog::showSaveDialog(const QString& filters, const QString& directory, const QString& caption, const QString& fileName) const {
     FocusKeeper focus;
-    const QString start = (directory.isEmpty() ? saveDialogDirectory_ : directory) + u'/' + fileName;
+    const QString start = startFolder(directory.isEmpty() ? saveDialogDirectory_ : directory) + u'/' + fileName;
     QFileDialog dialog(nullptr, captionOrName(caption), start);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("json"));
@@ -442,7 +446,7 @@ QString Dialog::showSaveDialog(const QString& filters, const QString& directory,
 QString Dialog::showDirectoryDialog(const QString& directory, const QString& caption) const {
     FocusKeeper focus;
     const QString folder = QFileDialog::getExistingDirectory(nullptr, captionOrName(caption),
-                                                             directory.isEmpty() ? dirDialogDirectory_ : directory,
+                                                             startFolder(directory.isEmpty() ? dirDialogDirectory_ : directory),
                                                              QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty()) dirDialogDirectory_ = QDir(folder).canonicalPath();
     return folder;

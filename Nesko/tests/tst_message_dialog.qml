@@ -180,6 +180,29 @@ Item {
             compare(findByName(dialog.content, "checkboxArea").visible, data.shown)
         }
 
+        // The ticks the user gives reach the view model's list, whether its entries are plain values
+        // or objects with properties, through the box and through its label.
+        function test_check_box_ticks_are_written_back_data() {
+            return [
+                { tag: "plain values", entries: function() { return [{ text: "Don't ask again", checked: false, visible: true }] } },
+                { tag: "objects", entries: function() { return [createTemporaryObject(checkboxEntry, top)] } },
+            ]
+        }
+        function test_check_box_ticks_are_written_back(data) {
+            const viewModel = createTemporaryObject(checkboxViewModel, top, { checkboxes: data.entries() })
+            open("ticks", null, { viewModel: viewModel })
+            tryCompare(dialog, "opened", true)
+            const box = function() { return findAll(dialog.content, "messageCheckbox", []).filter(function(b) { return b.visible })[0] }
+            tryVerify(function() { return !!box() })
+            mouseClick(box())
+            compare(viewModel.checkboxes[0].checked, true, "a tick on the box is kept")
+            tryVerify(function() { return box().checked })
+            // A click on the label toggles it back.
+            mouseClick(box().parent.children[1])
+            compare(viewModel.checkboxes[0].checked, false, "a click on the label is kept")
+            tryVerify(function() { return !box().checked })
+        }
+
         function test_not_closable_ignores_escape() {
             open("modal", null, { closable: false })
             tryCompare(dialog, "opened", true)
@@ -188,6 +211,9 @@ Item {
             verify(dialog.opened)
         }
     }
+
+    Component { id: checkboxViewModel; QtObject { property var checkboxes: [] } }
+    Component { id: checkboxEntry; QtObject { property string text: "Don't ask again"; property bool checked: false; property bool visible: true } }
 
     // The shown title as a property, so that tryCompare can wait for it.
     readonly property string dialogTitleShown: dialog.opened && dialog.content ? dialog.content.title : ""

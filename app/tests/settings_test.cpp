@@ -4,9 +4,12 @@
 #include "app/viewmodel/Settings.h"
 #include "gui/ListModelWithIndex.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QHash>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,69 @@ TEST_F(SettingsTest, EverythingSurvivesARestart) {
     EXPECT_EQ(toolbar.fileSize(), 1.5);
     EXPECT_EQ(toolbar.fileSizeInByte(), 1536);
     EXPECT_EQ(toolbar.fileSizePercent(), 30);
+}
+
+// A catalogue of the shared context, as a language's catalogue translates it.
+class GermanLabels : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QByteArray(context) != "QObject") return {};
+        static const QHash<QByteArray, QString> labels = {{"Same as Input", QStringLiteral("Wie Eingabe")},
+                                                          {"Auto", QStringLiteral("Automatisch")},
+                                                          {"Lossless", QStringLiteral("Verlustfrei")},
+                                                          {"File Size", QStringLiteral("Dateigr\u00f6\u00dfe")}};
+        return labels.value(source);
+    }
+};
+
+// The modes are recognised by their labels: after a language switch while running, the lists speak
+// the new language and every selection still means what the user chose.
+TEST_F(SettingsTest, ToolbarFollowsALanguageSwitch) {
+    struct Row {
+        int extension;
+        int optimization;
+        ViewModel::FileFormat format;
+        bool lossless;
+        bool autoMode;
+        bool fileSize;
+    };
+    const Row rows[] = {
+        {0, 1, ViewModel::SameAsInput, true, false, false},
+        {0, 0, ViewModel::SameAsInput, false, true, false},
+        {3, 2, ViewModel::Webp, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.extension * 10 + row.optimization);
+        QSettings().clear();
+        AdvancedCompressingSettings toolbar;
+        toolbar.extensionTypeList()->setIndex(row.extension);
+        toolbar.optimizationList()->setIndex(row.optimization);
+        QSignalSpy indexMoved(toolbar.extensionTypeList(), &Gui::ListModelWithIndex::indexChanged);
+
+        GermanLabels german;
+        QCoreApplication::installTranslator(&german);
+        QCoreApplication::processEvents();  // the language change is posted
+
+        EXPECT_EQ(toolbar.extensionTypeList()->list().first(), QStringLiteral("Wie Eingabe"));
+        EXPECT_EQ(toolbar.optimizationList()->list(),
+                  (QStringList{QStringLiteral("Automatisch"), QStringLiteral("Verlustfrei"),
+                               QStringLiteral("Dateigr\u00f6\u00dfe")}));
+        EXPECT_EQ(toolbar.extensionTypeList()->index(), row.extension);
+        EXPECT_EQ(toolbar.optimizationList()->index(), row.optimization);
+        EXPECT_EQ(indexMoved.count(), 0);
+        EXPECT_EQ(toolbar.outputFormat(), row.format);
+        EXPECT_EQ(toolbar.isLosslessOptimization(), row.lossless);
+        EXPECT_EQ(toolbar.autoOptimizationEnabled(), row.autoMode);
+        EXPECT_EQ(toolbar.fileSizeOptimizationEnabled(), row.fileSize);
+        // The stored keys keep their indexes.
+        EXPECT_EQ(QSettings().value(QStringLiteral("ToolBarSettings/extensionType")).toInt(), row.extension);
+
+        QCoreApplication::removeTranslator(&german);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(toolbar.extensionTypeList()->list().first(), QStringLiteral("Same as Input"));
+        EXPECT_EQ(toolbar.outputFormat(), row.format);
+    }
 }
 
 }  // namespace

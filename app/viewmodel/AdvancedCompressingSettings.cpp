@@ -8,6 +8,7 @@
 #include "notification/Notification.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSettings>
 
 #include <cmath>
@@ -31,18 +32,23 @@ QString selectedText(const Gui::ListModelWithIndex* list) {
     return list ? list->value().toString() : QString();
 }
 
+QVariantList extensionLabels() {
+    return {sameAsInputStr(),        QStringLiteral("PNG"),  QStringLiteral("JPEG"),
+            QStringLiteral("WebP"), QStringLiteral("HEIC"), QStringLiteral("PDF")};
+}
+
+QVariantList optimizationLabels() { return {autoText(), losslessText(), fileSizeText()}; }
+
 }  // namespace
 
 AdvancedCompressingSettings::AdvancedCompressingSettings() {
     QSettings settings;
-    extensionTypeList_ = new Gui::ListModelWithIndex(QVariantList{sameAsInputStr(), QStringLiteral("PNG"),
-                                                                  QStringLiteral("JPEG"), QStringLiteral("WebP"),
-                                                                  QStringLiteral("HEIC"), QStringLiteral("PDF")});
+    extensionTypeList_ = new Gui::ListModelWithIndex(extensionLabels());
     connect(extensionTypeList_, &Gui::ListModelWithIndex::indexChanged, this,
             &AdvancedCompressingSettings::onExtensionTypeChanged);
     extensionTypeList_->setIndex(settings.value(extensionTypeKey, 0).toInt());
 
-    optimizationList_ = new Gui::ListModelWithIndex(QStringList{autoText(), losslessText(), fileSizeText()});
+    optimizationList_ = new Gui::ListModelWithIndex(optimizationLabels());
     connect(optimizationList_, &Gui::ListModelWithIndex::indexChanged, this,
             &AdvancedCompressingSettings::onOptimizationChanged);
     optimizationList_->setIndex(settings.value(optimizationKey, 0).toInt());
@@ -58,6 +64,22 @@ AdvancedCompressingSettings::AdvancedCompressingSettings() {
     const int storedPercent = static_cast<int>(settings.value(fileSizePercentKey, fileSizePercent_).toDouble());
     if (isValidFileSizePercent(storedPercent)) fileSizePercent_ = storedPercent;
     setFileSize(fileSize_);
+
+    // The modes are told apart by their labels, so the labels follow the interface's language.
+    if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+}
+
+bool AdvancedCompressingSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
+void AdvancedCompressingSettings::retranslate() {
+    // Same entries in the same order: the selections, and the indexes stored in the settings, hold.
+    extensionTypeList_->setList(extensionLabels(), extensionTypeList_->index());
+    optimizationList_->setList(optimizationLabels(), optimizationList_->index());
+    emit extensionTypeChanged();
+    emit optimizationChanged();
 }
 
 AdvancedCompressingSettings::~AdvancedCompressingSettings() {

@@ -61,6 +61,10 @@ public:
     static bool isValidFileSize(double size);
     static bool isValidFileSizePercent(int percent);
 
+protected:
+    // A language change rebuilds the translated labels and keeps the selections.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void extensionTypeChanged();
     void fileSizeChanged();
@@ -74,6 +78,7 @@ private slots:
 private:
     QString selectedOptimization() const;
     void convertFileSize();
+    void retranslate();
 
     Gui::ListModelWithIndex* extensionTypeList_ = nullptr;
     Gui::ListModelWithIndex* optimizationList_ = nullptr;

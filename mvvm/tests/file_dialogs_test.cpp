@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -88,6 +89,28 @@ TEST_F(FileDialogsTest, OpenDialogRemembersTheCanonicalFolderAcrossRuns) {
     EXPECT_EQ(dialog->openDialogDirectory(), QFileInfo(path("real")).canonicalFilePath());
     dialog = Dialog::initialize(path("real/sub"), QStringLiteral("_other"));
     EXPECT_EQ(dialog->openDialogDirectory(), path("real/sub"));
+}
+
+// A remembered or given folder that no longer exists: the dialogs open in the home folder, and no
+// part of the missing path is offered as a file name.
+TEST_F(FileDialogsTest, MissingStartFolderOpensHomeWithoutAName) {
+    const QString missing = path("real/Videos");
+    auto dialog = Dialog::initialize(missing, QStringLiteral("_missing"));
+    QString startedIn, offeredName = QStringLiteral("unset");
+    auto record = [&](QFileDialog* chooser) {
+        startedIn = chooser->directory().absolutePath();
+        if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) offeredName = name->text();
+        chooser->reject();
+    };
+    whenShown<QFileDialog>(record);
+    EXPECT_TRUE(dialog->showOpenDialog(false).isEmpty());
+    EXPECT_EQ(startedIn, QDir::homePath());
+    EXPECT_EQ(offeredName, QString());
+
+    startedIn.clear();
+    whenShown<QFileDialog>(record);
+    EXPECT_TRUE(dialog->showDirectoryDialog(missing, QString()).isEmpty());
+    EXPECT_EQ(startedIn, QDir::homePath());
 }
 
 TEST_F(FileDialogsTest, SaveDialogAddsTheDefaultSuffixAndFolderDialogRemembers) {

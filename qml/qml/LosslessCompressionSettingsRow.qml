@@ -40,12 +40,16 @@ ColumnLayout {
         NeskoGui.TextField {
             id: field
             objectName: "qualityField"
-            Layout.preferredWidth: 46
+            // Wide enough for the widest value, "100", in the field's font.
+            Layout.preferredWidth: Math.max(46, Math.ceil(widestValue.advanceWidth) + leftPadding + rightPadding + 2)
+            leftPadding: 6
+            rightPadding: 6
             horizontalAlignment: Text.AlignHCenter
             enabled: root.__enabled
             maximumLength: 3
             validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
             text: Math.round(root.quality)
+            TextMetrics { id: widestValue; font: field.font; text: "100" }
             onEditingFinished: {
                 const value = parseInt(text)
                 if (!isNaN(value))

@@ -137,6 +137,10 @@ Item {
                 keyClick(c)
             keyClick(Qt.Key_Return)
             compare(settings.jpegQuality, 100)
+            // "100" is shown whole: the text fits in the field's room for text.
+            compare(field.text, "100")
+            verify(field.contentWidth <= field.width - field.leftPadding - field.rightPadding,
+                   "text " + field.contentWidth + " px in " + (field.width - field.leftPadding - field.rightPadding) + " px")
             settings.jpegQuality = 40
             compare(jpeg.quality, 40)
             // The preset radio buttons select the preset.

@@ -134,6 +134,24 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     sleep 0.5
 fi
 
+# The Window menu is not shown on this platform, so its shortcuts do nothing: Ctrl+W with the
+# settings open and Ctrl+M leave the application running with its main window shown.
+alive_and_shown() {
+    kill -0 "$app_pid" 2>/dev/null || fail "the application quit after $1"
+    xdotool search --onlyvisible --name "^$app_name\$" >/dev/null 2>&1 || fail "the main window went away after $1"
+}
+xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" 97 14 click 1 sleep 0.5
+xdotool mousemove --window "$window" 130 120 sleep 0.3 click 1 sleep 0.5
+xdotool key --clearmodifiers ctrl+w
+sleep 1
+alive_and_shown "Ctrl+W in the settings"
+xdotool key --clearmodifiers Escape
+sleep 0.5
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
+sleep 1
+alive_and_shown "Ctrl+M"
+
 # Quit with the keyboard; nothing is compressing, so no question is asked.
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
 for _ in $(seq 1 100); do

@@ -11,6 +11,9 @@ Gui.Window {
     readonly property alias menuBar: menuBarItem
     property Item toolBar: null
     property Item statusBar: null
+    // Whether the Window menu is placed in the menu bar. Its actions, and with them their
+    // shortcuts, act only then.
+    property bool windowMenuShown: false
     default property alias content: contentArea.data
     readonly property var __window: typeof windowContext !== "undefined" ? windowContext : null
     readonly property bool __shown: !!__window && __window.visibility !== W.Window.Hidden
@@ -57,12 +60,12 @@ Gui.Window {
         C.Action {
             text: qsTr("Minimise")
             shortcut: "Ctrl+M"
-            enabled: root.__shown
+            enabled: root.windowMenuShown && root.__shown
             onTriggered: root.__window.visibility = W.Window.Minimized
         }
         C.Action {
             text: qsTr("Zoom")
-            enabled: root.__shown
+            enabled: root.windowMenuShown && root.__shown
             onTriggered: root.__window.visibility = root.__window.visibility === W.Window.Maximized
                          ? W.Window.AutomaticVisibility : W.Window.Maximized
         }
@@ -70,6 +73,7 @@ Gui.Window {
             text: root.__window && root.__window.visibility === W.Window.FullScreen
                   ? qsTr("Exit Full Screen") : qsTr("Enter Full Screen")
             shortcut: StandardKey.FullScreen
+            enabled: root.windowMenuShown
             onTriggered: root.__window.visibility = root.__window.visibility === W.Window.FullScreen
                          ? W.Window.Windowed : W.Window.FullScreen
         }
@@ -77,7 +81,7 @@ Gui.Window {
         C.Action {
             text: qsTr("Close")
             shortcut: StandardKey.Close
-            enabled: root.__shown
+            enabled: root.windowMenuShown && root.__shown
             onTriggered: Qt.callLater(root.dialogCloseRequested)
         }
     }

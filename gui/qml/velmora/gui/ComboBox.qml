@@ -31,15 +31,16 @@ T.ComboBox {
         function onContentYChanged() { root.popup.close() }
     }
 
+    // `index` is the delegate model's own: the delegate declares no required property.
     delegate: Gui.ComboBoxItemDelegate {
-        required property var model
         width: root.width
+        entryIndex: index
+        entryText: root.textAt(index)
         height: isSeparator ? 1 : root.height
         highlighted: root.highlightedIndex === index
         font: root.font
         contentHorizontalPadding: root.contentHorizontalPadding
         delegateTextColor: root.delegateTextColor
-        textRole: root.textRole
         variantList: root.variantList
     }
 

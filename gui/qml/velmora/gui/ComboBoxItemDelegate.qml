@@ -1,15 +1,16 @@
 // One entry of a combo box's list; separators are thin lines.
+// The combo box fills in the entry's position and text (from its textAt()): the delegate asks the
+// model for nothing itself, so it works over lists of strings, arrays of objects and item models
+// alike, which offer different model properties.
 import QtQuick
 import QtQuick.Templates as T
 import velmora.gui 1.0 as Gui
 
 T.ItemDelegate {
     id: root
-    required property int index
-    required property string modelData
-    required property string textRole
-    required property var model
-    required property var variantList
+    property int entryIndex: -1
+    property string entryText: ""
+    property var variantList: null
     property int contentHorizontalPadding: 0
     property var hintIndexFunction: null
     property string hintText: ""
@@ -19,18 +20,10 @@ T.ItemDelegate {
     property color delegatePressedColor: Gui.Theme.palette.listPressedColor
     property color highlightedTextColor: Gui.Theme.palette.textColor
     default property alias contentItems: row.data
-    readonly property bool isSeparator: !!variantList && !!variantList[index]
-                                        && variantList[index].isSeparator !== undefined
-                                        && variantList[index].isSeparator === true
+    readonly property bool isSeparator: !!variantList && entryIndex >= 0 && !!variantList[entryIndex]
+                                        && variantList[entryIndex].isSeparator === true
 
-    function __entryText() {
-        if (textRole === "")
-            return modelData
-        if (Array.isArray(model))
-            return model[index] ? model[index][textRole] : ""
-        return model[textRole] !== undefined ? model[textRole] : modelData
-    }
-
+    text: entryText
     hoverEnabled: true
     leftPadding: contentHorizontalPadding
     rightPadding: contentHorizontalPadding
@@ -56,8 +49,8 @@ T.ItemDelegate {
             color: root.highlighted ? root.highlightedTextColor : root.delegateTextColor
             textFormat: Text.StyledText
             text: {
-                const base = root.__entryText()
-                if (typeof root.hintIndexFunction === "function" && root.hintIndexFunction(root.index) && root.hintText !== "")
+                const base = root.entryText
+                if (typeof root.hintIndexFunction === "function" && root.hintIndexFunction(root.entryIndex) && root.hintText !== "")
                     return base + "<font color=\"%1\">%2</font>".arg(root.hintTextColor).arg(root.hintText)
                 return base
             }

@@ -56,7 +56,8 @@ Gui.ApplicationWindow {
 
     function fillMenuBar() {
         // The window menu belongs to the macOS menu bar only.
-        var windowMenuEntry = Base.Platform.isMac() ? root.windowMenu : null
+        root.windowMenuShown = Base.Platform.isMac()
+        var windowMenuEntry = root.windowMenuShown ? root.windowMenu : null
         menusList = [fileMenu, editMenu, downloadMenu, viewMenu, toolsMenu, windowMenuEntry, helpMenu]
         for (var i = 0; i < menusList.length; ++i) {
             if (menusList[i])
@@ -101,8 +102,9 @@ Gui.ApplicationWindow {
     }
     C.Action {
         id: showLogDir
-        // 9: the application's local data folder, where the log files are.
-        onTriggered: Base.FileSystem.show(Base.FileSystem.location(9))
+        // 9: the application's local data folder; the log files are in its writable form, the one
+        // with the application name appended, where the log is opened.
+        onTriggered: Base.FileSystem.show(Base.FileSystem.location(9, true))
     }
 
     // A click on empty space takes the focus out of any field.

@@ -27,15 +27,16 @@ Gui.ComboBox {
         border.color: Gui.Theme.palette.borderColor
     }
 
+    // `index` is the delegate model's own: the delegate declares no required property.
     delegate: Gui.ComboBoxItemDelegate {
-        required property var model
         width: root.width
+        entryIndex: index
+        entryText: root.textAt(index)
         height: isSeparator ? 1 : root.height
         highlighted: ListView.isCurrentItem
         font: root.font
         contentHorizontalPadding: root.contentHorizontalPadding
         delegateTextColor: root.delegateTextColor
-        textRole: root.textRole
         variantList: root.variantList
         hintIndexFunction: root.hintIndexFunction
         hintText: root.hintText

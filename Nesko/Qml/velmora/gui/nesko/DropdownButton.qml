@@ -19,20 +19,25 @@ Gui.ComboBox {
         id: backgroundRect
         radius: 2
         color: root.backgroundColor
-        MouseArea {
-            id: buttonArea
-            objectName: "buttonArea"
-            width: parent.width - 41
-            height: parent.height
-            hoverEnabled: true
-            onClicked: root.buttonClicked()
-        }
         Rectangle {
             x: parent.width - 41
             width: 1
             height: parent.height
             color: Gui.Theme.palette.lightBaseColor
         }
+    }
+
+    // The left part is a button of its own. It lies above the control, which would otherwise take
+    // the press and open the list.
+    MouseArea {
+        id: buttonArea
+        objectName: "buttonArea"
+        z: 1
+        width: root.width - 41
+        height: root.height
+        hoverEnabled: true
+        enabled: root.enabled
+        onClicked: root.buttonClicked()
     }
 
     popup: T.Popup {

@@ -35,28 +35,30 @@ Gui.TextField {
             source: "qrc:/image/search.png"
             color: Gui.Theme.palette.textColor
         }
-        NeskoGui.StateHandler {
-            id: stateHandler
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.stateHandlerVisible && root.contentState === Gui.TextFieldStates.LoadingState
-            contentState: visible ? NeskoGui.StateHandler.LoadingState : NeskoGui.StateHandler.DefaultState
-        }
-        NeskoGui.IconButton {
-            id: clearButton
-            objectName: "clearButton"
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            visible: root.text.length > 0 && !stateHandler.visible
-            iconSource: "qrc:/image/cross.png"
-            normalColor: Gui.Theme.palette.textColor
-            tooltipText: qsTr("Clear")
-            onClicked: {
-                root.clear()
-                root.cleared()
-            }
+    }
+
+    // The spinner and the clear button lie above the text input, so that their clicks reach them.
+    NeskoGui.StateHandler {
+        id: stateHandler
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.stateHandlerVisible && root.contentState === Gui.TextFieldStates.LoadingState
+        contentState: visible ? NeskoGui.StateHandler.LoadingState : NeskoGui.StateHandler.DefaultState
+    }
+    NeskoGui.IconButton {
+        id: clearButton
+        objectName: "clearButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.text.length > 0 && !stateHandler.visible
+        iconSource: "qrc:/image/cross.png"
+        normalColor: Gui.Theme.palette.textColor
+        tooltipText: qsTr("Clear")
+        onClicked: {
+            root.clear()
+            root.cleared()
         }
     }
 

@@ -64,6 +64,23 @@ Gui.MessageDialog {
         property var buttonsRowModel: null
         property var viewModel: null
         readonly property var __checkboxes: viewModel && viewModel.checkboxes ? viewModel.checkboxes : []
+        // Writes a tick back into the view model's list. An entry that is an object with properties
+        // is written in place; a plain value (a JavaScript object, or a map from a C++ list) is only
+        // a copy here, so the list is written back whole with the entry changed.
+        function __setChecked(i, value) {
+            const list = viewModel ? viewModel.checkboxes : null
+            if (!list || i < 0 || i >= list.length)
+                return
+            const entry = list[i]
+            if (entry && entry.checkedChanged !== undefined) {
+                entry.checked = value
+                return
+            }
+            const copy = []
+            for (let k = 0; k < list.length; ++k)
+                copy.push(k === i ? Object.assign({}, list[k], { checked: value }) : list[k])
+            viewModel.checkboxes = copy
+        }
         readonly property bool __hasVisibleCheckbox: {
             for (let i = 0; i < __checkboxes.length; ++i)
                 if (__checkboxes[i].visible !== false)
@@ -149,13 +166,15 @@ Gui.MessageDialog {
                     model: messageContent.__checkboxes
                     Row {
                         required property var modelData
+                        required property int index
                         visible: modelData.visible !== false
                         spacing: 8
                         opacity: box.checked ? Gui.Theme.palette.disabledLightOpacity : Gui.Theme.palette.disabledOpacity
                         NeskoGui.Checkbox {
                             id: box
+                            objectName: "messageCheckbox"
                             checked: !!modelData.checked
-                            onToggled: modelData.checked = checked
+                            onToggled: messageContent.__setChecked(index, checked)
                         }
                         NeskoGui.Label {
                             width: messageContent.width - 48 - 28
@@ -166,7 +185,10 @@ Gui.MessageDialog {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: modelData.checked = !modelData.checked
+                                onClicked: {
+                                    box.checked = !box.checked
+                                    messageContent.__setChecked(index, box.checked)
+                                }
                             }
                         }
                     }
