@@ -125,7 +125,7 @@ QString FileSystem::customLocation(Location location, const QString& subDirector
     QString id = QGuiApplication::desktopFileName();
     if (id.isEmpty()) id = QCoreApplication::applicationName();
     QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") + id;
-    if (!subDirectory.isEmpty()) path += u'/' + subDirectory;
+    if (!subDirectory.isEmpty()) path += QLatin1Char('/') + subDirectory;
     return QDir::cleanPath(QDir(path).absolutePath());
 }
 

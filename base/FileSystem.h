@@ -48,11 +48,9 @@ public:
     // standard location. makeDirectory: created with its parents, empty when that fails.
     Q_INVOKABLE static QString location(QStandardPaths::StandardLocation location, bool isWritable = false,
                                         bool makeDirectory = false);
-    // ResourcesLocation: the application's data folder, "<program folder>/../share/<id>" followed by
-    // "/" and subDirectory when given, where the id is the desktop entry's base name
-    // (QGuiApplication::desktopFileName, which the start-up sets to the application id) or, when
-    // none is set, the application name. The installed tree has it beside "bin"; the build tree
-    // mirrors it beside the program's folder. Empty for any other value.
+    // ResourcesLocation: the data folder "<program folder>/../share/<id>[/subDirectory]", the id
+    // being QGuiApplication::desktopFileName (the application id) or else the application name;
+    // the build tree mirrors the installed one. Empty for any other value.
     Q_INVOKABLE static QString customLocation(Base::FileSystem::Location location, const QString& subDirectory = QString());
 
     Q_INVOKABLE static bool copy(const QString& source, const QString& target, bool overwrite = false,

@@ -69,8 +69,7 @@ public:
                           bool irrelevant = false);
     void showMessage(const Feedback::Message& message);
     void setStorage(const boost::shared_ptr<Storage>& storage);
-    // A relative name is taken inside the sound folder of the application's resources. The file
-    // the sound will play from is logged; a missing one as a warning (the pushes stay silent).
+    // A relative name is taken inside the sound folder of the data folder; the file is logged.
     void setAudioFilePath(const QString& path);
     QString audioFilePath() const { return audioFilePath_; }
     // The file the sound plays from.
