@@ -115,10 +115,12 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     home.setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
 
     const QString program = QDir(oldTree).filePath(QStringLiteral("bin/") + app_test::programName());
-    base_test::ChildProcess old(program, {QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")},
-                                home.environment());
+    const QStringList arguments{QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml"), QStringLiteral("--log"),
+                                QStringLiteral("all=trace")};
+    base_test::ChildProcess old(program, arguments, home.environment());
     // The first check runs 10 seconds after the start; the old version quits to install.
-    ASSERT_TRUE(old.waitForFinished(90000)) << home.report().join(u'\n').toStdString() << nginx.errorLog();
+    ASSERT_TRUE(old.waitForFinished(90000)) << home.report().join(u'\n').toStdString() << "\n"
+                                            << home.logs().right(6000).toStdString();
     EXPECT_EQ(old.process().exitCode(), 0);
 
     // The relaunched program reports its start and quits once its window shows.
@@ -141,10 +143,10 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     for (const auto& [pid, what] : lines()) seen << what;
     EXPECT_THAT(seen, testing::Contains(QStringLiteral("offer A new version of Zelto Image Compressor is available!")))
         << seen.join(u'\n').toStdString();
-    EXPECT_THAT(seen, testing::Contains(QStringLiteral("ready")));
+    EXPECT_THAT(seen, testing::Contains(QStringLiteral("ready Install and Relaunch")));
     const QStringList starts = seen.filter(QRegularExpression(QStringLiteral("^start")));
     ASSERT_EQ(starts.size(), 3) << seen.join(u'\n').toStdString();
-    EXPECT_EQ(starts.at(0), QStringLiteral("start --appcast ") + base + QStringLiteral("/appcast.xml"));
+    EXPECT_EQ(starts.at(0), QStringLiteral("start ") + arguments.join(u' '));
     EXPECT_EQ(starts.at(1), QStringLiteral("start --suinstall=") + oldTree);
     EXPECT_EQ(starts.at(2), QStringLiteral("start --suupdated=true"));
     EXPECT_TRUE(seen.filter(QRegularExpression(QStringLiteral("^box"))).isEmpty()) << seen.join(u'\n').toStdString();

@@ -6,19 +6,21 @@
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits)
 //   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update)
-//   "<pid> ready"                         the progress window ready to install; Return is pressed
-//                                         (Install and Relaunch)
+//   "<pid> ready <button>"                the progress window ready to install; its action button
+//                                         (Install and Relaunch) is clicked
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
 //   "<pid> quit"                          a start with "--suupdated=true" quits once its main
 //                                         window has shown
-// The keys go to the windows as the platform would deliver them, through the dialogs' own key
-// handling.
+// Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
+// where no window is active, Return did not reach the progress window's action button, so that
+// one is clicked.)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSet>
@@ -34,6 +36,16 @@ void report(const QString& line) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     // One write per line: the processes share the file.
     file.write(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationPid()).arg(line).toUtf8());
+}
+
+// A click with the left button in the middle of the button.
+void click(QAbstractButton* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
 }
 
 void pressKey(QWidget* window, Qt::Key key) {
@@ -97,10 +109,10 @@ private:
                     pressKey(widget, Qt::Key_Return);
                 }
             } else if (name == QLatin1String("DownloadView")) {
-                const auto* action = widget->findChild<QAbstractButton*>(QStringLiteral("actionButton"));
+                auto* action = widget->findChild<QAbstractButton*>(QStringLiteral("actionButton"));
                 if (action && action->isVisible() && action->isEnabled() && handle(widget, QStringLiteral("ready"))) {
-                    report(QStringLiteral("ready"));
-                    pressKey(widget, Qt::Key_Return);
+                    report(QStringLiteral("ready ") + action->text());
+                    click(action);
                 }
             }
         }
