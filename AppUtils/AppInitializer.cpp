@@ -21,6 +21,7 @@
 #include "feedback/UrlParams.h"
 #include "gui/MetaTypeInit.h"
 #include "gui/Translator.h"
+#include "softwareupdate/Analytics.h"
 #include "softwareupdate/InstallerController.h"
 #include "softwareupdate/ManagerController.h"
 #include "softwareupdate/Installer.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QSettings>
@@ -49,6 +51,18 @@ const Base::MetaTypeInit baseMetaTypeInit;
 const Gui::MetaTypeInit guiMetaTypeInit;
 
 const QString startChannel = QStringLiteral("start");
+
+// The update layer's statistics go through the application's statistics sender, which sends only to
+// the collectors the build names (none in a default build).
+class UpdateStatistics : public SoftwareUpdate::Analytics::Sender {
+public:
+    void addEvent(const QString& category, const QString& action, const QString& label) override {
+        Feedback::Analytics::addEvent(category, action, label);
+    }
+    void scheduleUserProperties(const QVariantMap& properties) override {
+        Feedback::Analytics::scheduleUserProperties(properties);
+    }
+};
 
 // An address of the installed link table; empty (and logged) when the product installed none.
 QString link(QString (Feedback::Links::*getter)()) {
@@ -189,7 +203,7 @@ void AppInitializer::checkAgreement() {
 int AppInitializer::runUpdate() {
     Base::Log::trace(startChannel, QStringLiteral("AppInitializer::runUpdate has started"));
     QSharedPointer<SoftwareUpdate::Installer> installer =
-        QSharedPointer<SoftwareUpdate::Installer>::create(updateParameters, desc.installerGuid);
+        QSharedPointer<SoftwareUpdate::Installer>::create(updateParameters, desc.applicationId);
     QObject::connect(installer.data(), &SoftwareUpdate::Installer::quitRequested, QCoreApplication::instance(),
                      &QCoreApplication::quit);
     std::unique_ptr<SoftwareUpdate::InstallerController> controller = createInstallerController(
@@ -268,6 +282,10 @@ int AppInitializer::run(int& argc, char** argv) {
 
     initAnalytics();
     Feedback::ABTesting::initialize();
+    // The update layer reports through the statistics sender, and the update feed offers enclosures
+    // limited to segments to the installation's own segment.
+    SoftwareUpdate::Analytics::setSender(std::make_shared<UpdateStatistics>());
+    SoftwareUpdate::Analytics::setSegmentSource([] { return static_cast<int>(Feedback::ABTesting::segment()); });
     initResources();
 
     if (isInstallMode())
@@ -313,6 +331,9 @@ void AppInitializer::setApplicationParams() {
     QCoreApplication::setOrganizationName(desc.organizationName);
     QCoreApplication::setApplicationName(desc.applicationName);
     QCoreApplication::setApplicationVersion(desc.applicationVersion);
+    // The installed desktop entry is named after the application id; the data folder too
+    // (Base::FileSystem::customLocation).
+    QGuiApplication::setDesktopFileName(desc.applicationId);
 }
 
 void AppInitializer::initABTesting() { Feedback::ABTesting::initialize(); }

@@ -1,6 +1,7 @@
 #include "agreement/AgreementManager.h"
 
 #include "agreement/AgreementView.h"
+#include "base/FileSystem.h"
 #include "base/Log.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ namespace Agreement {
 
 Manager::Manager(const QString& id, const QString& name, unsigned int version)
     : id_(id), name_(name), version_(QString::number(version)),
-      folders_{QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmora")} {}
+      folders_{Base::FileSystem::customLocation(Base::FileSystem::ResourcesLocation)} {}
 
 QString Manager::agreemeentKey() const { return QStringLiteral("Agreement/%1_v%2").arg(name_, version_); }
 

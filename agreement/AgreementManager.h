@@ -24,7 +24,7 @@ public:
     bool validate();
 
     // The folders searched for "<name>.txt" (or a file named exactly like the agreement), in order.
-    // By default the application's share folder: "<program folder>/../share/velmora".
+    // By default the application's data folder (Base::FileSystem::customLocation).
     QStringList folders() const { return folders_; }
     void setFolders(const QStringList& folders) { folders_ = folders; }
 

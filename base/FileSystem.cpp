@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
@@ -188,11 +189,13 @@ QString FileSystem::location(QStandardPaths::StandardLocation location, bool isW
 
 QString FileSystem::customLocation(Location location, const QString& subDirectory) {
     if (location != ResourcesLocation) return {};
-    const QDir applicationDir(QCoreApplication::applicationDirPath());
-    QDir dir(applicationDir.absoluteFilePath(QStringLiteral("../share/") + QCoreApplication::applicationName()));
-    if (!dir.exists()) dir = QDir(applicationDir.absoluteFilePath(QStringLiteral("resources")));
-    if (!subDirectory.isEmpty() && dir.exists(subDirectory)) dir.cd(subDirectory);
-    return dir.absolutePath();
+    // The desktop entry's base name is the application id; a program that names none (a tool, a
+    // test) is known by its application name.
+    QString id = QGuiApplication::desktopFileName();
+    if (id.isEmpty()) id = QCoreApplication::applicationName();
+    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") + id;
+    if (!subDirectory.isEmpty()) path += QLatin1Char('/') + subDirectory;
+    return QDir::cleanPath(QDir(path).absolutePath());
 }
 
 bool FileSystem::copy(const QString& source, const QString& target, bool overwrite, bool recursive) {

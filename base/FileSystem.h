@@ -48,9 +48,9 @@ public:
     // standard location. makeDirectory: created with its parents, empty when that fails.
     Q_INVOKABLE static QString location(QStandardPaths::StandardLocation location, bool isWritable = false,
                                         bool makeDirectory = false);
-    // ResourcesLocation: the installed data folder "<prefix>/share/<application name>", or the
-    // "resources" folder beside the executable when run from the build tree; descended into
-    // subDirectory when that exists. Empty for any other value.
+    // ResourcesLocation: the data folder "<program folder>/../share/<id>[/subDirectory]", the id
+    // being QGuiApplication::desktopFileName (the application id) or else the application name;
+    // the build tree mirrors the installed one. Empty for any other value.
     Q_INVOKABLE static QString customLocation(Base::FileSystem::Location location, const QString& subDirectory = QString());
 
     Q_INVOKABLE static bool copy(const QString& source, const QString& target, bool overwrite = false,

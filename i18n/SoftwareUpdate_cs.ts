@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Zobrazit web</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Chyba %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Zobrazit web</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>operace byla zrušena</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>stažení informací o aktualizaci se nezdařilo</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>stažení aktualizace se nezdařilo</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>chyba při čtení informací o aktualizaci</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>chybí odkaz na aktualizaci</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>nelze vytvořit soubory ani složky</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>rozbalení archivu se nezdařilo</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>nedostatečná oprávnění</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>spuštění instalátoru se nezdařilo</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>příprava instalace se nezdařila</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Website öffnen</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Fehler %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Website öffnen</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>Vorgang abgebrochen</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>Herunterladen der Update-Informationen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>Herunterladen des Updates fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>Fehler beim Lesen der Update-Informationen</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>Der Update-Link fehlt</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>Dateien oder Ordner können nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>Entpacken des Archivs fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>Unzureichende Berechtigungen</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>Starten des Installationsprogramms fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>Vorbereiten der Installation fehlgeschlagen</translation>
     </message>
 </context>
 <context>

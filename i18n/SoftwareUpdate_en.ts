@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>View Site</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Error %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>View Site</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>operation canceled</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>update info download failed</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>update download failed</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>update info parsing error</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>update link is missing</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>cannot create files or folders</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>failed to extract archive</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>insufficient permissions</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>failed running installer</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>failed preparing shell command</translation>
     </message>
 </context>
 <context>

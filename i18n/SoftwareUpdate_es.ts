@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Ver sitio web</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Error %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Ver sitio web</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>operación cancelada</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>no se pudo descargar la información de la actualización</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>no se pudo descargar la actualización</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>error al leer la información de la actualización</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>falta el enlace de la actualización</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>no se pueden crear archivos ni carpetas</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>no se pudo extraer el archivo comprimido</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>permisos insuficientes</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>no se pudo ejecutar el instalador</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>no se pudo preparar la instalación</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Näytä sivusto</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Virhe %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Näytä sivusto</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>toiminto peruttiin</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>päivitystietojen lataus epäonnistui</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>päivityksen lataus epäonnistui</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>virhe päivitystietojen lukemisessa</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>päivityslinkki puuttuu</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>tiedostoja tai kansioita ei voi luoda</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>arkiston purkaminen epäonnistui</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>riittämättömät käyttöoikeudet</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>asennusohjelman käynnistys epäonnistui</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>asennuksen valmistelu epäonnistui</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Voir le site</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Erreur %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Voir le site</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>opération annulée</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>échec du téléchargement des informations de mise à jour</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>échec du téléchargement de la mise à jour</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>erreur de lecture des informations de mise à jour</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>le lien de mise à jour est manquant</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>impossible de créer des fichiers ou des dossiers</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>échec de l&apos;extraction de l&apos;archive</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>autorisations insuffisantes</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>échec du lancement du programme d&apos;installation</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>échec de la préparation de l&apos;installation</translation>
     </message>
 </context>
 <context>

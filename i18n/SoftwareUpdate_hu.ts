@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Webhely megtekintése</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>%1. hiba</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Webhely megtekintése</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>a művelet megszakítva</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>a frissítési információk letöltése sikertelen</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>a frissítés letöltése sikertelen</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>hiba a frissítési információk feldolgozásakor</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>hiányzik a frissítés hivatkozása</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>nem hozhatók létre fájlok vagy mappák</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>az archívum kibontása sikertelen</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>nincs elegendő jogosultság</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>a telepítő futtatása sikertelen</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>a telepítés előkészítése sikertelen</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Visita il sito</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Errore %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Visita il sito</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>operazione annullata</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>download delle informazioni sull&apos;aggiornamento non riuscito</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>download dell&apos;aggiornamento non riuscito</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>errore nella lettura delle informazioni sull&apos;aggiornamento</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>manca il collegamento all&apos;aggiornamento</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>impossibile creare file o cartelle</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>estrazione dell&apos;archivio non riuscita</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>autorizzazioni insufficienti</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>avvio del programma di installazione non riuscito</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>preparazione dell&apos;installazione non riuscita</translation>
     </message>
 </context>
 <context>

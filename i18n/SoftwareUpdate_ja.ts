@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>サイトを表示</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>エラー %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>サイトを表示</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>操作はキャンセルされました</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>アップデート情報のダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>アップデートのダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>アップデート情報の解析エラー</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>アップデートのリンクがありません</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>ファイルまたはフォルダーを作成できません</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>アーカイブの展開に失敗しました</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>権限が不足しています</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>インストーラーの実行に失敗しました</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>インストールの準備に失敗しました</translation>
     </message>
 </context>
 <context>

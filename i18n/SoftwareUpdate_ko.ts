@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>사이트 보기</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>오류 %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>사이트 보기</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>작업이 취소되었습니다</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>업데이트 정보를 다운로드하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>업데이트를 다운로드하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>업데이트 정보 분석 오류</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>업데이트 링크가 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>파일이나 폴더를 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>압축 파일을 풀지 못했습니다</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>권한이 부족합니다</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>설치 프로그램을 실행하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>설치를 준비하지 못했습니다</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Website bekijken</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Fout %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Website bekijken</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>bewerking geannuleerd</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>downloaden van update-informatie mislukt</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>downloaden van de update mislukt</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>fout bij het lezen van de update-informatie</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>de updatelink ontbreekt</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>kan geen bestanden of mappen aanmaken</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>uitpakken van het archief mislukt</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>onvoldoende rechten</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>starten van het installatieprogramma mislukt</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>voorbereiden van de installatie mislukt</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Otwórz witrynę</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Błąd %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Otwórz witrynę</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>operacja anulowana</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>nie udało się pobrać informacji o aktualizacji</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>nie udało się pobrać aktualizacji</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>błąd odczytu informacji o aktualizacji</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>brak łącza do aktualizacji</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>nie można utworzyć plików ani folderów</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>nie udało się rozpakować archiwum</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>niewystarczające uprawnienia</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>nie udało się uruchomić instalatora</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>nie udało się przygotować instalacji</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Ver site</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Erro %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Ver site</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>operação cancelada</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>falha ao baixar as informações da atualização</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>falha ao baixar a atualização</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>erro ao ler as informações da atualização</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>o link da atualização está ausente</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>não é possível criar arquivos ou pastas</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>falha ao extrair o arquivo compactado</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>permissões insuficientes</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>falha ao executar o instalador</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>falha ao preparar a instalação</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Перейти на сайт</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Ошибка %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Перейти на сайт</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>операция отменена</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>не удалось загрузить сведения об обновлении</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>не удалось загрузить обновление</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>ошибка разбора сведений об обновлении</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>отсутствует ссылка на обновление</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>не удаётся создать файлы или папки</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>не удалось распаковать архив</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>недостаточно прав</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>не удалось запустить установщик</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>не удалось подготовить установку</translation>
     </message>
 </context>
 <context>

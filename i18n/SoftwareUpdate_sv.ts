@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Visa webbplats</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Fel %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Visa webbplats</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>åtgärden avbröts</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>det gick inte att hämta uppdateringsinformationen</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>det gick inte att hämta uppdateringen</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>fel vid tolkning av uppdateringsinformationen</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>länken till uppdateringen saknas</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>det går inte att skapa filer eller mappar</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>det gick inte att packa upp arkivet</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>otillräcklig behörighet</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>det gick inte att köra installationsprogrammet</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>det gick inte att förbereda installationen</translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>Siteyi görüntüle</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>Hata %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>Siteyi görüntüle</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>işlem iptal edildi</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>güncelleme bilgileri indirilemedi</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>güncelleme indirilemedi</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>güncelleme bilgileri okunurken hata oluştu</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>güncelleme bağlantısı eksik</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>dosya veya klasör oluşturulamıyor</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>arşiv açılamadı</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>yetersiz izinler</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>yükleyici çalıştırılamadı</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>kurulum hazırlanamadı</translation>
     </message>
 </context>
 <context>

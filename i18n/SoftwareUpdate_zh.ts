@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>访问网站</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>错误 %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>访问网站</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>操作已取消</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>更新信息下载失败</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>更新下载失败</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>更新信息解析错误</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>缺少更新链接</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>无法创建文件或文件夹</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>解压缩归档失败</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>权限不足</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>运行安装程序失败</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>准备安装失败</translation>
     </message>
 </context>
 <context>

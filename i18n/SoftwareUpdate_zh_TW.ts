@@ -76,6 +76,10 @@
         <source>View Site</source>
         <translation>前往網站</translation>
     </message>
+    <message>
+        <source>Error %1</source>
+        <translation>錯誤 %1</translation>
+    </message>
 </context>
 <context>
     <name>SoftwareUpdate::Manager</name>
@@ -117,6 +121,46 @@
     <message>
         <source>View Site</source>
         <translation>前往網站</translation>
+    </message>
+    <message>
+        <source>operation canceled</source>
+        <translation>操作已取消</translation>
+    </message>
+    <message>
+        <source>update info download failed</source>
+        <translation>更新資訊下載失敗</translation>
+    </message>
+    <message>
+        <source>update download failed</source>
+        <translation>更新下載失敗</translation>
+    </message>
+    <message>
+        <source>update info parsing error</source>
+        <translation>更新資訊解析錯誤</translation>
+    </message>
+    <message>
+        <source>update link is missing</source>
+        <translation>缺少更新連結</translation>
+    </message>
+    <message>
+        <source>cannot create files or folders</source>
+        <translation>無法建立檔案或資料夾</translation>
+    </message>
+    <message>
+        <source>failed to extract archive</source>
+        <translation>解壓縮封存檔失敗</translation>
+    </message>
+    <message>
+        <source>insufficient permissions</source>
+        <translation>權限不足</translation>
+    </message>
+    <message>
+        <source>failed running installer</source>
+        <translation>執行安裝程式失敗</translation>
+    </message>
+    <message>
+        <source>failed preparing shell command</source>
+        <translation>準備安裝失敗</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSettings>
@@ -144,6 +145,16 @@ void Center::startClosingTimer(const QSharedPointer<Notification>& notification)
     });
     timer->start(static_cast<int>(std::clamp<qint64>(notification->duration() * 1000, 0, INT_MAX)));
     timers_.emplace(key, std::move(timer));
+}
+
+void Center::setAudioFilePath(const QString& path) {
+    audioFilePath_ = path;
+    if (path.isEmpty()) return;
+    const QString file = soundPath();
+    if (QFileInfo(file).isFile())
+        Base::Log::info(QStringLiteral("Notification::Center"), QStringLiteral("sound file: %1").arg(file));
+    else
+        Base::Log::warning(QStringLiteral("Notification::Center"), QStringLiteral("sound file not found: %1").arg(file));
 }
 
 QString Center::soundPath() const {

@@ -69,8 +69,8 @@ public:
                           bool irrelevant = false);
     void showMessage(const Feedback::Message& message);
     void setStorage(const boost::shared_ptr<Storage>& storage);
-    // A relative name is taken inside the sound folder of the application's resources.
-    void setAudioFilePath(const QString& path) { audioFilePath_ = path; }
+    // A relative name is taken inside the sound folder of the data folder; the file is logged.
+    void setAudioFilePath(const QString& path);
     QString audioFilePath() const { return audioFilePath_; }
     // The file the sound plays from.
     QString soundPath() const;

@@ -40,7 +40,7 @@ void InstallerController::installerCompleted() { deleteWindow(); }
 void InstallerController::installerFailed(SoftwareUpdate::Installer::Error error) {
     deleteWindow();
     if (error == Installer::CancelError) return;
-    const QString text = installerFailedInformationMessage() + QStringLiteral("Error %1").arg(static_cast<int>(error));
+    const QString text = installerFailedInformationMessage() + tr("Error %1").arg(static_cast<int>(error));
     if (VelMessageBox::showMessage(tr("Can't automatically update application!"), text, tr("View Site")) == 0)
         QDesktopServices::openUrl(QUrl(siteUrl_));
 }

@@ -120,10 +120,27 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
 void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error, QString description) {
     deleteWindows();
     if (error == Manager::CancelError) return;
-    QString text = updateFailedInformationMessage() + Manager::ErrorToString(error);
+    QString text = updateFailedInformationMessage() + errorText(error);
     if (!description.isEmpty()) text += QStringLiteral("<br><br>") + description;
     if (VelMessageBox::showMessage(tr("Can't automatically update application!"), text, tr("View Site")) == 0)
         QDesktopServices::openUrl(QUrl(siteUrl_));
+}
+
+QString ManagerController::errorText(Manager::Error error) {
+    // The same words as Manager::ErrorToString, which logs and statistics keep in English.
+    switch (error) {
+    case Manager::CancelError: return tr("operation canceled");
+    case Manager::AppcastNetworkError: return tr("update info download failed");
+    case Manager::AutoUrlNetworkError: return tr("update download failed");
+    case Manager::ParseError: return tr("update info parsing error");
+    case Manager::AutoUrlError: return tr("update link is missing");
+    case Manager::FileSystemError: return tr("cannot create files or folders");
+    case Manager::DecompressError: return tr("failed to extract archive");
+    case Manager::NoAdminRightsError: return tr("insufficient permissions");
+    case Manager::ShellError: return tr("failed running installer");
+    case Manager::PatchFormatError: return tr("failed preparing shell command");
+    }
+    return Manager::ErrorToString(error);
 }
 
 void ManagerController::managerDownloadProgress(qint64 received, qint64 total) {

@@ -33,6 +33,9 @@ public:
                       Schedule schedule, QObject* parent = nullptr);
     ~ManagerController() override;
 
+    // The error as the failure box shows it, in the user's language.
+    static QString errorText(Manager::Error error);
+
     // The windows shown now; null when none. For tests and the application's window handling.
     UpdateView* updateView() const { return updateView_.data(); }
     DownloadView* downloadView() const { return downloadView_.data(); }

@@ -4,6 +4,7 @@
 // which ends the run) and the order of the teardown.
 #include "support/shell_home.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -48,6 +49,14 @@ TEST_F(StartUpFixture, FirstStartRunsTheChainAndTakesASecondStartsCommandLine) {
                    QStringLiteral("Attempt to loading app.db Database has finished"),
                    QStringLiteral("Tracking screen '"), QStringLiteral("Application execution has started"),
                    QStringLiteral("about-to-quit: keys="), QStringLiteral("shutdown: keys=")});
+
+    // The update layer reports through the statistics sender (the manager's first event, logged
+    // by the sender; a default build has no collector to send it to) and knows the segment.
+    EXPECT_FALSE(logLines(first).filter(QStringLiteral("&ec=Update&ea=AutoUpdateEnabled")).isEmpty());
+    const QStringList segment = probes(first).filter(QRegularExpression(QStringLiteral("^update segment ")));
+    ASSERT_EQ(segment.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^update segment (\\d) of \\1$")).match(segment.at(0)).hasMatch())
+        << segment.at(0).toStdString();
 
     // The news option's local path became a file address the feed was read from.
     const QString newsAddress = QUrl::fromLocalFile(home.path() + QStringLiteral("/news.json")).toString();

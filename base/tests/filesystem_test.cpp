@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,7 +127,31 @@ TEST_F(FileSystemTest, Locations) {
     qunsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(FileSystem::customLocation(FileSystem::Location(1)), "");
-    EXPECT_FALSE(FileSystem::customLocation(FileSystem::ResourcesLocation).isEmpty());
+}
+
+// The data folder lies beside the program's folder, named after the desktop entry (the
+// application id) or, without one, after the application name.
+TEST_F(FileSystemTest, ResourcesLocationIsTheShareFolderBesideTheProgramsFolder) {
+    const QString share = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/"));
+    const QString name = QCoreApplication::applicationName();
+    struct Case {
+        const char* desktopFileName;
+        const char* subFolder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", "", share + u'/' + name},
+        {"", "audio", share + u'/' + name + QStringLiteral("/audio")},
+        {"org.example.app", "", share + QStringLiteral("/org.example.app")},
+        {"org.example.app", "audio", share + QStringLiteral("/org.example.app/audio")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.desktopFileName) + " / " + c.subFolder);
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(c.desktopFileName));
+        EXPECT_EQ(FileSystem::customLocation(FileSystem::ResourcesLocation, QString::fromLatin1(c.subFolder)),
+                  c.expected);
+    }
+    QGuiApplication::setDesktopFileName(QString());
 }
 
 TEST_F(FileSystemTest, CopyOverwritesAReadOnlyTargetOnlyWhenAsked) {

@@ -29,7 +29,7 @@ const QSet<QString> kSameInEveryLanguage{
     "Format", "Original", "Port", "Copyright © %1 %2."};
 // Words that one language writes as English does.
 const QSet<std::pair<QString, QString>> kSameInLanguage{
-    {"es", "Error"}, {"es", "General"}, {"es", "Manual"},   {"pt", "Manual"},
+    {"es", "Error"}, {"es", "Error %1"}, {"es", "General"}, {"es", "Manual"},   {"pt", "Manual"},
     {"fr", "Excellent"}, {"it", "File"}, {"it", "Password"}, {"nl", "Help"}};
 
 QString languageOf(const QString& fileName) {

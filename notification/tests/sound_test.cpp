@@ -5,6 +5,8 @@
 #include "multimedia/AudioBackend.h"
 #include "multimedia/AudioPlayer.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTest>
 
@@ -54,8 +56,11 @@ TEST(NotificationSound, PushWithTheSwitchOnPlaysTheAlertOnce) {
     });
     Notification::Center::setSystemNotifier({[] { return false; }, {}});
     Notification::Center center;
+    // The application's own file, found through the data folder's rule.
+    QGuiApplication::setDesktopFileName(QStringLiteral(APPLICATION_ID));
     center.setAudioFilePath(QStringLiteral("alert.mp3"));
-    EXPECT_TRUE(center.soundPath().endsWith(QStringLiteral("/audio/alert.mp3"))) << center.soundPath().toStdString();
+    EXPECT_EQ(center.soundPath(), QStringLiteral(APPLICATION_DATA_DIR "/audio/alert.mp3"));
+    ASSERT_TRUE(QFileInfo(center.soundPath()).isFile()) << center.soundPath().toStdString();
 
     // Off by default; an irrelevant push stays silent whatever the switch.
     center.pushNotification(Notification::Params());

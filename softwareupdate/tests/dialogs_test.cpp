@@ -4,6 +4,7 @@
 #include "archive_fixtures.h"
 #include "scripted_network.h"
 
+#include "softwareupdate/Analytics.h"
 #include "softwareupdate/DownloadView.h"
 #include "softwareupdate/Installer.h"
 #include "softwareupdate/InstallerController.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -204,6 +206,40 @@ TEST_F(ManagerControllerTest, OfferDownloadAndInstall) {
     EXPECT_EQ(manager->state(), Manager::InstallingState);
     EXPECT_EQ(quit.count(), 1);
     EXPECT_EQ(manager->handOffArguments(), QStringList{"--suinstall=" + QFileInfo(installed).absoluteFilePath()});
+}
+
+// The failure box speaks the user's language (the German catalogue of the application); the
+// statistics label keeps the English words of the error.
+TEST_F(ManagerControllerTest, TheFailureBoxIsTranslatedTheStatisticsLabelIsNot) {
+    struct Labels : SoftwareUpdate::Analytics::Sender {
+        void addEvent(const QString&, const QString& action, const QString& label) override {
+            if (action == QLatin1String("Failed")) failures << label;
+        }
+        void scheduleUserProperties(const QVariantMap&) override {}
+        QStringList failures;
+    };
+    auto labels = std::make_shared<Labels>();
+    SoftwareUpdate::Analytics::setSender(labels);
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/i18n/SoftwareUpdate_de.qm")));
+    QCoreApplication::installTranslator(&german);
+
+    network->endWith = SoftwareUpdate::DownloadEvent::ErrorDownload;
+    make();
+    Browser browser;
+    BoxAnswer box(QStringLiteral("Website öffnen"));
+    manager->check();
+    ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+    button(controller->updateView(), "actionButton")->click();
+    EXPECT_TRUE(waitFor([&] { return box.seen(); }));
+    QCoreApplication::removeTranslator(&german);
+    SoftwareUpdate::Analytics::setSender(nullptr);
+
+    EXPECT_EQ(box.text, "Die Anwendung kann nicht automatisch aktualisiert werden!");
+    EXPECT_THAT(box.informativeText.toStdString(), HasSubstr("Herunterladen des Updates fehlgeschlagen"));
+    EXPECT_THAT(box.informativeText.toStdString(), testing::Not(HasSubstr("update download failed")));
+    EXPECT_EQ(labels->failures, QStringList{"SoftwareUpdate::Manager: update download failed error, description: "});
+    EXPECT_EQ(browser.opened, QStringList{siteUrl});
 }
 
 TEST_F(ManagerControllerTest, OutcomesThatEndInAMessage) {

@@ -18,10 +18,12 @@
 #include "agreement/AgreementView.h"
 #include "base/Application.h"
 #include "base/Log.h"
+#include "feedback/ABTesting.h"
 #include "feedback/Links.h"
 #include "feedback/MessageCenter.h"
 #include "feedback/NewsCenter.h"
 #include "mvvm/Dialog.h"
+#include "softwareupdate/Analytics.h"
 #include "softwareupdate/Manager.h"
 #include "velmora/http/HttpApplicationContext.h"
 #include "velmora/http/HttpRequestsPool.h"
@@ -136,6 +138,11 @@ protected:
         probeDestroyed(item, "quick item");
         probeDestroyed(application.get(), "application");
         probe(QStringLiteral("log %1").arg(Base::Log::logFile()));
+        // The update layer's view of the installation's A/B segment.
+        const std::optional<int> segment = SoftwareUpdate::Analytics::segment();
+        probe(QStringLiteral("update segment %1 of %2")
+                  .arg(segment ? QString::number(*segment) : QStringLiteral("none"))
+                  .arg(Feedback::ABTesting::segment()));
         QTimer::singleShot(0, application.get(), [] { probe(QStringLiteral("window shown")); });
         if (qEnvironmentVariable("TEST_REJECT_AGREEMENT") == QLatin1String("1"))
             pollAgreement();

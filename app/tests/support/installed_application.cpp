@@ -1,0 +1,129 @@
+#include "installed_application.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace app_test {
+
+QString programName() { return QStringLiteral(PROGRAM_NAME); }
+QString applicationId() { return QStringLiteral(APPLICATION_ID); }
+QString buildProgram() { return QStringLiteral(BUILD_PROGRAM); }
+
+QString installApplication(const QString& prefix, const QString& staging) {
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DESTDIR"));
+    if (!staging.isEmpty()) environment.insert(QStringLiteral("DESTDIR"), staging);
+    install.setProcessEnvironment(environment);
+    install.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(BUILD_TREE),
+                                                  QStringLiteral("--prefix"), prefix});
+    if (!install.waitForFinished(120000)) return QStringLiteral("cmake --install did not finish");
+    if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
+        return QStringLiteral("cmake --install failed: ") + QString::fromLocal8Bit(install.readAll());
+    return {};
+}
+
+std::map<QString, QByteArray> snapshot(const QString& root) {
+    std::map<QString, QByteArray> tree;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(root).relativeFilePath(path);
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) continue;
+        QByteArray entry = QByteArray::number(status.st_mode & 07777, 8) + ' ';
+        if (S_ISLNK(status.st_mode)) {
+            entry += "-> " + QByteArray::fromStdString(std::filesystem::read_symlink(QFile::encodeName(path).toStdString()).string());
+        } else if (S_ISDIR(status.st_mode)) {
+            entry += "<dir>";
+        } else if (S_ISFIFO(status.st_mode)) {
+            entry += "<fifo>";
+        } else {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) entry += file.readAll();
+        }
+        tree[name] = entry;
+    }
+    return tree;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+ApplicationHome::ApplicationHome() {
+    const QString root = home_.path();
+    for (const char* folder : {"config", "data", "cache", "runtime"}) QDir(root).mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert(QStringLiteral("HOME"), root);
+    environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    environment_.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+    environment_.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment_.remove(QStringLiteral("DISPLAY"));
+    environment_.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(UPDATE_DIALOG_PROBE));
+    // In an address-sanitizer build the probe is loaded ahead of the sanitizer's runtime.
+    environment_.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    environment_.insert(QStringLiteral("UPDATE_PROBE_REPORT"), root + QStringLiteral("/probe-report"));
+}
+
+QString ApplicationHome::settingsFile() const {
+    return home_.path() + QStringLiteral("/config/zelto.app/Zelto Image Compressor.conf");
+}
+
+QString ApplicationHome::organisationSettingsFile() const {
+    return home_.path() + QStringLiteral("/config/zelto.app/Applications.conf");
+}
+
+void ApplicationHome::setSetting(const QString& key, const QVariant& value) const {
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+QStringList ApplicationHome::report() const {
+    QFile file(home_.path() + QStringLiteral("/probe-report"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString ApplicationHome::logs() const {
+    QString text;
+    QDirIterator it(home_.path() + QStringLiteral("/data"), {QStringLiteral("*.log")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
+void ApplicationHome::endReportedProcesses() const {
+    const QByteArray mark = "UPDATE_PROBE_REPORT=" + QFile::encodeName(home_.path()) + "/probe-report";
+    for (const QString& line : report()) {
+        const pid_t pid = line.section(u' ', 0, 0).toInt();
+        if (pid <= 0) continue;
+        // Only a process that still carries this home's report in its environment is ours.
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly)) continue;
+        if (!environ.readAll().split('\0').contains(mark)) continue;
+        ::kill(pid, SIGKILL);
+    }
+}
+
+}  // namespace app_test

@@ -1,0 +1,59 @@
+// What the tests of the installed application share: the application installed into a prefix with
+// "cmake --install" (as a user installs it), a temporary home to run it in (XDG folders, the
+// offscreen platform, the probe that answers the update windows, see update_dialog_probe.cpp), the
+// probe's report, and snapshots of trees to compare them before and after an update.
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <map>
+
+namespace app_test {
+
+// The program's name and the application id the tree is named after.
+QString programName();
+QString applicationId();
+// The program in the build tree.
+QString buildProgram();
+
+// "cmake --install <build tree> --prefix <prefix>"; an empty text on success, else what went wrong.
+// With a staging folder the tree is made for the prefix but written below the staging folder
+// (DESTDIR), at <staging><prefix>: an update package is built so, for the prefix it replaces.
+QString installApplication(const QString& prefix, const QString& staging = QString());
+
+// Every entry below root (hidden ones too) with its content: files by their bytes, links by their
+// target, folders as "<dir>", named pipes as "<fifo>"; the mode's permission bits are added.
+std::map<QString, QByteArray> snapshot(const QString& root);
+// The names in a folder, hidden ones too, sorted.
+QStringList entries(const QString& folder);
+
+// A home of its own for the application's runs, with the application's settings file at hand.
+class ApplicationHome {
+public:
+    ApplicationHome();
+    bool isValid() const { return home_.isValid(); }
+    QString path() const { return home_.path(); }
+    // HOME, the XDG folders, the offscreen platform, no session bus, the probe and its report.
+    QProcessEnvironment environment() const { return environment_; }
+    // The application's settings ("zelto.app/Zelto Image Compressor.conf") and the organisation's.
+    QString settingsFile() const;
+    QString organisationSettingsFile() const;
+    void setSetting(const QString& key, const QVariant& value) const;
+    // The probe's lines, "<pid> <what>", in the order written.
+    QStringList report() const;
+    // The application's log files (under the data folder), joined.
+    QString logs() const;
+    // Ends (SIGKILL, by pid) every process the probe reported that still runs.
+    void endReportedProcesses() const;
+
+private:
+    QTemporaryDir home_;
+    QProcessEnvironment environment_;
+};
+
+}  // namespace app_test

@@ -1,0 +1,142 @@
+// Loaded into the application by LD_PRELOAD from the tests of the installed application; every
+// process started with it (the application, the new version in install mode, the relaunched one)
+// appends lines to the file named by UPDATE_PROBE_REPORT, each "<pid> <what>":
+//   "<pid> start <arguments>"             when the application object exists
+//   "<pid> window"                        when the main window has shown
+//   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
+//                                         it is cancelled (the application then quits)
+//   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update)
+//   "<pid> ready <button>"                the progress window ready to install; its action button
+//                                         (Install and Relaunch) is clicked
+//   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
+//   "<pid> quit"                          a start with "--suupdated=true" quits once its main
+//                                         window has shown
+// Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
+// where no window is active, Return did not reach the progress window's action button, so that
+// one is clicked.)
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+void report(const QString& line) {
+    const QString path = qEnvironmentVariable("UPDATE_PROBE_REPORT");
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    // One write per line: the processes share the file.
+    file.write(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationPid()).arg(line).toUtf8());
+}
+
+// A click with the left button in the middle of the button.
+void click(QAbstractButton* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
+void pressKey(QWidget* window, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+class UpdateDialogProbe : public QObject {
+public:
+    explicit UpdateDialogProbe(QObject* parent) : QObject(parent) {
+        quitAfterWindow_ = QCoreApplication::arguments().contains(QStringLiteral("--suupdated=true"));
+        QStringList arguments = QCoreApplication::arguments();
+        arguments.removeFirst();
+        report(QStringLiteral("start ") + arguments.join(u' '));
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(&timer_, &QTimer::timeout, this, &UpdateDialogProbe::look);
+        timer_.start(100);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!windowShown_ && event->type() == QEvent::Expose) {
+            if (auto* window = qobject_cast<QQuickWindow*>(watched); window && window->isExposed()) {
+                windowShown_ = true;
+                connect(window, &QQuickWindow::frameSwapped, this, &UpdateDialogProbe::mainWindowShown,
+                        Qt::SingleShotConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    void mainWindowShown() {
+        report(QStringLiteral("window"));
+        if (quitAfterWindow_) {
+            report(QStringLiteral("quit"));
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        }
+    }
+
+    // The dialogs are modal and run their own event loops; the timer runs in them too.
+    void look() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible()) continue;
+            const QString name = widget->objectName();
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                if (handle(box, QString()))
+                    report(QStringLiteral("box %1 | %2").arg(box->text(), box->informativeText()));
+                pressKey(box, Qt::Key_Escape);
+            } else if (name == QLatin1String("AgreementView")) {
+                if (handle(widget, QString())) {
+                    const auto* text = widget->findChild<QTextEdit*>(QStringLiteral("agreementText"));
+                    report(QStringLiteral("agreement ") + (text ? text->toPlainText().section(u'\n', 0, 0) : QString()));
+                }
+                pressKey(widget, Qt::Key_Escape);
+            } else if (name == QLatin1String("UpdateView")) {
+                if (handle(widget, QString())) {
+                    const auto* title = widget->findChild<QLabel*>(QStringLiteral("titleLabel"));
+                    report(QStringLiteral("offer ") + (title ? title->text() : QString()));
+                    pressKey(widget, Qt::Key_Return);
+                }
+            } else if (name == QLatin1String("DownloadView")) {
+                auto* action = widget->findChild<QAbstractButton*>(QStringLiteral("actionButton"));
+                if (action && action->isVisible() && action->isEnabled() && handle(widget, QStringLiteral("ready"))) {
+                    report(QStringLiteral("ready ") + action->text());
+                    click(action);
+                }
+            }
+        }
+    }
+
+    // True the first time a window is seen in this state.
+    bool handle(QWidget* window, const QString& state) {
+        const QString key = QString::number(reinterpret_cast<quintptr>(window)) + state;
+        if (seen_.contains(key)) return false;
+        seen_.insert(key);
+        return true;
+    }
+
+    QTimer timer_;
+    QSet<QString> seen_;
+    bool windowShown_ = false;
+    bool quitAfterWindow_ = false;
+};
+
+void installProbe() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    new UpdateDialogProbe(QCoreApplication::instance());
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProbe)
