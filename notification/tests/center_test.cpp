@@ -377,7 +377,8 @@ TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
          QStringLiteral("a &lt; b")},
         {"style background", QStringLiteral("<p style=\"background-image: url(%1/css.png)\">x</p>").arg(base),
          QStringLiteral("x")},
-        {"style sheet", QStringLiteral("<link rel=\"stylesheet\" href=\"file:///dev/zero\">x"), QStringLiteral("x")},
+        // Rich text hides what follows a link element, so nothing is left to show.
+        {"style sheet", QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"file:///dev/zero\">x"), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
