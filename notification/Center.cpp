@@ -36,9 +36,11 @@ namespace Notification {
 namespace {
 
 const QString irrelevantMark = QStringLiteral("irrelevant");
+const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
+const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
-// A document that records whether reading or laying out its text asks for any resource (a style
-// sheet while parsing) and hands out nothing.
+// A document that records whether reading its text asks for any resource (a style sheet) and
+// hands out nothing.
 class ResourceProbe : public QTextDocument {
 public:
     bool asked = false;
@@ -64,8 +66,6 @@ QString withoutResources(const QString& text) {
     plain.remove(QChar::ObjectReplacementCharacter);
     return plain.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
-const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
-const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
 Center::SystemNotifier& systemNotifier() {
     static Center::SystemNotifier notifier;
