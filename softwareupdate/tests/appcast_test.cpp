@@ -266,7 +266,7 @@ TEST(AppcastSelection, UnreadableFeeds) {
 TEST(AppcastSelection, LongReleaseNotesAreRead) {
     std::string notes;
     for (int i = 0; i < 400; ++i)
-        notes += "<li><p>Fixed <b>issue " + std::to_string(i) +
+        notes += "<li><p>Faster <b>export " + std::to_string(i) +
                  "</b> in the <i>compression</i> of large pictures.</p><ul><li><span>detail</span></li></ul></li>";
     const std::string html = "<![CDATA[<h2>What's new</h2><ul>" + notes +
                              "</ul><table><tr><td><div><div><div>deep</div></div></div></td></tr></table>]]>";
@@ -286,7 +286,7 @@ TEST(AppcastSelection, LongReleaseNotesAreRead) {
     EXPECT_TRUE(outcome.taken);
     EXPECT_EQ(outcome.version, "3.30");
     ASSERT_EQ(outcome.descriptions.size(), 30);
-    EXPECT_TRUE(outcome.descriptions[0].contains(QStringLiteral("issue 399")));
+    EXPECT_TRUE(outcome.descriptions[0].contains(QStringLiteral("export 399")));
 }
 
 }  // namespace
