@@ -4,6 +4,7 @@
 #include "base/Platform.h"
 #include "feedback/Clock.h"
 #include "feedback/RunLogger.h"
+#include "feedback/UrlParams.h"
 #include "velmora/advertisement/provider.h"
 #include "velmora/async/stop_token.h"
 #include "velmora/http/HttpApplicationContext.h"
@@ -41,6 +42,8 @@ InternalAd getAd(const velmora::http::HttpApplicationContext& context, const boo
     try {
         const std::string url = ad->banner_url();
         if (url.empty()) return result;
+        // Banners come only from the web: a local address ("file:///dev/zero") is never read.
+        if (!UrlParams::isWebAddress(QString::fromStdString(url))) return result;
         velmora::http::HttpDownloaderHelper download(context);
         download.stopToken(stop);
         // A banner cut short is a failed download, never a picture.

@@ -6,13 +6,18 @@
 #include "base/Log.h"
 #include "base/Version.h"
 #include "feedback/Clock.h"
+#include "feedback/DocumentLimits.h"
 #include "feedback/PoolSender.h"
 #include "feedback/RequestSender.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSimpleRequest.h"
+#include "velmora/util/document_limits.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QSettings>
 #include <QUrl>
 
@@ -127,7 +132,11 @@ MessageCenter::MessageCenter(const std::shared_ptr<velmora::http::HttpRequestsPo
                              MessageCenterLaunchParams&& params, QObject* parent)
     : MessageCenter(poolSender(pool), std::move(params), parent) {}
 
-MessageCenter::~MessageCenter() = default;
+MessageCenter::~MessageCenter() {
+    // A feed still being read uses the centre's logger: wait for it (the reading is bounded).
+    for (auto* reading : findChildren<QFutureWatcherBase*>())
+        reading->waitForFinished();
+}
 
 void MessageCenter::start() {
     // An empty feed address switches the centre off.
@@ -142,6 +151,7 @@ void MessageCenter::reload() {
     velmora::http::HttpSimpleRequest request;
     request.url = params_.url.toStdString();
     request.version = 11;
+    request.maxContentSize = velmora::feedDocumentMaxBytes;
     auto handle = Base::Dispatch::executableInContextThread(
         this, [this](velmora::http::HttpSimpleResponse response) { handleResponse(response); });
     sender_->performRequest(request, true,
@@ -157,13 +167,28 @@ void MessageCenter::handleResponse(const velmora::http::HttpSimpleResponse& resp
         return;
     }
     MessageProcessParams params{QByteArray::fromStdString(response.content), params_, currentDateTime()};
-    const bool all = processMessages(extractMessages(std::move(params)));
-    timer_->start(all ? fetchIntervalMs : pendingFetchIntervalMs);
+    // The feed is read on the pool, never on the window's thread; delivery comes back here.
+    auto* reading = new QFutureWatcher<QList<Message>>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading] {
+        const QList<Message> messages = reading->result();
+        reading->deleteLater();
+        const bool all = processMessages(messages);
+        timer_->start(all ? fetchIntervalMs : pendingFetchIntervalMs);
+    });
+    reading->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [this, params = std::move(params)]() mutable {
+        return extractMessages(std::move(params));
+    }));
 }
 
 QList<Message> MessageCenter::extractMessages(MessageProcessParams&& params) const {
     QList<Message> result;
     const_cast<MessageCenter*>(this)->write(velmora::log::info, "extracting messages");
+    const QString refusal = checkXmlDocument(params.body);
+    if (!refusal.isEmpty()) {
+        const_cast<MessageCenter*>(this)->write(velmora::log::error, "message feed refused: " + refusal.toStdString());
+        const_cast<MessageCenter*>(this)->write(velmora::log::info, "extracted 0 messages");
+        return result;
+    }
     try {
         QDomDocument document;
         if (document.setContent(QString::fromUtf8(params.body))) {

@@ -3,6 +3,10 @@
 // ("MessageCenter/<id>") and emits each one to deliver. The first fetch comes 30 s after start();
 // then every 6 hours, or after 15 minutes while new messages wait.
 //
+// The feed is downloaded up to velmora::feedDocumentMaxBytes and read on Qt's global thread pool; a
+// document larger than that or nested deeper than velmora::feedDocumentMaxDepth delivers nothing
+// (logged as an error). Delivery and the next fetch are decided back on the centre's thread.
+//
 // A "launch" filter whose "each" is 0, negative or no number divides nothing: the message is
 // excluded. Actions whose address is not http or https are dropped (logged).
 #pragma once
@@ -40,7 +44,7 @@ public:
 
     void start();
 
-    // The messages of a feed that pass the filters, in document order.
+    // The messages of a feed that pass the filters, in document order. Safe on any thread.
     QList<Message> extractMessages(MessageProcessParams&& params) const;
     // Delivers the messages; false when a new message stopped the walk before the end.
     bool processMessages(const QList<Message>& messages);

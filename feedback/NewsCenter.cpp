@@ -11,6 +11,7 @@
 #include "feedback/UrlParams.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSimpleRequest.h"
+#include "velmora/util/document_limits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Feedback {
 
@@ -63,6 +65,14 @@ qint64 milliseconds(const Json& value) {
     return static_cast<qint64>(number);
 }
 
+// A picture of the feed is loaded only from the web; any other address (a local file, data) is
+// dropped and the picture stays empty.
+QString webPicture(const QString& url) {
+    if (url.isEmpty() || UrlParams::isWebAddress(url)) return url;
+    Base::Log::warning(tag, QStringLiteral("parseSlideNode: slide picture is not a web address, not loaded"));
+    return {};
+}
+
 bool present(const Json& node, const char* key) {
     return node.is_object() && node.contains(key) && !node.at(key).is_null();
 }
@@ -98,7 +108,7 @@ bool parseSlideNode(const Json& value, QList<QSharedPointer<NewsSlideItem>>& sli
     if (!value.is_array()) return false;
     for (const auto& element : value) {
         try {
-            const QString background = text(element, "background");
+            const QString background = webPicture(text(element, "background"));
             std::string duration = "4000";
             if (element.contains("duration") && element.at("duration").is_string())
                 duration = element.at("duration").get<std::string>();
@@ -144,6 +154,7 @@ void NewsCenter::update() {
         request_->url = url_.toStdString();
         request_->method = boost::beast::http::verb::get;
         request_->version = 11;
+        request_->maxContentSize = velmora::feedDocumentMaxBytes;
     }
     // The response reaches processResponse on the centre's thread, or nowhere once it is gone.
     auto handle = Base::Dispatch::executableInContextThread(this, Base::Dispatch::bind(&NewsCenter::processResponse, this));
@@ -191,6 +202,11 @@ void NewsCenter::signalCounters() {
 
 bool NewsCenter::parse(const QByteArray& document) {
     Base::NotifyList::Items parsed;
+    const std::string refusal = velmora::checkJsonDocument(std::string_view(document.constData(), document.size()));
+    if (!refusal.empty()) {
+        Base::Log::error(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromStdString(refusal)));
+        return false;
+    }
     try {
         const Json root = Json::parse(document.constData(), document.constData() + document.size());
         const Json& news = root.at("news");

@@ -80,10 +80,14 @@ QString Affiliate::identifier() {
     return id;
 }
 
+bool UrlParams::isWebAddress(const QString& url) {
+    const QString scheme = QUrl(url).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
 bool UrlParams::openWebLink(const QString& url, Options options) {
     const QUrl target(addParams(url, options));
-    const QString scheme = target.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    if (!isWebAddress(target.toString())) return false;
     QDesktopServices::openUrl(target);
     return true;
 }

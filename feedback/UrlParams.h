@@ -26,6 +26,10 @@ public:
     // are inserted as they are.
     Q_INVOKABLE static QString addParams(const QString& url, Feedback::UrlParams::Options options = {});
 
+    // Whether an address from the network is a web address (http or https, any letter case): the
+    // only kind that is opened, or loaded as a picture.
+    static bool isWebAddress(const QString& url);
+
     // Addresses that come from the network are opened only when they are web pages (http or https);
     // the parameters are added first. Returns whether the page was handed to the desktop.
     static bool openWebLink(const QString& url, Feedback::UrlParams::Options options = {});

@@ -20,6 +20,10 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSettings>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
+#include <QVariant>
 
 #include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
@@ -35,6 +39,34 @@ namespace {
 const QString irrelevantMark = QStringLiteral("irrelevant");
 const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
 const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
+
+// A document that records whether reading its text asks for any resource (a style sheet) and
+// hands out nothing.
+class ResourceProbe : public QTextDocument {
+public:
+    bool asked = false;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override {
+        asked = true;
+        return {};
+    }
+};
+
+// Message texts come from the network and are shown as rich text. A text that refers to anything
+// to load (a picture, a background, a style sheet; remote or local) is shown as its plain text, so
+// that showing a message never fetches anything.
+QString withoutResources(const QString& text) {
+    ResourceProbe probe;
+    probe.setHtml(text);
+    bool refers = probe.asked;
+    for (const QTextFormat& format : probe.allFormats())
+        refers = refers || format.isImageFormat() || format.hasProperty(QTextFormat::BackgroundImageUrl);
+    if (!refers) return text;
+    QString plain = probe.toPlainText();
+    plain.remove(QChar::ObjectReplacementCharacter);
+    return plain.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
 
 Center::SystemNotifier& systemNotifier() {
     static Center::SystemNotifier notifier;
@@ -202,8 +234,8 @@ void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
     Params params;
     params.type = NotificationType::Web;
-    params.title = message.title;
-    params.description = message.content;
+    params.title = withoutResources(message.title);
+    params.description = withoutResources(message.content);
     params.analyticsId = message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
     params.pinned = true;
     params.duration = 10;

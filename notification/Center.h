@@ -67,6 +67,8 @@ public:
                           const QPointer<QObject>& owner = {}, bool irrelevant = false);
     void pushNotification(Params&& params, const QString& id = {}, const QPointer<QObject>& owner = {},
                           bool irrelevant = false);
+    // An in-app message as a pinned notification. Its title and text are shown as rich text; one that
+    // refers to a picture, a background or a style sheet is shown as its plain text instead.
     void showMessage(const Feedback::Message& message);
     void setStorage(const boost::shared_ptr<Storage>& storage);
     // A relative name is taken inside the sound folder of the data folder; the file is logged.

@@ -2,7 +2,9 @@
 // matched literally, prefix included.
 #include "softwareupdate/Appcast.h"
 
+#include "base/Log.h"
 #include "base/Version.h"
+#include "feedback/DocumentLimits.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -58,6 +60,13 @@ bool isAllowedFeedLink(const QString& url, const QString& feedUrl) {
 
 bool selectPatch(const QByteArray& data, const AppcastInputs& in, Patch& result, QString& error) {
     try {
+        // A feed larger or deeper than any feed may be is not read at all.
+        const QString refusal = Feedback::checkXmlDocument(data);
+        if (!refusal.isEmpty()) {
+            Base::Log::error(QStringLiteral("SoftwareUpdate"), QStringLiteral("appcast refused: %1").arg(refusal));
+            error = QString::fromLatin1(cantReadXml);
+            return false;
+        }
         QDomDocument document;
         if (!document.setContent(data)) {
             error = QString::fromLatin1(cantReadXml);

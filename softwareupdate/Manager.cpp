@@ -23,6 +23,7 @@
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/util/FileStream.h"
 #include "velmora/util/OutputStream.h"
+#include "velmora/util/document_limits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -233,6 +234,7 @@ void Manager::check(bool silent) {
 
     velmora::http::HttpSimpleRequest request;
     request.url = utf8(appcastUrl_);
+    request.maxContentSize = velmora::feedDocumentMaxBytes;
     auto deliver = Base::Dispatch::executableInContextThread(
         this, [this, silent](const QByteArray& body, bool ok, const QString& failure, const QString& label) {
             if (auto sender = Analytics::sender()) {

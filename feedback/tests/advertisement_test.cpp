@@ -14,6 +14,9 @@
 #include <boost/asio/io_context.hpp>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QFutureWatcherBase>
 #include <QImage>
 #include <QSettings>
@@ -72,14 +75,23 @@ struct AdServer {
               session.close();
           }) {
         const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
-        auto place = [&base](const char* id, const char* ad, const char* banner) {
+        // A banner path is on this server; a banner with a scheme stands as written.
+        auto place = [&base](const char* id, const char* ad, const std::string& banner) {
             return std::string("<place") + (id ? std::string(" id=\"") + id + "\"" : "") + "><ad id=\"" + ad +
                    "\" rate=\"1\"><url>https://x.test/" + ad + "</url><text>Ad " + ad + "</text><bannerurl>" +
-                   (*banner ? base + banner : "") + "</bannerurl></ad></place>";
+                   (banner.rfind("/", 0) == 0 ? base + banner : banner) + "</bannerurl></ad></place>";
         };
+        QFile local(folder.filePath(QStringLiteral("banner.png")));
+        local.open(QIODevice::WriteOnly);
+        local.write(png(40, 20));
+        local.close();
         feed = "<feed><group><application>" + place("banner", "b", "/banner.png") + place("cut", "c", "/cut.png") +
                place("junk", "j", "/junk.png") + place("quiet", "q", "/quiet.png") + place("nobanner", "n", "") +
-               place("slow", "s", "/stall.png") + place(nullptr, "all", "/banner.png") +
+               place("slow", "s", "/stall.png") +
+               place("local", "l", QUrl::fromLocalFile(local.fileName()).toString().toStdString()) +
+               place("zero", "z", "file:///dev/zero") +
+               place("inline", "d", "data:image/png;base64," + png(40, 20).toBase64().toStdString()) +
+               place(nullptr, "all", "/banner.png") +
                "</application></group></feed>";
     }
     QString url(const char* path) const {
@@ -90,6 +102,7 @@ struct AdServer {
         return counts[path];
     }
 
+    QTemporaryDir folder;
     std::string feed;
     std::mutex mutex;
     std::map<std::string, int> counts;
@@ -182,6 +195,25 @@ TEST_F(AdvertisementFixture, BannersArriveOnTheMainThreadAndAreCached) {
     EXPECT_EQ(received.size(), 1);
     EXPECT_EQ(server.count("/quiet.png"), 1);
     EXPECT_EQ(server.count("/ads.xml"), 1);
+}
+
+// Banners load only from the web: a local file, a device that never ends and inline data are not
+// read, and their advertisements never come (as without a banner).
+TEST_F(AdvertisementFixture, BannersComeOnlyFromTheWeb) {
+    auto ads = makeReady();
+    ASSERT_TRUE(ads);
+    QSignalSpy received(ads.get(), &Advertisement::retreived);
+    for (const char* place : {"local", "zero", "inline"}) {
+        SCOPED_TRACE(place);
+        ads->retreiveIgnoringRestrictions(QString::fromLatin1(place));
+        ASSERT_TRUE(settled(*ads));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received.size(), 0);
+    }
+    // The same front still takes a web banner.
+    ads->retreiveIgnoringRestrictions(QStringLiteral("banner"));
+    ASSERT_TRUE(settled(*ads));
+    EXPECT_EQ(received.size(), 1);
 }
 
 TEST_F(AdvertisementFixture, RateLimitsFollowRunsVisibilityAndTime) {

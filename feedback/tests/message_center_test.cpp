@@ -5,9 +5,15 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <boost/asio/error.hpp>
+
+#include "velmora/util/document_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +149,10 @@ TEST(MessageCenter, FetchScheduleAndDeliveryState) {
 
     auto fetch = [&] {
         received.clear();
+        const std::size_t armed = timer->starts.size();
         timer->callback();
-        QCoreApplication::processEvents();
+        // The feed is read off this thread: the fetch ends when the next one is armed.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return timer->starts.size() > armed; }, 10000));
         QStringList got;
         for (const auto& arguments : received)
             got << arguments.at(0).value<Message>().id;
@@ -180,4 +188,157 @@ TEST(MessageCenter, EmptyFeedAddressFetchesNothing) {
     MessageCenter centre(sender, std::move(params));
     centre.start();
     EXPECT_TRUE(timers.last()->starts.empty());
+}
+
+namespace {
+
+QByteArray nestedFeed(int levels) {
+    QByteArray inner = "x";
+    for (int i = 0; i < levels - 3; ++i)
+        inner = "<n>" + inner + "</n>";
+    // feed > message > attributes > nested elements
+    return feed(message("deep", "", "<attributes>" + inner + "</attributes>"));
+}
+
+// About 1 MB of nesting with nothing else: read as a tree, it takes minutes and then the stack.
+QByteArray hostileFeed() {
+    const int levels = 1024 * 1024 / 7;
+    QByteArray text;
+    text.reserve(levels * 7 + 16);
+    text += "<feed>";
+    for (int i = 0; i < levels; ++i)
+        text += "<n>";
+    for (int i = 0; i < levels; ++i)
+        text += "</n>";
+    return text + "</feed>";
+}
+
+// Just under the size bound, well-formed and flat: many messages meant for another platform.
+QByteArray largeFeed() {
+    const QByteArray one = message("m", "<platforms><platform name=\"other\"/></platforms>");
+    QByteArray messages;
+    while (static_cast<std::size_t>(messages.size() + one.size()) + 64 < velmora::feedDocumentMaxBytes)
+        messages += one;
+    return feed(messages + message("last", ""));
+}
+
+}  // namespace
+
+// Documents nested deeper than 64 levels or larger than 4 MiB deliver nothing and leave one error
+// line; a document at the bounds is read as before.
+TEST(MessageCenter, DeepOrLargeFeedsAreRefused) {
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    struct Case {
+        const char* what;
+        QByteArray document;
+        int messages;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"64 levels", nestedFeed(64), 1, nullptr},
+        {"65 levels", nestedFeed(65), 0, "message feed refused: document nests deeper than 64 levels"},
+        {"1 MB of nesting", hostileFeed(), 0, "message feed refused: document nests deeper than 64 levels"},
+        {"4 MiB", largeFeed(), 1, nullptr},
+        {"over 4 MiB", feed(message("m", "", QByteArray(4 * 1024 * 1024, ' '))), 0,
+         "message feed refused: document of 4194"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmora::test::LogCapture capture;
+        EXPECT_EQ(centre.extractMessages({c.document, launch(), now}).size(), c.messages);
+        if (c.error) {
+            const auto lines = capture.withPrefix(c.error);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].level, velmora::log::error);
+        } else {
+            EXPECT_TRUE(capture.warnings().empty());
+        }
+    }
+}
+
+// The feed is asked for with the size bound, and whatever it holds is read off the window's thread:
+// a timer on that thread keeps ticking while a hostile and a large feed are handled, and the
+// messages are still delivered there.
+TEST(MessageCenter, FeedIsReadOffTheWindowThread) {
+    QSettings().clear();
+    feedback_test::ManualTimers timers;
+    feedback_test::FixedClock clock(now);
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    QByteArray body;
+    sender->respond = [&](const velmora::http::HttpSimpleRequest&) {
+        velmora::http::HttpSimpleResponse response;
+        response.content = body.toStdString();
+        return response;
+    };
+    MessageCenter centre(sender, launch());
+    QStringList delivered;
+    bool onWindowThread = true;
+    QObject::connect(&centre, &MessageCenter::messageReceived, &centre, [&](const Message& m) {
+        onWindowThread = onWindowThread && QThread::currentThread() == qApp->thread();
+        delivered << m.id;
+    });
+    auto* timer = timers.last();
+    centre.start();
+
+    struct Case {
+        const char* what;
+        QByteArray document;
+        QStringList delivered;
+    };
+    const Case cases[] = {
+        {"1 MB of nesting", hostileFeed(), {}},
+        {"4 MiB of messages", largeFeed(), {QStringLiteral("last")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body = c.document;
+        delivered.clear();
+        QElapsedTimer clockOnThread;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const qint64 at = clockOnThread.elapsed();
+            longestGap = std::max(longestGap, at - last);
+            last = at;
+        });
+        const std::size_t armed = timer->starts.size();
+        clockOnThread.start();
+        ticker.start();
+        timer->callback();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timer->starts.size() > armed; }, 60000));
+        longestGap = std::max(longestGap, clockOnThread.elapsed() - last);
+        ticker.stop();
+        // About 100 ms, with room for a loaded machine; reading these feeds here takes far longer.
+        EXPECT_LT(longestGap, 250) << "the window's thread was blocked";
+        EXPECT_EQ(delivered, c.delivered);
+        EXPECT_EQ(timer->starts.back(), MessageCenter::fetchIntervalMs);
+    }
+    EXPECT_TRUE(onWindowThread);
+    ASSERT_FALSE(sender->requests.empty());
+    EXPECT_EQ(sender->requests.back().maxContentSize, velmora::feedDocumentMaxBytes);
+}
+
+// A centre destroyed while its feed is still being read waits for the reading and delivers nothing.
+TEST(MessageCenter, DestroyedWhileReading) {
+    QSettings().clear();
+    feedback_test::ManualTimers timers;
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    const QByteArray body = largeFeed();
+    sender->respond = [&](const velmora::http::HttpSimpleRequest&) {
+        velmora::http::HttpSimpleResponse response;
+        response.content = body.toStdString();
+        return response;
+    };
+    int delivered = 0;
+    {
+        MessageCenter centre(sender, launch());
+        QObject::connect(&centre, &MessageCenter::messageReceived, [&] { ++delivered; });
+        centre.start();
+        timers.last()->callback();
+        QCoreApplication::processEvents();  // the response is handled and the reading starts
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(delivered, 0);
 }

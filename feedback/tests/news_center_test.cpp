@@ -110,6 +110,63 @@ TEST(NewsCenter, BadDocumentsKeepTheStories) {
     EXPECT_EQ(unwatched.count(), 1);
 }
 
+// Documents nested deeper than 64 levels or larger than 4 MiB are refused with an error line and
+// keep the stories; one at the bounds is read.
+TEST(NewsCenter, DeepOrLargeDocumentsAreRefused) {
+    auto withSlideText = [](const QByteArray& value) {
+        return R"({"news": [{"title": "D", "preview_image_48x48": "https://x.test/d.png", "timestamp": 1,
+                  "id": "00000000-0000-4000-8000-00000000000d",
+                  "slides": [{"background": "https://x.test/d.gif", "extra": )" + value + "}]}]}";
+    };
+    auto nested = [](int levels) { return QByteArray(levels, '[') + QByteArray(levels, ']'); };
+    struct Case {
+        const char* what;
+        QByteArray document;
+        bool parsed;
+    };
+    // document > news > story > slides > slide: five levels before the extra value.
+    const Case cases[] = {
+        {"64 levels", withSlideText(nested(59)), true},
+        {"65 levels", withSlideText(nested(60)), false},
+        {"100000 levels", withSlideText(nested(100000)), false},
+        {"4 MiB", withSlideText("\"" + QByteArray(4 * 1024 * 1024 - 400, 'x') + "\""), true},
+        {"over 4 MiB", withSlideText("\"" + QByteArray(4 * 1024 * 1024, 'x') + "\""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+        ASSERT_TRUE(centre.parse(document));
+        velmora::test::LogCapture capture;
+        EXPECT_EQ(centre.parse(c.document), c.parsed);
+        ASSERT_EQ(centre.stories().size(), c.parsed ? 1 : 2);
+        if (c.parsed) {
+            EXPECT_EQ(centre.stories()[0]->title(), QStringLiteral("D"));
+            EXPECT_TRUE(capture.warnings().empty());
+        } else {
+            const auto errors = capture.withPrefix("parse: Error parse news: document ");
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].level, velmora::log::error);
+        }
+    }
+}
+
+// Slide pictures load only from the web: any other address leaves the slide without picture (the
+// viewer then moves on after the default time).
+TEST(NewsCenter, SlidePicturesAreOnlyWebAddresses) {
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    ASSERT_TRUE(centre.parse(R"({"news": [{"title": "S", "preview_image_48x48": "https://x.test/s.png",
+        "timestamp": 1, "id": "00000000-0000-4000-8000-00000000000e", "slides": [
+          {"background": "https://x.test/1.gif"}, {"background": "HTTP://x.test/2.gif"},
+          {"background": "file:///dev/zero"}, {"background": "data:image/gif;base64,R0lGODlhAQABAAAAACw="},
+          {"background": "qrc:/image/cross.png"}, {"background": "/dev/zero"}]}]})"));
+    ASSERT_EQ(centre.stories().size(), 1);
+    QStringList backgrounds;
+    for (QObject* slide : centre.stories()[0]->slides())
+        backgrounds << qobject_cast<NewsSlideItem*>(slide)->background();
+    EXPECT_EQ(backgrounds, QStringList({QStringLiteral("https://x.test/1.gif"), QStringLiteral("HTTP://x.test/2.gif"),
+                                        QString(), QString(), QString(), QString()}));
+}
+
 TEST(NewsCenter, StatesComeFromAndGoToTheStore) {
     const QByteArray three = R"({"news": [
       {"title": "N", "preview_image_48x48": "p", "timestamp": 1, "id": "{00000000-0000-4000-8000-000000000001}"},
@@ -183,6 +240,7 @@ TEST(NewsCenter, FetchScheduleFollowsTheResult) {
     }
     EXPECT_EQ(sender->requests.size(), cases.size());
     EXPECT_EQ(sender->requests.front().url, "http://127.0.0.1:1/news");
+    EXPECT_EQ(sender->requests.front().maxContentSize, 4u * 1024 * 1024);
 }
 
 TEST(NewsCenter, TimestampsBeyondTheRangeRejectTheirStory) {

@@ -13,7 +13,11 @@
 #include "notification/Storage.h"
 #include "velmora/sqlite/Connection.h"
 
+#include "scripted_server.h"
+
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QDesktopServices>
 #include <QSettings>
 #include <QSignalSpy>
@@ -26,6 +30,9 @@
 #include <boost/uuid/uuid_io.hpp>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -341,3 +348,74 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
 }  // namespace
 
 #include "center_test.moc"
+
+namespace {
+
+// Message titles and texts are shown as rich text. One that refers to anything to load is shown as
+// its plain text; any other stays as it is. A QML rich-text label showing them, as the notification
+// card does, asks a local server for nothing, while the same label given the feed's own text does.
+TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
+    std::atomic<int> requests{0};
+    velmora::test::ScriptedServer server([&requests](velmora::test::ScriptedSession& session) {
+        if (session.readRequest().empty()) return;
+        ++requests;
+        session.send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        session.close();
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    struct Case {
+        const char* what;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"formatting only", QStringLiteral("<b>Sale</b> <i>now</i>"), QStringLiteral("<b>Sale</b> <i>now</i>")},
+        {"remote picture", QStringLiteral("<b>Sale</b> <img src=\"%1/title.png\"> now").arg(base),
+         QStringLiteral("Sale  now")},
+        {"local picture", QStringLiteral("x<img src=\"file:///dev/zero\">"), QStringLiteral("x")},
+        {"table background", QStringLiteral("<table background=\"%1/bg.png\"><tr><td>a &lt; b</td></tr></table>").arg(base),
+         QStringLiteral("a &lt; b")},
+        {"style background", QStringLiteral("<p style=\"background-image: url(%1/css.png)\">x</p>").arg(base),
+         QStringLiteral("x")},
+        // Rich text hides what follows a link element, so nothing is left to show.
+        {"style sheet", QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"file:///dev/zero\">x"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Feedback::Message message;
+        message.id = QString::fromLatin1(c.what);
+        message.title = c.text;
+        message.content = c.text;
+        center->showMessage(message);
+        ASSERT_GE(center->notifications()->count(), 1);
+        const auto* shown = listed(0);
+        EXPECT_EQ(shown->title(), c.shown);
+        EXPECT_EQ(shown->description(), c.shown);
+    }
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nText { width: 300; wrapMode: Text.Wrap; textFormat: Text.RichText }", QUrl());
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    auto show = [&component](const QString& text) {
+        std::unique_ptr<QObject> label(component.create());
+        label->setProperty("text", text);
+        label->property("implicitHeight");  // laid out
+        QTest::qWait(500);
+    };
+    // The probe works: the feed's own text, shown as it is, asks the server for its picture.
+    const QString hostile = QStringLiteral("<b>Sale</b> <img src=\"%1/title.png\"> now").arg(base);
+    show(hostile);
+    ASSERT_TRUE(QTest::qWaitFor([&requests] { return requests > 0; }, 5000));
+    const int before = requests;
+    Feedback::Message message;
+    message.id = QStringLiteral("hostile");
+    message.title = hostile;
+    message.content = hostile;
+    center->showMessage(message);
+    show(listed(0)->title());
+    show(listed(0)->description());
+    EXPECT_EQ(requests, before);
+}
+
+}  // namespace

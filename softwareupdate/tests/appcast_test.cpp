@@ -229,11 +229,64 @@ TEST(AppcastSelection, UnreadableFeeds) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(patch.version, "kept");
     }
+    // Feeds deeper or larger than any feed may be are not read.
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<n>";
+            close += "</n>";
+        }
+        return open + close;
+    };
+    const std::vector<Case> hostile = {
+        // rss > channel > item > x: four levels before the nesting.
+        {"65 levels", feed(item("3.0", enclosure(), "<x>" + nested(61) + "</x>")), "can't read xml data"},
+        {"1 MB of nesting", QByteArray::fromStdString(nested(1024 * 1024 / 7)), "can't read xml data"},
+        {"over 4 MiB", feed(item("3.0", enclosure(), "<x>" + std::string(4 * 1024 * 1024, ' ') + "</x>")),
+         "can't read xml data"},
+    };
+    for (const Case& c : hostile) {
+        SCOPED_TRACE(c.label);
+        Patch patch;
+        QString error;
+        EXPECT_FALSE(SoftwareUpdate::selectPatch(c.data, inputs(), patch, error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(select(feed(item("3.0", enclosure(), "<x>" + nested(60) + "</x>")), inputs()).version, "3.0");
+
     // An empty channel is no error: nothing is found.
     QString error;
     Patch patch;
     EXPECT_FALSE(SoftwareUpdate::selectPatch(feed(""), inputs(), patch, error));
     EXPECT_TRUE(error.isEmpty());
+}
+
+// A real-looking feed: many releases, each with long release notes in HTML (lists inside lists,
+// tables), is read whole and gives every newer release's notes.
+TEST(AppcastSelection, LongReleaseNotesAreRead) {
+    std::string notes;
+    for (int i = 0; i < 400; ++i)
+        notes += "<li><p>Faster <b>export " + std::to_string(i) +
+                 "</b> in the <i>compression</i> of large pictures.</p><ul><li><span>detail</span></li></ul></li>";
+    const std::string html = "<![CDATA[<h2>What's new</h2><ul>" + notes +
+                             "</ul><table><tr><td><div><div><div>deep</div></div></div></td></tr></table>]]>";
+    std::string items;
+    for (int minor = 30; minor > 0; --minor) {
+        const std::string version = "3." + std::to_string(minor);
+        items += "<item><title>Version " + version + "</title><link>https://example.test/download</link>"
+                 "<pubDate>Tue, 01 Dec 2026 10:00:00 +0000</pubDate><description>" + html + "</description>"
+                 "<sparkle:releaseNotesLink>https://example.test/notes/" + version + ".html</sparkle:releaseNotesLink>"
+                 "<sparkle:version>" + version + "</sparkle:version>" + enclosure("sparkle:minimumSystemVersion=\"12\"") +
+                 "</item>";
+    }
+    const QByteArray data = feed(items);
+    ASSERT_GT(data.size(), 1000000);
+    Patch patch;
+    const Outcome outcome = select(data, inputs(), &patch);
+    EXPECT_TRUE(outcome.taken);
+    EXPECT_EQ(outcome.version, "3.30");
+    ASSERT_EQ(outcome.descriptions.size(), 30);
+    EXPECT_TRUE(outcome.descriptions[0].contains(QStringLiteral("export 399")));
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ TEST_F(ManagerTest, InteractiveFlowToReady) {
         m.check();
         ASSERT_TRUE(available.wait(15000));
         EXPECT_EQ(network->requestedUrl, feedUrl.toStdString());
+        EXPECT_EQ(network->requestedMaxContentSize, 4u * 1024 * 1024);  // the feed stops at 4 MiB
         const auto patch = available.at(0).at(0).value<SoftwareUpdate::Patch>();
         EXPECT_EQ(patch.version, "2.1");
         EXPECT_EQ(patch.compression, compression);

@@ -108,6 +108,32 @@ Item {
             compare(next.count, 1)
         }
 
+        function test_a_slide_without_time_or_picture_moves_on_after_the_default_time_data() {
+            return [
+                { tag: "duration 0", background: "qrc:/image/news-loading.gif", durationMs: 0, loads: true },
+                { tag: "negative duration", background: "qrc:/image/news-loading.gif", durationMs: -5, loads: true },
+                { tag: "picture fails", background: "qrc:/image/no-such-picture.png", durationMs: 4000, loads: false },
+                { tag: "picture fails, long duration", background: "qrc:/image/no-such-picture.png", durationMs: 60000,
+                  loads: false },
+                { tag: "no picture address", background: "", durationMs: 4000, loads: false },
+            ]
+        }
+        function test_a_slide_without_time_or_picture_moves_on_after_the_default_time(data) {
+            const list = slides(2)
+            list[0].background = data.background
+            list[0].durationMs = data.durationMs
+            const viewer = createTemporaryObject(viewerComponent, top, { slidesModel: list })
+            compare(viewer.currentSlide, list[0])
+            if (data.loads) {
+                tryCompare(viewer, "__pictureReady", true)
+                compare(viewer.storyTimeMs, 4000)
+            }
+            // Played by the viewer's own timer: still on the first slide for a while, then on the next.
+            wait(1500)
+            compare(viewer.currentSlide, list[0])
+            tryCompare(viewer, "currentSlide", list[1], 8000)
+        }
+
         function test_no_slides_leave_no_current_slide_and_a_paused_timer() {
             const viewer = createTemporaryObject(viewerComponent, top, { slidesModel: [] })
             compare(viewer.currentSlide, null)

@@ -1,10 +1,13 @@
 #include "velmora/advertisement/provider.h"
 
+#include "velmora/core/Log2.h"
 #include "velmora/core/utf.h"
 #include "velmora/http/HttpApplicationContext.h"
 #include "velmora/http/HttpRequest.h"
+#include "velmora/util/document_limits.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
 
@@ -12,6 +15,7 @@
 #include <ctime>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace velmora::advertisement {
 
@@ -20,6 +24,7 @@ namespace {
 using boost::property_tree::ptree;
 
 const std::string attributes = "<xmlattr>";
+const std::string logChannel = "advertisement";
 
 // Children of a node that are elements: attributes, comments and text nodes are no elements.
 bool isElement(const ptree::value_type& child) { return child.first.rfind("<xml", 0) != 0; }
@@ -171,6 +176,12 @@ struct provider::Impl {
 
 provider::provider(const std::string& document, const audience& who) : impl_(std::make_unique<Impl>()) {
   std::cout << "ADVERTISEMENT: " << who.region << ":" << who.language << std::endl;
+  // The XML reader descends recursively: a deep document would exhaust the thread's stack.
+  const std::string refusal = checkXmlDocument(document);
+  if (!refusal.empty()) {
+    Log2::write_impl(log::error, logChannel, "advertisement feed refused: " + refusal);
+    throw std::length_error(refusal);
+  }
   ptree tree;
   std::istringstream input(document);
   boost::property_tree::read_xml(input, tree, 0);
@@ -246,7 +257,13 @@ std::unique_ptr<provider::fetch> provider::get_async(const http::HttpApplication
     try {
       http::HttpDownloaderHelper download(ctx);
       download.stopToken(stop);
-      if (!download.DownloadPage(url, false)) return report(DownloadFailed, {});
+      download.maxContentSize(feedDocumentMaxBytes);
+      if (!download.DownloadPage(url, false)) {
+        if (download.GetLastError() == boost::system::error_code(boost::beast::http::error::body_limit))
+          Log2::write_impl(log::error, logChannel,
+                           "advertisement feed refused: larger than " + std::to_string(feedDocumentMaxBytes) + " bytes");
+        return report(DownloadFailed, {});
+      }
       document = std::move(download).GetResponse().content;
     } catch (const std::exception&) {
       return report(DownloadFailed, {});

@@ -4,9 +4,11 @@
 #include "velmora/http/HttpDownloader.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSessionEmulator.h"
+#include "velmora/util/OutputStream.h"
 #include "velmora/util/StringOutputStream.h"
 
 #include <boost/asio/error.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
@@ -31,6 +33,7 @@ struct HttpRequest::Impl {
   error_code finishResult;
   std::string content;
   velmora::stop_token stop;
+  std::uint64_t maxContentSize = 0;
   bool stopAfterHeaders = false;
   bool stopOnError = true;
 
@@ -63,6 +66,7 @@ void HttpRequest::interruptOnHeaders(bool value) { impl_->stopAfterHeaders = val
 void HttpRequest::interruptOnError(bool value) { impl_->stopOnError = value; }
 void HttpRequest::SetContent(const std::string& content) { impl_->content = content; }
 void HttpRequest::stopToken(velmora::stop_token token) { impl_->stop = std::move(token); }
+void HttpRequest::maxContentSize(std::uint64_t bytes) { impl_->maxContentSize = bytes; }
 
 error_code HttpRequest::Perform() {
   auto& s = *impl_;
@@ -73,8 +77,10 @@ error_code HttpRequest::Perform() {
   s.openResult = {};
   s.finishResult = {};
   Impl* raw = impl_.get();
+  boost::shared_ptr<BoundedOutputStream> bounded;
+  if (s.maxContentSize > 0) bounded = BoundedOutputStream::create(s.sink, s.maxContentSize);
   auto download = boost::make_shared<HttpDownloaderImpl>(
-      s.io.get_executor(), s.settings, s.url, s.sink,
+      s.io.get_executor(), s.settings, s.url, bounded ? boost::shared_ptr<OutputStream>(bounded) : s.sink,
       [raw](HttpDownloaderEvent::Event event, const error_code& ec) { return raw->eventNotify(event, ec); }, s.session);
   download->method(s.method);
   download->SetHeaders(s.requestHeaders);
@@ -98,6 +104,8 @@ error_code HttpRequest::Perform() {
   // partial body reported as success. The transport already ends a body framed by the close of a
   // TLS stream as eof, so a TLS short read that arrives here cut a framed body.
   const error_code& finish = s.finishResult;
+  // The ceiling answered short: the body is longer than the request allows.
+  if (finish.failed() && bounded && bounded->exceeded()) return boost::beast::http::error::body_limit;
   if (finish.failed() && finish != asio::error::eof) return finish;
   return {};
 }
@@ -129,7 +137,11 @@ bool HttpDownloaderHelper::DownloadPage(const std::string& url, const HttpHeader
   return DownloadPage(url, HttpCookies(), headers, head);
 }
 bool HttpDownloaderHelper::DownloadPage(const HttpSimpleRequest& request) {
-  return DownloadPage(request.url, request.cookies, request.headers, request.method, request.content);
+  const std::uint64_t helperLimit = maxContentSize_;
+  if (request.maxContentSize > 0) maxContentSize_ = request.maxContentSize;
+  const bool ok = DownloadPage(request.url, request.cookies, request.headers, request.method, request.content);
+  maxContentSize_ = helperLimit;
+  return ok;
 }
 
 bool HttpDownloaderHelper::DownloadPage(const std::string& url, const HttpCookies& cookies, const HttpHeaders& headers,
@@ -141,6 +153,7 @@ bool HttpDownloaderHelper::DownloadPage(const std::string& url, const HttpCookie
   request.interruptOnError(stopOnError_);
   request.interruptOnHeaders(stopAfterHeaders_);
   request.stopToken(stop_);
+  request.maxContentSize(maxContentSize_);
   if (!body.empty()) request.SetContent(body);
   lastError_ = request.Perform();
   responseHeaders_ = request.GetHeaders();

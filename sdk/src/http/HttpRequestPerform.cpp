@@ -10,9 +10,11 @@
 #include "velmora/http/HttpDownloader.h"
 #include "velmora/http/HttpError.h"
 #include "velmora/http/HttpResponseHelpers.h"
+#include "velmora/util/OutputStream.h"
 #include "velmora/util/StringOutputStream.h"
 
 #include <boost/asio/error.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/make_shared.hpp>
 
 #include <mutex>
@@ -93,7 +95,9 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
 
   // Set before the download starts, so every event of this request sees its own logger.
   auto logger = std::make_shared<std::shared_ptr<logger_t<false>>>();
-  HttpDownloaderEvent::Callback onEvent = [self, openResult, stopAfterHeaders, callback, logger](
+  boost::shared_ptr<BoundedOutputStream> bounded;
+  if (request.maxContentSize > 0) bounded = BoundedOutputStream::create(s.sink, request.maxContentSize);
+  HttpDownloaderEvent::Callback onEvent = [self, openResult, stopAfterHeaders, callback, logger, bounded](
                                               HttpDownloaderEvent::Event event, const error_code& ec) -> bool {
     auto& s = *self->impl_;
     auto download = s.current();
@@ -126,6 +130,8 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
         // The transport turns the close of a TLS stream that frames the body into eof; a short read
         // that still arrives cut a framed body and stays a failure.
         if (finish == asio::error::eof) finish = {};
+        // The ceiling answered short: the body is longer than the request allows.
+        if (finish.failed() && bounded && bounded->exceeded()) finish = boost::beast::http::error::body_limit;
         if (finish.failed())
           out->write(log::warning, aux::format_safe("finished with ec = %1%, %2%, url = %3%, redirected %4% times",
                                                          finish.to_string(), finish.message(), detail::urlForLog(s.url), s.redirects));
@@ -151,7 +157,8 @@ void HttpRequestPerformImpl::perform(HttpApplicationContext& context, const Http
   HttpHeaders headers = ApplyCookies(context.commonHeaders(), request.cookies);
   ApplyHeaders(headers, request.headers);
   auto download = boost::make_shared<HttpDownloaderImpl>(context.executor(), context.connectionSettings(), request.url,
-                                                         s.sink, onEvent, context.session());
+                                                         bounded ? boost::shared_ptr<OutputStream>(bounded) : s.sink,
+                                                         onEvent, context.session());
   *logger = std::make_shared<logger_t<false>>("http", "RequestPerform", download->tag());
   s.logger = *logger;
   download->setHttpVersion(request.version);

@@ -6,6 +6,8 @@
 #include <boost/exception/diagnostic_information.hpp>
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 namespace velmora::json {
 
 json tryParse(const std::string& text) {
@@ -46,21 +48,45 @@ std::string tryGet(const json& j, const std::string& key, const char* defaultVal
   return defaultValue ? defaultValue : "";
 }
 
-void iterate_recursive(const json& j, const boost::function<bool(const std::string&, const json&)>& visitor) {
+namespace {
+
+// Depth-first, pre-order, on a stack of its own: a document nested however deep never exhausts the
+// thread's stack. `visit(key, depth, child)` says whether to descend into the child.
+template <typename Visit>
+void walk(const json& j, int depth, const Visit& visit) {
   if (!(j.is_array() || j.is_object()) || j.empty()) return;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string key = j.is_object() ? it.key() : std::string();
-    if (visitor(key, *it)) iterate_recursive(*it, visitor);
+  struct Level {
+    const json* node;
+    json::const_iterator next;
+    int depth;
+  };
+  std::vector<Level> stack;
+  stack.push_back({&j, j.cbegin(), depth});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.node->cend()) {
+      stack.pop_back();
+      continue;
+    }
+    const json& child = *level.next;
+    const std::string key = level.node->is_object() ? level.next.key() : std::string();
+    const int childDepth = level.depth;
+    ++level.next;
+    // `level` may move with the push below; nothing reads it after this point.
+    if (visit(key, childDepth, child) && (child.is_array() || child.is_object()) && !child.empty())
+      stack.push_back({&child, child.cbegin(), childDepth + 1});
   }
+}
+
+}  // namespace
+
+void iterate_recursive(const json& j, const boost::function<bool(const std::string&, const json&)>& visitor) {
+  walk(j, 0, [&visitor](const std::string& key, int, const json& value) { return visitor(key, value); });
 }
 
 void iterate_recursive(const json& j, int depth,
                        const boost::function<bool(const std::string&, int, const json&)>& visitor) {
-  if (!(j.is_array() || j.is_object()) || j.empty()) return;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string key = j.is_object() ? it.key() : std::string();
-    if (visitor(key, depth, *it)) iterate_recursive(*it, depth + 1, visitor);
-  }
+  walk(j, depth, visitor);
 }
 
 }  // namespace velmora::json

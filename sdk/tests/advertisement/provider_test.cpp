@@ -220,6 +220,62 @@ TEST_F(FeedDownload, ResultsOfTheDownload) {
   EXPECT_EQ(refused.state, provider::DownloadFailed);
 }
 
+// Hostile feeds: one nested deeper than the reader may go (50 000 levels in 350 KB would exhaust the
+// feed thread's stack) and one larger than a feed may be are refused with an error line; the
+// process goes on. A feed as deep as allowed is still read.
+TEST_F(FeedDownload, DeepOrLargeFeedsAreRefused) {
+  auto nested = [](int levels) {
+    std::string text = "<feed><group><application><place id=\"p\"><ad id=\"a\" rate=\"1\">";
+    for (int i = 0; i < levels - 5; ++i) text += "<x>";
+    for (int i = 0; i < levels - 5; ++i) text += "</x>";
+    return text + "</ad></place></application></group></feed>";
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    bool framedByClose;
+    provider::State state;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"64 levels", nested(64), false, provider::Ready, nullptr},
+      {"65 levels", nested(65), false, provider::ParseFailed, "advertisement feed refused: document nests deeper than 64"},
+      {"50000 levels", nested(50000), false, provider::ParseFailed,
+       "advertisement feed refused: document nests deeper than 64"},
+      {"5 MiB announced", "<feed>" + std::string(5 << 20, ' ') + "</feed>", false, provider::DownloadFailed,
+       "advertisement feed refused: larger than 4194304 bytes"},
+      {"5 MiB until the close", "<feed>" + std::string(5 << 20, ' ') + "</feed>", true, provider::DownloadFailed,
+       "advertisement feed refused: larger than 4194304 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    velmora::test::ScriptedServer server([&c](velmora::test::ScriptedSession& session) {
+      session.readRequest();
+      const std::string framing =
+          c.framedByClose ? "Connection: close" : "Content-Length: " + std::to_string(c.body.size());
+      session.send("HTTP/1.1 200 OK\r\n" + framing + "\r\n\r\n" + c.body);
+      session.close();
+    });
+    velmora::test::LogCapture capture;
+    testing::internal::CaptureStdout();
+    const Result result = fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/ads.xml");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.state, c.state);
+    if (result.feed) {
+      EXPECT_NE(result.feed->advertise("p"), nullptr);
+    }
+    if (c.error) {
+      const auto lines = capture.withPrefix(c.error);
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0].level, velmora::log::error);
+    }
+  }
+  // Read directly, a refused document throws like any unreadable one.
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(provider(nested(50000), gb()), std::length_error);
+  testing::internal::GetCapturedStdout();
+}
+
 TEST_F(FeedDownload, DestroyingTheFetchCancelsADownloadInFlight) {
   std::promise<void> asked;
   velmora::test::ScriptedServer server([&asked](velmora::test::ScriptedSession& session) {

@@ -15,6 +15,7 @@
 #include "tls_peer.h"
 
 #include <boost/asio/error.hpp>
+#include <boost/beast/http/error.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/optional/optional_io.hpp>
@@ -157,6 +158,52 @@ TEST(RequestsCut, BodyCutShortIsAFailureForEverySynchronousAndPerformedRequest) 
     auto response = performOnce(io, get(target));
     EXPECT_TRUE(response.error.failed());
     EXPECT_FALSE(response.httpError);
+  }
+}
+
+// A request with a ceiling reads the body up to it: a body within it arrives whole, a longer one,
+// announced or framed by the close, ends the request with body_limit after at most that many bytes.
+TEST(RequestsCeiling, BodyLongerThanTheLimitEndsTheRequest) {
+  const std::string body(256 * 1024, 'x');
+  test::ScriptedServer server([&body](test::ScriptedSession& session) {
+    const std::string request = session.readRequest();
+    if (request.empty()) return;
+    if (request.find("GET /close ") == 0)
+      session.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+    else
+      session.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    session.close();
+  });
+  struct Case {
+    const char* path;
+    std::uint64_t limit;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"/length", 0, true},           {"/length", body.size(), true},    {"/length", body.size() - 1, false},
+      {"/length", 4096, false},       {"/close", body.size(), true},     {"/close", 4096, false},
+  };
+  IoThread io;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+    HttpSimpleRequest request = get("http://127.0.0.1:" + std::to_string(server.port()) + c.path);
+    request.maxContentSize = c.limit;
+    const error_code expected = c.ok ? error_code() : error_code(boost::beast::http::error::body_limit);
+
+    HttpDownloaderHelper helper(test::quickSettings(), HttpHeaders(), nullptr);
+    EXPECT_EQ(helper.DownloadPage(request), c.ok);
+    EXPECT_EQ(helper.GetLastError(), expected);
+    if (c.ok) EXPECT_EQ(helper.GetResponse().content.size(), body.size());
+    else EXPECT_LE(helper.GetResponse().content.size(), c.limit);
+
+    HttpDownloaderHelper limited(test::quickSettings(), HttpHeaders(), nullptr);
+    limited.maxContentSize(c.limit);
+    EXPECT_EQ(limited.DownloadPage(request.url, false), c.ok);
+
+    const auto response = performOnce(io, request);
+    EXPECT_EQ(response.error, expected);
+    if (c.ok) EXPECT_EQ(response.content.size(), body.size());
+    else EXPECT_LE(response.content.size(), c.limit);
   }
 }
 

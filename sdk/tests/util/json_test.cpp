@@ -73,6 +73,29 @@ TEST(Json, WalkDescendsWhereTheVisitorSays) {
   vj::iterate_recursive(Json(5), [](const std::string&, const Json&) -> bool { throw std::logic_error("called"); });
 }
 
+// A document nested far deeper than any thread's stack would allow a recursive walk: the walk still
+// visits every level, in order, and returns.
+TEST(Json, WalkSurvivesDeepNesting) {
+  constexpr int levels = 100000;
+  const Json doc = vj::tryParse(std::string(levels, '[') + std::string(levels, ']'));
+  ASSERT_TRUE(doc.is_array());
+  int calls = 0;
+  int deepest = 0;
+  bool ordered = true;
+  vj::iterate_recursive(doc, 0, [&](const std::string& key, int depth, const Json&) {
+    ordered = ordered && key.empty() && depth == calls;
+    ++calls;
+    deepest = depth;
+    return true;
+  });
+  EXPECT_EQ(calls, levels - 1);
+  EXPECT_EQ(deepest, levels - 2);
+  EXPECT_TRUE(ordered);
+  calls = 0;
+  vj::iterate_recursive(doc, [&](const std::string&, const Json&) { return ++calls > 0; });
+  EXPECT_EQ(calls, levels - 1);
+}
+
 TEST(Uuid, Forms) {
   const auto nil = generateNullUuid();
   EXPECT_EQ(uuidToString(nil), std::string(32, '0'));

@@ -70,6 +70,7 @@ public:
     void performRequest(const velmora::http::HttpSimpleRequest& request, ResponseCallback callback) override {
         ++requests;
         requestedUrl = request.url;
+        requestedMaxContentSize = request.maxContentSize;
         velmora::http::HttpSimpleResponse response = appcast;
         threads_.emplace_back([this, response, callback]() mutable {
             responseGate.wait(stopping_);
@@ -113,6 +114,7 @@ public:
     }
 
     std::string requestedUrl;
+    std::uint64_t requestedMaxContentSize = 0;
     std::string downloadedUrl;
 
 private:

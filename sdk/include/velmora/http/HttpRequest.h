@@ -9,6 +9,7 @@
 #include <boost/beast/http/verb.hpp>
 #include <boost/shared_ptr.hpp>
 #include <boost/system/error_code.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ class HttpRequest {
   // the request at once; when false the error page is read as well.
   void interruptOnError(bool value);
   void SetContent(const std::string& content);
+  // The body is read up to this many bytes; a longer one fails the request with
+  // boost::beast::http::error::body_limit. 0 (the default): no limit.
+  void maxContentSize(std::uint64_t bytes);
   // A stop requested through the token cancels the running request (operation_aborted); one
   // requested before Perform makes it fail at once.
   void stopToken(velmora::stop_token token);
@@ -63,6 +67,9 @@ class HttpDownloaderHelper {
   void interruptOnError(bool value) { stopOnError_ = value; }
   // Passed to every later request (HttpRequest::stopToken).
   void stopToken(velmora::stop_token token) { stop_ = std::move(token); }
+  // Passed to every later request (HttpRequest::maxContentSize); a request's own limit, when it
+  // gives one, takes its place.
+  void maxContentSize(std::uint64_t bytes) { maxContentSize_ = bytes; }
 
   bool DownloadPage(const std::string& url, bool head);
   bool DownloadPage(const std::string& url, const HttpCookies& cookies, const HttpHeaders& headers, bool head);
@@ -87,6 +94,7 @@ class HttpDownloaderHelper {
   std::string url_;
   HttpCookies cookies_;
   velmora::stop_token stop_;
+  std::uint64_t maxContentSize_ = 0;
   bool stopAfterHeaders_ = false;
   bool stopOnError_ = true;
 };

@@ -8,6 +8,7 @@
 #include <boost/optional.hpp>
 #include <boost/system/error_code.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace velmora::http {
@@ -19,6 +20,9 @@ struct HttpSimpleRequest {
   boost::beast::http::verb method = boost::beast::http::verb::get;
   std::string content;  // the body to send; empty for none
   int version = 11;     // 10 or 11
+  // The body is read up to this many bytes; a longer one ends the request with
+  // boost::beast::http::error::body_limit. 0: no limit.
+  std::uint64_t maxContentSize = 0;
 };
 
 struct HttpSimpleResponse {

@@ -1,5 +1,6 @@
 // Plays the slides of one story: timed slides with progress bars, previous and next by click or
-// arrow key, and the slide's buttons.
+// arrow key, and the slide's buttons. A slide without a usable time (0 or less) or whose picture
+// cannot be shown (failed, or no address) still moves on after the default time.
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Layouts
@@ -16,9 +17,13 @@ Item {
     required property bool isNextStoryAvailable
     readonly property var currentSlide: slides.currentIndex >= 0 && slidesModel && slides.currentIndex < slidesModel.length
                                         ? slidesModel[slides.currentIndex] : null
-    readonly property int storyTimeMs: currentSlide ? currentSlide.durationMs : 0
+    readonly property int defaultSlideTimeMs: 4000
+    readonly property int storyTimeMs: !currentSlide ? 0
+                                       : currentSlide.durationMs > 0 && !__pictureFailed ? currentSlide.durationMs
+                                       : defaultSlideTimeMs
     readonly property int slideCount: slidesModel ? slidesModel.length : 0
     readonly property bool __pictureReady: !!slides.currentItem && slides.currentItem.ready
+    readonly property bool __pictureFailed: !!slides.currentItem && slides.currentItem.failed
     property bool __paused: true
     signal prevStoriesRequested()
     signal nextStoriesRequested()
@@ -54,7 +59,7 @@ Item {
         id: timer
         interval: 60
         repeat: true
-        running: !root.__paused && root.__pictureReady && root.storyTimeMs > 0
+        running: !root.__paused && (root.__pictureReady || root.__pictureFailed) && root.storyTimeMs > 0
         onTriggered: root.__tick()
     }
 
@@ -121,6 +126,7 @@ Item {
                     required property var modelData
                     required property int index
                     readonly property bool ready: background.status === Image.Ready
+                    readonly property bool failed: background.status === Image.Error || background.status === Image.Null
                     width: area.width
                     height: area.height
                     AnimatedImage {
@@ -158,7 +164,7 @@ Item {
 
             NeskoGui.Spinner {
                 anchors.centerIn: parent
-                visible: !root.__pictureReady && root.slideCount > 0
+                visible: !root.__pictureReady && !root.__pictureFailed && root.slideCount > 0
             }
 
             Repeater {
