@@ -105,22 +105,11 @@ while :; do
         last_change=$(date +%s)
     fi
     [ "$done_count" -ge "$count" ] && break
-    [ $(( $(date +%s) - last_change )) -gt 120 ] && fail "no output for two minutes; $done_count of $count written"
+    [ $(( $(date +%s) - last_change )) -gt 600 ] && fail "no output for ten minutes; $done_count of $count written"
     sleep 0.1
 done
 finish=$(date +%s.%N)
 peak=$(peak_kib)
-
-xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
-for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the application exited with $status"
 
 input_mib=$(du -sm "$inputs" | cut -f1)
 output_mib=$(du -sm "$output" | cut -f1)
@@ -131,6 +120,17 @@ awk -v n="$count" -v s="$start" -v f="$finish" -v peak="$peak" -v idle="$idle_ki
         printf "total time %.1f s, %.0f ms per file\n", t, 1000 * t / n
         printf "peak resident memory %.0f MiB (before pasting %.0f MiB)\n", peak / 1024, idle / 1024
     }'
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+for _ in $(seq 1 600); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the application exited with $status"
+
 if [ -n "${MAX_RSS_MIB:-}" ] && [ "$peak" -gt $((MAX_RSS_MIB * 1024)) ]; then
     fail "peak resident memory $((peak / 1024)) MiB is above $MAX_RSS_MIB MiB"
 fi

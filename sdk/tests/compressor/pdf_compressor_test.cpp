@@ -506,7 +506,8 @@ TEST_F(PdfDecoderLimit, ImagesAboveTheLimitAreKeptAndLogged) {
 }
 
 // In the child: the address space is cut to what the process uses now plus `extraMegabytes`, the
-// PDF is compressed, and the child exits 0 when that succeeded (its outcome is printed either way).
+// PDF is compressed, and the child exits 0 when that succeeded with the image re-encoded (a failed
+// allocation must not pass for an image kept on purpose); its outcome is printed either way.
 [[noreturn]] void compressWithLittleMemory(const std::string& source, const std::string& output,
                                            std::size_t extraMegabytes) {
   std::size_t usedKilobytes = 0;
@@ -527,13 +528,21 @@ TEST_F(PdfDecoderLimit, ImagesAboveTheLimitAreKeptAndLogged) {
     auto context = ApplicationContext::create();
     const auto result = context->compress({60}, source, output);
     text = result.first.message();
+    if (!result.first) {
+      QPDF written;
+      written.processFile(output.c_str());
+      auto image = QPDFPageDocumentHelper(written).getAllPages().at(0).getObjectHandle().getKey("/Resources").getKey(
+          "/XObject").getKey("/Im");
+      auto filter = image.getDict().getKey("/Filter");
+      text += filter.isName() && filter.getName() == "/DCTDecode" ? ", re-encoded" : ", image kept";
+    }
   } catch (const std::bad_alloc&) {
     text = "out of memory";
   } catch (const std::exception& e) {
     text = e.what();
   }
   std::fprintf(stderr, "%s\n", text.c_str());
-  std::_Exit(text == "Success" ? 0 : 1);
+  std::_Exit(text == "Success, re-encoded" ? 0 : 1);
 }
 
 // A picture within the limit costs about its decoded size once: the decoded samples are the
