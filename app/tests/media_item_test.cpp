@@ -4,6 +4,7 @@
 #include "fixtures.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/Settings.h"
 #include "base/ImageProvider.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <thread>
 
 #include <boost/optional/optional_io.hpp>
 
@@ -189,6 +193,118 @@ TEST_F(MediaItemTest, SameBaseNamesGetDistinctOutputs) {
                                   QStringLiteral("photo (2).jpeg")}));
     EXPECT_EQ(outputFiles().size(), 3);
     for (const auto& item : items) EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+}
+
+// Another program creates a file at the item's reserved output path while the job runs: that file
+// is never replaced; the output goes to the next free name, which the item shows and owns.
+TEST_F(MediaItemTest, FileCreatedAtTheReservedPathIsKept) {
+    setToolbar(ToJpeg, Auto);
+    const auto item = add(QStringLiteral("photo.png"));
+    ASSERT_EQ(QFileInfo(item->outputPath()).fileName(), QStringLiteral("photo.jpeg"));
+    QSignalSpy pathChanged(item.data(), &MediaItem::outputPathChanged);
+    QSignalSpy titleChanged(item.data(), &MediaItem::titleChanged);
+    const QString otherFile = app_test::writeBytes(output_.path(), QStringLiteral("photo.jpeg"), "another program's file");
+    ASSERT_TRUE(app_test::waitFinished(*item));
+    EXPECT_EQ(item->state(), MediaItem::DoneState);
+    EXPECT_EQ(QFileInfo(item->outputPath()).fileName(), QStringLiteral("photo (1).jpeg"));
+    EXPECT_EQ(item->outputPathUrl(), QUrl::fromLocalFile(item->outputPath()).toString());
+    EXPECT_EQ(item->title(), QStringLiteral("photo (1)"));
+    EXPECT_EQ(pathChanged.count(), 1);
+    EXPECT_EQ(titleChanged.count(), 1);
+    EXPECT_TRUE(item->outputAvailable());
+    EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+    EXPECT_EQ(item->outputSize(), static_cast<quint64>(QFileInfo(item->outputPath()).size()));
+    QFile other(otherFile);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("another program's file"));
+    // Deleting the item's files removes its own output only.
+    item->discardOutput();
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("photo.jpeg")});
+}
+
+// A batch larger than the engine takes at once: only the jobs about to run decode their input and
+// hold its pixels; the others wait in InitState with their sizes shown and no picture in memory,
+// and each still ends with its thumbnail and output.
+TEST_F(MediaItemTest, WaitingItemsHoldNoDecodedPictures) {
+    QTemporaryDir batch;
+    const QString first = app_test::writeImage(batch.path(), QStringLiteral("photo 0.png"), app_test::photo(800, 600), "PNG");
+    ASSERT_FALSE(first.isEmpty());
+    constexpr int count = 20;
+    for (int i = 1; i < count; ++i)
+        ASSERT_TRUE(QFile::copy(first, QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i))));
+    // Lossless WebP takes far longer to encode than the input takes to decode.
+    setToolbar(ToWebp, Lossless);
+    const ViewModel::ImageJobQueue& queue = settings_->imageJobQueue();
+    const int bound = ViewModel::ImageJobQueue::defaultCapacity;
+    QList<QSharedPointer<MediaItem>> items;
+    int compressing = 0, mostCompressing = 0, mostRunning = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto item = QSharedPointer<MediaItem>::create(QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i)),
+                                                            settings_, toolbar_, provider_);
+        QObject::connect(item.data(), &MediaItem::stateChanged, [&, raw = item.data()](MediaItem::State old) {
+            if (old == MediaItem::CompressState) --compressing;
+            if (raw->state() == MediaItem::CompressState) ++compressing;
+            mostCompressing = std::max(mostCompressing, compressing);
+            mostRunning = std::max(mostRunning, queue.running());
+        });
+        items << item;
+    }
+    EXPECT_EQ(queue.running(), bound);
+    EXPECT_EQ(queue.waiting(), count - bound);
+    for (int i = bound; i < count; ++i) {
+        EXPECT_EQ(items[i]->state(), MediaItem::InitState);
+        EXPECT_TRUE(items[i]->thumbnail().isEmpty());
+        EXPECT_EQ(items[i]->inputSize(), static_cast<quint64>(QFileInfo(first).size()));
+        EXPECT_FALSE(items[i]->inputSizeText().isEmpty());
+    }
+    for (const auto& item : items) ASSERT_TRUE(app_test::waitFinished(*item));
+    EXPECT_LE(mostRunning, bound);
+    EXPECT_LE(mostCompressing, bound) << "decoded pictures waiting for the engine";
+    EXPECT_GE(mostCompressing, 2) << "both workers of the engine were busy";
+    EXPECT_EQ(queue.running(), 0);
+    EXPECT_EQ(queue.waiting(), 0);
+    for (const auto& item : items) {
+        EXPECT_EQ(item->state(), MediaItem::DoneState);
+        EXPECT_FALSE(item->thumbnail().isEmpty());
+        EXPECT_TRUE(item->outputAvailable());
+    }
+    EXPECT_EQ(outputFiles().size(), count);
+}
+
+// The start queue by itself: at most its capacity of tickets out, waiting jobs started in order as
+// tickets come back (from any thread, once per ticket), nothing started after close().
+TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
+    ViewModel::ImageJobQueue queue(2);
+    std::vector<int> started;
+    std::vector<std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+    for (int i = 0; i < 5; ++i)
+        queue.enqueue([&, i](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
+            started.push_back(i);
+            tickets.push_back(std::move(ticket));
+        });
+    EXPECT_EQ(started, (std::vector<int>{0, 1}));
+    EXPECT_EQ(queue.running(), 2);
+    EXPECT_EQ(queue.waiting(), 3);
+    tickets[0]->release();
+    tickets[0]->release();  // a ticket comes back once
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+    std::thread([ticket = std::move(tickets[1])]() mutable { ticket.reset(); }).join();  // the last copy going
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(queue.running(), 2);
+    // A job that gives its ticket back at once lets the next one start.
+    queue.enqueue([&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket>) { started.push_back(9); });
+    tickets[2]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
+    tickets[3]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 9}));
+    EXPECT_EQ(queue.running(), 1);
+    queue.enqueue([&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) { tickets.push_back(std::move(ticket)); });
+    queue.enqueue([&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket>) { started.push_back(10); });
+    EXPECT_EQ(queue.waiting(), 1);
+    queue.close();
+    EXPECT_EQ(queue.waiting(), 0);
+    tickets.clear();
+    EXPECT_EQ(started.back(), 9) << "nothing starts after close()";
 }
 
 TEST_F(MediaItemTest, PastedImageIsAdaptedToItsOutput) {

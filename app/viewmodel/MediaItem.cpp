@@ -24,27 +24,29 @@
 
 namespace ViewModel {
 
-// What the item holds of its output beyond its own life: the reserved path, whether the job wrote
-// the file, and whether the user asked for it to go. Shared by the item and the job it sent, so a
-// job that ends after the item was removed still removes (or keeps) its file as asked, and the path
-// stays reserved until nothing will write it any more.
+// What the item holds of its output beyond its own life: the reserved path, where the job wrote
+// the file (the reserved path, or the next free name when another program took that one
+// meanwhile), and whether the user asked for it to go. Shared by the item and the job it sent, so
+// a job that ends after the item was removed still removes (or keeps) its file as asked, and the
+// path stays reserved until nothing will write it any more.
 struct MediaItem::OutputClaim {
-    explicit OutputClaim(QString path) : path(std::move(path)) {}
+    explicit OutputClaim(QString path) : path(path), written(std::move(path)) {}
     ~OutputClaim() { release(); }
 
     // The engine's answer, on its thread.
-    void jobEnded(bool succeeded) {
+    void jobEnded(bool succeeded, const QString& outputPath) {
         std::lock_guard lock(mutex);
         finished = true;
         produced = succeeded;
-        if (produced && discard) QFile::remove(path);
+        if (!outputPath.isEmpty()) written = outputPath;
+        if (produced && discard) QFile::remove(written);
         if (!produced) releaseLocked();
     }
 
     void discardOutput() {
         std::lock_guard lock(mutex);
         discard = true;
-        if (finished && produced) QFile::remove(path);
+        if (finished && produced) QFile::remove(written);
     }
 
     void release() {
@@ -63,6 +65,7 @@ private:
     }
 
     std::mutex mutex;
+    QString written;
     bool finished = false;
     bool produced = false;
     bool discard = false;
@@ -76,6 +79,8 @@ const QString pastedImageName = QStringLiteral("Pasted Image");
 struct DecodedImages {
     QImage image;
     velmora::image::Image engineImage;
+    // The job's place in the start queue, given back once the pixels are gone.
+    std::shared_ptr<ImageJobQueue::Ticket> ticket;
 };
 
 QString asUrlText(const QString& path) {
@@ -134,7 +139,7 @@ MediaItem::MediaItem(const QImage& pastedImage, const QSharedPointer<Settings>& 
     QImage image = pastedImage.copy();
     velmora::image::Image engineImage;
     if (!image.isNull()) engineImage = asSdkImage(image, outputFileFormat(), losslessOption());
-    startCompression(std::move(image), std::move(engineImage));
+    startCompression(std::move(image), std::move(engineImage), nullptr);
 }
 
 MediaItem::~MediaItem() {
@@ -232,7 +237,7 @@ void MediaItem::compressPdf() {
     pdf.sourcePath = inputPath_.toStdString();
     task.pdfTask = std::move(pdf);
     setState(CompressState);
-    sendToEngine(std::move(task));
+    sendToEngine(std::move(task), nullptr);
 }
 
 void MediaItem::compressImage() {
@@ -240,22 +245,31 @@ void MediaItem::compressImage() {
     if (asFileFormat(inputExtension_) == Png) lossless = losslessOption();
     const FileFormat inputFormat = inputFileFormat();
     const FileFormat outputFormat = outputFileFormat();
-    const auto context = settings_->context()->asyncContextWeakPtr().lock();
-    if (!context) return;
+    const std::weak_ptr<velmora::AsyncContext> weakContext = settings_->context()->asyncContextWeakPtr();
+    if (weakContext.expired()) return;
     auto deliver = Base::Dispatch::executableInContextThread(
         this, [this](const std::shared_ptr<DecodedImages>& decoded) {
-            startCompression(std::move(decoded->image), std::move(decoded->engineImage));
+            startCompression(std::move(decoded->image), std::move(decoded->engineImage), std::move(decoded->ticket));
         });
-    context->runAsync([claim = claim_, deliver, path = inputPath_, inputFormat, outputFormat, lossless]() {
-        if (!claim->ownerAlive) return;
-        auto decoded = std::make_shared<DecodedImages>();
-        createImages(path, inputFormat, outputFormat, decoded->image, decoded->engineImage, lossless);
-        if (!claim->ownerAlive) return;
-        deliver(decoded);
+    // The input is decoded only when the queue lets the job start, so an item waiting in the list
+    // holds no pixels; it stays in InitState until then.
+    settings_->imageJobQueue().enqueue([weakContext, claim = claim_, deliver, path = inputPath_, inputFormat,
+                                        outputFormat, lossless](std::shared_ptr<ImageJobQueue::Ticket> ticket) {
+        const auto context = weakContext.lock();
+        if (!context || !claim->ownerAlive) return;
+        context->runAsync([claim, deliver, path, inputFormat, outputFormat, lossless, ticket = std::move(ticket)]() {
+            if (!claim->ownerAlive) return;
+            auto decoded = std::make_shared<DecodedImages>();
+            decoded->ticket = ticket;
+            createImages(path, inputFormat, outputFormat, decoded->image, decoded->engineImage, lossless);
+            if (!claim->ownerAlive) return;
+            deliver(decoded);
+        });
     });
 }
 
-void MediaItem::startCompression(QImage&& image, velmora::image::Image&& engineImage) {
+void MediaItem::startCompression(QImage&& image, velmora::image::Image&& engineImage,
+                                 std::shared_ptr<ImageJobQueue::Ticket> ticket) {
     if (image.isNull() || !engineImage.dataPtr()) {
         fail(InvalidFormatError);
         return;
@@ -275,19 +289,29 @@ void MediaItem::startCompression(QImage&& image, velmora::image::Image&& engineI
     job.format = static_cast<velmora::imagecompressor::ImageFormat>(asSdkImageFromat(outputFormat, QString()));
     velmora::compressor::CompressionTask task;
     task.imageTask = std::move(job);
-    sendToEngine(std::move(task));
+    sendToEngine(std::move(task), std::move(ticket));
 }
 
-void MediaItem::sendToEngine(velmora::compressor::CompressionTask task) {
+void MediaItem::sendToEngine(velmora::compressor::CompressionTask task, std::shared_ptr<ImageJobQueue::Ticket> ticket) {
     auto deliver = Base::Dispatch::executableInContextThread(this, Base::Dispatch::bind(&MediaItem::onCompressFinished, this));
     settings_->context()->compress(std::move(task), outputPath_.toStdString(),
-                                   [claim = claim_, deliver](std::error_code code, std::string path) {
-                                       claim->jobEnded(!code);
+                                   [claim = claim_, deliver, ticket](std::error_code code, std::string path) {
+                                       // The engine is done with the pixels: the next job may decode.
+                                       if (ticket) ticket->release();
+                                       claim->jobEnded(!code, QString::fromStdString(path));
                                        deliver(code, std::move(path));
                                    });
 }
 
-void MediaItem::onCompressFinished(std::error_code code, std::string) {
+void MediaItem::onCompressFinished(std::error_code code, std::string outputPath) {
+    // The engine never replaces a file that another program put at the reserved path meanwhile;
+    // it then writes to the next free name and reports that one.
+    const QString written = QString::fromStdString(outputPath);
+    if (!written.isEmpty() && written != outputPath_) {
+        outputPath_ = written;
+        emit outputPathChanged();
+        emit titleChanged();
+    }
     const QFileInfo output(outputPath_);
     if (code) {
         setState(ErrorState);

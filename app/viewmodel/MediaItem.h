@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/viewmodel/FileFormat.h"
+#include "app/viewmodel/ImageJobQueue.h"
 #include "velmora/compressor/ImageCompressor.h"
 #include "velmora/image/Image.h"
 
@@ -141,8 +142,9 @@ private:
     bool validateCompressionSettings();
     void compressPdf();
     void compressImage();
-    void startCompression(QImage&& image, velmora::image::Image&& engineImage);
-    void sendToEngine(velmora::compressor::CompressionTask task);
+    void startCompression(QImage&& image, velmora::image::Image&& engineImage,
+                          std::shared_ptr<ImageJobQueue::Ticket> ticket);
+    void sendToEngine(velmora::compressor::CompressionTask task, std::shared_ptr<ImageJobQueue::Ticket> ticket);
     void onCompressFinished(std::error_code code, std::string outputPath);
     void fail(Error error, const QString& analyticsError = QString());
     void setState(State state);

@@ -49,7 +49,9 @@ Gui::ComboBoxItemData presetEntry(const char* label, int preset) {
 }  // namespace
 
 Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
-    : SettingsViewModel(updateManager), context_(velmora::compressor::ApplicationContext::create()) {
+    : SettingsViewModel(updateManager),
+      context_(velmora::compressor::ApplicationContext::create()),
+      imageJobQueue_(std::make_unique<ImageJobQueue>()) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))
             << QVariant::fromValue(presetEntry(QT_TR_NOOP("Medium"), Medium))
@@ -61,7 +63,9 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
 }
 
 Settings::~Settings() {
-    // Queued jobs are dropped and running ones finish before the service goes.
+    // Queued jobs are dropped and running ones finish before the service goes; jobs still waiting
+    // for their turn never start.
+    imageJobQueue_->close();
     context_->dispose();
     context_.reset();
     delete presets_;

@@ -6,6 +6,7 @@
 
 #include "AppUtils/Qml/SettingsViewModel.h"
 #include "app/viewmodel/FileFormat.h"
+#include "app/viewmodel/ImageJobQueue.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -56,6 +57,8 @@ public:
     std::unique_ptr<AppUtils::Qml::SettingsViewModel::Restorer> cascadeRestore(QSettings& settings) override;
 
     std::shared_ptr<velmora::compressor::ApplicationContext> context() const { return context_; }
+    // Where the items' image jobs wait for their turn to decode (ImageJobQueue.h).
+    ImageJobQueue& imageJobQueue() const { return *imageJobQueue_; }
     Gui::ListModelWithIndex* qualityPresetsListModel() const { return presets_; }
     QualityPreset qualityPreset() const;
 
@@ -107,6 +110,7 @@ private:
 
     Gui::ListModelWithIndex* presets_ = nullptr;
     std::shared_ptr<velmora::compressor::ApplicationContext> context_;
+    std::unique_ptr<ImageJobQueue> imageJobQueue_;
     QString path_;
 };
 

@@ -41,7 +41,8 @@ class ApplicationContextImpl : public ApplicationContext {
   std::pair<std::error_code, std::string> compress(image::Image image, CompressionSettings settings,
                                                    ImageFormat format, std::string outputPath) override {
     auto compressor = std::make_shared<ImageCompressor>(std::move(image), settings, format, outputPath);
-    return {compressor->perform(), std::move(outputPath)};
+    const std::error_code code = compressor->perform();
+    return {code, compressor->resultFullPath()};
   }
 
  protected:
@@ -195,6 +196,12 @@ void ImageCompressor::writeToFile(const std::vector<unsigned char>& bytes) {
   }
   if (!file->write(bytes) || !file->commit())
     throw std::runtime_error("ImageCompressor::writeToFile: image saving error");
+  if (file->finalPath() != resultFullPath_) {
+    Log2::write_impl(log::warning, kChannel,
+                     aux::format_safe("writeToFile: %1% was taken by another file meanwhile, written to %2%",
+                                      resultFullPath_, file->finalPath()));
+    resultFullPath_ = file->finalPath();
+  }
 }
 
 }  // namespace velmora::imagecompressor

@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "velmora/util/Filesystem.h"
+
 #include <boost/filesystem/operations.hpp>
 
 #include <fcntl.h>
@@ -10,8 +12,10 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora::compressor::detail {
 namespace {
@@ -27,6 +31,28 @@ mode_t currentUmask() {
     return static_cast<mode_t>(022);
   }();
   return mask;
+}
+
+// Moves `from` to `to` unless something (a dangling link included) is at `to`: false with errno
+// EEXIST then, without touching either.
+bool moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // A file system without the flag: a hard link is refused on an existing name as well.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS && errno != EMLINK) return false;
+  // Nor links: the name is claimed by an exclusive create, then the result replaces that claim.
+  const int claim = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (claim < 0) return false;
+  ::close(claim);
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  const int error = errno;
+  ::unlink(to.c_str());
+  errno = error;
+  return false;
 }
 
 }  // namespace
@@ -93,9 +119,31 @@ bool OutputFile::commit() {
     errno = error;
     return false;
   }
-  if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) return false;
-  committed_ = true;
-  return true;
+  // Names taken instead stay reserved until the end, so that none is offered twice.
+  std::vector<boost::filesystem::path> reserved;
+  const auto releaseAll = [&reserved] {
+    for (const auto& path : reserved) utils::Filesystem::releaseUniqueFilePath(path);
+  };
+  static constexpr int kAttempts = 100;
+  for (int attempt = 0;; ++attempt) {
+    if (moveWithoutReplacing(temporaryPath_, finalPath_)) {
+      committed_ = true;
+      releaseAll();
+      return true;
+    }
+    error = errno;
+    if (error != EEXIST || attempt == kAttempts) break;
+    // "name (2).ext" follows "name (1).ext", not "name (1) (1).ext".
+    const boost::filesystem::path taken(finalPath_);
+    const auto next = utils::Filesystem::findUniqueFileName(
+        taken.parent_path(), utils::Filesystem::trimFileNameIndex(taken.stem().string()), taken.extension(), 1);
+    if (next.empty()) break;
+    reserved.push_back(next);
+    finalPath_ = next.string();
+  }
+  releaseAll();
+  errno = error;
+  return false;
 }
 
 }  // namespace velmora::compressor::detail

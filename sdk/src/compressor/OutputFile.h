@@ -1,6 +1,8 @@
 // Internal: how the engine puts a result in place. The bytes go to a temporary file beside the
-// final path and are renamed over it only when everything was written, so a failed or short write
-// never leaves a broken file where the user expects a result, nor truncates an earlier file.
+// final path and are moved to it only when everything was written, so a failed or short write
+// never leaves a broken file where the user expects a result. The move never replaces anything:
+// a file that another program put at the path after the name was chosen is kept, and the result
+// takes the next free name instead.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +28,11 @@ class OutputFile {
   // Writes all bytes to the temporary file; false on a short write (errno tells why).
   bool write(const std::vector<unsigned char>& bytes);
   bool write(const unsigned char* data, std::size_t size);
-  // Flushes the temporary file to disk and renames it to the final path; false on failure.
+  // Flushes the temporary file to disk and moves it to the final path, or to the next free name
+  // when something is there by then; false on failure.
   bool commit();
+  // Where the result is: the path given, or the name it took instead.
+  const std::string& finalPath() const { return finalPath_; }
 
  private:
   std::string finalPath_;

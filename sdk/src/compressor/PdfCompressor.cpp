@@ -1,12 +1,16 @@
-// The PDF compressor on qpdf: the source is parsed into memory, every qualifying image XObject
-// named in a page's resources is decoded, re-encoded as JPEG and its stream replaced in place (an
-// image shared by several pages is done once and stays shared), and the document is written to a
-// temporary file beside the output path that is renamed into place when the write succeeded.
+// The PDF compressor on qpdf: the source is parsed, every qualifying image XObject named in a
+// page's resources is decoded, re-encoded as JPEG and its stream replaced in place (an image shared
+// by several pages is done once and stays shared), and the document is written to a temporary file
+// beside the output path that is moved into place, never over another file, when the write
+// succeeded. An image is decoded straight into the picture the encoder reads, and only when the
+// size its dictionary declares is within the decoders' memory limit.
 #include "velmora/compressor/PdfCompressor.h"
 
 #include "OutputFile.h"
 #include "velmora/core/Log2.h"
 #include "velmora/core/MakeSharedHelper.h"
+#include "velmora/core/format.h"
+#include "velmora/image/CodecBase.h"
 #include "velmora/image/JpegCodec.h"
 
 #include <qpdf/Buffer.hh>
@@ -18,11 +22,13 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <boost/filesystem/operations.hpp>
+#include <boost/optional/optional.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <set>
@@ -53,7 +59,8 @@ class ApplicationContextImpl : public ApplicationContext {
   std::pair<std::error_code, std::string> compress(CompressionSettings settings, std::string sourcePath,
                                                    std::string outputPath) override {
     auto compressor = std::make_shared<PdfCompressor>(settings, sourcePath, outputPath);
-    return {make_error_code(compressor->perform()), std::move(outputPath)};
+    const Error result = compressor->perform();
+    return {make_error_code(result), compressor->outputPath()};
   }
 
  protected:
@@ -165,50 +172,81 @@ void printer(QPDFObjectHandle dictionary) {
   }
 }
 
-// The samples after the image's Decode array: each component's 0..255 range is mapped linearly
-// onto its [minimum, maximum] pair (both within 0..1 for device colour spaces).
-std::string applyDecode(const ImageParameters& p, std::string data, int components) {
-  if (p.decode.empty()) return data;
-  unsigned char tables[4][256];
-  for (int c = 0; c < components; ++c) {
-    const double low = p.decode[2 * c], high = p.decode[2 * c + 1];
-    for (int v = 0; v < 256; ++v) {
-      const double mapped = (low + v * (high - low) / 255.0) * 255.0;
-      tables[c][v] = static_cast<unsigned char>(std::lround(std::clamp(mapped, 0.0, 255.0)));
+// The end of the decoding chain: the decoded samples go straight into the picture that the
+// encoder takes, with the Decode array applied and CMYK turned into RGB on the way, so the picture
+// is held once, in its final layout. Bytes beyond the declared picture are ignored.
+class SampleSink : public Pipeline {
+ public:
+  // `pixels` x the colour space's components is the declared size; the caller has checked it.
+  SampleSink(const ImageParameters& p, unsigned long long pixels)
+      : Pipeline("image samples", nullptr),
+        components_(componentsOf(p.colorSpace)),
+        channels_(p.colorSpace == "DeviceGray" ? 1 : 3),
+        expected_(pixels * static_cast<unsigned long long>(components_)),
+        mapped_(!p.decode.empty()) {
+    samples_.resize(pixels * static_cast<unsigned long long>(channels_));
+    // Each component's 0..255 range is mapped linearly onto its [minimum, maximum] pair (both
+    // within 0..1 for device colour spaces).
+    for (int c = 0; c < components_ && mapped_; ++c) {
+      const double low = p.decode[2 * c], high = p.decode[2 * c + 1];
+      for (int v = 0; v < 256; ++v) {
+        const double value = (low + v * (high - low) / 255.0) * 255.0;
+        tables_[c][v] = static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 255.0)));
+      }
     }
   }
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    auto& sample = reinterpret_cast<unsigned char&>(data[i]);
-    sample = tables[i % static_cast<std::size_t>(components)][sample];
-  }
-  return data;
-}
 
-// Samples of the decoded stream as an image (Decode array applied), or nothing when the numbers do
-// not fit the data.
-boost::optional<image::Image> readBufferAndCreateImage(const ImageParameters& p, const std::string& stream) {
-  const int channels = p.colorSpace == "DeviceGray" ? 1 : 3;
-  const int sourceChannels = componentsOf(p.colorSpace);
-  if (p.width > INT_MAX / 4 || p.height > INT_MAX) return boost::none;
-  const unsigned long long pixels = static_cast<unsigned long long>(p.width) * static_cast<unsigned long long>(p.height);
-  if (pixels > (1ULL << 40) / 4) return boost::none;
-  if (stream.size() < pixels * sourceChannels) return boost::none;
-
-  const std::string data = applyDecode(p, stream.substr(0, pixels * sourceChannels), sourceChannels);
-  std::vector<unsigned char> samples(pixels * channels);
-  const auto* in = reinterpret_cast<const unsigned char*>(data.data());
-  if (sourceChannels == 4) {
-    for (unsigned long long i = 0; i < pixels; ++i) {
-      const double c = in[4 * i], m = in[4 * i + 1], y = in[4 * i + 2], k = in[4 * i + 3];
-      samples[3 * i] = static_cast<unsigned char>((255 - c) * (255 - k) / 255);
-      samples[3 * i + 1] = static_cast<unsigned char>((255 - m) * (255 - k) / 255);
-      samples[3 * i + 2] = static_cast<unsigned char>((255 - y) * (255 - k) / 255);
+  void write(unsigned char const* data, size_t length) override {
+    const auto take = static_cast<std::size_t>(std::min<unsigned long long>(length, expected_ - received_));
+    if (components_ != 4 && !mapped_) {
+      std::memcpy(samples_.data() + received_, data, take);
+      received_ += take;
+      return;
     }
-  } else {
-    std::copy(in, in + samples.size(), samples.begin());
+    for (std::size_t i = 0; i < take; ++i, ++received_) {
+      const int component = static_cast<int>(received_ % static_cast<unsigned long long>(components_));
+      const unsigned char sample = mapped_ ? tables_[component][data[i]] : data[i];
+      if (components_ != 4) {
+        samples_[received_] = sample;
+        continue;
+      }
+      ink_[component] = sample;
+      if (component == 3) {
+        const double c = ink_[0], m = ink_[1], y = ink_[2], k = ink_[3];
+        unsigned char* rgb = samples_.data() + received_ / 4 * 3;
+        rgb[0] = static_cast<unsigned char>((255 - c) * (255 - k) / 255);
+        rgb[1] = static_cast<unsigned char>((255 - m) * (255 - k) / 255);
+        rgb[2] = static_cast<unsigned char>((255 - y) * (255 - k) / 255);
+      }
+    }
   }
-  const int width = static_cast<int>(p.width);
-  return image::Image(std::move(samples), width, static_cast<int>(p.height), width * channels, channels);
+
+  void finish() override {}
+
+  bool complete() const { return received_ == expected_; }
+  int channels() const { return channels_; }
+  std::vector<unsigned char> takeSamples() { return std::move(samples_); }
+
+ private:
+  const int components_;
+  const int channels_;
+  const unsigned long long expected_;
+  const bool mapped_;
+  unsigned long long received_ = 0;
+  unsigned char tables_[4][256];
+  unsigned char ink_[4] = {};
+  std::vector<unsigned char> samples_;
+};
+
+// The size of the image's samples once its filters are undone, from its dictionary alone; none
+// when it does not fit in 64 bits.
+boost::optional<unsigned long long> declaredDecodedSize(const ImageParameters& p) {
+  unsigned long long pixels = 0, bytes = 0;
+  if (__builtin_mul_overflow(static_cast<unsigned long long>(p.width), static_cast<unsigned long long>(p.height),
+                             &pixels) ||
+      __builtin_mul_overflow(pixels, static_cast<unsigned long long>(componentsOf(p.colorSpace)), &bytes))
+    return boost::none;
+  return bytes;
 }
 
 // The end of qpdf's output chain: the document goes to the temporary output file in large writes,
@@ -293,24 +331,57 @@ struct PdfCompressor::Impl {
     const auto parameters = getImageParameters(dictionary);
     if (!parametersValid(parameters)) return;
 
-    std::string data;
-    try {
-      auto buffer = object.getStreamData(qpdf_dl_all);
-      data.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-    } catch (const std::exception& e) {
-      // A filter we cannot decode (JPEG 2000, JBIG2, a broken stream): the image stays as it is.
-      Log2::write_impl(log::warning, kChannel, std::string("compressXObject: image kept, stream not decodable: ") + e.what());
+    // The declared size decides before anything is decoded: a picture above the decoders' memory
+    // limit stays as it is.
+    const auto size = declaredDecodedSize(parameters);
+    const std::uint64_t limit = image::CodecFactory::decoderMemoryLimit();
+    if (!size || *size > limit || parameters.width > INT_MAX / 4 || parameters.height > INT_MAX) {
+      Log2::write_impl(log::warning, kChannel,
+                       aux::format_safe("compressXObject: image %1% kept, %2% x %3% pixels of %4% need %5% bytes, more "
+                                        "than the limit of %6%",
+                                        object.getObjGen().unparse(' '), parameters.width, parameters.height,
+                                        parameters.colorSpace, size ? std::to_string(*size) : std::string("more than 2^64"),
+                                        limit));
       return;
     }
-    auto decoded = readBufferAndCreateImage(parameters, data);
-    if (!decoded) return;
 
-    image::jpeg::Codec codec;
-    auto bytes = codec.encode(*decoded, settings.quality);
-    object.replaceStreamData(std::string(bytes.begin(), bytes.end()), QPDFObjectHandle::newName("/DCTDecode"),
-                             QPDFObjectHandle::newNull());
-    dictionary.replaceKey("/ColorSpace",
-                          QPDFObjectHandle::newName(decoded->channelsNumber() == 1 ? "/DeviceGray" : "/DeviceRGB"));
+    std::vector<unsigned char> bytes;
+    int channels = 0;
+    {
+      SampleSink sink(parameters, static_cast<unsigned long long>(parameters.width) *
+                                      static_cast<unsigned long long>(parameters.height));
+      bool filtered = false;
+      bool piped = false;
+      try {
+        piped = object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_all, false, false);
+      } catch (const std::exception& e) {
+        Log2::write_impl(log::warning, kChannel,
+                         std::string("compressXObject: image kept, stream not decodable: ") + e.what());
+        return;
+      }
+      // A filter we cannot decode (JPEG 2000, JBIG2) or a broken stream: the image stays as it is.
+      if (!piped || !filtered) {
+        Log2::write_impl(log::warning, kChannel, "compressXObject: image kept, stream not decodable: " +
+                                                     object.getObjGen().unparse(' '));
+        return;
+      }
+      if (!sink.complete()) return;
+      channels = sink.channels();
+      const int width = static_cast<int>(parameters.width);
+      const image::Image decoded(sink.takeSamples(), width, static_cast<int>(parameters.height), width * channels,
+                                 channels);
+      image::jpeg::Codec codec;
+      bytes = codec.encode(decoded, settings.quality);
+    }
+    // The new stream reads the encoded bytes when the document is written; they are not copied.
+    auto encoded = std::make_shared<std::vector<unsigned char>>(std::move(bytes));
+    object.replaceStreamData(
+        [encoded](Pipeline* pipeline) {
+          pipeline->write(encoded->data(), encoded->size());
+          pipeline->finish();
+        },
+        QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+    dictionary.replaceKey("/ColorSpace", QPDFObjectHandle::newName(channels == 1 ? "/DeviceGray" : "/DeviceRGB"));
     dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
     // The Decode array was applied to the samples that were re-encoded.
     dictionary.removeKey("/Decode");
@@ -374,7 +445,15 @@ Error PdfCompressor::perform() {
                      std::string("perform: cannot finish the output: ") + std::strerror(errno));
     return CantCopyPdf;
   }
+  if (output->finalPath() != d.outputPath) {
+    Log2::write_impl(log::warning, kChannel,
+                     aux::format_safe("perform: %1% was taken by another file meanwhile, written to %2%", d.outputPath,
+                                      output->finalPath()));
+    d.outputPath = output->finalPath();
+  }
   return Success;
 }
+
+const std::string& PdfCompressor::outputPath() const { return impl_->outputPath; }
 
 }  // namespace velmora::pdfcompressor

@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "velmora/compressor/ImageCompressor.h"
 #include "velmora/image/CodecBase.h"
+#include "velmora/util/Filesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -275,10 +276,64 @@ TEST(ImageCompressor, LongestLegalNamesAreWritten) {
     ASSERT_LE(c.fileName.size(), 255u);
     TempDir dir;
     const std::string out = dir / c.fileName;
-    std::ofstream(out) << "earlier";
     EXPECT_EQ(context->compress(kPicture, {50, boost::none, Lossy}, Jpeg, out).first, make_error_code(Success));
     EXPECT_GT(testsupport::readFile(out).size(), 1000u);
     EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(dir.path), {}), 1) << "no temporary file is left";
+    // Taken meanwhile: the next free name, cut to the limit, holds the result.
+    const auto [code, written] = context->compress(kPicture, {50, boost::none, Lossy}, Jpeg, out);
+    EXPECT_EQ(code, make_error_code(Success));
+    EXPECT_NE(written, out);
+    EXPECT_LE(boost::filesystem::path(written).filename().string().size(), 255u);
+    EXPECT_NE(written.find(" (1).jpg"), std::string::npos) << written;
+    EXPECT_GT(testsupport::readFile(written).size(), 1000u);
+    EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(dir.path), {}), 2) << "no temporary file is left";
+  }
+}
+
+// The result never replaces what another program put at the output path after the name was
+// chosen, not even a link: it goes to the next free name, which is reported as the output path.
+// A name that the application has reserved for another job is not free either.
+TEST(ImageCompressor, OutputPathTakenMeanwhileIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    std::string path;                 // the output path given to the job
+    std::vector<std::string> files;   // there before the job ends
+    std::vector<std::string> links;   // dangling links there before the job ends
+    std::vector<std::string> reserved;
+    std::string expected;
+  } cases[] = {
+      {"free", "photo.jpg", {}, {}, {}, "photo.jpg"},
+      {"taken", "photo.jpg", {"photo.jpg"}, {}, {}, "photo (1).jpg"},
+      {"taken, next taken too", "photo.jpg", {"photo.jpg", "photo (1).jpg"}, {}, {}, "photo (2).jpg"},
+      {"numbered name taken", "photo (1).jpg", {"photo.jpg", "photo (1).jpg"}, {}, {}, "photo (2).jpg"},
+      {"dangling link", "photo.jpg", {}, {"photo.jpg"}, {}, "photo (1).jpg"},
+      {"next name reserved by another job", "photo.jpg", {"photo.jpg"}, {}, {"photo (1).jpg"}, "photo (2).jpg"},
+  };
+  auto context = ApplicationContext::create();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const auto& file : c.files) std::ofstream(dir / file) << "another program's " << file;
+    for (const auto& link : c.links) boost::filesystem::create_symlink(dir / "nowhere", dir / link);
+    std::vector<boost::filesystem::path> reserved;
+    for (const auto& name : c.reserved) {
+      const auto stem = boost::filesystem::path(name).stem();
+      reserved.push_back(velmora::utils::Filesystem::findUniqueFileName(
+          dir.path, velmora::utils::Filesystem::trimFileNameIndex(stem.string()), ".jpg", 1));
+      ASSERT_EQ(reserved.back(), dir.path / name);
+    }
+    const auto [code, written] = context->compress(kPicture, {50, boost::none, Lossy}, Jpeg, dir / c.path);
+    EXPECT_EQ(code, make_error_code(Success));
+    EXPECT_EQ(written, dir / c.expected);
+    EXPECT_EQ(magicOf(testsupport::readFile(written)), "jpeg");
+    for (const auto& file : c.files) {
+      const auto bytes = testsupport::readFile(dir / file);
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "another program's " + file);
+    }
+    for (const auto& link : c.links) EXPECT_TRUE(boost::filesystem::is_symlink(dir.path / link));
+    for (const auto& path : reserved) velmora::utils::Filesystem::releaseUniqueFilePath(path);
+    const auto entries = std::distance(boost::filesystem::directory_iterator(dir.path), {});
+    EXPECT_EQ(entries, static_cast<long>(c.files.size() + c.links.size() + 1)) << "no temporary file is left";
   }
 }
 

@@ -1,9 +1,13 @@
 // PDF fixtures are built by the test with qpdf; the results are checked with the qpdf and poppler
-// command-line tools.
+// command-line tools. Memory use is checked in a child process whose address space is cut.
+#include "log_capture.h"
 #include "test_support.h"
 #include "velmora/compressor/PdfCompressor.h"
+#include "velmora/image/CodecBase.h"
 #include "velmora/image/JpegCodec.h"
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -15,6 +19,7 @@
 #include <sstream>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -235,6 +240,23 @@ TEST_F(PdfCompressorTest, FailuresGiveTheirCodeAndLeaveNoOutput) {
   EXPECT_EQ(left, (std::vector<std::string>{"blocker", "garbage.pdf", "good.pdf", "locked.pdf"}));
 }
 
+// A file that another program put at the output path after the name was chosen is kept; the
+// document goes to the next free name, which is reported.
+TEST_F(PdfCompressorTest, OutputPathTakenMeanwhileIsNeverReplaced) {
+  const std::string source = dir / "doc.pdf", output = dir / "out/doc.pdf";
+  makePdf(source, {{"/Rgb", "/DeviceRGB"}}, {{0}});
+  boost::filesystem::create_directories(dir.path / "out");
+  std::ofstream(output) << "another program's file";
+  auto context = ApplicationContext::create();
+  const auto [code, written] = context->compress({60}, source, output);
+  EXPECT_EQ(code, make_error_code(Success));
+  EXPECT_EQ(written, dir / "out/doc (1).pdf");
+  expectSound(written);
+  const auto kept = testsupport::readFile(output);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "another program's file");
+  EXPECT_EQ(std::distance(boost::filesystem::directory_iterator(dir.path / "out"), {}), 2) << "no temporary file is left";
+}
+
 TEST_F(PdfCompressorTest, CategoryTexts) {
   EXPECT_STREQ(category().name(), "pdfcompressor_error");
   const std::pair<int, const char*> texts[] = {{0, "Success"},
@@ -389,6 +411,162 @@ TEST_F(PdfCompressorTest, DecodeArraysAreAppliedAndColourKeyedImagesKept) {
       EXPECT_LE(meanDifference(before, after), images[i].tolerance);
     }
   }
+}
+
+// A page showing one 8-bit image of width x height whose rows are made one at a time and
+// deflated as they come, so that a fixture of a large picture costs little memory to make.
+void makeLargeImagePdf(const std::string& path, int width, int height, const std::string& colorSpace) {
+  const int components = componentsOf(colorSpace);
+  Pl_Buffer compressed("compressed");
+  Pl_Flate deflate("deflate", &compressed, Pl_Flate::a_deflate);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * components);
+  for (int y = 0; y < height; ++y) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>((i / components + y) % 251);
+    deflate.write(row.data(), row.size());
+  }
+  deflate.finish();
+  std::unique_ptr<Buffer> data(compressed.getBuffer());
+  const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+
+  QPDF pdf;
+  pdf.emptyPDF();
+  auto image = QPDFObjectHandle::newStream(&pdf);
+  image.replaceStreamData(bytes, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+  auto dict = image.getDict();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
+  auto xobjects = QPDFObjectHandle::newDictionary();
+  xobjects.replaceKey("/Im", pdf.makeIndirectObject(image));
+  auto resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/XObject", xobjects);
+  auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 150] >>");
+  page.replaceKey("/Resources", resources);
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 200 0 0 150 0 0 cm /Im Do Q\n"));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+  QPDFWriter writer(pdf, path.c_str());
+  writer.write();
+}
+
+class PdfDecoderLimit : public PdfCompressorTest {
+ protected:
+  void TearDown() override {
+    velmora::image::CodecFactory::setDecoderMemoryLimit(velmora::image::CodecFactory::kDefaultDecoderMemoryLimit);
+  }
+};
+
+// The decoders' memory limit holds for the images of a PDF, judged from the size the image's
+// dictionary declares before anything is decoded: an image above it is copied unchanged and
+// logged, one within it is re-encoded.
+TEST_F(PdfDecoderLimit, ImagesAboveTheLimitAreKeptAndLogged) {
+  constexpr int width = 64, height = 48;
+  struct Case {
+    const char* name;
+    std::string colorSpace;
+    std::uint64_t limit;
+    bool reencoded;
+  } cases[] = {
+      {"RGB one byte over", "/DeviceRGB", width * height * 3 - 1, false},
+      {"RGB at the limit", "/DeviceRGB", width * height * 3, true},
+      // The samples as stored count: four per CMYK pixel, though the picture becomes RGB.
+      {"CMYK over by its fourth component", "/DeviceCMYK", width * height * 3, false},
+      {"CMYK at the limit", "/DeviceCMYK", width * height * 4, true},
+      {"grey far below", "/DeviceGray", width * height * 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir / "limit.pdf", output = dir / "limit-out.pdf";
+    boost::filesystem::remove(output);
+    makeImagePages(source, {{c.name, 0, std::string(static_cast<size_t>(width) * height * componentsOf(c.colorSpace), '\x40'), "",
+                             c.colorSpace, "", ""}},
+                   width, height);
+    velmora::image::CodecFactory::setDecoderMemoryLimit(c.limit);
+    velmora::test::LogCapture log;
+    ASSERT_EQ(compress(source, output), Success);
+    expectSound(output);
+    const auto listed = listImages(output);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].enc, c.reencoded ? "jpeg" : "image");
+    const auto kept = log.withPrefix("compressXObject: image ");
+    if (c.reencoded) {
+      EXPECT_TRUE(kept.empty());
+    } else {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept[0].channel, "PdfCompressor");
+      EXPECT_NE(kept[0].message.find("kept, 64 x 48 pixels of " + c.colorSpace.substr(1) + " need " +
+                                     std::to_string(width * height * componentsOf(c.colorSpace)) +
+                                     " bytes, more than the limit of " + std::to_string(c.limit)),
+                std::string::npos)
+          << kept[0].message;
+    }
+  }
+}
+
+// In the child: the address space is cut to what the process uses now plus `extraMegabytes`, the
+// PDF is compressed, and the child exits 0 when that succeeded with the image re-encoded (a failed
+// allocation must not pass for an image kept on purpose); its outcome is printed either way.
+[[noreturn]] void compressWithLittleMemory(const std::string& source, const std::string& output,
+                                           std::size_t extraMegabytes) {
+  std::size_t usedKilobytes = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) usedKilobytes = std::stoul(line.substr(7));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // The sanitizers reserve terabytes of address space for themselves.
+  const rlim_t bytes = (usedKilobytes << 10) + (extraMegabytes << 20);
+  const rlimit limit{bytes, bytes};
+  if (usedKilobytes == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+    std::fprintf(stderr, "cannot limit the address space\n");
+    std::_Exit(2);
+  }
+#endif
+  std::string text;
+  try {
+    auto context = ApplicationContext::create();
+    const auto result = context->compress({60}, source, output);
+    text = result.first.message();
+    if (!result.first) {
+      QPDF written;
+      written.processFile(output.c_str());
+      auto image = QPDFPageDocumentHelper(written).getAllPages().at(0).getObjectHandle().getKey("/Resources").getKey(
+          "/XObject").getKey("/Im");
+      auto filter = image.getDict().getKey("/Filter");
+      text += filter.isName() && filter.getName() == "/DCTDecode" ? ", re-encoded" : ", image kept";
+    }
+  } catch (const std::bad_alloc&) {
+    text = "out of memory";
+  } catch (const std::exception& e) {
+    text = e.what();
+  }
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::_Exit(text == "Success, re-encoded" ? 0 : 1);
+}
+
+// A picture within the limit costs about its decoded size once: the decoded samples are the
+// picture the encoder reads, with no whole copy on the way.
+TEST_F(PdfCompressorTest, LargeImageIsDecodedOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr int width = 6000, height = 6000;
+  constexpr std::size_t decodedMegabytes = std::size_t{width} * height * 3 >> 20;  // 103
+  struct Case {
+    const char* name;
+    std::string colorSpace;
+  } cases[] = {{"RGB", "/DeviceRGB"}, {"CMYK", "/DeviceCMYK"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir / "large.pdf", output = dir / "large-out.pdf";
+    makeLargeImagePdf(source, width, height, c.colorSpace);
+    // Room for the picture and a half, not for a second copy of it.
+    EXPECT_EXIT(compressWithLittleMemory(source, output, decodedMegabytes * 3 / 2), ::testing::ExitedWithCode(0), "");
+  }
+  const std::string source = dir / "large.pdf", output = dir / "large-out.pdf";
+  ASSERT_EQ(compress(source, output), Success);
+  const auto listed = listImages(output);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].enc, "jpeg");
 }
 
 }  // namespace

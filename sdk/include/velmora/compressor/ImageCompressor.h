@@ -44,9 +44,13 @@ class ImageCompressor {
   // after the codec is made is reported as a code.
   std::error_code perform();
 
-  // Puts the bytes at the result path (through a temporary file renamed into place; the folders
-  // are created). Throws std::runtime_error on failure, leaving nothing at the result path.
+  // Puts the bytes at the result path (through a temporary file moved into place; the folders
+  // are created). A file that another program put there after the path was chosen is never
+  // replaced: the bytes then go to the next free name, which becomes the result path. Throws
+  // std::runtime_error on failure, leaving nothing at the result path.
   void writeToFile(const std::vector<unsigned char>& bytes);
+  // Where the output is (or would be) written.
+  const std::string& resultFullPath() const { return resultFullPath_; }
 
   std::error_code compressToDesiredWeight(const std::unique_ptr<image::CodecBase>& codec);
   std::error_code compressToDesiredWeightImpl(const std::unique_ptr<image::CodecBase>& codec,
@@ -65,6 +69,8 @@ class ImageCompressor {
 class ApplicationContext {
  public:
   virtual ~ApplicationContext() = default;
+  // The outcome and the path of the output: `outputPath`, or the next free name when another
+  // program took that path meanwhile.
   virtual std::pair<std::error_code, std::string> compress(image::Image image, CompressionSettings settings,
                                                            ImageFormat format, std::string outputPath) = 0;
   static std::shared_ptr<ApplicationContext> create();

@@ -31,8 +31,12 @@ class PdfCompressor {
   PdfCompressor(CompressionSettings settings, std::string sourcePath, std::string outputPath);
   ~PdfCompressor();
   // The whole job; the source file is never modified and a failed job leaves nothing at the
-  // output path.
+  // output path. A file that another program put at the output path after it was chosen is never
+  // replaced: the document then goes to the next free name, which becomes the output path.
+  // Images whose decoded samples, as their dictionary declares them, would pass the decoders'
+  // memory limit (image::CodecFactory::decoderMemoryLimit) are kept as they are.
   Error perform();
+  const std::string& outputPath() const;
 
   struct Impl;
 
@@ -43,6 +47,8 @@ class PdfCompressor {
 class ApplicationContext {
  public:
   virtual ~ApplicationContext() = default;
+  // The outcome and the path of the output: `outputPath`, or the next free name when another
+  // program took that path meanwhile.
   virtual std::pair<std::error_code, std::string> compress(CompressionSettings settings, std::string sourcePath,
                                                            std::string outputPath) = 0;
   static std::shared_ptr<ApplicationContext> create();

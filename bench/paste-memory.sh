@@ -1,0 +1,136 @@
+#!/bin/bash
+# Memory and time of a big batch in the running application: COUNT camera-sized photos
+# (3000 x 2000, 6 MP, with sensor-like noise) are put on the clipboard as a URI list, pasted into
+# the main window under Xvfb, and compressed with the default toolbar (same format, Auto). The
+# run ends when every output is in the output folder; it prints the total time, the time per file
+# and the application's peak resident memory (VmHWM of /proc/<pid>/status).
+#
+# Usage: paste-memory.sh <application binary> [COUNT]   (COUNT defaults to 200)
+# With MAX_RSS_MIB=<n> set, the run fails when the peak passes n MiB.
+set -u
+app=$1
+count=${2:-200}
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+xclip_pids=()
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    for pid in "${xclip_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb xdotool xclip ffmpeg; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+
+# The inputs: a few distinct photos made by an independent tool, each copied under many names
+# with a different tail after the picture data (ignored by decoders), so no two files are alike.
+inputs="$work/inputs"
+mkdir -p "$inputs"
+distinct=4
+ffmpeg -v error -f lavfi -i "testsrc2=size=3000x2000:rate=1" -vf "noise=alls=14:allf=t" \
+    -frames:v "$distinct" -q:v 3 "$work/source_%d.jpg" || fail "ffmpeg"
+for i in $(seq 1 "$count"); do
+    source="$work/source_$(( (i - 1) % distinct + 1 )).jpg"
+    name=$(printf 'photo %04d.jpg' "$i")
+    { cat "$source"; printf 'copy %d' "$i"; } >"$inputs/$name"
+done
+
+# A display of our own; Xvfb writes the number it took.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x860x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+export DISPLAY=":$display_number"
+
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+app_name="Zelto Image Compressor"
+output="$HOME/Pictures/$app_name"
+mkdir -p "$output"
+mkdir -p "$XDG_CONFIG_HOME/zelto.app"
+printf '[Agreement]\neula_v1=true\n' >"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
+
+QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 1 150); do
+    window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.out" >&2; fail "the application exited at start"; }
+    sleep 0.2
+done
+[ -n "$window" ] || { cat "$work/app.out" >&2; fail "no main window appeared"; }
+
+uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
+for file in "$inputs"/*; do
+    printf '%s\r\n' "$(uri "$file")"
+done >"$work/uris"
+xclip -selection clipboard -t text/uri-list -i "$work/uris" &
+xclip_pids+=($!)
+for _ in $(seq 1 50); do
+    xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list && break
+    sleep 0.1
+done
+xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
+
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
+idle_kib=$(peak_kib)
+
+xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+start=$(date +%s.%N)
+xdotool key --clearmodifiers ctrl+v
+
+# Outputs are renamed into place when complete; temporary files start with a dot.
+done_count=0
+last_change=$(date +%s)
+while :; do
+    kill -0 "$app_pid" 2>/dev/null || { tail -n 20 "$work/app.out" >&2; fail "the application ended during the run"; }
+    now_count=$(find "$output" -maxdepth 1 -type f ! -name '.*' | wc -l)
+    if [ "$now_count" -ne "$done_count" ]; then
+        done_count=$now_count
+        last_change=$(date +%s)
+    fi
+    [ "$done_count" -ge "$count" ] && break
+    [ $(( $(date +%s) - last_change )) -gt 600 ] && fail "no output for ten minutes; $done_count of $count written"
+    sleep 0.1
+done
+finish=$(date +%s.%N)
+peak=$(peak_kib)
+
+input_mib=$(du -sm "$inputs" | cut -f1)
+output_mib=$(du -sm "$output" | cut -f1)
+awk -v n="$count" -v s="$start" -v f="$finish" -v peak="$peak" -v idle="$idle_kib" -v in_mib="$input_mib" \
+    -v out_mib="$output_mib" 'BEGIN {
+        t = f - s
+        printf "files %d (%d MiB in, %d MiB out)\n", n, in_mib, out_mib
+        printf "total time %.1f s, %.0f ms per file\n", t, 1000 * t / n
+        printf "peak resident memory %.0f MiB (before pasting %.0f MiB)\n", peak / 1024, idle / 1024
+    }'
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+for _ in $(seq 1 600); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the application exited with $status"
+
+if [ -n "${MAX_RSS_MIB:-}" ] && [ "$peak" -gt $((MAX_RSS_MIB * 1024)) ]; then
+    fail "peak resident memory $((peak / 1024)) MiB is above $MAX_RSS_MIB MiB"
+fi
