@@ -75,7 +75,8 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   // True when the response is a redirect to follow; `url` becomes the new URL. `refused` is set when
   // the new URL's scheme may not be followed.
   bool needRedirect(std::string& url, boost::beast::http::verb& method, boost::system::error_code& refused) const;
-  // The current status (501 before a header was read, 200 without a transport stream).
+  // The current status as received, listed by the library or not (501 before a header was read,
+  // 200 without a transport stream).
   unsigned httpStatus() const;
 
  protected:
