@@ -274,11 +274,11 @@ TEST(HttpDecompressor, FlushHandsOnEveryByteDecodedSoFar) {
       }
       stream->flush();
       EXPECT_EQ(output->text.size(), first.size()) << c.encoding << " in pieces of " << piece;
-      EXPECT_EQ(output->text, first) << c.encoding;
+      EXPECT_TRUE(output->text == first) << c.encoding;
       const std::size_t rest = data.size() - c.data.first.size();
       EXPECT_EQ(stream->write(rest, data.data() + c.data.first.size()), rest);
       stream->close();
-      EXPECT_EQ(output->text, plain) << c.encoding;
+      EXPECT_TRUE(output->text == plain) << c.encoding;
     }
   }
 }
