@@ -1,6 +1,7 @@
 // One transaction on a connection: write the request with Boost.Beast's serializer, read the
-// response through a parser in a read loop of our own (deadline per read, growing buffer),
-// map the codes that mean the server dropped the connection, and hand the result to the job.
+// response through a parser in a read loop of our own (deadline per read, growing buffer, interim
+// answers read past to the final one), map the codes that mean the server dropped the connection,
+// and hand the result to the job.
 #include "connection_impl.h"
 
 #include <boost/asio/error.hpp>
