@@ -203,7 +203,9 @@ unsigned DownloadStream::httpStatus() const {
   if (!http) return 200;
   detail::StreamLock lock(http->mutex());
   if (!http->headerRead(lock)) return 501;
-  return static_cast<unsigned>(bhttp::int_to_status(http->status(lock)));
+  // The number as the server sent it: a status the library does not list must not turn into 0,
+  // which would read as success.
+  return http->status(lock);
 }
 
 error_code DownloadStream::statusAsErrorCode() const {
@@ -215,7 +217,8 @@ error_code DownloadStream::statusAsErrorCode() const {
 
 bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_code& refused) {
   const unsigned status = httpStatus();
-  if (status < 300 || status > 399) return false;
+  // Only the redirects the library lists are followed; another 3xx is a final answer.
+  if (status < 300 || status > 399 || bhttp::int_to_status(status) == bhttp::status::unknown) return false;
   const auto& fields = headers();
   const auto location = fields.find(bhttp::field::location);
   if (location == fields.end()) {

@@ -78,7 +78,8 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   // the new URL's scheme may not be followed. A new URL of another origin (scheme, host or port)
   // loses the Authorization, Cookie and Proxy-Authorization headers the caller added.
   bool needRedirect(std::string& url, boost::beast::http::verb& method, boost::system::error_code& refused);
-  // The current status (501 before a header was read, 200 without a transport stream).
+  // The current status as received, listed by the library or not (501 before a header was read,
+  // 200 without a transport stream).
   unsigned httpStatus() const;
 
  protected:

@@ -2,15 +2,14 @@
 
 #include "ascii.h"
 
-#include <boost/iostreams/categories.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filter/zlib.hpp>
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace velmora::http {
@@ -19,12 +18,17 @@ namespace detail {
 
 namespace io = boost::iostreams;
 
-// One step of the chain: takes bytes and hands what it makes to the next step.
+// The decoders' output buffer: what one inflate step makes before it is handed on.
+constexpr std::size_t decodeBufferSize = 4096;
+
+// One step of the chain: takes bytes and hands what it makes to the next step at once, so that
+// nothing decoded waits inside the chain.
 class Stage {
  public:
   virtual ~Stage() = default;
-  virtual void write(const char* data, std::streamsize n) = 0;
-  // Pushes out what the step still holds and checks that its data was complete.
+  // Returns how many of the n bytes the step took: all of them, unless the output is full.
+  virtual std::size_t write(const char* data, std::size_t n) = 0;
+  // Checks that the step's data was complete.
   virtual void finish() = 0;
 };
 
@@ -33,13 +37,18 @@ class stream_sink final : public Stage {
  public:
   explicit stream_sink(boost::shared_ptr<OutputStream> output) : output_(std::move(output)) {}
 
-  void write(const char* data, std::streamsize n) override {
-    if (!output_ || n <= 0) return;
-    const auto size = static_cast<std::size_t>(n);
+  std::size_t write(const char* data, std::size_t n) override {
+    if (!output_ || n == 0) return n;
+    if (full_) return 0;
     // OutputStream takes a mutable pointer; the bytes are the decoder's own buffer.
-    if (output_->write(size, const_cast<char*>(data)) < size) full_ = true;
+    const std::size_t taken = output_->write(n, const_cast<char*>(data));
+    if (taken < n) full_ = true;
+    return taken;
   }
   void finish() override {}
+  void flush() {
+    if (output_) output_->flush();
+  }
   bool full() const { return full_; }
 
  private:
@@ -47,47 +56,75 @@ class stream_sink final : public Stage {
   bool full_ = false;
 };
 
-// A Boost.Iostreams sink over the next step.
-struct NextStage {
-  using char_type = char;
-  using category = io::sink_tag;
-  Stage* next;
-  std::streamsize write(const char* data, std::streamsize n) {
-    next->write(data, n);
-    return n;
-  }
-};
+enum class Encoding { Gzip, Zlib };
 
-template <class Filter>
-class FilterStage final : public Stage {
+// One decoder: zlib's inflate through Boost.Iostreams' zlib filter, in the gzip wrapper (header
+// and CRC checked by zlib) or the zlib wrapper. It is driven here with a buffer of our own rather
+// than through the filter's write(), which keeps up to a buffer of decoded bytes until its next
+// call and cannot stop half-way when the output is full.
+class InflateStage final : public Stage {
  public:
-  FilterStage(Filter filter, Stage* next) : filter_(std::move(filter)), next_(next) {}
+  InflateStage(Encoding encoding, Stage* next)
+      : encoding_(encoding), decompressor_(params(encoding), static_cast<std::streamsize>(decodeBufferSize)), next_(next) {}
 
-  void write(const char* data, std::streamsize n) override {
-    NextStage sink{next_};
-    while (n > 0) {
-      const std::streamsize used = filter_.write(sink, data, n);
-      if (used <= 0) break;  // bytes after the end of the compressed data are dropped
-      data += used;
-      n -= used;
+  std::size_t write(const char* data, std::size_t n) override {
+    const char* in = data;
+    const char* const end = data + n;
+    for (;;) {
+      if (ended_) {
+        if (in == end) break;
+        // Bytes after the end of a zlib stream are dropped; after a gzip member another may follow.
+        if (encoding_ == Encoding::Zlib) break;
+        decompressor_.filter().close();  // resets the decoder for the next member
+        ended_ = false;
+        started_ = false;
+      }
+      const char* const before = in;
+      char* out = buffer_.data();
+      bool more = true;
+      try {
+        more = decompressor_.filter().filter(in, end, out, buffer_.data() + buffer_.size(), false);
+      } catch (const io::zlib_error& e) {
+        // zlib's "no progress possible" (all output was taken and no input is left) is no failure.
+        if (e.error() != io::zlib::buf_error) fail(e);
+      }
+      if (in != before) started_ = true;
+      ended_ = !more;
+      const auto made = static_cast<std::size_t>(out - buffer_.data());
+      // A full output stops the decoding here: the bytes that made the refused ones count as not taken.
+      if (made > 0 && next_->write(buffer_.data(), made) < made) return static_cast<std::size_t>(before - data);
+      if (ended_) continue;
+      // A buffer that was not filled means inflate has handed out all it could of the input.
+      if (made < buffer_.size() && in == end) break;
+      if (made == 0 && in == before) break;  // no progress possible (inflate needs more input)
     }
+    return n;
   }
 
   void finish() override {
-    if constexpr (std::is_same_v<Filter, io::zlib_decompressor>) {
-      // Closing resets the decoder: ask before whether it saw the end of the compressed data.
-      if (!filter_.eof()) throw io::zlib_error(io::zlib::data_error);
-    }
-    NextStage sink{next_};
-    filter_.close(sink, std::ios_base::out);
+    // Everything decodable has gone on in write(); a member or stream begun but not ended was cut.
+    if (started_ && !ended_) fail(io::zlib_error(io::zlib::data_error));
   }
 
  private:
-  Filter filter_;
-  Stage* next_;
-};
+  static io::zlib_params params(Encoding encoding) {
+    io::zlib_params p;
+    p.window_bits = encoding == Encoding::Gzip ? 15 + 16 : 15;  // +16: zlib reads the gzip wrapper
+    return p;
+  }
 
-enum class Encoding { Gzip, Zlib };
+  [[noreturn]] void fail(const io::zlib_error& e) const {
+    if (encoding_ == Encoding::Gzip) throw io::gzip_error(e);
+    throw e;
+  }
+
+  Encoding encoding_;
+  io::zlib_decompressor decompressor_;
+  Stage* next_;
+  std::array<char, decodeBufferSize> buffer_{};
+  bool started_ = false;  // the current member or stream has taken input
+  bool ended_ = false;    // and reached its end (checksum included)
+};
 
 class PipelineStreamImpl final : public OutputStream {
  public:
@@ -97,42 +134,40 @@ class PipelineStreamImpl final : public OutputStream {
     Stage* next = &sink_;
     filters_.resize(encodings.size());
     for (std::size_t i = encodings.size(); i-- > 0;) {
-      if (encodings[i] == Encoding::Gzip) {
-        filters_[i] = std::make_unique<FilterStage<io::gzip_decompressor>>(io::gzip_decompressor(15, 4096), next);
-      } else {
-        io::zlib_params params;
-        params.window_bits = 15;
-        filters_[i] = std::make_unique<FilterStage<io::zlib_decompressor>>(io::zlib_decompressor(params, 4096), next);
-      }
+      filters_[i] = std::make_unique<InflateStage>(encodings[i], next);
       next = filters_[i].get();
     }
     head_ = next;
   }
 
+  // Decodes and hands on at once. Once the output is full, decoding stops and the count is short
+  // (it counts the input whose decoded bytes all went on); every later write takes nothing.
   std::size_t write(std::size_t n, char* data) override {
     if (failure_) std::rethrow_exception(failure_);
     if (finished_ || sink_.full() || n == 0) return 0;
     written_ = true;
+    std::size_t taken = 0;
     try {
-      head_->write(data, static_cast<std::streamsize>(n));
+      taken = head_->write(data, n);
     } catch (...) {
       failure_ = std::current_exception();
       throw;
     }
-    return sink_.full() ? 0 : n;
+    return sink_.full() ? std::min(taken, n - 1) : taken;
   }
 
-  // Every byte written has gone into the decoders; what they made of it has reached the output,
-  // except the part of a member still being decoded.
+  // Nothing decoded is held back here (write() hands it on), so this only flushes the output.
   void flush() override {
     if (failure_) std::rethrow_exception(failure_);
+    sink_.flush();
   }
 
   void close() override {
     if (failure_) std::rethrow_exception(failure_);
     if (finished_) return;
     finished_ = true;
-    if (!written_) return;  // an empty body has nothing to decode (a HEAD or 204 response)
+    // An empty body has nothing to decode (a HEAD or 204 response); a full output cut the data itself.
+    if (!written_ || sink_.full()) return;
     try {
       for (auto& stage : filters_) stage->finish();
     } catch (...) {
@@ -163,6 +198,10 @@ constexpr bool isTokenChar(char c) {
 
 }  // namespace detail
 
+namespace {
+constexpr std::size_t maxDecoders = 4;
+}  // namespace
+
 boost::shared_ptr<OutputStream> HttpDecompressor::create(const boost::string_view& contentEncoding,
                                                          const boost::shared_ptr<OutputStream>& output) {
   std::vector<detail::Encoding> encodings;
@@ -184,6 +223,9 @@ boost::shared_ptr<OutputStream> HttpDecompressor::create(const boost::string_vie
     } else if (!detail::iequalsAscii(token, "identity")) {
       return {};  // another encoding, or a character that no token may hold (parameters included)
     }
+    // Each layer multiplies what a small body can grow into: a longer list is refused like an
+    // unknown encoding.
+    if (encodings.size() > maxDecoders) return {};
     i = end;
   }
   // The list names the encodings in the order the sender applied them: undo the last one first.

@@ -4,6 +4,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +79,46 @@ std::string zlibFromGzip(const std::string& gzip, const std::string& plain) {
   return out;
 }
 
+// `first` then `second` compressed as one stream (gzip wrapper with windowBits 31, zlib with 15),
+// with a sync flush after `first`: the first part of the result decodes to all of `first` without
+// the rest.
+std::pair<std::string, std::string> compressInTwo(const std::string& first, const std::string& second, int windowBits) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  auto run = [&z](const std::string& in, int flush) {
+    std::string out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    char buffer[16384];
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+    return out;
+  };
+  std::pair<std::string, std::string> parts{run(first, Z_SYNC_FLUSH), run(second, Z_FINISH)};
+  deflateEnd(&z);
+  return parts;
+}
+
+// Counts what reaches it and passes it on.
+class Tally : public OutputStream {
+ public:
+  explicit Tally(boost::shared_ptr<OutputStream> next) : next_(std::move(next)) {}
+  std::size_t write(std::size_t n, char* data) override {
+    offered += n;
+    return next_->write(n, data);
+  }
+  void close() override { next_->close(); }
+  void flush() override { next_->flush(); }
+  std::uint64_t offered = 0;
+
+ private:
+  boost::shared_ptr<OutputStream> next_;
+};
+
 std::string decode(const std::string& encoding, std::string data, std::size_t piece) {
   const auto output = boost::make_shared<StringOutput>();
   const auto stream = HttpDecompressor::create(encoding, output);
@@ -117,6 +159,7 @@ TEST(HttpDecompressor, DecodesEveryAcceptedEncodingWholeAndByteByByte) {
       {"identity,gzip", gzip},
       {"deflate, gzip", twice},
       {"gzip, gzip", gzipTool(gzip)},
+      {"deflate, gzip, identity, x-gzip, GZIP", gzipTool(gzipTool(twice))},  // four layers at most
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decode(c.encoding, c.data, c.data.size() + 1), plain) << c.encoding << " at once";
@@ -128,9 +171,14 @@ TEST(HttpDecompressor, DecodesEveryAcceptedEncodingWholeAndByteByByte) {
 
 TEST(HttpDecompressor, RefusesEncodingsItDoesNotKnow) {
   const auto output = boost::make_shared<StringOutput>();
-  for (const char* encoding : {"br", "gzip, br", "compress", "x-compress", "gzip;q=1", "gzip br", "zstd", "\"gzip\""}) {
+  for (const char* encoding : {"br", "gzip, br", "compress", "x-compress", "gzip;q=1", "gzip br", "zstd", "\"gzip\"",
+                               "gzip, gzip, gzip, gzip, gzip", "deflate,gzip,identity,x-gzip,deflate,gzip"}) {
     EXPECT_FALSE(HttpDecompressor::create(encoding, output)) << encoding;
   }
+  // A long header of decoders is refused, not built into thousands of layers.
+  std::string many;
+  for (int i = 0; i < 6000; ++i) many += i ? ", gzip" : "gzip";
+  EXPECT_FALSE(HttpDecompressor::create(many, output));
 }
 
 TEST(HttpDecompressor, CorruptDataIsAClearError) {
@@ -200,4 +248,80 @@ TEST(HttpDecompressor, EmptyBodyFlushAndAFullOutput) {
   stream = HttpDecompressor::create("gzip", full);
   EXPECT_EQ(stream->write(gzip.size(), gzip.data()), 0u);  // the short count of the output shows
   EXPECT_EQ(full->text, "hel");
+}
+
+TEST(HttpDecompressor, FlushHandsOnEveryByteDecodedSoFar) {
+  const std::string plain = plainText();
+  const std::string first = plain.substr(0, 20000), second = plain.substr(20000);
+  const auto gzip = compressInTwo(first, second, 31);
+  const auto zlib = compressInTwo(first, second, 15);
+  // Nested: the outer layer's first part carries exactly the inner layer's first part.
+  const auto outer = compressInTwo(gzip.first, gzip.second, 31);
+  struct Case {
+    const char* encoding;
+    std::pair<std::string, std::string> data;
+  };
+  const std::vector<Case> cases = {{"gzip", gzip}, {"deflate", zlib}, {"gzip, gzip", outer}};
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {c.data.first.size(), std::size_t{1000}}) {
+      const auto output = boost::make_shared<StringOutput>();
+      const auto stream = HttpDecompressor::create(c.encoding, output);
+      ASSERT_TRUE(stream);
+      std::string data = c.data.first + c.data.second;
+      for (std::size_t at = 0; at < c.data.first.size(); at += piece) {
+        const std::size_t n = std::min(piece, c.data.first.size() - at);
+        ASSERT_EQ(stream->write(n, data.data() + at), n);
+      }
+      stream->flush();
+      EXPECT_EQ(output->text.size(), first.size()) << c.encoding << " in pieces of " << piece;
+      EXPECT_TRUE(output->text == first) << c.encoding;
+      const std::size_t rest = data.size() - c.data.first.size();
+      EXPECT_EQ(stream->write(rest, data.data() + c.data.first.size()), rest);
+      stream->close();
+      EXPECT_TRUE(output->text == plain) << c.encoding;
+    }
+  }
+}
+
+TEST(HttpDecompressor, AFullOutputStopsTheDecodingAtOnce) {
+  // Nested gzip of 16 MiB of zeros: a few hundred bytes on the wire.
+  const std::string zeros(16u << 20, '\0');
+  const std::string bomb = gzipTool(gzipTool(zeros));
+  ASSERT_LT(bomb.size(), 100000u);
+  struct Case {
+    const char* encoding;
+    std::string data;
+  };
+  const std::vector<Case> cases = {{"gzip, gzip", bomb}, {"gzip", gzipTool(zeros)}};
+  constexpr std::uint64_t limit = 1u << 20;
+  for (const auto& c : cases) {
+    for (const std::size_t piece : {c.data.size(), std::size_t{4096}}) {
+      const auto sink = boost::make_shared<StringOutput>();
+      const auto bounded = BoundedOutputStream::create(sink, limit);
+      const auto tally = boost::make_shared<Tally>(bounded);
+      const auto stream = HttpDecompressor::create(c.encoding, tally);
+      ASSERT_TRUE(stream);
+      std::string data = c.data;
+      std::size_t at = 0;
+      bool cut = false;
+      while (at < data.size()) {
+        const std::size_t n = std::min(piece, data.size() - at);
+        const std::size_t taken = stream->write(n, data.data() + at);
+        EXPECT_LE(taken, n);
+        if (taken < n) {
+          cut = true;
+          break;
+        }
+        at += n;
+      }
+      EXPECT_TRUE(cut) << c.encoding << " in pieces of " << piece;
+      EXPECT_TRUE(bounded->exceeded());
+      EXPECT_EQ(sink->text.size(), limit);
+      // Decoding stopped with the first refused piece: at most one buffer beyond the ceiling.
+      EXPECT_LE(tally->offered, limit + 4096) << c.encoding << " in pieces of " << piece;
+      char byte = 0;
+      EXPECT_EQ(stream->write(1, &byte), 0u);  // later writes take nothing
+      EXPECT_NO_THROW(stream->close());         // the output cut the data, not the sender
+    }
+  }
 }

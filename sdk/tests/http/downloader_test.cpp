@@ -10,6 +10,7 @@
 #include "velmora/http/HttpBandwidth.h"
 #include "velmora/http/HttpDownloaderMulti.h"
 #include "velmora/http/HttpError.h"
+#include "velmora/http/HttpRequest.h"
 #include "velmora/util/FileStream.h"
 
 #include <boost/asio/error.hpp>
@@ -23,9 +24,12 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -323,6 +327,73 @@ TEST(DownloaderFailures, OutputsAndEncodings) {
     EXPECT_EQ(run.names(), (std::vector<E::Event>{E::Open, E::Finish}));
     EXPECT_EQ(run.finish(), c.finish);
   }
+}
+
+// What the Open event, the end and the body make of the answers a server may give, through the
+// downloader and through the synchronous request (which returns the Open code): interim answers
+// before the final one, a status the library does not list, a protocol switch, and file URLs that
+// are no readable file.
+TEST(DownloaderStatuses, InterimUnknownSwitchAndUnreadableFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;  // sent one by one by a server; none: `url` is a file URL
+    std::string url;
+    error_code open;
+    error_code finish;
+    std::string body;
+  };
+  const error_code protocolError = make_error_code(boost::system::errc::protocol_error);
+  const fs::path folder = fs::temp_directory_path() / ("velmora-statuses-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const Case cases[] = {
+      {"103 then 200",
+       {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n"
+        "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"},
+       "", {}, eof, "hello"},
+      {"100, 102 and 199 in pieces, then 200",
+       {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 199 Other\r\n",
+        "\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"},
+       "", {}, eof, "hello"},
+      {"520 with a page", {"HTTP/1.1 520 Origin Error\r\nContent-Length: 10\r\n\r\nerror page"}, "", status(520),
+       eof, "error page"},
+      {"103 then 404", {"HTTP/1.1 103 Early Hints\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone"}, "",
+       status(404), eof, "gone"},
+      {"101 nobody asked for",
+       {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: upgrade\r\n\r\nnot http"}, "",
+       protocolError, boost::asio::error::not_connected, ""},
+      {"file URL of a folder", {}, "file://" + folder.string(), make_error_code(boost::system::errc::no_such_file_or_directory),
+       boost::asio::error::not_connected, ""},
+      // Reading the process's own memory from address 0 fails with EIO on Linux.
+      {"file whose read fails", {}, "file:///proc/self/mem", {}, make_error_code(boost::system::errc::io_error), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<velmora::test::ScriptedServer> server;
+    std::string url = c.url;
+    if (!c.pieces.empty()) {
+      server.emplace([&](velmora::test::ScriptedSession& session) {
+        session.readRequest();
+        for (const auto& piece : c.pieces) {
+          session.send(piece);
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        session.readUntilClosed();
+      });
+      url = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
+    }
+    const auto run = velmora::test::download(url);
+    EXPECT_EQ(run.names(), (std::vector<E::Event>{E::Open, E::Finish}));
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_EQ(run.events.front().second, c.open) << run.events.front().second.message();
+    EXPECT_EQ(run.finish(), c.finish) << run.finish().message();
+    EXPECT_EQ(run.output->text, c.body);
+
+    velmora::http::HttpRequest request(velmora::test::quickSettings(), {}, url, nullptr, false);
+    const error_code performed = request.Perform();
+    EXPECT_EQ(performed, c.open.failed() ? c.open : c.finish == eof ? error_code() : c.finish) << performed.message();
+  }
+  EXPECT_EQ(status(520).message(), "<unknown-status>");
+  fs::remove_all(folder);
 }
 
 TEST(DownloaderTimeouts, OpenAndReadTimeouts) {

@@ -1,6 +1,7 @@
 // Connections through proxies against a scripted proxy: the exact bytes each protocol sends and
 // what every kind of reply makes of the connection; the error categories of the SOCKS refusals;
 // no proxy secret in the log.
+#include "download_support.h"
 #include "log_capture.h"
 #include "scripted_server.h"
 
@@ -326,6 +327,56 @@ TEST(HttpProxyOpaque, RequestGoesToTheProxyWithAbsoluteTarget) {
   EXPECT_NE(received.find("\r\nHost: origin.test\r\n"), std::string::npos) << received;
   EXPECT_NE(received.find("\r\nProxy-Authorization: Basic YW5uOnNlY3JldA==\r\n"), std::string::npos) << received;
   EXPECT_EQ(log.count("opaque connection", "HttpOpen"), 1u);
+}
+
+// A download through an HTTP proxy on a plain connection: the request line holds the absolute URL
+// without the URL's user information and fragment, and the only login the proxy sees is its own.
+TEST(HttpProxyOpaque, TargetCarriesNoUserInformationOrFragment) {
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string user, password;
+    std::string requestLine;
+    std::string proxyAuthorization;  // empty: none may be sent
+  };
+  const Case cases[] = {
+      {"plain URL", "http://origin.test:8080/a?b=1", "ann", "secret", "GET http://origin.test:8080/a?b=1 HTTP/1.1",
+       "Basic YW5uOnNlY3JldA=="},
+      {"user, password and fragment", "http://bob:s3cret@origin.test:8080/a?b=1#part", "ann", "secret",
+       "GET http://origin.test:8080/a?b=1 HTTP/1.1", "Basic YW5uOnNlY3JldA=="},
+      {"a URL login, no proxy login", "http://bob:s3cret@origin.test/x#part", "", "", "GET http://origin.test/x HTTP/1.1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProxy proxy({{0, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}});
+    auto settings = velmora::test::quickSettings();
+    settings->proxy.type = velmora::http::ProxyType::Http;
+    settings->proxy.host = "127.0.0.1";
+    settings->proxy.port = std::to_string(proxy.port());
+    settings->proxy.user = c.user;
+    settings->proxy.password = c.password;
+    velmora::test::LogCapture log;
+    const auto run = velmora::test::download(c.url, settings);
+    EXPECT_EQ(run.finish(), boost::asio::error::eof) << run.finish().message();
+    EXPECT_EQ(run.output->text, "ok");
+    const std::string received = proxy.received();
+    EXPECT_EQ(received.rfind(c.requestLine + "\r\n", 0), 0u) << received;
+    for (const char* secret : {"s3cret", "bob", "#part", "Authorization: Basic Ym9i"})
+      EXPECT_EQ(received.find(secret), std::string::npos) << secret << " in\n" << received;
+    const auto auth = received.find("Proxy-Authorization: ");
+    if (c.proxyAuthorization.empty()) {
+      EXPECT_EQ(auth, std::string::npos) << received;
+    } else {
+      EXPECT_NE(received.find("\r\nProxy-Authorization: " + c.proxyAuthorization + "\r\n"), std::string::npos) << received;
+      EXPECT_EQ(received.find("Proxy-Authorization: ", auth + 1), std::string::npos) << "one login only";
+    }
+    ASSERT_GE(log.count("reading headers, url = ", "HttpOpen"), 1u);
+    for (const auto& record : log.records()) {
+      if (record.className != "HttpOpen" && record.className != "ReadHeaders") continue;
+      EXPECT_EQ(record.message.find("s3cret"), std::string::npos) << record.message;
+      EXPECT_EQ(record.message.find("#part"), std::string::npos) << record.message;
+    }
+  }
 }
 
 TEST(ProxyLog, HoldsNoSecret) {

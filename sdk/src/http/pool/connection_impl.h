@@ -54,6 +54,8 @@ class dispatcher {
   // response's body holds (taken over until get_response gives it back). Null on failure.
   virtual parser_type* new_parser(connection::response_header& response) const = 0;
   virtual void release_parser(parser_type* parser) const = 0;
+  // The status of the answer the parser holds, once its header is parsed.
+  virtual unsigned status(const parser_type& parser) const = 0;
   // Moves what the parser holds into the caller's response.
   virtual void get_response(parser_type& parser, connection::response_header& response) const = 0;
 

@@ -1,6 +1,7 @@
 // One transaction on a connection: write the request with Boost.Beast's serializer, read the
-// response through a parser in a read loop of our own (deadline per read, growing buffer),
-// map the codes that mean the server dropped the connection, and hand the result to the job.
+// response through a parser in a read loop of our own (deadline per read, growing buffer, interim
+// answers read past to the final one), map the codes that mean the server dropped the connection,
+// and hand the result to the job.
 #include "connection_impl.h"
 
 #include <boost/asio/error.hpp>
@@ -84,22 +85,44 @@ class connection::transact_op {
         return;
       case written:
         s.bytes_written += n;
-        s.parser = s.response_dispatcher->new_parser(*s.job->response());
-        if (!s.parser) {
+        if (!new_parser()) {
           ec = boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
           return finish(lock, ec, finishedJob);
         }
-        s.parser->header_limit(32768);
-        s.parser->body_limit(s.job->response_body() == typeid(beast_http::string_body)
-                                 ? conn.string_body_limit
-                                 : std::numeric_limits<std::uint64_t>::max());
-        s.parser->eager(true);
-        if (s.job->request()->method() == beast_http::verb::head) s.parser->skip(true);
         step_ = received;
         return read_some(conn);
       case received:
         return;
     }
+  }
+
+  bool new_parser() {
+    auto& s = *state_;
+    auto& conn = *s.owner;
+    s.parser = s.response_dispatcher->new_parser(*s.job->response());
+    if (!s.parser) return false;
+    s.parser->header_limit(32768);
+    s.parser->body_limit(s.job->response_body() == typeid(beast_http::string_body)
+                             ? conn.string_body_limit
+                             : std::numeric_limits<std::uint64_t>::max());
+    s.parser->eager(true);
+    if (s.job->request()->method() == beast_http::verb::head) s.parser->skip(true);
+    return true;
+  }
+
+  // A complete interim answer (100, 102-199) makes way for the final one, which follows on the
+  // connection; a 101 nobody asked for ends the transaction. The parser's message goes through the
+  // caller's response so that a file body stays with the next parser.
+  error_code next_answer() {
+    auto& s = *state_;
+    const unsigned status = s.response_dispatcher->status(*s.parser);
+    if (status / 100 != 1) return {};
+    if (status == 101) return boost::system::errc::make_error_code(boost::system::errc::protocol_error);
+    s.response_dispatcher->get_response(*s.parser, *s.job->response());
+    s.response_dispatcher->release_parser(s.parser);
+    s.parser = nullptr;
+    if (!new_parser()) return boost::system::errc::make_error_code(boost::system::errc::not_enough_memory);
+    return {};
   }
 
   void read_some(impl& conn) {
@@ -113,14 +136,20 @@ class connection::transact_op {
     auto& s = *state_;
     auto& buffer = s.owner->buffer;
     bool progress = false;
-    while (buffer.size() > 0 && !s.parser->is_done()) {
-      error_code ec;
-      const auto used = s.parser->put(buffer.data(), ec);
-      buffer.consume(used);
-      if (used > 0) progress = true;
-      if (ec == beast_http::error::need_more) break;
-      if (ec) return ec;
-      if (used == 0) break;
+    for (;;) {
+      while (buffer.size() > 0 && !s.parser->is_done()) {
+        error_code ec;
+        const auto used = s.parser->put(buffer.data(), ec);
+        buffer.consume(used);
+        if (used > 0) progress = true;
+        if (ec == beast_http::error::need_more) break;
+        if (ec) return ec;
+        if (used == 0) break;
+      }
+      if (!s.parser->is_done()) break;
+      const unsigned before = s.response_dispatcher->status(*s.parser);
+      if (auto ec = next_answer()) return ec;
+      if (before / 100 != 1) break;  // the final answer is complete
     }
     if (!progress && buffer.size() == buffer.max_size() && !s.parser->is_done()) {
       if (buffer.max_size() >= impl::largest_buffer_limit) return beast_http::error::need_buffer;
@@ -221,6 +250,10 @@ class dispatcher_impl final : public dispatcher {
   }
 
   void release_parser(parser_type* parser) const override { delete static_cast<parser_impl*>(parser); }
+
+  unsigned status(const parser_type& parser) const override {
+    return static_cast<const parser_impl&>(parser).get().result_int();
+  }
 
   void get_response(parser_type& parser, connection::response_header& response) const override {
     static_cast<response_type&>(response) = static_cast<parser_impl&>(parser).release();

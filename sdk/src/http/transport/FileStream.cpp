@@ -5,6 +5,9 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/error.hpp>
 
+#include <filesystem>
+#include <system_error>
+
 namespace velmora::http::detail {
 
 namespace asio = boost::asio;
@@ -14,9 +17,14 @@ FileStream::FileStream(asio::any_io_executor executor) : executor_(std::move(exe
 
 void FileStream::asyncOpen(std::string path, OpenHandler handler) {
   file_.clear();
-  file_.open(path, std::ios::in | std::ios::binary);
+  // A folder opens for reading on Linux, but has no bytes to give: it is no file to download.
+  std::error_code kind;
+  if (!std::filesystem::is_directory(path, kind)) file_.open(path, std::ios::in | std::ios::binary);
   error_code ec;
-  if (file_.fail() || file_.bad()) ec = make_error_code(boost::system::errc::no_such_file_or_directory);
+  if (!file_.is_open() || file_.fail() || file_.bad()) {
+    file_.setstate(std::ios::failbit);
+    ec = make_error_code(boost::system::errc::no_such_file_or_directory);
+  }
   asio::post(executor_, [h = std::move(handler), ec]() { h(ec); });
 }
 
@@ -28,7 +36,9 @@ std::size_t FileStream::readSome(asio::mutable_buffer buffer, error_code& ec) {
   }
   file_.read(static_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
   const auto n = static_cast<std::size_t>(file_.gcount());
-  ec = n < buffer.size() ? error_code(asio::error::eof) : error_code(boost::beast::http::error::need_buffer);
+  // The file buffer turns a failed read into the bad bit: a cut file, not its end.
+  if (file_.bad()) ec = make_error_code(boost::system::errc::io_error);
+  else ec = n < buffer.size() ? error_code(asio::error::eof) : error_code(boost::beast::http::error::need_buffer);
   return n;
 }
 

@@ -27,6 +27,8 @@
 #include <boost/beast/http/write.hpp>
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -830,10 +832,7 @@ struct ReadHeadersOp {
       post(state->socket().get_executor(), std::move(handler), refused);
       return;
     }
-    parser = std::make_shared<Parser>();
-    parser->header_limit(32768);
-    parser->body_limit(boost::none);
-    if (request->method() == bhttp::verb::head) parser->skip(true);
+    parser = makeParser();
     {
       std::ostringstream line;
       line << request->method_string() << ' ' << urlForLog(std::string(request->target())) << " HTTP/" << request->version() / 10 << '.'
@@ -843,6 +842,14 @@ struct ReadHeadersOp {
     stage = 1;
     bhttp::async_write(*stream, *request, std::move(*this));
     if (lock.owns_lock()) lock.unlock();
+  }
+
+  std::shared_ptr<Parser> makeParser() const {
+    auto made = std::make_shared<Parser>();
+    made->header_limit(32768);
+    made->body_limit(boost::none);
+    if (request->method() == bhttp::verb::head) made->skip(true);
+    return made;
   }
 
   void operator()(error_code ec, std::size_t) {
@@ -859,7 +866,18 @@ struct ReadHeadersOp {
       line << "HTTP/" << response.version() / 10 << '.' << response.version() % 10 << ' ' << response.result_int() << ' '
            << response.reason();
       log->write(log::trace, "got response:\n", redactedHeader(response, line.str()));
-      state->parser = std::move(parser);
+      const unsigned status = response.result_int();
+      if (status == 101) {
+        // A protocol switch nobody asked for: what follows is no HTTP answer to this request.
+        ec = make_error_code(boost::system::errc::protocol_error);
+      } else if (status / 100 == 1) {
+        // An interim answer (100 Continue, 103 Early Hints, ...): the final one follows.
+        parser = makeParser();
+        bhttp::async_read_header(*stream, state->buffer, *parser, std::move(*this));
+        return;
+      } else {
+        state->parser = std::move(parser);
+      }
     }
     lock.unlock();
     logFinished(log, ec, ", target = " + urlForLog(target));
@@ -870,6 +888,21 @@ struct ReadHeadersOp {
     h(ec);
   }
 };
+
+// The request target for an HTTP proxy: the absolute URL without its user information (the
+// server's login is none of the proxy's business; the proxy's own login goes in its own field) and
+// without the fragment, which is never sent.
+std::string proxyRequestTarget(const std::string& url) {
+  const auto parsed = boost::urls::parse_uri(url);
+  if (!parsed) {
+    std::string text = url.substr(0, url.find('#'));
+    return urlForLog(text);
+  }
+  boost::urls::url rebuilt(*parsed);
+  rebuilt.remove_userinfo();
+  rebuilt.remove_fragment();
+  return std::string(rebuilt.buffer());
+}
 
 // Connect, for TLS verify and shake hands, then the header exchange.
 template <bool Tls>
@@ -940,7 +973,7 @@ struct OpenOp {
 
   void readHeaders(const boost::shared_ptr<HttpBase>& self, StreamLock& lock) {
     std::string requestTarget = target();
-    if (!state->transparent) requestTarget = state->options.get<std::string>("original_url", "/");
+    if (!state->transparent) requestTarget = proxyRequestTarget(state->options.get<std::string>("original_url", "/"));
     log->write(log::trace, "reading headers, url = ", urlForLog(requestTarget));
     stage = 3;
     const std::string serviceName = service();

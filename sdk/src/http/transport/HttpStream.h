@@ -68,7 +68,10 @@ class HttpBase {
   unsigned status(StreamLock& lock) const;
 
   // Connect to host and service, for TLS verify the server and shake hands, send the request built
-  // from the options and read the response header. Any HTTP status is a success here.
+  // from the options and read the response header. Interim answers (100, 102-199) are read past to
+  // the final one; any final HTTP status is a success here; a 101 fails with protocol_error. Through
+  // an HTTP proxy on a plain stream the target is the option "original_url" without user
+  // information and fragment.
   virtual void asyncOpen(StreamLock& lock, std::string host, std::string service, std::string target,
                          OpenHandler handler) = 0;
   // Orderly close: TLS close notification, half-close, wait for the peer, close.
@@ -142,10 +145,11 @@ class FileStream {
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
 
-  // no_such_file_or_directory (generic) when the file cannot be opened for reading.
+  // no_such_file_or_directory (generic) when the file cannot be opened for reading or is a folder.
   void asyncOpen(std::string path, OpenHandler handler);
-  // need_buffer when the buffer was filled, eof when the file ended (n may be 0), not_connected
-  // when the file is not open or its end was met before.
+  // need_buffer when the buffer was filled, eof when the file ended (n may be 0), io_error (generic)
+  // when reading failed, not_connected when the file is not open or its end or a failure was met
+  // before.
   std::size_t readSome(boost::asio::mutable_buffer buffer, boost::system::error_code& ec);
   void asyncReadSome(boost::asio::mutable_buffer buffer, ReadHandler handler);
   void asyncClose(OpenHandler handler);

@@ -285,6 +285,83 @@ TEST(HttpConnection, ResponseShapesHeadLargeHeadersAndUnservedBodies) {
   EXPECT_EQ(requests.load(), 0);
 }
 
+// Interim answers before the final one are read past, whatever the body type, and the connection
+// stays in step; a status the library does not list stays as sent; a 101 nobody asked for ends
+// the transaction and the connection.
+TEST(HttpConnection, InterimAnswersAreReadPastAndASwitchFails) {
+  const error_code protocolError = make_error_code(boost::system::errc::protocol_error);
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    error_code expected;
+    unsigned status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"103 then 200", {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n" + response("hello")}, {}, 200,
+       "hello"},
+      {"100, 102 and 199 in pieces, then 200",
+       {"HTTP/1.1 100 Continue\r\n\r\n", "HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 199 Other\r\n", "\r\n" + response("hello")},
+       {}, 200, "hello"},
+      {"103 then 520 with a page",
+       {"HTTP/1.1 103 Early Hints\r\n\r\nHTTP/1.1 520 Origin Error\r\nContent-Length: 10\r\n\r\nerror page"}, {}, 520,
+       "error page"},
+      {"101 nobody asked for", {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: upgrade\r\n\r\n"},
+       protocolError, 0, ""},
+  };
+  for (const bool toFile : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (toFile ? " into a file" : " into a string"));
+      std::atomic<int> requests{0};
+      ScriptedServer server([&](ScriptedSession& session) {
+        while (!session.readRequest().empty()) {
+          if (++requests > 1) {
+            session.send(response("next"));
+            continue;
+          }
+          for (const auto& piece : c.pieces) {
+            session.send(piece);
+            std::this_thread::sleep_for(20ms);
+          }
+        }
+      });
+      Client client(server.port(), 2s);
+      auto request = get("/");
+      auto next = get("/next");
+      http::response<http::string_body> asString, second;
+      http::response<http::file_body> asFile;
+      const auto path = tempFile("interim");
+      error_code opened;
+      asFile.body().open(path.c_str(), boost::beast::file_mode::write, opened);
+      ASSERT_FALSE(opened);
+      std::optional<error_code> firstResult, secondResult;
+      auto done = [&](error_code ec) { firstResult = ec; };
+      if (toFile) client.connection->async_transact(request, asFile, {}, done);
+      else client.connection->async_transact(request, asString, {}, done);
+      client.connection->async_transact(next, second, {}, [&](error_code ec) { secondResult = ec; });
+      ASSERT_TRUE(client.run([&] { return firstResult && secondResult; }));
+      EXPECT_EQ(*firstResult, c.expected) << firstResult->message();
+      if (!c.expected) {
+        EXPECT_EQ(toFile ? asFile.result_int() : asString.result_int(), c.status);
+        std::string body = asString.body();
+        if (toFile) {
+          asFile.body().close();
+          std::ifstream in(path, std::ios::binary);
+          body.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_EQ(body, c.body);
+        EXPECT_FALSE(*secondResult) << secondResult->message();
+        EXPECT_EQ(second.body(), "next");
+      } else {
+        EXPECT_EQ(*secondResult, error_code(http_error::connection_closed));
+        EXPECT_EQ(requests.load(), 1);
+      }
+      asFile.body().close();
+      std::filesystem::remove(path);
+    }
+  }
+}
+
 TEST(HttpConnection, IdleConnectionUsedAgainAfterItsOldDeadline) {
   std::atomic<std::size_t> bodyBytes{0};
   ScriptedServer server(
