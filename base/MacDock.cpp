@@ -37,6 +37,8 @@ int schemeOf(const QVariant& value) {
 
 MacDock::MacDock() {
     QDBusConnection bus = QDBusConnection::sessionBus();
+    // The slot's argument type is found by its name: it must be known before the connection.
+    qRegisterMetaType<QDBusVariant>();
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     // The first reading is answered later; the window never waits for the desktop.

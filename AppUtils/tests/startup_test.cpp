@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QUrl>
 
 namespace {
@@ -102,7 +103,10 @@ TEST_F(StartUpFixture, OnlyTheFirstInstanceSendsTheReportsOfEarlierCrashes) {
     ASSERT_FALSE(first.waitForLine(QStringLiteral("probe: window shown"), 30000).isEmpty());
 
     // A report of an earlier crash is waiting when a second start hands over.
-    const QString crashdb = home.path() + QStringLiteral("/data/shell-tests.example/crashdb");
+    // The report folder the first instance made beside its data folder.
+    QDirIterator folders(home.path(), {QStringLiteral("crashdb")}, QDir::Dirs, QDirIterator::Subdirectories);
+    ASSERT_TRUE(folders.hasNext());
+    const QString crashdb = folders.next();
     const QString report = crashdb + QStringLiteral("/pending/100-1.crash");
     {
         QFile file(report);

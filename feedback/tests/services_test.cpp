@@ -248,6 +248,7 @@ TEST(RunLogger, FirstPageWaitsForTheAgreement) {
     manualTimers();
     clearSettings();
     RunLogger::resetCache();
+    Links::reset(std::make_unique<feedback_test::TestLinks>());  // a thanks page to wait with
     Agreement::Manager::initialize(QStringLiteral("app"), QStringLiteral("eula"), 1u);
     RunLogger::initialize(true, false);
     auto* timer = manualTimers().last();
@@ -259,6 +260,7 @@ TEST(RunLogger, FirstPageWaitsForTheAgreement) {
     EXPECT_EQ(timer->starts.back(), 1000);
     timer->active = false;
     delete Agreement::Manager::instance();
+    Links::reset(nullptr);
 }
 
 TEST(Communication, SupportMailWithFallbackNeverWaitsForTheMailProgram) {
@@ -324,6 +326,7 @@ TEST(Communication, SupportMailWithFallbackNeverWaitsForTheMailProgram) {
     EXPECT_EQ(opened.urls, QStringList({QStringLiteral("https://links.test/support")}));
 
     // A build without the maker's addresses opens nothing at all.
+    opened.urls.clear();
     Links::reset(std::make_unique<feedback_test::EmptyLinks>());
     qputenv("PATH", bin.path().toUtf8());
     Communication::leaveFeedback(QStringLiteral("text"));

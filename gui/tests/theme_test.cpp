@@ -1,5 +1,8 @@
 // The theme's dark mode follows the desktop: a settings portal (python3-dbusmock on a private
-// session bus) announces the colour scheme, and the theme of "velmora.gui" turns dark or light.
+// session bus) announces the colour scheme, and the palette of the theme of "velmora.gui" turns
+// dark or light.
+#include "base/QmlMetaTypeInit.h"
+
 #include "dbus_peers.h"
 
 #include <QCoreApplication>
@@ -51,14 +54,18 @@ TEST(Theme, FollowsTheDesktopsDarkPreference) {
               QString());
 
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/gui/qml"));  // the QML files of "velmora.gui"
+    Base::Qml::MetaTypeInit::addImportPath(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQml 2.15\nimport velmora.gui 1.0 as Gui\n"
-                      "QtObject { property bool dark: Gui.Theme.palette.darkTheme }\n",
+                      "QtObject { property Gui.Palette palette: Gui.Palette {}\n"
+                      "           property bool dark: palette.darkTheme }\n",
                       QUrl(QStringLiteral("qrc:/gui-tests/theme.qml")));
     std::unique_ptr<QObject> probe(component.create());
     ASSERT_TRUE(probe) << component.errorString().toStdString();
     // The offscreen palette is light; the portal's "prefer dark" turns the theme dark.
     EXPECT_TRUE(waitUntil([&] { return probe->property("dark").toBool(); }));
+    EXPECT_EQ(portal.calls(QStringLiteral("Read")).size(), 1);
     announceColourScheme(2);  // prefer light
     EXPECT_TRUE(waitUntil([&] { return !probe->property("dark").toBool(); }));
     announceColourScheme(1);
