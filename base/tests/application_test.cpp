@@ -171,15 +171,24 @@ TEST_F(TwoUsers, EachUserHasItsOwnInstanceAndHandOver) {
 
 TEST_F(TwoUsers, ASegmentMadeByAnotherUserIsNeverAttached) {
     const QString key = uniqueKey();
-    // The other user makes a segment under this user's name, with a message waiting in it.
-    auto squatter = asOtherUser({QStringLiteral("plant"), Base::Application::instanceKeyOfUser(key, uint(::geteuid())),
-                                 QStringLiteral("planted-command")});
+    // The other user makes a segment under this user's name.
+    auto squatter = asOtherUser({QStringLiteral("plant"), Base::Application::instanceKeyOfUser(key, uint(::geteuid()))});
     ASSERT_EQ(squatter->waitForLine(QStringLiteral("planted")), QStringLiteral("planted"));
 
-    // This user's start neither hands its command line to it nor reads the planted message.
-    auto mine = asThisUser({QStringLiteral("single-instance"), key, QStringLiteral("mine")});
+    // This user's first start does not take it over: what the other user writes into it later never
+    // arrives as a command line.
+    auto mine = asThisUser({QStringLiteral("single-instance"), key});
     ASSERT_EQ(mine->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    squatter->process().write("send planted-command\n");
+    ASSERT_EQ(squatter->waitForLine(QStringLiteral("sent")), QStringLiteral("sent"));
     EXPECT_TRUE(mine->waitForLine(QStringLiteral("message:"), 2500).isEmpty());
+
+    // A second start of this user does not hand its command line to the other user's segment: it
+    // runs on its own, as without a single instance.
+    auto second = asThisUser({QStringLiteral("single-instance"), key, QStringLiteral("mine")});
+    EXPECT_EQ(second->waitForLine(QStringLiteral("first"), 15000), QStringLiteral("first"));
+    EXPECT_FALSE(second->lines().contains(QStringLiteral("sent")));
+    second->quit();
     mine->quit();
     squatter->quit();
 }

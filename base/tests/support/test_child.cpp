@@ -2,8 +2,9 @@
 //   single-instance <key> [words...]: claims the single instance of the key; a first instance
 //     prints "first" and then "message:<text>" for every hand-over until it is killed; a second
 //     start sends its words joined by blanks, prints "sent" and ends with 0.
-//   plant <segment key> <text>: makes a single-instance segment under the key, as this user,
-//     leaves the text in it as a waiting message, prints "planted" and waits for "quit".
+//   plant <segment key>: makes a single-instance segment under the key, as this user, prints
+//     "planted", then for each line "send <text>" leaves the text in it as a waiting message and
+//     prints "sent", until "quit".
 //   activation -: prints "clicks:<n>" for three activations of the application.
 //   crash <report folder> [attachment]: installs the crash handler over the folder (naming the
 //     attachment), then dereferences null.
@@ -62,16 +63,19 @@ int main(int argc, char** argv) {
         say(QStringLiteral("first"));
         return application.exec();
     }
-    if (mode == QStringLiteral("plant") && arguments.size() > 3) {
+    if (mode == QStringLiteral("plant") && arguments.size() > 2) {
         QSharedMemory segment(arguments.at(2));
         if (!segment.create(1024, QSharedMemory::ReadWrite)) return 3;
-        const QByteArray message = '1' + arguments.at(3).toUtf8() + '\0';
-        segment.lock();
-        std::memcpy(segment.data(), message.constData(), std::size_t(message.size()));
-        segment.unlock();
         say(QStringLiteral("planted"));
-        char line[64] = {};
+        // "send <text>" leaves the text as a waiting message; "quit" ends.
+        char line[256] = {};
         while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "quit", 4) != 0) {
+            if (std::strncmp(line, "send ", 5) != 0) continue;
+            QByteArray message = '1' + QByteArray(line + 5).trimmed() + '\0';
+            segment.lock();
+            std::memcpy(segment.data(), message.constData(), std::size_t(message.size()));
+            segment.unlock();
+            say(QStringLiteral("sent"));
         }
         return 0;
     }
