@@ -273,11 +273,18 @@ int AppInitializer::run(int& argc, char** argv) {
         QThread::sleep(2);
     }
 
-    application->initialize(desc.instanceKey, true);
+    // The installer started through pkexec runs as the administrator: it claims no instance, so it
+    // neither takes the administrator's nor stands in the way of the user's.
+    const bool elevatedInstaller = isInstallMode() && qEnvironmentVariableIsSet("PKEXEC_UID");
+    application->initialize(elevatedInstaller ? QString() : desc.instanceKey, true);
     if (!isInstallMode() && application->isRunning()) {
         application->sendMessage(arguments.join(QLatin1Char(' ')));
         return 0;
     }
+    // Only the first instance sends the reports of earlier crashes, and never the installer: a
+    // start that hands over neither sends nor uses up the hourly allowance.
+    if (!isInstallMode())
+        Base::CrashDump::sendPendingReports();
     QTimer::singleShot(0, application.get(), [] { Gui::SystemNotificationCenter::authorize(); });
 
     initAnalytics();

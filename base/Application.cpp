@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QtGui/qevent.h>
 #include <QLockFile>
@@ -15,6 +16,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
 
 namespace Base {
 
@@ -50,6 +55,18 @@ void Application::handleQtMessage(QtMsgType type, const QMessageLogContext& cont
 
 namespace {
 
+// A segment is used only when this user made it: one that another account created under our name
+// (it could read our command lines or feed us its own) is never attached.
+bool madeByThisUser(const QSharedMemory& segment) {
+    const key_t key = ::ftok(QFile::encodeName(segment.nativeKey()).constData(), 'Q');
+    if (key == key_t(-1)) return false;
+    const int id = ::shmget(key, 0, 0);
+    if (id < 0) return false;
+    shmid_ds info {};
+    if (::shmctl(id, IPC_STAT, &info) != 0) return false;
+    return info.shm_perm.cuid == ::geteuid() && info.shm_perm.uid == ::geteuid();
+}
+
 QString lockPath(const QString& key) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
@@ -77,13 +94,20 @@ QStringList Application::argumentList(int& argc, char** argv) {
 
 Application* Application::instance() { return qobject_cast<Application*>(QCoreApplication::instance()); }
 
+QString Application::instanceKeyOfUser(const QString& key, uint userId) {
+    return key + QStringLiteral("-") + QString::number(userId);
+}
+
 void Application::initialize(const QString& key, bool installMessageHandler) {
     if (initialised_) return;
     initialised_ = true;
     if (installMessageHandler) qInstallMessageHandler(&Application::handleQtMessage);
+    if (key.isEmpty()) return;  // no claim: neither a second instance nor a receiver
 
-    segment_.setKey(key);
-    lock_ = std::make_unique<QLockFile>(lockPath(key));
+    // Each user account has its own instance: the segment and the lock carry the user's id.
+    const QString userKey = instanceKeyOfUser(key, uint(::geteuid()));
+    segment_.setKey(userKey);
+    lock_ = std::make_unique<QLockFile>(lockPath(userKey));
     lock_->setStaleLockTime(0);  // stale only when its process is gone, never by age
     if (!lock_->tryLock(0)) {
         const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
@@ -96,6 +120,7 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
         // A live first instance holds the lock; it may still be making the segment.
         QDeadlineTimer deadline(sendWaitMs);
         while (!segment_.attach(QSharedMemory::ReadWrite) && !deadline.hasExpired()) QThread::msleep(20);
+        if (segment_.isAttached() && !madeByThisUser(segment_)) segment_.detach();
         running_ = segment_.isAttached();
         if (!running_) qDebug("Unable to create single instance.");
         return;
@@ -106,7 +131,7 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
         qDebug("Unable to create single instance.");
         return;
     }
-    if (segment_.size() < segmentSize) {
+    if (segment_.size() < segmentSize || !madeByThisUser(segment_)) {
         qDebug("Unable to create single instance.");
         segment_.detach();
         return;

@@ -3,8 +3,9 @@
 // ends), Qt's own log output routed into the logging front, and a signal for every re-activation
 // after the first.
 //
-// The hand-over uses a 1024-byte shared segment named by the instance key: byte 0 is "0" when no
-// message waits and "1" when one does, followed by the message in UTF-8 and a NUL byte. The
+// The hand-over uses a 1024-byte shared segment named by the instance key and the user's id (each
+// user account has its own instance; a segment another account made is never used): byte 0 is
+// "0" when no message waits and "1" when one does, followed by the message in UTF-8 and a NUL byte. The
 // segment is only a mailbox: whether a first instance lives is decided by a lock file (next to the
 // key's name in the runtime folder) that the first instance holds. A lock left by a crashed or
 // killed instance is stale and taken over, so a dead first instance never locks the application
@@ -29,8 +30,11 @@ public:
     Application(int& argc, char** argv);
     ~Application() override;
 
-    // Claims or joins the single instance of the key; only the first call has an effect.
+    // Claims or joins the single instance of the key for this user; only the first call has an
+    // effect. An empty key claims nothing (the process is neither a second instance nor a receiver).
     void initialize(const QString& key, bool installMessageHandler);
+    // The key of the segment and lock of one user's instance.
+    static QString instanceKeyOfUser(const QString& key, uint userId);
     // True when another live instance holds the key: this process is a second start.
     bool isRunning() const { return running_; }
     // In a second start: waits (up to a few seconds) until the first instance has taken the

@@ -19,6 +19,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <utility>
 
 namespace Base {
 
@@ -46,8 +47,21 @@ void recordUpload(const QString& folder) {
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QByteArray::number(QDateTime::currentSecsSinceEpoch()));
 }
 
-void sendPending(const QString& folder, const QUrl& server, const QStringList& attachments,
-                 const CrashDump::ReportSender& sender) {
+// What init learnt for the sending that follows once this process is known to be the first
+// instance: the folder, the server and whether the user allows sending.
+struct SendingPlan {
+    QString folder;
+    QString server;
+    bool allowed = false;
+};
+
+SendingPlan& plan() {
+    static SendingPlan value;
+    return value;
+}
+
+// Each report goes with the files its own run named (that run's log), never with this run's.
+void sendPending(const QString& folder, const QUrl& server, const CrashDump::ReportSender& sender) {
     QStringList reports = Linux::CrashReports::pendingReports(folder);
     const bool unlimited = qEnvironmentVariableIsSet("DISABLE_CRASH_LIMITS");
     if (!unlimited && !reports.isEmpty()) {
@@ -68,6 +82,10 @@ void sendPending(const QString& folder, const QUrl& server, const QStringList& a
     progress->open = int(reports.size());
     QPointer<CrashDump> guard(service);
     for (const QString& report : reports) {
+        QStringList attachments;
+        for (const QString& attachment : Linux::CrashReports::attachmentsOf(report)) {
+            if (QFileInfo(attachment).isFile()) attachments << attachment;
+        }
         sender(server, report, attachments, [folder, report, progress, guard](bool sent) {
             if (sent && Linux::CrashReports::markCompleted(folder, report)) ++progress->sent;
             else if (!sent) Log::warning(channel, QStringLiteral("Report %1 was not taken by the server").arg(report));
@@ -87,8 +105,7 @@ bool CrashDump::isAllowedServerUrl(const QString& text) {
     return scheme == QStringLiteral("http") && (host == QStringLiteral("127.0.0.1") || host == QStringLiteral("localhost"));
 }
 
-void CrashDump::init(const QString& folder, const QString& address, const std::vector<QString>& attachments,
-                     ReportSender sender) {
+void CrashDump::init(const QString& folder, const QString& address, const std::vector<QString>& attachments) {
     static bool firstCall = true;
     if (firstCall) {
         firstCall = false;
@@ -118,13 +135,21 @@ void CrashDump::init(const QString& folder, const QString& address, const std::v
                                 .arg(handlerFolder, folder, serverUrl));
     }
 
-    // Reports leave the machine only with the user's consent and to an acceptable server.
+    // Reports leave the machine only with the user's consent and to an acceptable server, and only
+    // when sendPendingReports is called.
+    plan() = {};
     if (!databaseReady || canSendCrashAttachments() != Send) return;
     if (!isAllowedServerUrl(serverUrl)) {
         if (!serverUrl.isEmpty()) Log::error(channel, QStringLiteral("Reports are not sent to ") + serverUrl);
         return;
     }
-    sendPending(folder, QUrl(serverUrl), files, sender ? std::move(sender) : ReportSender(&CrashDump::postReport));
+    plan() = {folder, serverUrl, true};
+}
+
+void CrashDump::sendPendingReports(ReportSender sender) {
+    const SendingPlan current = std::exchange(plan(), SendingPlan{});
+    if (!current.allowed) return;
+    sendPending(current.folder, QUrl(current.server), sender ? std::move(sender) : ReportSender(&CrashDump::postReport));
 }
 
 void CrashDump::updateSettings(SettingsFetcher fetcher, const QString& address) {

@@ -1,7 +1,7 @@
 // Crash reporting: at start-up, a fatal-signal handler that writes a report into the report folder
 // ("crashdb"), with the version annotation and, with the user's consent, the log file named in
-// it; the reports left by earlier runs are sent to the report server when the user has agreed to
-// send them. A small JSON document from the maker's server may change the report server and the
+// it; the reports left by earlier runs are sent to the report server, each with its own run's log,
+// when the user has agreed to send them and this process turned out to be the first instance. A small JSON document from the maker's server may change the report server and the
 // name of the version annotation from the next start on.
 //
 // Settings (default QSettings): "Crash/ServerUrl", "Crash/AppVersionKey" (default
@@ -45,10 +45,13 @@ public:
     using ReportSender = std::function<void(const QUrl& server, const QString& reportPath,
                                             const QStringList& attachments, std::function<void(bool sent)> done)>;
 
-    // Installs the handler over the report folder and sends pending reports when allowed. An
-    // empty sender means the built-in one (an HTTP form post).
-    static void init(const QString& folder, const QString& address, const std::vector<QString>& attachments,
-                     ReportSender sender = {});
+    // Installs the handler over the report folder and counts the reports of earlier runs. Nothing
+    // is sent here: a start that only hands over to a running instance must send nothing.
+    static void init(const QString& folder, const QString& address, const std::vector<QString>& attachments);
+    // Once this process is known to be the first instance: sends the pending reports found by the
+    // last init when the user allows it, each with the attachments its crashed run named. An empty
+    // sender means the built-in one (an HTTP form post). A second call sends nothing more.
+    static void sendPendingReports(ReportSender sender = {});
     // Fetches the document; the answer is handled on the main thread while the service exists.
     static void updateSettings(SettingsFetcher fetcher, const QString& address);
     // The same over the application's HTTP requests pool (a GET, asynchronous).

@@ -5,6 +5,7 @@
 #include "base/CrashDump.h"
 #include "base/FileSystem.h"
 #include "base/Log.h"
+#include "base/MacDock.h"
 #include "base/NetworkReachability.h"
 #include "base/NotifyListModel.h"
 #include "base/NotifySelectionModel.h"
@@ -64,6 +65,10 @@ void registerTypes() {
         return programOwned(Base::Log::instance());
     });
     registerEngineOwned<Base::Url>("Url");
+    // The desktop's dark preference, read by the theme's palette.
+    qmlRegisterSingletonType<Gui::OSX::MacDock>(uri, 1, 0, "MacDock", [](QQmlEngine*, QJSEngine*) -> QObject* {
+        return programOwned(Gui::OSX::MacDock::instance());
+    });
 
     qmlRegisterUncreatableType<Base::Action>(uri, 1, 0, "Action", QStringLiteral("Cant'create Base::Action!"));
     qmlRegisterUncreatableType<Base::NotifyListModel>(uri, 1, 0, "NotifyListModel",

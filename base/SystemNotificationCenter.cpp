@@ -9,12 +9,17 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QFile>
+#include <QGuiApplication>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Gui {
 
@@ -29,6 +34,66 @@ const QString channel = QStringLiteral("SystemNotificationCenter");
 std::atomic<bool> hasAnswer{false};
 std::atomic<bool> granted{false};
 
+// Whether the service is there: asked once on a worker thread (the window never waits for the
+// bus), then kept current by watching the service's name. -1 until the first answer.
+std::atomic<int> available{-1};
+std::atomic<bool> authorizeWhenKnown{false};
+std::mutex availabilityLock;
+unsigned availabilityGeneration = 0;
+
+void setAvailable(bool value, unsigned generation) {
+    {
+        std::lock_guard<std::mutex> guard(availabilityLock);
+        if (generation != availabilityGeneration) return;  // a newer answer came first
+        available.store(value ? 1 : 0);
+    }
+    if (value && authorizeWhenKnown.exchange(false)) {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, [] { SystemNotificationCenter::authorize(); }, Qt::QueuedConnection);
+    }
+}
+
+void askAvailability() {
+    unsigned generation = 0;
+    {
+        std::lock_guard<std::mutex> guard(availabilityLock);
+        generation = ++availabilityGeneration;
+    }
+    QThreadPool::globalInstance()->start([generation] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const bool yes = bus.isConnected() && bus.interface() &&
+                         (bus.interface()->isServiceRegistered(service).value() ||
+                          bus.interface()->activatableServiceNames().value().contains(service));
+        setAvailable(yes, generation);
+    });
+}
+
+// First use, on the main thread: the watcher lives as long as the application object.
+void startWatching() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread()) {
+            auto* watcher = new QDBusServiceWatcher(service, QDBusConnection::sessionBus(),
+                                                    QDBusServiceWatcher::WatchForOwnerChange, application);
+            QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, [] {
+                unsigned generation = 0;
+                {
+                    std::lock_guard<std::mutex> guard(availabilityLock);
+                    generation = ++availabilityGeneration;
+                }
+                setAvailable(true, generation);
+            });
+            // Gone from the bus: it may still be started on demand, which only the bus can say.
+            QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, [] { askAvailability(); });
+        }
+        askAvailability();
+    });
+}
+
+// The desktop entry the application is installed under, when it has one.
+QString desktopEntry() { return QGuiApplication::desktopFileName(); }
+
 }  // namespace
 
 SystemNotificationCenter::SystemNotificationCenter() {
@@ -41,15 +106,16 @@ SystemNotificationCenter::~SystemNotificationCenter() {
 }
 
 bool SystemNotificationCenter::isAvailable() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()) return false;
-    return bus.interface()->isServiceRegistered(service).value() ||
-           bus.interface()->activatableServiceNames().value().contains(service);
+    startWatching();
+    return available.load() == 1;
 }
 
 bool SystemNotificationCenter::isAuthorized() { return isAvailable() && hasAnswer.load() && granted.load(); }
 
 void SystemNotificationCenter::authorize() {
+    startWatching();
+    // Asked before the first answer about the service: authorised as soon as it is known to be there.
+    if (available.load() < 0) authorizeWhenKnown.store(true);
     if (isAvailable()) authorize(std::function<void(bool)>());
 }
 
@@ -112,12 +178,16 @@ void SystemNotificationCenter::post(const Gui::SystemNotification& notification)
     QVariantMap hints;
     if (!picturePath.isEmpty()) hints.insert(QStringLiteral("image-path"), picturePath);
     if (notification.sound) hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
+    // The desktop shows the application's name and icon from its installed entry; the icon is
+    // installed under the entry's name in the icon theme.
+    const QString entry = desktopEntry();
+    if (!entry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), entry);
     const QString identifier = notification.identifier;
     QPointer<SystemNotificationCenter> self(this);
     QTimer::singleShot(triggerSeconds(notification.delay) * 1000, this, [=, this] {
         if (!self) return;
         QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-        notify << QCoreApplication::applicationName() << idsByIdentifier_.value(identifier, 0u) << QString()
+        notify << QCoreApplication::applicationName() << idsByIdentifier_.value(identifier, 0u) << entry
                << notification.title << body << QStringList() << hints << int(-1);
         auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, 5000), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier, picturePath](QDBusPendingCallWatcher* call) {

@@ -2,7 +2,12 @@
 // the session bus service org.freedesktop.Notifications: a title (summary), a body (the subtitle
 // and body lines), a picture (a square JPEG in the temporary folder named by the "image-path"
 // hint, removed when the notification is closed or at exit) and the default sound (the
-// "sound-name" hint). Delivery is fire and forget; every failure is silent.
+// "sound-name" hint), and the application's icon and "desktop-entry" hint, both named after the
+// installed desktop entry (QGuiApplication::desktopFileName). Delivery is fire and forget; every
+// failure is silent.
+//
+// Whether the service is there is asked once, off the main thread, and then followed by watching
+// its name on the bus; isAvailable() answers from that and never waits (false until known).
 //
 // Authorisation: the service's answer to a query means authorised; no service, or no answer,
 // means not authorised. Without the service nothing is delivered and nothing fails.

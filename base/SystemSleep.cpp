@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QSettings>
 
 namespace Base {
@@ -37,6 +38,8 @@ void SystemSleep::setEnabled(bool value) {
     QSettings().setValue(preventSleepKey, value);
 }
 
+void SystemSleep::inhibitionRefused() { prevented = false; }
+
 bool SystemSleep::isSet() { return QSettings().contains(preventSleepKey); }
 
 bool SystemSleep::isPrevented() {
@@ -59,7 +62,11 @@ namespace Linux {
 
 namespace {
 
+// The inhibition is asked for and released without waiting: the answer arrives later on the main
+// thread. `wanted` is what the application last asked for; a late answer is matched against it.
 bool held = false;
+bool pending = false;
+bool wanted = false;
 uint cookie = 0;
 
 QDBusMessage screenSaverCall(const QString& method) {
@@ -68,28 +75,47 @@ QDBusMessage screenSaverCall(const QString& method) {
                                           QStringLiteral("org.freedesktop.ScreenSaver"), method);
 }
 
+void release() {
+    if (!held) return;
+    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
+    call << cookie;
+    QDBusConnection::sessionBus().asyncCall(call, 5000);
+    held = false;
+}
+
 }  // namespace
 
 bool ScreenSaverInhibitor::prevent() {
-    if (held) return true;
+    wanted = true;
+    if (held || pending) return true;
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     call << QCoreApplication::applicationName() << QStringLiteral("Prevent system sleep");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-    cookie = reply.arguments().constFirst().toUInt();
-    held = true;
+    pending = true;
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 5000),
+                                                QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [](QDBusPendingCallWatcher* answer) {
+        answer->deleteLater();
+        pending = false;
+        const QDBusMessage reply = answer->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            if (wanted) inhibitionFailed();
+            return;
+        }
+        cookie = reply.arguments().constFirst().toUInt();
+        held = true;
+        if (!wanted) release();  // cancelled while the answer was on its way
+    });
     return true;
 }
 
 void ScreenSaverInhibitor::cancel() {
-    if (!held) return;
-    QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
-    call << cookie;
-    QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
-    held = false;
+    wanted = false;
+    release();
 }
 
 bool ScreenSaverInhibitor::isPrevented() { return held; }
+
+void ScreenSaverInhibitor::inhibitionFailed() { SystemSleep::inhibitionRefused(); }
 
 }  // namespace Linux
 

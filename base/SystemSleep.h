@@ -1,6 +1,7 @@
 // A stored user switch that lets the application keep the desktop from going idle (and so from
 // idle sleep) while it works. The desktop side is the session's org.freedesktop.ScreenSaver
-// Inhibit/UnInhibit pair.
+// Inhibit/UnInhibit pair, asked without waiting for the answer (the window never waits for the
+// desktop); a refused inhibition counts as not prevented once its answer arrives.
 #pragma once
 
 #include "base/SafeSingleton.h"
@@ -22,6 +23,8 @@ public:
     static void preventIf(bool prevent);
     // Reads the switch from the settings.
     static void restore();
+    // The desktop refused (or never answered) the inhibition asked for.
+    static void inhibitionRefused();
 
 signals:
     void preventingEnabledChanged();
@@ -32,13 +35,19 @@ protected:
 
 namespace Linux {
 
-// The inhibition of the session's screen saver; one held at a time.
+// The inhibition of the session's screen saver; one held at a time. Both calls return at once.
 class ScreenSaverInhibitor {
 public:
-    // True when the inhibition is held (already or now).
+    // Asks for the inhibition (once); true: asked or held. A refusal arriving later is reported
+    // to SystemSleep.
     static bool prevent();
+    // Releases the inhibition, also one whose answer is still on its way.
     static void cancel();
+    // Whether the desktop granted the inhibition and it is held.
     static bool isPrevented();
+
+private:
+    static void inhibitionFailed();
 };
 
 }  // namespace Linux

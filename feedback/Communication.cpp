@@ -12,8 +12,6 @@ namespace Feedback {
 
 namespace {
 
-constexpr int openerTimeLimitMs = 10000;
-
 QString withFacts(const QString& body) {
     return body + QStringLiteral("\n\nApplication Name: ") + QCoreApplication::applicationName() +
            QStringLiteral("\nApplication Version: ") + QCoreApplication::applicationVersion() +
@@ -25,7 +23,7 @@ QString withFacts(const QString& body) {
 
 QString Communication::mailLink(const QString& subject, const QString& body) {
     Links* links = Links::instance();
-    if (!links)
+    if (!links || links->mailSupport().isEmpty())
         return {};
     return (links->mailSupport() + QStringLiteral("?subject=%1&body=%2"))
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(subject)),
@@ -37,23 +35,35 @@ void Communication::sendMail(const QString& subject, const QString& body) {
     if (!links)
         return;
     const QString link = mailLink(subject, body);
-    // The mail program is started with an argument vector, never through a shell. Some desktops'
-    // openers stay until the mail program closes: after the time limit the mail counts as opened
-    // and the opener is left running (its process object goes when it ends), so the window never
-    // freezes for longer.
+    // The mail program is started with an argument vector, never through a shell, and the window
+    // never waits for it: some desktops' openers stay until the mail program closes. When the
+    // opener cannot start or reports failure, the feedback page opens instead (when the build
+    // names one). The process object goes when the opener ends.
     auto* process = new QProcess(QCoreApplication::instance());
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->start(QStringLiteral("xdg-open"), {link});
-    bool ok = false;
-    if (!process->waitForStarted()) {
+    auto fallBack = [] {
+        Links* table = Links::instance();
+        const QString page = table ? table->webFeedbackUrl() : QString();
+        if (!page.isEmpty())
+            QDesktopServices::openUrl(QUrl(page));
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, fallBack](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        fallBack();
         process->deleteLater();
-    } else if (process->waitForFinished(openerTimeLimitMs)) {
-        ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    } else {
-        ok = true;
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, fallBack](int exitCode, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || exitCode != 0)
+            fallBack();
+        process->deleteLater();
+    });
+    if (link.isEmpty()) {
+        // No support address in this build.
+        delete process;
+        fallBack();
+        return;
     }
-    if (!ok)
-        QDesktopServices::openUrl(QUrl(links->webFeedbackUrl()));
+    process->start(QStringLiteral("xdg-open"), {link});
 }
 
 void Communication::reportProblem(const QString& title, const QString& description) {
@@ -65,8 +75,10 @@ void Communication::leaveFeedback(const QString& text) { sendMail(QStringLiteral
 void Communication::askQuestion(const QString& text) { sendMail(QStringLiteral("Question"), text); }
 
 void Communication::showSupport() {
-    if (Links* links = Links::instance())
-        QDesktopServices::openUrl(QUrl(links->webSupportUrl()));
+    Links* links = Links::instance();
+    const QString page = links ? links->webSupportUrl() : QString();
+    if (!page.isEmpty())
+        QDesktopServices::openUrl(QUrl(page));
 }
 
 }  // namespace Feedback

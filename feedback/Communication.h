@@ -1,5 +1,6 @@
 // Writing to support: a new mail in the user's mail program with a prepared subject and a body
-// that ends with facts about the application and the system, or the support web page.
+// that ends with facts about the application and the system, or the support web page. The mail
+// program is started without waiting for it; an address the build leaves empty opens nothing.
 #pragma once
 
 #include <QObject>

@@ -31,11 +31,21 @@ const QString lastVersionKey = QStringLiteral("Notification/lastVersion");
 
 }  // namespace
 
+namespace {
+
+// The page shown after installation; empty when the build names no such page.
+QString thanksPage() {
+    Links* links = Links::instance();
+    return links ? links->webThanksUrl() : QString();
+}
+
+}  // namespace
+
 RunLogger::RunLogger()
     : pageTimer_(makeTimer(this, [] {
-          if (Links* links = Links::instance())
-              QDesktopServices::openUrl(
-                  QUrl(links->webThanksUrl() + QStringLiteral("&install=%1").arg(QStringLiteral("first"))));
+          const QString page = thanksPage();
+          if (!page.isEmpty())
+              QDesktopServices::openUrl(QUrl(page + QStringLiteral("&install=%1").arg(QStringLiteral("first"))));
       })) {}
 
 RunLogger::~RunLogger() = default;
@@ -113,6 +123,9 @@ void RunLogger::initialize(bool openFirstRunPage, bool sendStatistics) {
 }
 
 void RunLogger::openFirstRunPage() {
+    // Without an address nothing is opened, not even a relative link made of the parameters.
+    if (thanksPage().isEmpty())
+        return;
     if (RunLogger* self = instance())
         self->pageTimer_->start(1000);
 }

@@ -21,24 +21,37 @@ const Mvvm::Qml::MetaTypeInit mvvmQmlMetaTypeInit;
 const Feedback::MetaTypeInit feedbackMetaTypeInit;
 const Zelto::MetaTypeInit zeltoMetaTypeInit;
 
-QString web(const char* path) {
-    return QStringLiteral("https://%1%2").arg(QStringLiteral(ZELTO_WEB_HOST), QString::fromLatin1(path));
+// An address on a host of the build settings; empty when the build leaves that setting empty.
+QString on(const char* scheme, const char* host, const QString& path) {
+    const QString name = QString::fromLatin1(host);
+    if (name.isEmpty()) return {};
+    return QString::fromLatin1(scheme) + QStringLiteral("://") + name + path;
 }
 
-QString withParams(const QString& url) { return Feedback::UrlParams::addParams(url, Feedback::UrlParams::LocaleOption); }
+QString web(const char* path) { return on("https", ZELTO_WEB_HOST, QString::fromLatin1(path)); }
+
+// A text of the build settings after a fixed prefix; empty when the setting is empty.
+QString after(const QString& prefix, const char* setting) {
+    const QString value = QString::fromLatin1(setting);
+    return value.isEmpty() ? QString() : prefix + value;
+}
+
+// The product's parameters on a page of the maker; an empty address stays empty.
+QString withParams(const QString& url) {
+    return url.isEmpty() ? url : Feedback::UrlParams::addParams(url, Feedback::UrlParams::LocaleOption);
+}
 
 const QString minimumSystemPath =
     QStringLiteral("/faq/faq-what-are-the-system-requirements-for-windows-and-macos");
 
 }  // namespace
 
-const QString ApplicationLinks::webNewsSubscribeUrl =
-    QStringLiteral("http://%1/massmail/subscribe/").arg(QStringLiteral(ZELTO_SERVICES_HOST));
+const QString ApplicationLinks::webNewsSubscribeUrl = on("http", ZELTO_SERVICES_HOST, QStringLiteral("/massmail/subscribe/"));
 
 ApplicationLinks* ApplicationLinks::instance() { return dynamic_cast<ApplicationLinks*>(Feedback::Links::instance()); }
 
 QString ApplicationLinks::mailSupport() {
-    static const QString url = QStringLiteral("mailto:") + QStringLiteral(ZELTO_SUPPORT_MAIL);
+    static const QString url = after(QStringLiteral("mailto:"), ZELTO_SUPPORT_MAIL);
     return url;
 }
 
@@ -63,22 +76,23 @@ QString ApplicationLinks::webThanksUrl() {
 }
 
 QString ApplicationLinks::webFeedbackUrl() {
-    static const QString url = QStringLiteral("https://%1").arg(QStringLiteral(ZELTO_FEEDBACK_HOST));
+    static const QString url = on("https", ZELTO_FEEDBACK_HOST, QString());
     return withParams(url);
 }
 
 QString ApplicationLinks::webTwitterUrl() {
-    static const QString url = QStringLiteral("https://x.com/") + QStringLiteral(ZELTO_SOCIAL_NAME);
+    static const QString url = after(QStringLiteral("https://x.com/"), ZELTO_SOCIAL_NAME);
     return url;
 }
 
 QString ApplicationLinks::webRedditUrl() {
-    static const QString url = QStringLiteral("https://www.reddit.com/r/%1/").arg(QStringLiteral(ZELTO_SOCIAL_NAME));
+    static const QString url = after(QStringLiteral("https://www.reddit.com/r/"), ZELTO_SOCIAL_NAME) +
+                               (QString::fromLatin1(ZELTO_SOCIAL_NAME).isEmpty() ? QString() : QStringLiteral("/"));
     return url;
 }
 
 QString ApplicationLinks::webTrustPilotUrl() {
-    static const QString url = QStringLiteral("https://www.trustpilot.com/review/") + QStringLiteral(ZELTO_MAKER_DOMAIN);
+    static const QString url = after(QStringLiteral("https://www.trustpilot.com/review/"), ZELTO_MAKER_DOMAIN);
     return url;
 }
 
@@ -110,19 +124,18 @@ QString ApplicationLinks::autoUpdateIssueArticleUrl() {
 }
 
 QString ApplicationLinks::minimumSystemVersionIssueArticleUrl() {
-    static const QString url = QStringLiteral("http://%1%2").arg(QStringLiteral(ZELTO_MAKER_DOMAIN), minimumSystemPath);
+    static const QString url = on("http", ZELTO_MAKER_DOMAIN, minimumSystemPath);
     return withParams(url);
 }
 
 QString ApplicationLinks::webDonate() {
     static const QString url =
-        QStringLiteral("https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id=") +
-        QStringLiteral(ZELTO_DONATE_BUTTON);
+        after(QStringLiteral("https://www.paypal.com/cgi-bin/webscr?cmd=_s-xclick&hosted_button_id="), ZELTO_DONATE_BUTTON);
     return url;
 }
 
 QString ApplicationLinks::systemRequirementsArticleUrl() {
-    static const QString url = QStringLiteral("https://%1%2").arg(QStringLiteral(ZELTO_MAKER_DOMAIN), minimumSystemPath);
+    static const QString url = on("https", ZELTO_MAKER_DOMAIN, minimumSystemPath);
     return url;
 }
 

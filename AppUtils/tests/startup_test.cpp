@@ -4,6 +4,11 @@
 // which ends the run) and the order of the teardown.
 #include "support/shell_home.h"
 
+#include "tiny_http_server.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -79,6 +84,68 @@ TEST_F(StartUpFixture, CancelledAgreementEndsTheRunWithTheNormalTeardown) {
                                   QStringLiteral("destroyed application"), QStringLiteral("exit 0")});
     QSettings settings(settingsFile(), QSettings::IniFormat);
     EXPECT_FALSE(settings.value(QStringLiteral("Agreement/eula_v1"), false).toBool());
+}
+
+// Waits for the child's end while this process's event loop runs (the local report server lives
+// in it).
+bool finishWithEvents(base_test::ChildProcess& child, int timeoutMs = 30000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (child.process().state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        child.process().waitForFinished(20);
+    }
+    return true;
+}
+
+TEST_F(StartUpFixture, OnlyTheFirstInstanceSendsTheReportsOfEarlierCrashes) {
+    acceptAgreementBefore();
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
+    }
+    base_test::TinyHttpServer server;
+    environment.insert(QStringLiteral("TEST_CRASH_SERVER"), QStringLiteral("http://127.0.0.1:%1/report").arg(server.port()));
+    environment.remove(QStringLiteral("DISABLE_CRASH_LIMITS"));
+    base_test::ChildProcess first(QStringLiteral(TEST_PRODUCT), {}, environment);
+    ASSERT_FALSE(first.waitForLine(QStringLiteral("probe: window shown"), 30000).isEmpty());
+
+    // A report of an earlier crash is waiting when a second start hands over.
+    // The report folder the first instance made beside its data folder.
+    QDirIterator folders(home.path(), {QStringLiteral("crashdb")}, QDir::Dirs, QDirIterator::Subdirectories);
+    ASSERT_TRUE(folders.hasNext());
+    const QString crashdb = folders.next();
+    const QString report = crashdb + QStringLiteral("/pending/100-1.crash");
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("signal=11 SIGSEGV\npid=1\nstack:\n#0 0x1\n");
+    }
+    base_test::ChildProcess second(QStringLiteral(TEST_PRODUCT), {QStringLiteral("hello")}, environment);
+    ASSERT_TRUE(finishWithEvents(second));
+    EXPECT_EQ(second.process().exitCode(), 0);
+    QDeadlineTimer settle(500);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(crashdb + QStringLiteral("/last_upload")));  // the hourly allowance is untouched
+    EXPECT_TRUE(QFile::exists(report));
+
+    base_test::ChildProcess quit(QStringLiteral(TEST_PRODUCT), {QStringLiteral("--probe-quit")}, environment);
+    ASSERT_TRUE(finishWithEvents(quit));
+    ASSERT_TRUE(finishWithEvents(first));
+
+    // The next first instance sends it.
+    base_test::ChildProcess next(QStringLiteral(TEST_PRODUCT), {}, environment);
+    QDeadlineTimer deadline(30000);
+    while (server.requests().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().first().contains("signal=11 SIGSEGV"));
+    base_test::ChildProcess quitNext(QStringLiteral(TEST_PRODUCT), {QStringLiteral("--probe-quit")}, environment);
+    ASSERT_TRUE(finishWithEvents(quitNext));
+    EXPECT_TRUE(finishWithEvents(next));
 }
 
 }  // namespace

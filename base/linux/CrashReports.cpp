@@ -31,7 +31,7 @@ struct Module {
 };
 
 // Everything the handler reads is prepared before a crash; the handler writes into none of it but
-// the frame buffer.
+// the frame and location buffers.
 char pendingFolder[4096];
 char header[16384];
 std::size_t headerLength = 0;
@@ -41,6 +41,7 @@ void* frames[maxFrames];
 alignas(16) char alternateStack[64 * 1024];
 std::atomic<bool> handling{false};
 bool installed = false;
+std::uintptr_t pageSize = 4096;  // read at installation
 
 void writeAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -80,6 +81,117 @@ const char* signalName(int signal) {
     }
 }
 
+// Where a frame lies: the loaded file and the offset from its load address, as addr2line expects.
+struct Location {
+    const char* name = nullptr;
+    std::uintptr_t offset = 0;
+};
+
+// The file names found at crash time; a frame's location points into them.
+char mappedNames[maxFrames][256];
+Location locations[maxFrames];
+
+// The load address of the object whose first mapping starts at `start`: its ELF header tells how far
+// the first loadable segment lies from the load address (0 for shared objects and position-
+// independent programs). Only memory the mapping shows readable is read.
+std::uintptr_t loadAddress(std::uintptr_t start, std::uintptr_t end, bool readable) {
+    if (!readable || end - start < sizeof(ElfW(Ehdr))) return start;
+    const auto* header = reinterpret_cast<const ElfW(Ehdr)*>(start);
+    if (std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0) return start;
+    const std::uintptr_t tableEnd = start + header->e_phoff + std::uintptr_t(header->e_phnum) * sizeof(ElfW(Phdr));
+    if (header->e_phoff == 0 || tableEnd > end) return start;
+    const auto* table = reinterpret_cast<const ElfW(Phdr)*>(start + header->e_phoff);
+    for (int i = 0; i < header->e_phnum; ++i) {
+        if (table[i].p_type != PT_LOAD) continue;
+        return start - ((table[i].p_vaddr - table[i].p_offset) & ~(pageSize - 1));
+    }
+    return start;
+}
+
+std::uintptr_t parseHex(const char*& p) {
+    std::uintptr_t value = 0;
+    for (;; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') value = value * 16 + std::uintptr_t(c - '0');
+        else if (c >= 'a' && c <= 'f') value = value * 16 + std::uintptr_t(c - 'a' + 10);
+        else return value;
+    }
+}
+
+// Reads the modules loaded at this moment from /proc/self/maps, with nothing but open, read and
+// close, and places every frame that lies in a file mapping. Libraries loaded after the handler was
+// installed (plug-ins) are found this way too. False when the table cannot be read.
+bool locateFramesNow(std::size_t count) {
+    const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    static char chunk[4096];
+    static char line[4096 + 256];
+    static char currentName[256];
+    std::size_t lineLength = 0;
+    std::uintptr_t currentLoad = 0;
+    currentName[0] = '\0';
+    auto handleLine = [&] {
+        line[lineLength] = '\0';
+        // "start-end perms offset dev inode   path"
+        const char* p = line;
+        const std::uintptr_t start = parseHex(p);
+        if (*p++ != '-') return;
+        const std::uintptr_t end = parseHex(p);
+        if (*p++ != ' ') return;
+        const bool readable = p[0] == 'r';
+        while (*p && *p != ' ') ++p;
+        while (*p == ' ') ++p;
+        const std::uintptr_t fileOffset = parseHex(p);
+        for (int field = 0; field < 2; ++field) {  // device and inode
+            while (*p == ' ') ++p;
+            while (*p && *p != ' ') ++p;
+        }
+        while (*p == ' ') ++p;
+        if (*p != '/') return;  // anonymous memory, stacks, the vdso
+        const char* path = p;
+        if (std::strncmp(path, currentName, sizeof currentName - 1) != 0 || fileOffset == 0) {
+            std::strncpy(currentName, path, sizeof currentName - 1);
+            currentName[sizeof currentName - 1] = '\0';
+            currentLoad = fileOffset == 0 ? loadAddress(start, end, readable) : start - fileOffset;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+            if (address < start || address >= end || locations[i].name) continue;
+            std::memcpy(mappedNames[i], currentName, sizeof currentName);
+            locations[i] = {mappedNames[i], address - currentLoad};
+        }
+    };
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n') {
+                handleLine();
+                lineLength = 0;
+            } else if (lineLength < sizeof line - 1) {
+                line[lineLength++] = chunk[i];
+            }
+        }
+    }
+    if (lineLength > 0) handleLine();
+    ::close(fd);
+    return true;
+}
+
+// The table read at installation: used only when /proc cannot be read at crash time.
+void locateFramesFromInstallation(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (locations[i].name) continue;
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+        for (std::size_t m = 0; m < moduleCount; ++m) {
+            if (address < modules[m].begin || address >= modules[m].end) continue;
+            locations[i] = {modules[m].name, address - modules[m].begin};
+            break;
+        }
+    }
+}
+
 void writeReport(int signal) {
     char number[24];
     char path[4096 + 64];
@@ -107,20 +219,22 @@ void writeReport(int signal) {
     writeText(fd, "\n");
     writeAll(fd, header, headerLength);
     writeText(fd, "stack:\n");
-    const std::size_t count = boost::stacktrace::safe_dump_to(frames, sizeof frames);
+    std::size_t count = boost::stacktrace::safe_dump_to(frames, sizeof frames);
+    while (count > 0 && frames[count - 1] == nullptr) --count;
+    for (std::size_t i = 0; i < count; ++i) locations[i] = {};
+    locateFramesNow(count);
+    locateFramesFromInstallation(count);
     for (std::size_t i = 0; i < count && frames[i] != nullptr; ++i) {
         const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
         writeText(fd, "#");
         writeText(fd, formatNumber(number, i, 10));
         writeText(fd, " 0x");
         writeText(fd, formatNumber(number, address, 16));
-        for (std::size_t m = 0; m < moduleCount; ++m) {
-            if (address < modules[m].begin || address >= modules[m].end) continue;
+        if (locations[i].name) {
             writeText(fd, " ");
-            writeText(fd, modules[m].name);
+            writeText(fd, locations[i].name);
             writeText(fd, "+0x");
-            writeText(fd, formatNumber(number, address - modules[m].begin, 16));
-            break;
+            writeText(fd, formatNumber(number, locations[i].offset, 16));
         }
         writeText(fd, "\n");
     }
@@ -204,6 +318,7 @@ bool CrashReports::installHandler(const QString& folder, const QList<QPair<QByte
     headerLength = std::size_t(text.size());
     moduleCount = 0;
     dl_iterate_phdr(&collectModule, nullptr);
+    if (const long size = ::sysconf(_SC_PAGESIZE); size > 0) pageSize = std::uintptr_t(size);
 
     if (ok && !installed) {
         // Loads the unwinder now: the first unwinding may otherwise load it inside the handler.
@@ -228,6 +343,19 @@ bool CrashReports::installHandler(const QString& folder, const QList<QPair<QByte
 QStringList CrashReports::pendingReports(const QString& folder) { return reportsIn(pendingPath(folder)); }
 
 QStringList CrashReports::completedReports(const QString& folder) { return reportsIn(completedPath(folder)); }
+
+QStringList CrashReports::attachmentsOf(const QString& reportPath) {
+    QFile report(reportPath);
+    if (!report.open(QIODevice::ReadOnly)) return {};
+    QStringList attachments;
+    while (!report.atEnd()) {
+        QByteArray line = report.readLine();
+        if (line.endsWith('\n')) line.chop(1);
+        if (line == "stack:") break;
+        if (line.startsWith("attachment=")) attachments << QString::fromUtf8(line.mid(11));
+    }
+    return attachments;
+}
 
 bool CrashReports::markCompleted(const QString& folder, const QString& reportPath) {
     const QString target = completedPath(folder) + u'/' + QFileInfo(reportPath).fileName();

@@ -2,8 +2,9 @@
 // report folder, and the folder's bookkeeping. A report is a text file "<time>-<pid>.crash" in
 // "pending/" (moved to "completed/" once sent) that names the signal, holds the annotations and
 // attachment paths given at installation and the crashing thread's stack: one line per frame
-// with its address and the loaded file and offset it falls in, so that it can be symbolised
-// later with the same binaries.
+// with its address and the loaded file and offset it falls in (the loaded files are read at crash
+// time, so plug-ins loaded late are named too), so that it can be symbolised later with the same
+// binaries.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +27,8 @@ public:
                                const QStringList& attachments);
     static QStringList pendingReports(const QString& folder);
     static QStringList completedReports(const QString& folder);
+    // The files named in a report as its attachments: those of the run that crashed.
+    static QStringList attachmentsOf(const QString& reportPath);
     // Moves a sent report from "pending/" to "completed/".
     static bool markCompleted(const QString& folder, const QString& reportPath);
 };

@@ -1,6 +1,7 @@
 #include "base/linux/FileManager.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -30,8 +31,13 @@ void showItem(const QString& path) {
     call << QStringList{uri} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [path](QDBusPendingCallWatcher* finished) {
-        if (finished->isError()) openFolder(path);
         finished->deleteLater();
+        if (!finished->isError()) return;
+        // A file manager that is slow to answer still shows the file: opening the folder as well
+        // would give a second window. Only a missing file manager falls back.
+        const QDBusError::ErrorType type = finished->error().type();
+        if (type == QDBusError::NoReply || type == QDBusError::Timeout || type == QDBusError::TimedOut) return;
+        openFolder(path);
     });
 }
 

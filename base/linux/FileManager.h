@@ -1,6 +1,7 @@
 // Revealing a file in the desktop's file manager: the freedesktop.org FileManager1 interface on
-// the session bus, asked without blocking; when no file manager answers, the containing folder is
-// opened with the desktop instead. No shell is involved.
+// the session bus, asked without blocking; when there is no file manager, the containing folder is
+// opened with the desktop instead (a file manager that answers late still shows the file, so no
+// second window is opened then). No shell is involved.
 #pragma once
 
 #include <QString>

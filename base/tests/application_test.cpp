@@ -5,7 +5,11 @@
 #include "child_process.h"
 #include "log_capture.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileOpenEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -13,6 +17,10 @@
 
 #include <memory>
 #include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +93,104 @@ TEST(SingleInstance, BurstOfSecondStartsAllArrive) {
     received.sort();
     EXPECT_EQ(received, expected);
     first->quit();
+}
+
+// Another user account on the same machine: "nobody", started through setpriv with its own runtime
+// folder and the same temporary folder as this user's processes.
+class TwoUsers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_FAIL() << "the two-user test runs as root, to start a process as another user";
+        setpriv_ = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        ASSERT_FALSE(setpriv_.isEmpty()) << "setpriv (util-linux) is missing";
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        otherUid_ = nobody->pw_uid;
+        otherGid_ = nobody->pw_gid;
+        ASSERT_TRUE(shared_.isValid() && ownRuntime_.isValid() && otherRuntime_.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared_.path()).constData(), 01777), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(otherRuntime_.path()).constData(), otherUid_, otherGid_), 0);
+        // The child program must be reachable by the other user.
+        ASSERT_EQ(::access(BASE_TEST_CHILD, X_OK), 0);
+    }
+
+    QProcessEnvironment environment(const QString& runtime) const {
+        QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
+        result.insert(QStringLiteral("TMPDIR"), shared_.path());
+        result.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        result.insert(QStringLiteral("HOME"), runtime);
+        return result;
+    }
+
+    std::unique_ptr<ChildProcess> asThisUser(const QStringList& arguments) const {
+        return std::make_unique<ChildProcess>(QStringLiteral(BASE_TEST_CHILD), arguments, environment(ownRuntime_.path()));
+    }
+
+    std::unique_ptr<ChildProcess> asOtherUser(const QStringList& arguments) const {
+        const QStringList command{QStringLiteral("--reuid=%1").arg(otherUid_), QStringLiteral("--regid=%1").arg(otherGid_),
+                                  QStringLiteral("--clear-groups"), QStringLiteral(BASE_TEST_CHILD)};
+        return std::make_unique<ChildProcess>(setpriv_, command + arguments, environment(otherRuntime_.path()));
+    }
+
+    QString setpriv_;
+    uid_t otherUid_ = 0;
+    gid_t otherGid_ = 0;
+    QTemporaryDir shared_;
+    QTemporaryDir ownRuntime_;
+    QTemporaryDir otherRuntime_;
+};
+
+TEST_F(TwoUsers, EachUserHasItsOwnInstanceAndHandOver) {
+    const QString key = uniqueKey();
+    const QStringList claim{QStringLiteral("single-instance"), key};
+    auto mine = asThisUser(claim);
+    ASSERT_EQ(mine->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+
+    // The other user's first start is a first instance of its own, and its second start hands over
+    // to it at once, not to this user's instance.
+    auto theirs = asOtherUser(claim);
+    ASSERT_EQ(theirs->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    QElapsedTimer timer;
+    timer.start();
+    auto theirSecond = asOtherUser(claim + QStringList{QStringLiteral("from-them")});
+    ASSERT_TRUE(theirSecond->waitForFinished());
+    EXPECT_EQ(theirSecond->process().exitCode(), 0);
+    EXPECT_EQ(theirSecond->waitForLine(QStringLiteral("sent")), QStringLiteral("sent"));
+    EXPECT_LT(timer.elapsed(), 4000);  // no waiting for a segment that cannot be had
+    EXPECT_EQ(theirs->waitForLine(QStringLiteral("message:")), QStringLiteral("message:from-them"));
+
+    auto mySecond = asThisUser(claim + QStringList{QStringLiteral("from-me")});
+    ASSERT_TRUE(mySecond->waitForFinished());
+    EXPECT_EQ(mySecond->waitForLine(QStringLiteral("sent")), QStringLiteral("sent"));
+    EXPECT_EQ(mine->waitForLine(QStringLiteral("message:")), QStringLiteral("message:from-me"));
+    theirs->quit();
+    mine->quit();
+    EXPECT_FALSE(mine->lines().contains(QStringLiteral("message:from-them")));
+    EXPECT_FALSE(theirs->lines().contains(QStringLiteral("message:from-me")));
+}
+
+TEST_F(TwoUsers, ASegmentMadeByAnotherUserIsNeverAttached) {
+    const QString key = uniqueKey();
+    // The other user makes a segment under this user's name.
+    auto squatter = asOtherUser({QStringLiteral("plant"), Base::Application::instanceKeyOfUser(key, uint(::geteuid()))});
+    ASSERT_EQ(squatter->waitForLine(QStringLiteral("planted")), QStringLiteral("planted"));
+
+    // This user's first start does not take it over: what the other user writes into it later never
+    // arrives as a command line.
+    auto mine = asThisUser({QStringLiteral("single-instance"), key});
+    ASSERT_EQ(mine->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    squatter->process().write("send planted-command\n");
+    ASSERT_EQ(squatter->waitForLine(QStringLiteral("sent")), QStringLiteral("sent"));
+    EXPECT_TRUE(mine->waitForLine(QStringLiteral("message:"), 2500).isEmpty());
+
+    // A second start of this user does not hand its command line to the other user's segment: it
+    // runs on its own, as without a single instance.
+    auto second = asThisUser({QStringLiteral("single-instance"), key, QStringLiteral("mine")});
+    EXPECT_EQ(second->waitForLine(QStringLiteral("first"), 15000), QStringLiteral("first"));
+    EXPECT_FALSE(second->lines().contains(QStringLiteral("sent")));
+    second->quit();
+    mine->quit();
+    squatter->quit();
 }
 
 TEST(Application, EveryActivationAfterTheFirstIsAClick) {

@@ -156,45 +156,66 @@ TEST_F(CrashDumpTest, ConsentSettingAndServerRule) {
     for (const auto& [url, allowed] : urls) EXPECT_EQ(CrashDump::isAllowedServerUrl(QString::fromUtf8(url)), allowed) << url;
 }
 
-TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsent) {
+QString readReport(const QString& path) {
+    QFile report(path);
+    if (!report.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(report.readAll());
+}
+
+TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwnRunsLog) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    auto writeLog = [&folder](const char* name, const QByteArray& line) {
+        QFile log(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(line);
+        return log.fileName();
+    };
+    const QString crashedLog = writeLog("crashed-run.log", "the crashed run's line\n");
+    // The run that crashes has the user's consent, so its report names its own log.
+    QSettings childSettings(config_.filePath(QStringLiteral("VelmoraTests/base-test-child.conf")), QSettings::IniFormat);
+    childSettings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
+    childSettings.sync();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
-    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb}, environment);
+    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb, crashedLog},
+                                  environment);
     ASSERT_TRUE(child.waitForFinished());
     EXPECT_EQ(child.process().exitStatus(), QProcess::CrashExit);
 
     const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
     ASSERT_EQ(reports.size(), 1);
-    QFile report(reports.first());
-    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(report.readAll());
+    const QString text = readReport(reports.first());
     EXPECT_TRUE(text.startsWith(QStringLiteral("signal=11 SIGSEGV\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("annotation format=minidump\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("annotation sentry[release]=1.2.3\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("attachment=") + crashedLog + u'\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("\nstack:\n#0 0x")));
     EXPECT_TRUE(text.contains(QStringLiteral("base_test_child+0x"))) << text.toStdString();
+    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(reports.first()), QStringList{crashedLog});
 
-    // The next start: without consent nothing leaves the machine.
+    // The next start, with its own fresh log: without consent nothing leaves the machine.
+    const QString freshLog = writeLog("fresh-run.log", "the fresh run's line\n");
     base_test::TinyHttpServer server;
     const QString serverUrl = QStringLiteral("http://127.0.0.1:%1/report").arg(server.port());
-    QFile log(folder.filePath(QStringLiteral("app.log")));
-    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    log.write("the log file's line\n");
-    log.close();
     int offered = 0;
-    Base::CrashDump::init(crashdb, serverUrl, {log.fileName()},
-                          [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
+    Base::CrashDump::init(crashdb, serverUrl, {freshLog});
+    Base::CrashDump::sendPendingReports(
+        [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
     EXPECT_EQ(offered, 0);
     EXPECT_EQ(Base::CrashDump::numberOfCrashes(), 1);
     EXPECT_EQ(Base::Linux::CrashReports::pendingReports(crashdb).size(), 1);
 
-    // With consent the report and the log go to the server, and the report is completed.
+    // With consent the report goes to the server with the crashed run's log, not this run's, and
+    // the report is completed. Installing the handler alone sends nothing.
     Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
     QSignalSpy handled(Base::CrashDump::instance(), &Base::CrashDump::pendingReportsHandled);
-    Base::CrashDump::init(crashdb, serverUrl, {log.fileName()});
+    Base::CrashDump::init(crashdb, serverUrl, {freshLog});
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(crashdb + QStringLiteral("/last_upload")));
+    Base::CrashDump::sendPendingReports();
     ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
     EXPECT_EQ(handled.at(0).at(0).toInt(), 1);
     ASSERT_EQ(server.requests().size(), 1);
@@ -202,9 +223,48 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsent) {
     EXPECT_TRUE(request.startsWith("POST /report HTTP/1.1"));
     EXPECT_TRUE(request.contains("name=\"upload_file_minidump\""));
     EXPECT_TRUE(request.contains("signal=11 SIGSEGV"));
-    EXPECT_TRUE(request.contains("the log file's line"));
+    EXPECT_TRUE(request.contains("the crashed run's line"));
+    EXPECT_FALSE(request.contains("the fresh run's line"));
     EXPECT_TRUE(Base::Linux::CrashReports::pendingReports(crashdb).isEmpty());
     EXPECT_EQ(Base::Linux::CrashReports::completedReports(crashdb).size(), 1);
+    // The crashed run's log stays where it was.
+    EXPECT_TRUE(QFile::exists(crashedLog));
+    // Sending happens once per init.
+    Base::CrashDump::sendPendingReports(
+        [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
+    EXPECT_EQ(offered, 0);
+}
+
+// A library loaded after the handler was installed (a plug-in) is named in the frames that lie in
+// it, with the offset from its load address.
+TEST_F(CrashDumpTest, FramesInALibraryLoadedLaterCarryItsFileAndOffset) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    const QString plugin = QFileInfo(QStringLiteral(BASE_TEST_PLUGIN)).canonicalFilePath();
+    ASSERT_FALSE(plugin.isEmpty());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("plugin-crash"), crashdb, plugin},
+                                  environment);
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_EQ(child.process().exitStatus(), QProcess::CrashExit) << child.process().exitCode();
+    const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
+    ASSERT_EQ(reports.size(), 1);
+    const QString text = readReport(reports.first());
+    const QStringList frames = text.mid(text.indexOf(QStringLiteral("\nstack:\n")) + 8).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList inPlugin = frames.filter(QStringLiteral(" ") + plugin + QStringLiteral("+0x"));
+    ASSERT_FALSE(inPlugin.isEmpty()) << text.toStdString();
+    // The offset is the frame's address less the library's load address: it lies inside the file.
+    const QStringList parts = inPlugin.first().split(u' ');
+    ASSERT_EQ(parts.size(), 3);
+    bool ok = false;
+    const qulonglong offset = parts.at(2).mid(plugin.size() + 3).toULongLong(&ok, 16);
+    ASSERT_TRUE(ok) << parts.at(2).toStdString();
+    EXPECT_GT(offset, 0u);
+    EXPECT_LT(offset, qulonglong(QFileInfo(plugin).size()));
+    // The caller in the program itself is named too.
+    EXPECT_FALSE(frames.filter(QStringLiteral("base_test_child+0x")).isEmpty()) << text.toStdString();
 }
 
 TEST_F(CrashDumpTest, OneReportAnHourUnlessLimitsAreOff) {
@@ -223,13 +283,17 @@ TEST_F(CrashDumpTest, OneReportAnHourUnlessLimitsAreOff) {
         done(true);
     };
     const QString server = QStringLiteral("https://reports.example/x");
+    auto start = [&] {
+        Base::CrashDump::init(crashdb, server, {});
+        Base::CrashDump::sendPendingReports(sender);
+    };
     qunsetenv("DISABLE_CRASH_LIMITS");
-    Base::CrashDump::init(crashdb, server, {}, sender);
+    start();
     EXPECT_EQ(offered, QStringList{QStringLiteral("300-3.crash")});
-    Base::CrashDump::init(crashdb, server, {}, sender);  // within the hour: nothing more
+    start();  // within the hour: nothing more
     EXPECT_EQ(offered.size(), 1);
     qputenv("DISABLE_CRASH_LIMITS", "");  // set, even empty: no limit
-    Base::CrashDump::init(crashdb, server, {}, sender);
+    start();
     qunsetenv("DISABLE_CRASH_LIMITS");
     EXPECT_EQ(offered, (QStringList{"300-3.crash", "100-1.crash", "200-2.crash"}));
     EXPECT_TRUE(Base::Linux::CrashReports::pendingReports(crashdb).isEmpty());
@@ -245,8 +309,9 @@ TEST_F(CrashDumpTest, ReportServerMustBeSound) {
     Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
     QSettings().setValue("Crash/ServerUrl", QStringLiteral("http://reports.example/x"));
     int offered = 0;
-    Base::CrashDump::init(crashdb, QStringLiteral("https://default.example/x"), {},
-                          [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
+    Base::CrashDump::init(crashdb, QStringLiteral("https://default.example/x"), {});
+    Base::CrashDump::sendPendingReports(
+        [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
     EXPECT_EQ(offered, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "base/MacDock.h"
 #include "base/SystemNotificationCenter.h"
 #include "base/SystemSleep.h"
+#include "base/linux/FileManager.h"
 
 #include "dbus_peers.h"
 
@@ -13,13 +14,20 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -41,6 +49,25 @@ bool waitUntil(Condition condition, int timeoutMs = 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// The longest time the main thread went without turning its event loop: while `start` ran, and
+// then while the loop ran until `done` held. A call that waits for a slow peer shows here as a
+// stall of its whole wait; the limit separates that from none, it is not a speed target.
+constexpr qint64 stallLimitMs = 150;
+
+qint64 longestStall(const std::function<void()>& start, const std::function<bool()>& done, int timeoutMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    qint64 longest = clock.elapsed();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        clock.restart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longest = std::max(longest, clock.elapsed());
+    }
+    return longest;
 }
 
 QVariantMap hintsOf(const QVariantList& call) {
@@ -68,7 +95,10 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
                                          QStringLiteral("/org/freedesktop/Notifications"),
                                          QStringLiteral("org.freedesktop.Notifications"));
     ASSERT_EQ(daemon->start(), QString());
-    ASSERT_TRUE(Gui::SystemNotificationCenter::isAvailable());
+    // Availability is learnt from the bus without waiting for it.
+    ASSERT_TRUE(waitUntil([] { return Gui::SystemNotificationCenter::isAvailable(); }));
+    // Installed under this desktop entry: the notifications carry its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zeltoimagecompressor"));
 
     QPixmap picture(300, 200);
     picture.fill(Qt::blue);
@@ -82,10 +112,12 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
     ASSERT_TRUE(waitUntil([&] { return daemon->calls(QStringLiteral("Notify")).size() == 1; }));
     EXPECT_TRUE(Gui::SystemNotificationCenter::isAuthorized());
     const QVariantList call = daemon->calls(QStringLiteral("Notify")).first();
+    EXPECT_EQ(call.at(2).toString(), QStringLiteral("zeltoimagecompressor"));  // the icon
     EXPECT_EQ(call.at(3).toString(), QStringLiteral("Compressed"));
     EXPECT_EQ(call.at(4).toString(), QStringLiteral("12 files\nSaved 4 MB"));
     const QVariantMap hints = hintsOf(call);
     EXPECT_EQ(hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("message-new-instant"));
+    EXPECT_EQ(hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("zeltoimagecompressor"));
     const QString picturePath = hints.value(QStringLiteral("image-path")).toString();
     const QImage square(picturePath);
     EXPECT_EQ(square.size(), QSize(200, 200));
@@ -107,7 +139,7 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
     const QVariantList second = daemon->calls(QStringLiteral("Notify")).at(1);
     EXPECT_EQ(second.at(3).toString(), QString());
     EXPECT_EQ(second.at(4).toString(), QStringLiteral("only a body"));
-    EXPECT_TRUE(hintsOf(second).isEmpty());
+    EXPECT_EQ(hintsOf(second).keys(), QStringList{QStringLiteral("desktop-entry")});
 
     // Pictures of notifications still open are removed at exit.
     Gui::SystemNotificationCenter::deliver(notification);
@@ -116,6 +148,11 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(lastPicture); }));
     Gui::SystemNotificationCenter::deleter();
     EXPECT_FALSE(QFile::exists(lastPicture));
+
+    // The service leaving the bus is seen too.
+    daemon.reset();
+    EXPECT_TRUE(waitUntil([] { return !Gui::SystemNotificationCenter::isAvailable(); }));
+    QGuiApplication::setDesktopFileName(QString());
 }
 
 TEST(SystemNotifications, DelayAndSquare) {
@@ -133,45 +170,67 @@ TEST(SystemNotifications, DelayAndSquare) {
     EXPECT_EQ(Gui::SystemNotificationCenter::centredSquare(QPixmap::fromImage(tall)).toImage().pixel(0, 0), qRgb(0, 255, 0));
 }
 
-TEST(DarkMode, FollowsThePortalsColourScheme) {
+void emitPortalSetting(const QString& group, const QString& key, uint value) {
+    QDBusMessage signal = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+    signal << QStringLiteral("org.freedesktop.portal.Settings") << QStringLiteral("SettingChanged") << QStringLiteral("ssv")
+           << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(group)), QVariant::fromValue(QDBusVariant(key)),
+                                               QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(value))))});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(signal);
+    EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
+}
+
+TEST(DarkMode, FollowsThePortalsColourSchemeWithoutWaitingForIt) {
     bus();
     DBusMock portal(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
                     QStringLiteral("org.freedesktop.portal.Settings"));
     ASSERT_EQ(portal.start(), QString());
-    const QString read = QStringLiteral(
-        "ret = dbus.UInt32(%1, variant_level=1) if args == ['org.freedesktop.appearance', 'color-scheme'] else dbus.UInt32(9, variant_level=1)");
-    ASSERT_EQ(portal.addMethod(QStringLiteral("Read"), QStringLiteral("ss"), QStringLiteral("v"), read.arg(1)), QString());
+    // The portal takes two seconds to answer the first reading: prefer dark.
+    ASSERT_EQ(portal.addMethod(QStringLiteral("Read"), QStringLiteral("ss"), QStringLiteral("v"),
+                               QStringLiteral("time.sleep(2)\n"
+                                              "ret = dbus.UInt32(1 if args == ['org.freedesktop.appearance', 'color-scheme'] "
+                                              "else 9, variant_level=1)")),
+              QString());
+    Gui::OSX::MacDock* dock = nullptr;
+    const qint64 stall = longestStall(
+        [&dock] {
+            Gui::OSX::MacDock::isDockBlack();  // the palette answers until the portal does
+            dock = Gui::OSX::MacDock::instance();
+        },
+        [&dock] { return dock && dock->hasPreference(); });
+    EXPECT_LT(stall, stallLimitMs);
+    ASSERT_NE(dock, nullptr);
+    ASSERT_TRUE(dock->hasPreference());
+    EXPECT_TRUE(dock->prefersDark());
     EXPECT_TRUE(Gui::OSX::MacDock::isDockBlack());
-    ASSERT_EQ(portal.addMethod(QStringLiteral("Read"), QStringLiteral("ss"), QStringLiteral("v"), read.arg(2)), QString());
-    EXPECT_FALSE(Gui::OSX::MacDock::isDockBlack());  // 2: prefer light
+    EXPECT_EQ(portal.calls(QStringLiteral("Read")).size(), 1);
 
-    // A change of the setting is announced; other settings are not.
-    Gui::OSX::MacDock* dock = Gui::OSX::MacDock::instance();
+    // A change of the setting is announced with its value; other settings are not.
     QSignalSpy changed(dock, &Gui::OSX::MacDock::dockColorChanged);
-    auto emitSetting = [](const QString& group, const QString& key) {
-        QDBusMessage signal = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
-        signal << QStringLiteral("org.freedesktop.portal.Settings") << QStringLiteral("SettingChanged") << QStringLiteral("ssv")
-               << QVariant::fromValue(QVariantList{QVariant::fromValue(QDBusVariant(group)), QVariant::fromValue(QDBusVariant(key)),
-                                                   QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(1u))))});
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(signal);
-        EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
-    };
-    emitSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"));
-    emitSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+    emitPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 2);
+    emitPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2);  // prefer light
     ASSERT_TRUE(changed.wait(5000));
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(Gui::OSX::MacDock::isDockBlack());
+    EXPECT_TRUE(dock->hasPreference());
+    // No preference: the palette decides again.
+    emitPortalSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 0);
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_FALSE(dock->hasPreference());
+    EXPECT_EQ(portal.calls(QStringLiteral("Read")).size(), 1);  // the signal carries the value
 }
 
-TEST(SystemSleep, InhibitsTheScreenSaverOnlyWithTheSwitchOn) {
+TEST(SystemSleep, InhibitsTheScreenSaverOnlyWithTheSwitchOnWithoutWaiting) {
     bus();
     QTemporaryDir config;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     DBusMock screenSaver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
                          QStringLiteral("org.freedesktop.ScreenSaver"));
     ASSERT_EQ(screenSaver.start(), QString());
-    ASSERT_EQ(screenSaver.addMethod(QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"), QStringLiteral("ret = 42")),
+    // The screen saver takes two seconds to answer.
+    ASSERT_EQ(screenSaver.addMethod(QStringLiteral("Inhibit"), QStringLiteral("ss"), QStringLiteral("u"),
+                                    QStringLiteral("time.sleep(2)\nret = 42")),
               QString());
     ASSERT_EQ(screenSaver.addMethod(QStringLiteral("UnInhibit"), QStringLiteral("u")), QString());
 
@@ -185,15 +244,59 @@ TEST(SystemSleep, InhibitsTheScreenSaverOnlyWithTheSwitchOn) {
     Base::SystemSleep::setEnabled(true);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(QSettings().value(QStringLiteral("Settings/preventSleep")).toBool());
-    Base::SystemSleep::preventIf(true);
-    Base::SystemSleep::preventIf(true);
+    const qint64 stall = longestStall(
+        [] {
+            Base::SystemSleep::preventIf(true);
+            Base::SystemSleep::preventIf(true);
+        },
+        [] { return Base::Linux::ScreenSaverInhibitor::isPrevented(); });
+    EXPECT_LT(stall, stallLimitMs);
     EXPECT_TRUE(Base::SystemSleep::isPrevented());
+    EXPECT_TRUE(Base::Linux::ScreenSaverInhibitor::isPrevented());
     ASSERT_EQ(screenSaver.calls(QStringLiteral("Inhibit")).size(), 1);
     Base::SystemSleep::preventIf(false);
     EXPECT_FALSE(Base::SystemSleep::isPrevented());
-    const auto released = screenSaver.calls(QStringLiteral("UnInhibit"));
-    ASSERT_EQ(released.size(), 1);
-    EXPECT_EQ(released.first().at(0).toUInt(), 42u);
+    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 1; }));
+    EXPECT_EQ(screenSaver.calls(QStringLiteral("UnInhibit")).first().at(0).toUInt(), 42u);
+
+    // Released while the answer is still on its way: the inhibition goes as soon as it comes.
+    Base::SystemSleep::preventIf(true);
+    Base::SystemSleep::preventIf(false);
+    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 2; }));
+    EXPECT_FALSE(Base::Linux::ScreenSaverInhibitor::isPrevented());
+}
+
+// Records the local folders the desktop is asked to open.
+class FolderOpener : public QObject {
+    Q_OBJECT
+public:
+    FolderOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST(FileManager, ASlowAnswerOpensNoSecondWindow) {
+    bus();
+    DBusMock manager(QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+                     QStringLiteral("org.freedesktop.FileManager1"));
+    ASSERT_EQ(manager.start(), QString());
+    // The file manager shows the file, but answers only after the call's time limit.
+    ASSERT_EQ(manager.addMethod(QStringLiteral("ShowItems"), QStringLiteral("ass"), QString(), QStringLiteral("time.sleep(6)")),
+              QString());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("photo.jpg"));
+    FolderOpener opener;
+    Base::Linux::FileManager::showItem(file);
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&] { return clock.elapsed() > 6500; }, 8000);
+    EXPECT_EQ(manager.calls(QStringLiteral("ShowItems")).size(), 1);
+    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 }  // namespace
+
+#include "desktop_test.moc"

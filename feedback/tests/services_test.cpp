@@ -11,6 +11,7 @@
 #include "base/Platform.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -247,6 +248,7 @@ TEST(RunLogger, FirstPageWaitsForTheAgreement) {
     manualTimers();
     clearSettings();
     RunLogger::resetCache();
+    Links::reset(std::make_unique<feedback_test::TestLinks>());  // a thanks page to wait with
     Agreement::Manager::initialize(QStringLiteral("app"), QStringLiteral("eula"), 1u);
     RunLogger::initialize(true, false);
     auto* timer = manualTimers().last();
@@ -258,12 +260,14 @@ TEST(RunLogger, FirstPageWaitsForTheAgreement) {
     EXPECT_EQ(timer->starts.back(), 1000);
     timer->active = false;
     delete Agreement::Manager::instance();
+    Links::reset(nullptr);
 }
 
-TEST(Communication, SupportMailWithFallback) {
+TEST(Communication, SupportMailWithFallbackNeverWaitsForTheMailProgram) {
     Links::reset(std::make_unique<feedback_test::TestLinks>());
     QTemporaryDir bin;
     const QString argsFile = bin.filePath(QStringLiteral("args"));
+    const QString doneFile = bin.filePath(QStringLiteral("done"));
     const QByteArray oldPath = qgetenv("PATH");
     struct Case {
         const char* what;
@@ -274,10 +278,13 @@ TEST(Communication, SupportMailWithFallback) {
         {"mail program answers", "exit 0", true},
         {"mail program fails", "exit 3", false},
         {"no program", nullptr, false},
+        // The desktop's opener stays until the mail program closes: the window does not wait.
+        {"opener stays", "sleep 3; exit 0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(argsFile);
+        QFile::remove(doneFile);
         QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
         if (c.script) {
             QFile program(bin.filePath(QStringLiteral("xdg-open")));
@@ -288,9 +295,20 @@ TEST(Communication, SupportMailWithFallback) {
         }
         qputenv("PATH", bin.path().toUtf8());
         feedback_test::OpenedUrls opened;
+        QElapsedTimer clock;
+        clock.start();
         Communication::reportProblem(QStringLiteral("A & B"), QStringLiteral("line1\nline2 \"$(x)\""));
+        EXPECT_LT(clock.elapsed(), 1000);  // the old wait was for the opener's end, up to 10 s
         qputenv("PATH", oldPath);
+        // The opener's end (or its failure to start) is handled by the event loop.
+        if (c.mailOpened) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(argsFile).size() > 0; }, 10000));
+            QTest::qWait(300);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 10000));
+        }
         if (c.script) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile(argsFile).size() > 0; }, 10000));
             QFile args(argsFile);
             ASSERT_TRUE(args.open(QIODevice::ReadOnly));
             const QList<QByteArray> lines = args.readAll().split('\n');
@@ -306,6 +324,36 @@ TEST(Communication, SupportMailWithFallback) {
     feedback_test::OpenedUrls opened;
     Communication::showSupport();
     EXPECT_EQ(opened.urls, QStringList({QStringLiteral("https://links.test/support")}));
+
+    // A build without the maker's addresses opens nothing at all.
+    opened.urls.clear();
+    Links::reset(std::make_unique<feedback_test::EmptyLinks>());
+    qputenv("PATH", bin.path().toUtf8());
+    Communication::leaveFeedback(QStringLiteral("text"));
+    Communication::showSupport();
+    qputenv("PATH", oldPath);
+    QTest::qWait(300);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_TRUE(Communication::mailLink(QStringLiteral("Feedback"), QString()).isEmpty());
+    Links::reset(nullptr);
+}
+
+TEST(RunLogger, NoThanksAddressOpensNoPage) {
+    manualTimers();
+    clearSettings();
+    RunLogger::resetCache();
+    feedback_test::OpenedUrls opened;
+    Links::reset(std::make_unique<feedback_test::EmptyLinks>());
+    QCoreApplication::setApplicationVersion(QStringLiteral("26.1"));
+    RunLogger::initialize(true, false);  // a first run
+    auto* timer = manualTimers().last();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->active);
+    if (timer->active) {
+        timer->active = false;
+        timer->callback();
+    }
+    EXPECT_TRUE(opened.urls.isEmpty());
     Links::reset(nullptr);
 }
 

@@ -4,6 +4,7 @@
 //   TEST_INSTANCE_KEY      the single-instance key
 //   TEST_AGREEMENT_DIR     the folder holding the agreement text
 //   TEST_REJECT_AGREEMENT  "1": the agreement dialog, when it opens, is cancelled
+//   TEST_CRASH_SERVER      the crash-report server (none when unset)
 // A handed-over command line that holds "--probe-quit" ends the run. Built with
 // SHELL_TEST_FAMILY it starts through the family layer instead of the QML layer alone.
 #include "feedback/tests/empty_links.h"
@@ -58,7 +59,7 @@ public:
     QString webHelpUrl() override { return {}; }
     QString webMessagesUrl() override { return {}; }
     QString webNewsUrl() override { return {}; }
-    QString crashServerUrl() override { return {}; }
+    QString crashServerUrl() override { return qEnvironmentVariable("TEST_CRASH_SERVER"); }
     QString crashSettingsUrl() override { return {}; }
     QString webThanksUrl() override { return QStringLiteral("https://thanks.invalid/?from=test"); }
     QString webVideoTutorial() override { return {}; }
@@ -68,6 +69,7 @@ using ProductBase = Zelto::Qml::AppInitializer;
 #else
 class TestLinks : public feedback_test::EmptyLinks {
 public:
+    QString crashServerUrl() override { return qEnvironmentVariable("TEST_CRASH_SERVER"); }
     QString webThanksUrl() override { return QStringLiteral("https://thanks.invalid/?from=test"); }
 };
 using ProductBase = AppUtils::Qml::AppInitializer;

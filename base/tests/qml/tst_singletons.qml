@@ -17,6 +17,10 @@ TestCase {
         compare(Base.SystemSleep.available, true)
         compare(Base.Platform.isLinux(), true)
         compare(Base.CrashDump.numberOfCrashes, 0)
+        // The desktop's dark preference for the theme: none announced without a settings portal.
+        verify(Base.MacDock !== null)
+        compare(Base.MacDock.hasPreference, false)
+        compare(Base.MacDock.prefersDark, false)
     }
 
     // The factories answer null; the engine then hands out an empty object without operations.

@@ -2,12 +2,21 @@
 //   single-instance <key> [words...]: claims the single instance of the key; a first instance
 //     prints "first" and then "message:<text>" for every hand-over until it is killed; a second
 //     start sends its words joined by blanks, prints "sent" and ends with 0.
+//   plant <segment key>: makes a single-instance segment under the key, as this user, prints
+//     "planted", then for each line "send <text>" leaves the text in it as a waiting message and
+//     prints "sent", until "quit".
 //   activation -: prints "clicks:<n>" for three activations of the application.
-//   crash <report folder>: installs the crash handler over the folder, then dereferences null.
+//   crash <report folder> [attachment]: installs the crash handler over the folder (naming the
+//     attachment), then dereferences null.
+//   plugin-crash <report folder> <library>: installs the crash handler, then loads the library
+//     and calls its "crashInPlugin", which dereferences null inside the library.
 #include "base/Application.h"
 #include "base/CrashDump.h"
 
+#include <QSharedMemory>
 #include <QSocketNotifier>
+
+#include <dlfcn.h>
 #include <QtGui/qevent.h>
 
 #include <cstdio>
@@ -54,6 +63,22 @@ int main(int argc, char** argv) {
         say(QStringLiteral("first"));
         return application.exec();
     }
+    if (mode == QStringLiteral("plant") && arguments.size() > 2) {
+        QSharedMemory segment(arguments.at(2));
+        if (!segment.create(1024, QSharedMemory::ReadWrite)) return 3;
+        say(QStringLiteral("planted"));
+        // "send <text>" leaves the text as a waiting message; "quit" ends.
+        char line[256] = {};
+        while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "quit", 4) != 0) {
+            if (std::strncmp(line, "send ", 5) != 0) continue;
+            QByteArray message = '1' + QByteArray(line + 5).trimmed() + '\0';
+            segment.lock();
+            std::memcpy(segment.data(), message.constData(), std::size_t(message.size()));
+            segment.unlock();
+            say(QStringLiteral("sent"));
+        }
+        return 0;
+    }
     if (mode == QStringLiteral("activation")) {
         // Three activations, as the desktop reports them: the first is the start itself.
         int clicks = 0;
@@ -68,8 +93,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == QStringLiteral("crash")) {
-        Base::CrashDump::init(arguments.at(2), QString(), {});
+        std::vector<QString> attachments;
+        if (arguments.size() > 3) attachments.push_back(arguments.at(3));
+        Base::CrashDump::init(arguments.at(2), QString(), attachments);
         writeThroughNull(nullptr);
+        return 0;
+    }
+    if (mode == QStringLiteral("plugin-crash") && arguments.size() > 3) {
+        Base::CrashDump::init(arguments.at(2), QString(), {});
+        void* library = ::dlopen(argv[3], RTLD_NOW | RTLD_LOCAL);
+        if (!library) return 3;
+        auto crash = reinterpret_cast<void (*)()>(::dlsym(library, "crashInPlugin"));
+        if (!crash) return 4;
+        crash();
         return 0;
     }
     return 2;

@@ -64,9 +64,11 @@ QtObject {
     property color linkHoverColor: "#125688"
     property color linkPressedColor: "#9fc7ed"
 
-    // The desktop layer's appearance source sets this; until it does, the system palette's
-    // lightness decides.
-    property bool darkTheme: Qt.platform.os !== "android" && Base.Graphics.isDarkColor(system.window)
+    // The desktop's announced preference (the settings portal's colour scheme) decides; without
+    // one, the system palette's lightness.
+    property bool darkTheme: Qt.platform.os !== "android"
+                             && (Base.MacDock && Base.MacDock.hasPreference ? Base.MacDock.prefersDark
+                                                                           : Base.Graphics.isDarkColor(system.window))
     property real disabledOpacity: darkTheme ? 0.6 : 0.4
     property real disabledLightOpacity: darkTheme ? disabledOpacity : 0.8
     readonly property real iconOpacity: 0.6
