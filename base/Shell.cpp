@@ -46,7 +46,7 @@ QProcessEnvironment userEnvironment(const passwd& account) {
     }
     if (!environment.contains(QStringLiteral("WAYLAND_DISPLAY")) && !environment.contains(QStringLiteral("DISPLAY"))) {
         const QStringList displays = QDir(QStringLiteral("/tmp/.X11-unix")).entryList({QStringLiteral("X*")}, QDir::System);
-        if (displays.size() == 1) environment.insert(QStringLiteral("DISPLAY"), u':' + displays.first().mid(1));
+        if (displays.size() == 1) environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + displays.first().mid(1));
     }
     return environment;
 }

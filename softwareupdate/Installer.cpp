@@ -147,8 +147,9 @@ QString Installer::unpackPackage(const QString& package, const QString& digest, 
         status.st_uid != ::geteuid() || (status.st_mode & 077) != 0)
         return failure(QStringLiteral("the work folder %1 is not private to this process").arg(work));
 
+    if (package.isEmpty()) return failure(QStringLiteral("no package"));
     const QString source = QFileInfo(package).absoluteFilePath();
-    if (package.isEmpty() || !trustedFolders(QFileInfo(source).absolutePath(), user, detail)) return {};
+    if (!trustedFolders(QFileInfo(source).absolutePath(), user, detail)) return {};
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return failure(QStringLiteral("can't open the package %1: %2").arg(source, errnoText(errno)));
     QFile original;
@@ -365,7 +366,10 @@ void Installer::finish(std::pair<bool, Error> result, const QString& installPath
         write(velmora::log::info, "shell command init: path ", utf8(installPath), ", absoluteFilePath ", utf8(target));
         // The program at the same place inside the old location as the running one in its tree.
         const QString source = sourceTree_.isEmpty() ? runningTree() : sourceTree_;
-        const QString relative = QDir(source).relativeFilePath(QCoreApplication::applicationFilePath());
+        QString relative = QDir(source).relativeFilePath(QCoreApplication::applicationFilePath());
+        // A program that installs a package from outside any tree relaunches the tree's own.
+        if (!QFileInfo(QDir(target).filePath(relative)).isFile())
+            relative = QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         command_ = QDir(target).filePath(relative);
         arguments_ = {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())};
         write(velmora::log::info, "shell command: ", utf8(command_), " ", utf8(arguments_.join(QLatin1Char(' '))));
