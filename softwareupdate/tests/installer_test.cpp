@@ -305,7 +305,7 @@ namespace {
 // private copy whose digest matches, and only when nobody but root and the invoking user could
 // have written it or the folders above it.
 class PackageHandOff : public testing::Test {
-protected:
+public:
     static constexpr uid_t otherUser = 65534;  // "nobody"
 
     void SetUp() override {
