@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
 #include <exception>
 
 namespace AppUtils {
@@ -63,6 +64,28 @@ public:
         Feedback::Analytics::scheduleUserProperties(properties);
     }
 };
+
+// Whether a window could be shown: a platform is named, or a display to reach. A process that
+// pkexec starts has neither.
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The install mode's progress and failure, without windows: on standard error, for whoever started
+// the process, besides the log.
+void reportOnStandardError(SoftwareUpdate::Installer* installer, bool* failed) {
+    QObject::connect(installer, &SoftwareUpdate::Installer::started, [] {
+        std::fprintf(stderr, "Installing the update...\n");
+    });
+    QObject::connect(installer, &SoftwareUpdate::Installer::completed, [] {
+        std::fprintf(stderr, "The update is installed.\n");
+    });
+    QObject::connect(installer, &SoftwareUpdate::Installer::failed, [failed](SoftwareUpdate::Installer::Error error) {
+        *failed = true;
+        std::fprintf(stderr, "The update failed: error %d (see the log for details).\n", static_cast<int>(error));
+    });
+}
 
 // An address of the installed link table; empty (and logged) when the product installed none.
 QString link(QString (Feedback::Links::*getter)()) {
@@ -107,7 +130,7 @@ AppInitializer::~AppInitializer() {
     // Requests that end while the pool stops can still log; logging ends after it.
     if (requestsPool)
         requestsPool->stop();
-    if (application)
+    if (application || headlessApplication)
         Base::Log::shutdown();
     updateParameters.reset();
     crashAttachments.clear();
@@ -115,6 +138,7 @@ AppInitializer::~AppInitializer() {
     // The application object goes last, and the services made through the singleton templates
     // with it.
     application.reset();
+    headlessApplication.reset();
 }
 
 QString AppInitializer::feedAddress(const QString& value) {
@@ -205,14 +229,19 @@ int AppInitializer::runUpdate() {
     QSharedPointer<SoftwareUpdate::Installer> installer =
         QSharedPointer<SoftwareUpdate::Installer>::create(updateParameters, desc.applicationId);
     QObject::connect(installer.data(), &SoftwareUpdate::Installer::quitRequested, QCoreApplication::instance(),
-                     &QCoreApplication::quit);
-    std::unique_ptr<SoftwareUpdate::InstallerController> controller = createInstallerController(
-        installer, link(&Feedback::Links::webUrl), link(&Feedback::Links::autoUpdateIssueArticleUrl));
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    std::unique_ptr<SoftwareUpdate::InstallerController> controller;
+    bool failed = false;
+    if (application)
+        controller = createInstallerController(installer, link(&Feedback::Links::webUrl),
+                                               link(&Feedback::Links::autoUpdateIssueArticleUrl));
+    else
+        reportOnStandardError(installer.data(), &failed);
     installer->install();
-    const int result = QApplication::exec();
+    const int result = QCoreApplication::exec();
     controller.reset();
     installer.reset();
-    return result;
+    return failed ? 1 : result;
 }
 
 std::unique_ptr<SoftwareUpdate::ManagerController> AppInitializer::createManagerController(
@@ -233,14 +262,17 @@ int AppInitializer::run(int& argc, char** argv) {
 
     beforeApplicationCreated();
     application.reset();
-    application = std::make_unique<Base::Application>(argc, argv);
+    if (isInstallMode() && !displayAvailable())
+        headlessApplication = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        application = std::make_unique<Base::Application>(argc, argv);
     setApplicationParams();
 
     initLogging();
     Base::Log::info(QStringLiteral("args: %1").arg(arguments.join(QLatin1Char(' '))));
     Base::Log::info(QStringLiteral("app settings path: %1").arg(QSettings().fileName()));
     Base::SettingsDiagnostics::log(QStringLiteral("startup"));
-    QObject::connect(application.get(), &QCoreApplication::aboutToQuit,
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                      [] { Base::SettingsDiagnostics::log(QStringLiteral("about-to-quit")); });
 
     // Crash reporting: a start without it is better than no start.
@@ -273,6 +305,20 @@ int AppInitializer::run(int& argc, char** argv) {
         QThread::sleep(2);
     }
 
+    // The update layer reports through the statistics sender, and the update feed offers enclosures
+    // limited to segments to the installation's own segment.
+    const auto installUpdateStatistics = [] {
+        SoftwareUpdate::Analytics::setSender(std::make_shared<UpdateStatistics>());
+        SoftwareUpdate::Analytics::setSegmentSource([] { return static_cast<int>(Feedback::ABTesting::segment()); });
+    };
+    if (!application) {
+        // Without a display there are no windows, no notifications and no resources for them.
+        qInstallMessageHandler(&Base::Application::handleQtMessage);
+        initAnalytics();
+        Feedback::ABTesting::initialize();
+        installUpdateStatistics();
+        return runUpdate();
+    }
     // The installer started through pkexec runs as the administrator: it claims no instance, so it
     // neither takes the administrator's nor stands in the way of the user's.
     const bool elevatedInstaller = isInstallMode() && qEnvironmentVariableIsSet("PKEXEC_UID");
@@ -289,10 +335,7 @@ int AppInitializer::run(int& argc, char** argv) {
 
     initAnalytics();
     Feedback::ABTesting::initialize();
-    // The update layer reports through the statistics sender, and the update feed offers enclosures
-    // limited to segments to the installation's own segment.
-    SoftwareUpdate::Analytics::setSender(std::make_shared<UpdateStatistics>());
-    SoftwareUpdate::Analytics::setSegmentSource([] { return static_cast<int>(Feedback::ABTesting::segment()); });
+    installUpdateStatistics();
     initResources();
 
     if (isInstallMode())

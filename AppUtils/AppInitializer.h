@@ -33,6 +33,7 @@ namespace Feedback {
 class MessageCenter;
 }
 class QApplication;
+class QCoreApplication;
 namespace SoftwareUpdate {
 class Manager;
 class ManagerController;
@@ -107,6 +108,9 @@ protected:
     bool isAfterUpdate() const;
 
     std::unique_ptr<Base::Application> application;
+    // In install mode without a display (pkexec starts it so): the application object in place of
+    // `application`; no window is shown.
+    std::unique_ptr<QCoreApplication> headlessApplication;
     ApplicationDesc desc;
     velmora::http::HttpApplicationContext& httpContext;
     std::shared_ptr<velmora::http::HttpRequestsPool> requestsPool;

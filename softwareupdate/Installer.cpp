@@ -3,9 +3,12 @@
 #include "base/SettingsDiagnostics.h"
 #include "base/Shell.h"
 #include "softwareupdate/Analytics.h"
+#include "softwareupdate/LzmaDecoder.h"
 #include "softwareupdate/Parameters.h"
+#include "softwareupdate/Unzip.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +18,14 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace SoftwareUpdate {
@@ -39,7 +49,164 @@ QString siblingFolder(const QString& target, const QString& suffix) {
     return folder.path();
 }
 
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Whether the entry's owner and mode leave writing to root and `user`; with `sticky`, a folder that
+// others may write passes when its sticky bit keeps them from replacing what is not theirs.
+bool trustedStatus(const struct stat& status, uid_t user, bool sticky, const QString& path, QString* detail) {
+    if (status.st_uid != 0 && status.st_uid != user) {
+        if (detail) *detail = QStringLiteral("%1 belongs to another user (uid %2)").arg(path).arg(status.st_uid);
+        return false;
+    }
+    if (S_ISLNK(status.st_mode)) return true;  // a link has no mode of its own; its folder decides
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(sticky && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX))) {
+        if (detail) *detail = QStringLiteral("%1 is writable by other users").arg(path);
+        return false;
+    }
+    return true;
+}
+
+// The folders from the root down to `folder` (resolved), each owned by root or `user` and not
+// writable by others.
+bool trustedFolders(const QString& folder, uid_t user, QString* detail) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        if (detail) *detail = QStringLiteral("%1 does not exist").arg(folder);
+        return false;
+    }
+    QString path;
+    const QStringList parts = canonical.split(u'/', Qt::SkipEmptyParts);
+    for (int i = -1; i < parts.size(); ++i) {
+        path = i < 0 ? QStringLiteral("/") : (path == QLatin1String("/") ? path : path + u'/') + parts[i];
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+            if (detail) *detail = QStringLiteral("%1: %2").arg(path, errnoText(errno));
+            return false;
+        }
+        if (!trustedStatus(status, user, true, path, detail)) return false;
+    }
+    return true;
+}
+
+// Reports an unpacker's failure text; never interrupts.
+struct UnpackDelegate : velmora::minizipcxx::UnzipDelegate, velmora::lzmacxx::DecodeDelegate {
+    std::string message;
+    void unzipProgress(double) override {}
+    bool unzipCheckInterrupt() override { return false; }
+    void unzipErrorMessage(const std::string& text) override { message = text; }
+    void decodeProgress(double) override {}
+    bool decodeCheckInterrupt() override { return false; }
+    void decodeErrorMessage(const std::string& text) override { message = text; }
+};
+
 }  // namespace
+
+bool Installer::writableOnlyBy(const QString& path, uid_t user, QString* detail) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (path.isEmpty() || !trustedFolders(QFileInfo(absolute).absolutePath(), user, detail)) return false;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(absolute).constData(), &status) != 0) {
+        if (detail) *detail = QStringLiteral("%1: %2").arg(absolute, errnoText(errno));
+        return false;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        if (detail) *detail = QStringLiteral("%1 is a link").arg(absolute);
+        return false;
+    }
+    if (!trustedStatus(status, user, false, absolute, detail)) return false;
+    if (!S_ISDIR(status.st_mode)) return true;
+    std::error_code code;
+    for (std::filesystem::recursive_directory_iterator it(fsPath(absolute), code), end; !code && it != end;
+         it.increment(code)) {
+        const QString entry = QFile::decodeName(QByteArray::fromStdString(it->path().string()));
+        if (::lstat(it->path().c_str(), &status) != 0) {
+            if (detail) *detail = QStringLiteral("%1: %2").arg(entry, errnoText(errno));
+            return false;
+        }
+        if (!trustedStatus(status, user, false, entry, detail)) return false;
+    }
+    if (code) {
+        if (detail) *detail = QStringLiteral("%1: %2").arg(absolute, QString::fromStdString(code.message()));
+        return false;
+    }
+    return true;
+}
+
+QString Installer::unpackPackage(const QString& package, const QString& digest, const QString& applicationId,
+                                 const QString& work, uid_t user, QString* detail) {
+    const auto failure = [detail](const QString& why) {
+        if (detail) *detail = why;
+        return QString();
+    };
+    const QString expected = digest.trimmed();
+    if (expected.isEmpty()) return failure(QStringLiteral("no expected hash"));
+
+    // The work folder is this process's own: what is checked there stays as it was checked.
+    struct stat status {};
+    if (::lstat(QFile::encodeName(work).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != ::geteuid() || (status.st_mode & 077) != 0)
+        return failure(QStringLiteral("the work folder %1 is not private to this process").arg(work));
+
+    if (package.isEmpty()) return failure(QStringLiteral("no package"));
+    const QString source = QFileInfo(package).absoluteFilePath();
+    if (!trustedFolders(QFileInfo(source).absolutePath(), user, detail)) return {};
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) return failure(QStringLiteral("can't open the package %1: %2").arg(source, errnoText(errno)));
+    QFile original;
+    if (!original.open(in, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(in);
+        return failure(QStringLiteral("can't read the package %1").arg(source));
+    }
+    if (::fstat(in, &status) != 0 || !S_ISREG(status.st_mode))
+        return failure(QStringLiteral("the package %1 is not a plain file").arg(source));
+    if (!trustedStatus(status, user, false, source, detail)) return {};
+    if (static_cast<quint64>(status.st_size) > Manager::defaultPackageCeiling)
+        return failure(QStringLiteral("the package %1 is too large").arg(source));
+
+    const QString copyPath = QDir(work).filePath(QStringLiteral("package"));
+    {
+        QFile copy(copyPath);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return failure(QStringLiteral("can't copy the package: ") + copy.errorString());
+        QByteArray block;
+        while (!(block = original.read(1 << 16)).isEmpty()) {
+            if (copy.write(block) != block.size()) return failure(QStringLiteral("can't copy the package: ") + copy.errorString());
+        }
+        if (original.error() != QFileDevice::NoError || !copy.flush())
+            return failure(QStringLiteral("can't copy the package: ") + original.errorString());
+    }
+    original.close();
+
+    // The digest of the copy, the bytes that are unpacked.
+    QFile copy(copyPath);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!copy.open(QIODevice::ReadOnly) || !md5.addData(&copy))
+        return failure(QStringLiteral("can't read the copied package"));
+    const QString actual = QString::fromLatin1(md5.result().toHex());
+    if (actual.compare(expected, Qt::CaseInsensitive) != 0)
+        return failure(QStringLiteral("hash mismatch: expected %1, package %2").arg(expected, actual));
+    copy.seek(0);
+    const bool sevenZip = copy.read(6) == QByteArray("7z\xBC\xAF\x27\x1C", 6);
+    copy.close();
+
+    const QString folder = QDir(work).filePath(QStringLiteral("unpacked"));
+    UnpackDelegate delegate;
+    const std::string from = QFile::encodeName(copyPath).toStdString();
+    const std::string to = QFile::encodeName(folder).toStdString();
+    const int code = sevenZip ? velmora::lzmacxx::Decoder::start(delegate, from, to)
+                              : velmora::minizipcxx::Unzip::start(delegate, from, to);
+    if (code != 0)
+        return failure(QStringLiteral("%1 code %2: %3").arg(sevenZip ? QStringLiteral("lzma") : QStringLiteral("zip")).arg(code)
+                           .arg(QString::fromStdString(delegate.message)));
+    // The new tree: the folder named after the application, else the one folder carrying its marker.
+    const QString named = QDir(folder).filePath(applicationId);
+    if (carriesMarker(named, applicationId)) return named;
+    for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString tree = QDir(folder).filePath(name);
+        if (carriesMarker(tree, applicationId)) return tree;
+    }
+    return failure(QStringLiteral("the package holds no installation of ") + applicationId);
+}
 
 Installer::Installer(const QSharedPointer<Parameters>& parameters, const QString& installerId, QObject* parent)
     : QObject(parent), parameters_(parameters), installerId_(installerId) {
@@ -135,6 +302,9 @@ void Installer::install() {
     const QString source = sourceTree_.isEmpty() ? runningTree() : sourceTree_;
     const QString applicationId = installerId_;
     const auto delay = startDelay_;
+    const QString package = parameters_->packagePath();
+    const QString digest = parameters_->packageDigest();
+    const bool fromPackage = !package.isEmpty() || !digest.isEmpty();
     QPointer<Installer> guard(this);
     auto* watcher = new QFutureWatcher<std::pair<bool, Error>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, installPath, noLaunch] {
@@ -142,15 +312,40 @@ void Installer::install() {
         watcher->deleteLater();
         finish(result, installPath, noLaunch);
     });
-    watcher->setFuture(QtConcurrent::run([guard, source, installPath, applicationId, delay]() -> std::pair<bool, Error> {
+    watcher->setFuture(QtConcurrent::run([guard, source, installPath, applicationId, delay, package, digest,
+                                          fromPackage]() -> std::pair<bool, Error> {
         Base::Logger<SoftwareUpdateChannel, Installer> log;
         QThread::msleep(static_cast<unsigned long>(delay.count()));
         if (!guard) return {false, CancelError};
         log.write(velmora::log::info, "starting");
         const QString target = QFileInfo(installPath).absoluteFilePath();
-        log.write(velmora::log::info, "copying from ", utf8(source), " to ", utf8(target));
+        const long user = Base::Shell::invokingUser();
         QString detail;
-        const auto result = replaceTree(source, target, applicationId, &detail);
+        if (user < 0) {
+            log.write(velmora::log::error, "the invoking user is unknown");
+            return {false, CopyDirectoryError};
+        }
+        QString from = source;
+        std::unique_ptr<QTemporaryDir> work;
+        if (fromPackage) {
+            log.write(velmora::log::info, "checking the package ", utf8(package));
+            work = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/.") + applicationId +
+                                                   QStringLiteral("-update-XXXXXX"));
+            if (!work->isValid()) {
+                log.write(velmora::log::error, "can't make a work folder: ", utf8(work->errorString()));
+                return {false, CopyDirectoryError};
+            }
+            from = unpackPackage(package, digest, applicationId, work->path(), static_cast<uid_t>(user), &detail);
+            if (from.isEmpty()) {
+                log.write(velmora::log::error, utf8(detail));
+                return {false, CopyDirectoryError};
+            }
+        } else if (!writableOnlyBy(source, static_cast<uid_t>(user), &detail)) {
+            log.write(velmora::log::error, "refused to install ", utf8(source), ": ", utf8(detail));
+            return {false, CopyDirectoryError};
+        }
+        log.write(velmora::log::info, "copying from ", utf8(from), " to ", utf8(target));
+        const auto result = replaceTree(from, target, applicationId, &detail);
         if (!detail.isEmpty())
             log.write(result.first ? velmora::log::warning : velmora::log::error, utf8(detail));
         return result;
@@ -171,7 +366,10 @@ void Installer::finish(std::pair<bool, Error> result, const QString& installPath
         write(velmora::log::info, "shell command init: path ", utf8(installPath), ", absoluteFilePath ", utf8(target));
         // The program at the same place inside the old location as the running one in its tree.
         const QString source = sourceTree_.isEmpty() ? runningTree() : sourceTree_;
-        const QString relative = QDir(source).relativeFilePath(QCoreApplication::applicationFilePath());
+        QString relative = QDir(source).relativeFilePath(QCoreApplication::applicationFilePath());
+        // A program that installs a package from outside any tree relaunches the tree's own.
+        if (!QFileInfo(QDir(target).filePath(relative)).isFile())
+            relative = QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         command_ = QDir(target).filePath(relative);
         arguments_ = {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())};
         write(velmora::log::info, "shell command: ", utf8(command_), " ", utf8(arguments_.join(QLatin1Char(' '))));
@@ -197,7 +395,8 @@ void Installer::runShellCommand() {
     write(velmora::log::info, "run shell commands: ", utf8(command_), " ", utf8(arguments_.join(QLatin1Char(' '))));
     Base::SettingsDiagnostics::log(QStringLiteral("installer-before-relaunch"));
     const QString program = std::exchange(command_, QString());
-    if (!Base::Shell::runApplication(program, arguments_, Base::Shell::Current, false)) {
+    // For the user who asked for the update: never root, though pkexec started this process as root.
+    if (!Base::Shell::runApplication(program, arguments_, Base::Shell::User, false)) {
         write(velmora::log::error, "run application failed");
         emit failed(ShellError);
     }

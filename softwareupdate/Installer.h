@@ -7,6 +7,13 @@
 // Any failure restores the old tree; files only the old version had do not survive. The target must
 // carry this application's marker (a file naming the application id at the root of the tree), so
 // no other folder is ever replaced.
+//
+// Run with administrator rights (pkexec starts it as root), nothing that anyone but root and the
+// invoking user can write is installed: the tree to install, and every folder above it, must be
+// writable by them alone. A hand-off that names the package ("supackage" with "sudigest") is
+// installed from the package itself: it is copied into a folder of this process's own (mode 0700),
+// its MD5 checked there against the digest the feed gave, and only then unpacked and swapped in.
+// The relaunch runs as the invoking user, never as root.
 #pragma once
 
 #include "base/Logger.h"
@@ -16,6 +23,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <utility>
@@ -50,6 +59,16 @@ public:
     // Replaces `target` by a copy of `source` as described above; {true, CancelError} on success.
     static std::pair<bool, Error> replaceTree(const QString& source, const QString& target,
                                               const QString& applicationId, QString* detail = nullptr);
+    // Whether only root and `user` can write `path`: it and every folder above it are owned by one
+    // of them and not writable by group or others (a folder above with the sticky bit, such as
+    // /tmp, may be), and it is not a link; a folder with everything below it.
+    static bool writableOnlyBy(const QString& path, uid_t user, QString* detail = nullptr);
+    // The privileged step of a package hand-off: copies `package` (writable only by root and
+    // `user`) into `work`, a folder of this process's own that nobody else may enter, checks the
+    // copy's MD5 against `digest`, unpacks it there and returns the folder of the new tree (the
+    // one that carries the marker of `applicationId`); empty with the reason in `detail`.
+    static QString unpackPackage(const QString& package, const QString& digest, const QString& applicationId,
+                                 const QString& work, uid_t user, QString* detail = nullptr);
 
     // The prepared relaunch: the program at the old location and its argument vector; empty until
     // an install completed without "sunolaunch".

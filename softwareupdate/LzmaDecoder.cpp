@@ -107,7 +107,7 @@ int extractItem(DecodeDelegate& delegate, struct archive* reader, archive_entry*
         return Decoder::CreateError;
     }
     const mode_t perm = archive_entry_perm(entry) & 0777;
-    tree.setMode(parts, perm ? perm : 0664);
+    tree.setMode(parts, perm ? perm : 0644);
     return Decoder::Ok;
 }
 

@@ -1,5 +1,5 @@
 // The 7z unpacker of update packages, read through libarchive: every item of one archive into a
-// destination folder, with Unix modes (masked with 0777) and links kept, progress, an interrupt test
+// destination folder, with Unix modes (masked with 0755, 0644 when none is stored) and links kept, progress, an interrupt test
 // and failure texts through a delegate. Items are written only inside the destination (see
 // SafeTree.h): unsafe names, links leading out and special files are refused.
 #pragma once

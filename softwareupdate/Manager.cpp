@@ -47,6 +47,11 @@ namespace SoftwareUpdate {
 namespace {
 
 const QString autoUpdateKey = QStringLiteral("SoftwareUpdate/autoUpdate");
+// The failure description of a package cut at the ceiling; also its marker between the network
+// callback and the manager's thread.
+const QString tooLarge = QStringLiteral("package too large");
+constexpr QFileDevice::Permissions ownerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QString skipVersionKey = QStringLiteral("SoftwareUpdate/skipVersion");
 
 // Unpacking progress and failures, carried from the worker to the manager's thread.
@@ -397,22 +402,33 @@ void Manager::download(bool silent) {
         fail(AutoUrlError);
         return;
     }
+    // Nothing is unpacked unless it is the package the feed describes: without a digest there is
+    // nothing to check it against, so it is not even fetched.
+    if (patch_.hash.trimmed().isEmpty()) {
+        write(velmora::log::info, "no expected hash");
+        fail(AutoUrlNetworkError, QStringLiteral("no expected hash"));
+        return;
+    }
     write(velmora::log::info, "downloading");
     // A cancel given while the update only waited for the user belongs to no running step; left
     // set, it would silence this download's progress and stop its unpacking.
     canceled_->exchange(false);
     setState(DownloadingState);
     const QString folder = tempDirectory();
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+    // Owner-only: the privileged install step refuses a package that others could write.
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnlyFolder)) {
         fail(FileSystemError, QStringLiteral("can't create directory"));
         return;
     }
     archivePath_ = Base::FileSystem::generateUniqueFilePath(folder);
     write(velmora::log::info, "update path ", utf8(archivePath_));
     boost::shared_ptr<velmora::HashOutputStream> hashing;
+    boost::shared_ptr<velmora::BoundedOutputStream> bounded;
     try {
         auto file = boost::shared_ptr<velmora::OutputStream>(new velmora::FileStream(utf8(archivePath_), 0));
-        hashing = velmora::HashOutputStream::createMd5HashStream(file);
+        QFile::setPermissions(archivePath_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        bounded = velmora::BoundedOutputStream::create(file, packageCeiling_);
+        hashing = velmora::HashOutputStream::createMd5HashStream(bounded);
     } catch (const std::exception& e) {
         Base::FileSystem::releaseUniqueFilePath(archivePath_);
         write(velmora::log::error, "can't open the package file: ", e.what());
@@ -430,8 +446,17 @@ void Manager::download(bool silent) {
         this, [this, generation, silent](DownloadEvent event, const QString& digest) {
             onDownloadEvent(generation, event, silent, digest);
         });
-    auto onEvent = [hashing, outcome](DownloadEvent event) {
+    auto onEvent = [hashing, bounded, outcome](DownloadEvent event) {
         if (event == DownloadEvent::Download || event == DownloadEvent::Pause) return;
+        if (bounded->exceeded()) {
+            // The sink refused bytes beyond the ceiling; the transfer reports it as a full disk.
+            try {
+                hashing->close();
+            } catch (const std::exception&) {
+            }
+            outcome(DownloadEvent::ErrorNotEnoughSpace, tooLarge);
+            return;
+        }
         QString digest;
         if (event == DownloadEvent::Finish || event == DownloadEvent::ErrorDownload || event == DownloadEvent::ErrorFile ||
             event == DownloadEvent::Cancel) {
@@ -474,11 +499,11 @@ void Manager::onDownloadEvent(quint64 generation, DownloadEvent event, bool sile
             write(velmora::log::info, "expected hash ", utf8(expected));
         }
         // Nothing is unpacked unless the package is the one the feed describes.
-        if (expected.isEmpty() && silent) {
+        if (expected.isEmpty()) {
             fail(AutoUrlNetworkError, QStringLiteral("no expected hash"));
             return;
         }
-        if (!expected.isEmpty() && expected.compare(digest, Qt::CaseInsensitive) != 0) {
+        if (expected.compare(digest, Qt::CaseInsensitive) != 0) {
             fail(AutoUrlNetworkError, QStringLiteral("hash mismatch"));
             return;
         }
@@ -498,6 +523,11 @@ void Manager::onDownloadEvent(quint64 generation, DownloadEvent event, bool sile
         fail(CancelError);
         return;
     default:
+        if (digest == tooLarge) {
+            write(velmora::log::error, "download stopped at ", packageCeiling_, " bytes");
+            fail(AutoUrlNetworkError, tooLarge);
+            return;
+        }
         write(velmora::log::error, "download failed, unknown event");
         fail(AutoUrlNetworkError, QStringLiteral("unknown event received"));
         return;
@@ -514,7 +544,7 @@ void Manager::decompress(bool silent) {
     setState(ExtractingState);
     const QString folder = Base::FileSystem::generateUniqueFilePath(QFileInfo(archivePath_).absolutePath());
     write(velmora::log::info, "decompressDirectory: ", utf8(folder));
-    const bool made = !folder.isEmpty() && QDir().mkdir(folder);
+    const bool made = !folder.isEmpty() && QDir().mkdir(folder, ownerOnlyFolder);
     if (!folder.isEmpty()) Base::FileSystem::releaseUniqueFilePath(folder);
     if (!made) {
         fail(FileSystemError, QStringLiteral("can't create output directory"));
@@ -660,7 +690,14 @@ void Manager::runShellCommand() {
     }
     // Run once: the argument vector goes to the program as it stands, no shell reads it.
     const QString program = std::exchange(shellCommand_, QString());
-    if (!Base::Shell::runApplication(program, shellArguments_, admin ? Base::Shell::Admin : Base::Shell::Current, false)) {
+    QStringList arguments = shellArguments_;
+    if (admin && !archivePath_.isEmpty()) {
+        // The privileged step installs from the package it checks itself, not from the tree this
+        // process unpacked.
+        arguments << QStringLiteral("--%1=%2").arg(Parameters::packageParameter(), QFileInfo(archivePath_).absoluteFilePath())
+                  << QStringLiteral("--%1=%2").arg(Parameters::digestParameter(), patch_.hash.trimmed());
+    }
+    if (!Base::Shell::runApplication(program, arguments, admin ? Base::Shell::Admin : Base::Shell::Current, false)) {
         fail(ShellError);
     }
 }

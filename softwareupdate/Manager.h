@@ -104,6 +104,10 @@ public:
     // The installed tree to replace and its program; by default the tree of the running program
     // (Installer::runningTree()) and the running program. Tests name others.
     void setInstallation(const QString& tree, const QString& program);
+    // The most bytes a package download may bring (1 GiB); a larger package fails with
+    // AutoUrlNetworkError. Tests set a small one.
+    static constexpr quint64 defaultPackageCeiling = quint64(1) << 30;
+    void setPackageCeiling(quint64 bytes) { packageCeiling_ = bytes; }
 
     // The English texts of the errors; empty for any other value.
     static QString ErrorToString(Error error);
@@ -181,6 +185,7 @@ private:
     QStringList shellArguments_;
     QString installedTree_;
     QString installedProgram_;
+    quint64 packageCeiling_ = defaultPackageCeiling;
     // Shared with the network callbacks and the unpacking worker, which may outlive the manager.
     std::shared_ptr<std::atomic<bool>> canceled_;
 };

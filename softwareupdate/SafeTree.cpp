@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -23,6 +24,53 @@ struct Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 };
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string path;
+    for (const std::string& part : parts) {
+        if (!path.empty()) path.push_back('/');
+        path += part;
+    }
+    return path;
+}
+
+// More hops than this through links counts as a loop.
+constexpr int maxLinkHops = 40;
+
+// Walks `target` from the folder `at` (parts below the destination), entering the links in `links`
+// as the system would; `at` ends as the folder or entry reached. False when the walk leaves the
+// destination or loops.
+bool resolve(const std::map<std::string, std::string>& links, std::vector<std::string>& at, const std::string& target,
+             int& hops) {
+    if (target.empty() || target.front() == '/') return false;
+    std::size_t begin = 0;
+    while (begin <= target.size()) {
+        std::size_t end = target.find('/', begin);
+        if (end == std::string::npos) end = target.size();
+        const std::string part = target.substr(begin, end - begin);
+        begin = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (at.empty()) return false;
+            at.pop_back();
+            continue;
+        }
+        at.push_back(part);
+        const auto link = links.find(joined(at));
+        if (link == links.end()) continue;
+        if (++hops > maxLinkHops) return false;
+        at.pop_back();
+        if (!resolve(links, at, link->second, hops)) return false;
+    }
+    return true;
+}
+
+bool staysInside(const std::map<std::string, std::string>& links, const std::vector<std::string>& linkParts,
+                 const std::string& target) {
+    std::vector<std::string> at(linkParts.begin(), linkParts.end() - 1);
+    int hops = 0;
+    return resolve(links, at, target, hops);
+}
 
 }  // namespace
 
@@ -90,6 +138,23 @@ bool SafeTree::isSafeLinkTarget(const std::vector<std::string>& linkParts, const
     return step();
 }
 
+bool SafeTree::isSafeLink(const std::vector<std::string>& linkParts, const std::string& target) const {
+    if (!isSafeLinkTarget(linkParts, target)) return false;
+    std::map<std::string, std::string> links = links_;
+    links[joined(linkParts)] = target;
+    for (const auto& [name, linkTarget] : links) {
+        std::vector<std::string> parts;
+        std::size_t begin = 0;
+        while (begin <= name.size()) {
+            const std::size_t end = std::min(name.find('/', begin), name.size());
+            parts.push_back(name.substr(begin, end - begin));
+            begin = end + 1;
+        }
+        if (!staysInside(links, parts, linkTarget)) return false;
+    }
+    return true;
+}
+
 std::string SafeTree::pathOf(const std::vector<std::string>& parts) const {
     std::string path = destination_;
     for (const std::string& part : parts) {
@@ -154,11 +219,12 @@ int SafeTree::createFile(const std::vector<std::string>& parts, std::shared_ptr<
 }
 
 int SafeTree::createSymlink(const std::vector<std::string>& parts, const std::string& target) {
-    if (parts.empty() || !isSafeLinkTarget(parts, target)) return EPERM;
+    if (parts.empty() || !isSafeLink(parts, target)) return EPERM;
     int error = 0;
     Descriptor parent(openParent(parts, true, error));
     if (parent.fd < 0) return error;
     if (::symlinkat(target.c_str(), parent.fd, parts.back().c_str()) != 0) return errno;
+    links_[joined(parts)] = target;
     return 0;
 }
 
@@ -170,7 +236,7 @@ int SafeTree::setMode(const std::vector<std::string>& parts, mode_t mode) {
     struct stat status {};
     if (::fstatat(parent.fd, parts.back().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     if (S_ISLNK(status.st_mode)) return 0;  // a link has no mode of its own
-    if (::fchmodat(parent.fd, parts.back().c_str(), mode & 0777, 0) != 0) return errno;
+    if (::fchmodat(parent.fd, parts.back().c_str(), storedMode(mode), 0) != 0) return errno;
     return 0;
 }
 

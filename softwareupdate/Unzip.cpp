@@ -132,7 +132,7 @@ int extractCurrentFile(UnzipDelegate& delegate, const std::shared_ptr<void>& arc
             delegate.unzipErrorMessage((boost::format("error %1% with zipfile in unzCloseCurrentFile") % result).str());
             return Unzip::ZipError;
         }
-        if (target.size() > maxLinkTarget || !SafeTree::isSafeLinkTarget(parts, target)) {
+        if (target.size() > maxLinkTarget || !tree.isSafeLink(parts, target)) {
             delegate.unzipErrorMessage((boost::format("refused link '%1%' to '%2%'") % path % target).str());
             return Unzip::CreateError;
         }
@@ -176,7 +176,7 @@ int extractCurrentFile(UnzipDelegate& delegate, const std::shared_ptr<void>& arc
         delegate.unzipErrorMessage((boost::format("error %1% with zipfile in unzCloseCurrentFile") % result).str());
         return Unzip::ZipError;
     }
-    const mode_t mode = (unixMode & 0777) ? static_cast<mode_t>(unixMode & 0777) : 0664;
+    const mode_t mode = (unixMode & 0777) ? static_cast<mode_t>(unixMode & 0777) : 0644;
     const int error = tree.setMode(parts, mode);
     if (error != 0) {
         delegate.unzipErrorMessage(

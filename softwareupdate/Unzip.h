@@ -1,7 +1,7 @@
 // The zip unpacker of update packages: every entry of one archive into a destination folder, with
 // progress, an interrupt test and failure texts through a delegate. Entries are written only inside
 // the destination (see SafeTree.h): unsafe names and links leading out are refused, modes are
-// masked with 0777, and an entry whose data fails its CRC check fails the extraction and is removed.
+// masked with 0755 (0644 when none is stored), and an entry whose data fails its CRC check fails the extraction and is removed.
 #pragma once
 
 #include <string>

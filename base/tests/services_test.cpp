@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 QString readFile(const QString& path) {
@@ -65,6 +68,45 @@ TEST(Shell, ResultFollowsTheProgram) {
     EXPECT_FALSE(Base::Shell::runScript(script, Base::Shell::Current, true));
     EXPECT_FALSE(Base::Shell::runCommand(QString(), Base::Shell::Current, true));
     EXPECT_TRUE(Base::Shell::isAdmin());
+}
+
+// A process pkexec started runs as root with PKEXEC_UID naming the user who asked; what it runs
+// for that user runs as that user, with that user's home, never as root.
+TEST(Shell, UserPrivilegesRunAsTheInvokingUser) {
+    ASSERT_EQ(::geteuid(), 0u) << "running as another user is tested as root";
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                         QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const QString out = folder.filePath(QStringLiteral("who"));
+    const QStringList report{QStringLiteral("-c"), QStringLiteral("{ id -u; id -g; echo \"$HOME\"; echo \"${PKEXEC_UID-unset}\"; } > \"$0\""), out};
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const QByteArray saved = qgetenv("PKEXEC_UID");
+    const struct Case {
+        const char* label;
+        QByteArray pkexecUid;  // empty: unset
+        bool runs;
+        QString expected;
+    } cases[] = {
+        {"started by pkexec for nobody", QByteArray::number(nobody->pw_uid), true,
+         QStringLiteral("%1\n%2\n%3\nunset\n").arg(nobody->pw_uid).arg(nobody->pw_gid).arg(QString::fromLocal8Bit(nobody->pw_dir))},
+        {"not started by pkexec", {}, true, QStringLiteral("0\n0\n")},
+        {"pkexec for root", "0", true, QStringLiteral("0\n0\n")},
+        {"an unknown user", "4000000000", false, {}},
+        {"not a number", "nobody", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(out);
+        if (c.pkexecUid.isEmpty()) qunsetenv("PKEXEC_UID");
+        else qputenv("PKEXEC_UID", c.pkexecUid);
+        EXPECT_EQ(Base::Shell::runApplication(QStringLiteral("/bin/sh"), report, Base::Shell::User, true), c.runs);
+        if (c.runs) EXPECT_TRUE(readFile(out).startsWith(c.expected)) << readFile(out).toStdString();
+        else EXPECT_FALSE(QFile::exists(out));
+    }
+    if (saved.isNull()) qunsetenv("PKEXEC_UID");
+    else qputenv("PKEXEC_UID", saved);
 }
 
 TEST(Graphics, RecognisesJpegAndPngHeaders) {

@@ -110,7 +110,10 @@ TEST_P(ArchiveTest, GoodTreeUnpacksExactly) {
           {"App/lib/libcore.so.1", "core library", 0644},
           {"App/lib/libcore.so", "libcore.so.1", 0777, true},
           {"App/share/Grüße/ünïcødé.txt", "utf-8 name", 0640},
-          {"App/deep/a/b/c/leaf", "leaf", 0600}});
+          {"App/deep/a/b/c/leaf", "leaf", 0600},
+          // A chain of links that stays inside is kept.
+          {"App/lib/up", "..", 0777, true},
+          {"App/tool", "lib/up/bin/run", 0777, true}});
     Recorder recorder;
     ASSERT_EQ(extract(recorder), 0) << testing::PrintToString(recorder.messages);
     EXPECT_TRUE(recorder.messages.empty());
@@ -124,6 +127,7 @@ TEST_P(ArchiveTest, GoodTreeUnpacksExactly) {
     EXPECT_EQ(read(at(QStringLiteral("App/share/Grüße/ünïcødé.txt"))), "utf-8 name");
     EXPECT_EQ(modeOf(at(QStringLiteral("App/share/Grüße/ünïcødé.txt"))) & 07777, 0640u);
     EXPECT_EQ(read(at("App/deep/a/b/c/leaf")), "leaf");
+    EXPECT_EQ(read(at("App/tool")), "#!/bin/sh\necho run\n");
     EXPECT_TRUE(outsidePaths().isEmpty());
 }
 
@@ -157,13 +161,24 @@ TEST_P(ArchiveTest, EmptyArchiveReportsNothing) {
     EXPECT_EQ(recorder.interruptChecks, 0);
 }
 
-TEST_P(ArchiveTest, SetuidAndStickyBitsAreDropped) {
-    make({{"tool", "x", 04755}, {"shared", "y", 02775}, {"tmp/", {}, 01777}});
+// A tree root may run: nobody but its owner writes to it, and no entry gains setuid, setgid or
+// sticky bits; stored execute bits stay.
+TEST_P(ArchiveTest, StoredModesAreMasked) {
+    const struct {
+        const char* name;
+        int stored;
+        mode_t installed;
+    } cases[] = {
+        {"setuid", 04755, 0755}, {"setgid", 02775, 0755}, {"sticky", 01755, 0755},  {"everyone", 0777, 0755},
+        {"shared", 0666, 0644},  {"group", 0750, 0750},   {"private", 0600, 0600},
+    };
+    std::vector<Entry> entries{{"tmp/", {}, 01777}, {"open/", {}, 0777}};
+    for (const auto& c : cases) entries.push_back({c.name, "x", c.stored});
+    make(entries);
     Recorder recorder;
     ASSERT_EQ(extract(recorder), 0) << testing::PrintToString(recorder.messages);
-    EXPECT_EQ(modeOf(at("tool")) & 07777, 0755u);
-    EXPECT_EQ(modeOf(at("shared")) & 07777, 0775u);
-    EXPECT_EQ(modeOf(at("tmp")) & 07000, 0u);
+    for (const auto& c : cases) EXPECT_EQ(modeOf(at(c.name)) & 07777, c.installed) << c.name;
+    for (const char* folder : {"tmp", "open"}) EXPECT_EQ(modeOf(at(folder)) & 07022, 0u) << folder;
 }
 
 struct HostileCase {
@@ -185,6 +200,12 @@ TEST_P(HostileArchiveTest, RefusedWithNothingOutside) {
         {"link leading up", {{"up", "../..", 0777, true}}, 3, 5},
         {"link inside, then written through",
          {{"sub/", {}, 0755}, {"inner", "sub", 0777, true}, {"inner/x", "through"}}, 3, 3},
+        // Each target reads as inside; through the other link it leads out of the destination.
+        {"link through an earlier link",
+         {{"App/b/", {}, 0755}, {"App/b/up", "..", 0777, true}, {"App/l", "b/up/../..", 0777, true}}, 3, 5},
+        {"link that an earlier link passes through",
+         {{"App/b/", {}, 0755}, {"App/l", "b/up/../..", 0777, true}, {"App/b/up", "..", 0777, true}}, 3, 5},
+        {"links in a loop", {{"a", "b", 0777, true}, {"b", "a", 0777, true}}, 3, 5},
     };
     for (const HostileCase& hostile : cases) {
         SCOPED_TRACE(std::string(hostile.label) + " (" + formatName(GetParam()) + ")");
@@ -197,6 +218,15 @@ TEST_P(HostileArchiveTest, RefusedWithNothingOutside) {
         EXPECT_EQ(outsidePaths(), before);
         EXPECT_FALSE(QFileInfo::exists(absoluteTarget));
         EXPECT_FALSE(QFileInfo::exists(at("sub/x")));
+        // No link that was made leads out of the destination.
+        QDirIterator it(destination, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            if (!entry.isSymLink() || !entry.exists()) continue;
+            EXPECT_TRUE(entry.canonicalFilePath().startsWith(QFileInfo(destination).canonicalFilePath() + u'/'))
+                << entry.filePath().toStdString() << " -> " << entry.canonicalFilePath().toStdString();
+        }
     }
 }
 
@@ -235,7 +265,7 @@ TEST_P(ArchiveTest, NotAnArchive) {
     EXPECT_EQ(recorder.messages.size(), GetParam() == Format::Zip ? 0u : 1u);
 }
 
-TEST(ZipArchive, EntryWithoutModeIs0664) {
+TEST(ZipArchive, EntryWithoutModeIs0644) {
     QTemporaryDir root;
     const QString archive = root.filePath(QStringLiteral("p.zip"));
     SoftwareUpdate::test::makeZip(archive, {{"plain", "p", -1}});
@@ -243,7 +273,7 @@ TEST(ZipArchive, EntryWithoutModeIs0664) {
     ASSERT_EQ(velmora::minizipcxx::Unzip::start(recorder, archive.toStdString(), root.filePath("d").toStdString()), 0);
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(root.filePath("d/plain")).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0664u);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ArchiveTest, testing::Values(Format::Zip, Format::SevenZip),

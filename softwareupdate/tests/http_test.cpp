@@ -1,6 +1,6 @@
 // The update manager over the real HTTP client against a local nginx serving the appcast and the
 // package: check, download with progress, digest verified, unpacked to ReadyState; a wrong digest
-// fails before anything is unpacked.
+// fails before anything is unpacked, and a package above the download ceiling stops the transfer.
 #include "archive_fixtures.h"
 #include "nginx_server.h"
 
@@ -54,8 +54,19 @@ TEST(ManagerOverHttp, CheckDownloadVerifyUnpack) {
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
 
-    for (const bool wrongDigest : {false, true}) {
-        SCOPED_TRACE(wrongDigest ? "wrong digest" : "right digest");
+    const struct Case {
+        const char* label;
+        bool wrongDigest;
+        quint64 ceiling;
+        QString failure;  // empty: ready to install
+    } cases[] = {
+        {"right digest", false, Manager::defaultPackageCeiling, {}},
+        {"wrong digest", true, Manager::defaultPackageCeiling, "hash mismatch"},
+        {"above the ceiling", false, 100000, "package too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool wrongDigest = c.wrongDigest;
         QFile appcast(root + QStringLiteral("/appcast.xml"));
         ASSERT_TRUE(appcast.open(QIODevice::WriteOnly | QIODevice::Truncate));
         appcast.write(QStringLiteral(R"(<rss><channel><item><title>App 2.1</title><sparkle:version>2.1</sparkle:version>)"
@@ -73,19 +84,24 @@ TEST(ManagerOverHttp, CheckDownloadVerifyUnpack) {
             QSignalSpy progress(&manager, &Manager::downloadProgress);
             QSignalSpy failed(&manager, &Manager::updateFailed);
             QSignalSpy extracting(&manager, &Manager::extractProgress);
+            manager.setPackageCeiling(c.ceiling);
             manager.check();
             ASSERT_TRUE(available.wait(15000)) << nginx.errorLog();
             manager.download();
             ASSERT_TRUE(QTest::qWaitFor([&] { return manager.state() == Manager::ReadyState || !failed.isEmpty(); }, 20000));
-            ASSERT_FALSE(progress.isEmpty());
-            EXPECT_EQ(progress.last().at(0).toLongLong(), bytes.size());
-            if (wrongDigest) {
+            if (!c.failure.isEmpty()) {
                 ASSERT_EQ(failed.count(), 1);
                 EXPECT_EQ(failed.at(0).at(0).value<Manager::Error>(), Manager::AutoUrlNetworkError);
-                EXPECT_EQ(failed.at(0).at(1).toString(), "hash mismatch");
+                EXPECT_EQ(failed.at(0).at(1).toString(), c.failure);
                 EXPECT_TRUE(extracting.isEmpty());
                 EXPECT_FALSE(QDir(Manager::tempDirectory()).exists());
+                if (wrongDigest) {
+                    ASSERT_FALSE(progress.isEmpty());
+                    EXPECT_EQ(progress.last().at(0).toLongLong(), bytes.size());
+                }
             } else {
+                ASSERT_FALSE(progress.isEmpty());
+                EXPECT_EQ(progress.last().at(0).toLongLong(), bytes.size());
                 ASSERT_EQ(manager.state(), Manager::ReadyState);
                 QFile run(manager.extractedDirectory() + QStringLiteral("/App/bin/run"));
                 ASSERT_TRUE(run.open(QIODevice::ReadOnly));

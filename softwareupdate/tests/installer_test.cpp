@@ -1,10 +1,13 @@
 // The install mode over trees in a temporary folder: the atomic swap, the refusal of a folder
 // that is not an installation of this application, a copy failing half-way, and the install
 // run with its signals and the prepared relaunch.
+#include "archive_fixtures.h"
+
 #include "softwareupdate/Installer.h"
 #include "softwareupdate/Parameters.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -191,6 +196,24 @@ TEST(Installer, InstallFailuresQuitWithTheError) {
         EXPECT_EQ(run.failed.count(), 0);
     }
     {
+        // In install mode nothing that others could have changed is installed.
+        SCOPED_TRACE("source writable by others");
+        makeTree(temp.filePath("mine"), {{"bin/app", "old"}});
+        makeTree(temp.filePath("open"), {{"bin/app", "new"}});
+        ASSERT_TRUE(QFile::setPermissions(temp.filePath("open/bin/app"),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther));
+        Installer installer(
+            QSharedPointer<SoftwareUpdate::Parameters>::create(QStringList{"app", "--suinstall=" + temp.filePath("mine")}), kId);
+        installer.setSourceTree(temp.filePath("open"));
+        installer.setStartDelay(std::chrono::milliseconds(0));
+        Signals run(installer);
+        installer.install();
+        ASSERT_TRUE(run.quit.wait(10000));
+        ASSERT_EQ(run.failed.count(), 1);
+        EXPECT_EQ(run.failed.at(0).at(0).value<Installer::Error>(), Installer::CopyDirectoryError);
+        EXPECT_EQ(snapshot(temp.filePath("mine"))["bin/app"], "old");
+    }
+    {
         SCOPED_TRACE("unmarked target");
         Installer installer(
             QSharedPointer<SoftwareUpdate::Parameters>::create(QStringList{"app", "--suinstall=" + temp.filePath("other")}),
@@ -272,6 +295,155 @@ TEST(Installer, InstallModeEndToEnd) {
     EXPECT_EQ(snapshot(oldTree), expected);
     EXPECT_EQ(siblings(temp.path()), (QStringList{"old \"app\" $(touch pwned) 'x'", "report", "update"}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
+}
+
+}  // namespace
+
+namespace {
+
+// The privileged step of a hand-off that names the package: a package is installed only from a
+// private copy whose digest matches, and only when nobody but root and the invoking user could
+// have written it or the folders above it.
+class PackageHandOff : public testing::Test {
+public:
+    static constexpr uid_t otherUser = 65534;  // "nobody"
+
+    void SetUp() override {
+        ASSERT_EQ(::geteuid(), 0u) << "the privileged install step is tested as root";
+        fresh();
+    }
+    // A new folder with the package as the manager leaves it and an installed tree.
+    void fresh() {
+        root = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(root->isValid());
+        upd = root->filePath("upd");
+        ASSERT_TRUE(QDir().mkpath(upd));
+        ASSERT_TRUE(QFile::setPermissions(upd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        package = upd + "/package";
+        SoftwareUpdate::test::makeZip(package, {{kId + "/", {}, 0755},
+                                                {kId + "/.application-id", kId.toUtf8() + "\n", 0644},
+                                                {kId + "/bin/app", "new program", 0755},
+                                                {kId + "/share/new-only", "new", 0644}});
+        digest = md5(package);
+        target = root->filePath("installed");
+        makeTree(target, {{"bin/app", "old program"}});
+    }
+    static QByteArray fileIn(const QString& tree, const QString& name) { return snapshot(tree)[name]; }
+
+    static QString md5(const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
+    }
+    static void chown(const QString& path, uid_t user) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), user, static_cast<gid_t>(-1)), 0);
+    }
+    static void chmod(const QString& path, mode_t mode) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+
+    std::unique_ptr<QTemporaryDir> root;
+    QString upd;
+    QString package;
+    QString digest;
+    QString target;
+};
+
+TEST_F(PackageHandOff, RefusesWhatOthersCouldWriteOrWhatDoesNotMatch) {
+    struct Case {
+        const char* label;
+        std::function<void(PackageHandOff&)> arrange;
+        QString detail;  // a part of the reason; empty: the package is accepted
+    };
+    const std::vector<Case> cases = {
+        {"the package as downloaded", [](PackageHandOff&) {}, {}},
+        {"upper-case digest", [](PackageHandOff& t) { t.digest = t.digest.toUpper(); }, {}},
+        {"no digest", [](PackageHandOff& t) { t.digest.clear(); }, "no expected hash"},
+        {"digest of another package", [](PackageHandOff& t) { t.digest = QString(32, u'0'); }, "hash mismatch"},
+        {"package in a folder others can write", [](PackageHandOff& t) { chmod(t.upd, 0777); }, "writable by other users"},
+        {"package in a folder of another user", [](PackageHandOff& t) { chown(t.upd, otherUser); }, "belongs to another user"},
+        {"folder above writable by others",
+         [](PackageHandOff& t) {
+             const QString shared = t.root->filePath("shared");
+             QDir().mkpath(shared);
+             chmod(shared, 0777);
+             ASSERT_TRUE(QDir().rename(t.upd, shared + "/upd"));
+             t.upd = shared + "/upd";
+             t.package = t.upd + "/package";
+         },
+         "writable by other users"},
+        {"package others can write", [](PackageHandOff& t) { chmod(t.package, 0666); }, "writable by other users"},
+        {"package of another user", [](PackageHandOff& t) { chown(t.package, otherUser); }, "belongs to another user"},
+        {"package is a link",
+         [](PackageHandOff& t) {
+             ASSERT_TRUE(QFile::link(t.package, t.upd + "/link"));
+             t.package = t.upd + "/link";
+         },
+         "can't open the package"},
+        {"not a package", [](PackageHandOff& t) { t.package = t.upd; }, "not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fresh();
+        c.arrange(*this);
+        QTemporaryDir work;
+        const QString original = md5(package);
+        QString detail;
+        const QString tree = Installer::unpackPackage(package, digest, kId, work.path(), 0, &detail);
+        if (c.detail.isEmpty()) {
+            EXPECT_EQ(tree, work.path() + "/unpacked/" + kId) << detail.toStdString();
+            EXPECT_EQ(fileIn(tree, "share/new-only"), "new");
+            // The digest was taken of the copy in the private folder, the bytes that were unpacked.
+            EXPECT_EQ(md5(work.path() + "/package"), original);
+        } else {
+            EXPECT_TRUE(tree.isEmpty());
+            EXPECT_THAT(detail.toStdString(), testing::HasSubstr(c.detail.toStdString()));
+            EXPECT_FALSE(QFileInfo::exists(work.path() + "/unpacked"));
+        }
+    }
+}
+
+TEST_F(PackageHandOff, RefusesAWorkFolderOthersCanEnter) {
+    for (const auto& [label, arrange] : std::vector<std::pair<const char*, std::function<void(const QString&)>>>{
+             {"readable by others", [](const QString& work) { chmod(work, 0755); }},
+             {"of another user", [](const QString& work) { chown(work, otherUser); }}}) {
+        SCOPED_TRACE(label);
+        QTemporaryDir work;
+        arrange(work.path());
+        QString detail;
+        EXPECT_TRUE(Installer::unpackPackage(package, digest, kId, work.path(), 0, &detail).isEmpty());
+        EXPECT_THAT(detail.toStdString(), testing::HasSubstr("not private"));
+        EXPECT_FALSE(QFileInfo::exists(work.path() + "/package"));
+    }
+}
+
+TEST_F(PackageHandOff, InstallModeSwapsInTheCheckedPackage) {
+    for (const bool good : {false, true}) {
+        SCOPED_TRACE(good ? "matching digest" : "wrong digest");
+        const auto before = snapshot(target);
+        Installer installer(QSharedPointer<SoftwareUpdate::Parameters>::create(QStringList{
+                                "app", "--suinstall=" + target, "--sunolaunch=true", "--supackage=" + package,
+                                "--sudigest=" + (good ? digest : QString(32, u'f'))}),
+                            kId);
+        // The running tree is not what is installed: the package is.
+        installer.setSourceTree(root->filePath("does-not-exist"));
+        installer.setStartDelay(std::chrono::milliseconds(0));
+        Signals run(installer);
+        installer.install();
+        ASSERT_TRUE(run.quit.wait(10000));
+        if (good) {
+            EXPECT_EQ(run.completed.count(), 1);
+            EXPECT_EQ(fileIn(target, "share/new-only"), "new");
+            EXPECT_EQ(fileIn(target, "bin/app"), "new program");
+        } else {
+            ASSERT_EQ(run.failed.count(), 1);
+            EXPECT_EQ(run.failed.at(0).at(0).value<Installer::Error>(), Installer::CopyDirectoryError);
+            EXPECT_EQ(snapshot(target), before);
+        }
+        EXPECT_EQ(siblings(root->path()), (QStringList{"installed", "upd"}));
+        // The private work folder goes with the install.
+        EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"." + kId + "-update-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST_F(ManagerTest, DigestDecidesBeforeUnpacking) {
         {"wrong digest, interactive", true, false, false, QStringLiteral("hash mismatch")},
         {"wrong digest, automatic", true, false, true, QStringLiteral("hash mismatch")},
         {"no digest, automatic", false, true, true, QStringLiteral("no expected hash")},
-        {"no digest, interactive", false, true, false, std::nullopt},
+        {"no digest, interactive", false, true, false, QStringLiteral("no expected hash")},
+        {"right digest, interactive", false, false, false, std::nullopt},
         {"right digest, automatic", false, false, true, std::nullopt},
     };
     // The automatic flow goes on to prepare the hand-off: the package holds a marked tree.
@@ -237,6 +238,7 @@ TEST_F(ManagerTest, FailuresAndTheirErrors) {
         bool silent;
         Manager::Error error;
         QString description;
+        quint64 ceiling = Manager::defaultPackageCeiling;
     };
     const auto withDigest = [](ScriptedNetwork& n, ManagerTest& t) { n.appcast.content = appcastWith(t.digest).toStdString(); };
     const std::vector<Case> cases = {
@@ -255,6 +257,8 @@ TEST_F(ManagerTest, FailuresAndTheirErrors) {
         {"disk full",
          [&](ScriptedNetwork& n, ManagerTest& t) { withDigest(n, t); n.endWith = DownloadEvent::ErrorNotEnoughSpace; },
          true, Manager::AutoUrlNetworkError, QStringLiteral("unknown event received")},
+        {"package above the ceiling", withDigest, false, Manager::AutoUrlNetworkError,
+         QStringLiteral("package too large"), 100},
         {"not an archive",
          [](ScriptedNetwork& n, ManagerTest& t) {
              n.package = "plain text";
@@ -277,8 +281,12 @@ TEST_F(ManagerTest, FailuresAndTheirErrors) {
         usePackage(QStringLiteral("zip"));
         c.arrange(*network, *this);
         Manager& m = make();
+        m.setPackageCeiling(c.ceiling);
         failures.clear();
+        QSignalSpy available(&m, &Manager::updateAvailable);
         m.check(c.silent);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || !available.isEmpty(); }));
+        if (failures.empty()) m.download();
         ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
         QTest::qWait(50);  // a second report of the same failure would arrive now
         EXPECT_THAT(failures, ElementsAre(std::make_pair(c.error, c.description)));

@@ -46,6 +46,20 @@ TEST(Parameters, NamesTheOptions) {
     EXPECT_EQ(SoftwareUpdate::Parameters::installParameter(), "suinstall");
     EXPECT_EQ(SoftwareUpdate::Parameters::nolaunchParameter(), "sunolaunch");
     EXPECT_EQ(SoftwareUpdate::Parameters::updatedParameter(), "suupdated");
+    EXPECT_EQ(SoftwareUpdate::Parameters::packageParameter(), "supackage");
+    EXPECT_EQ(SoftwareUpdate::Parameters::digestParameter(), "sudigest");
+}
+
+TEST(Parameters, ReadsThePackageOfAPrivilegedHandOff) {
+    const SoftwareUpdate::Parameters privileged(
+        {"app", "--suinstall=/opt/app", "--sunolaunch=true", "--supackage=/home/u/upd/p", "--sudigest=00ff"});
+    EXPECT_TRUE(privileged.isInstall());
+    EXPECT_TRUE(privileged.isNoLaunch());
+    EXPECT_EQ(privileged.packagePath(), "/home/u/upd/p");
+    EXPECT_EQ(privileged.packageDigest(), "00ff");
+    const SoftwareUpdate::Parameters plain({"app", "--suinstall=/opt/app"});
+    EXPECT_TRUE(plain.packagePath().isEmpty());
+    EXPECT_TRUE(plain.packageDigest().isEmpty());
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ public:
                 if (handle->canceled) return onEvent(SoftwareUpdate::DownloadEvent::Cancel);
                 const qsizetype n = std::min(block, package.size() - sent);
                 QByteArray chunk = package.mid(sent, n);
-                stream->write(static_cast<std::size_t>(n), chunk.data());
+                // A sink that takes less is full: the HTTP client stops and reports it so.
+                if (stream->write(static_cast<std::size_t>(n), chunk.data()) != static_cast<std::size_t>(n))
+                    return onEvent(SoftwareUpdate::DownloadEvent::ErrorNotEnoughSpace);
                 sent += n;
                 onEvent(SoftwareUpdate::DownloadEvent::Download);
                 onProgress(static_cast<unsigned long long>(sent), static_cast<unsigned long long>(package.size()));
