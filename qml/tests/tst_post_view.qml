@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import velmora.gui 1.1 as Gui
 import "qrc:/qml/postview.js" as PostView
 import "qrc:/qml" as Views
 
@@ -20,6 +21,7 @@ Item {
         property int savings: 54
     }
     Component { id: windowComponent; Views.PostViewWindow { currentItem: item } }
+    Component { id: layerComponent; Gui.ModalDialog {} }
 
     TestCase {
         name: "ComparisonWindow"
@@ -139,6 +141,34 @@ Item {
             compare(window.zoom, 1)
             window.fullScreen = true
             compare(window.implicitWidth, window.fullScreenWidth)
+        }
+
+        // Shown through the dialog layer as the main window shows it: full screen fills the window
+        // and the bottom row, with the button that leaves full screen, stays inside it.
+        function test_full_screen_in_the_dialog_layer_keeps_every_control_reachable() {
+            const layer = createTemporaryObject(layerComponent, top)
+            layer.showDialog(windowComponent)
+            tryVerify(function() { return layer.item !== null && layer.active })
+            const window = layer.item
+            tryCompare(window, "height", 537)
+            const button = findChild(window, "fullScreenButton")
+            mouseClick(button)
+            verify(window.fullScreen)
+            compare(window.height, top.height - 22)
+            tryVerify(function() { return window.mapToItem(top, 0, 0).y >= 0 })
+            for (const name of ["fullScreenButton", "scaleBox", "twoScreensButton", "postViewDescription"]) {
+                const control = findChild(window, name)
+                const bottom = control.mapToItem(top, 0, control.height).y
+                verify(bottom <= top.height, name + " ends at " + bottom + " in a " + top.height + " window")
+                verify(control.mapToItem(window, 0, control.height).y <= window.height, name + " is cut off")
+            }
+            const area = findChild(window, "imageArea")
+            compare(area.width, top.width - 48)
+            compare(area.height, top.height - 22 - 125)
+            // The button that leaves full screen is reached and clicked.
+            mouseClick(button)
+            verify(!window.fullScreen)
+            tryCompare(window, "height", 537)
         }
 
         function test_description_and_slider() {
