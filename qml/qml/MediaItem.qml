@@ -17,6 +17,7 @@ Item {
     property C.Action clearItemsAction: null
 
     readonly property int __state: viewModel ? viewModel.state : -1
+    readonly property bool __waiting: __state === Application.MediaItemViewModel.InitState
     readonly property string descriptionText: {
         if (!viewModel)
             return ""
@@ -163,6 +164,7 @@ Item {
             source: !root.viewModel ? ""
                   : root.viewModel.outputExtension.toLowerCase() === "pdf" ? "qrc:/image/icon-pdf.png"
                   : root.viewModel.thumbnail !== "" ? "image://thumbnailProvider/" + root.viewModel.thumbnail
+                  : root.__waiting ? ""
                   : "qrc:/image/exclamation.png"
         }
         Rectangle {
@@ -174,6 +176,14 @@ Item {
                  : Gui.Theme.palette.blackBaseColor
             opacity: root.__state === Application.MediaItemViewModel.ErrorState
                      || root.__state === Application.MediaItemViewModel.WarningState ? 0.4 : 0.6
+        }
+        // A row waiting for its input to be decoded has no picture yet: it shows that it waits.
+        NeskoGui.StaticSpinner {
+            objectName: "waitingMark"
+            anchors.centerIn: parent
+            visible: root.__waiting
+            running: visible
+            color: Gui.Theme.palette.whiteBaseColor
         }
         Gui.ColoredImage {
             objectName: "thumbnailMark"
