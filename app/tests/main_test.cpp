@@ -164,6 +164,34 @@ TEST_F(MainTest, DeletingFilesRemovesOnlyWhatItemsWrote) {
     EXPECT_TRUE(QFileInfo::exists(users));
 }
 
+TEST_F(MainTest, ResultOfAMissedSizeTargetIsOfferedAndDeletedWithItsItem) {
+    // 1 KB is out of reach even at the lowest quality: the engine writes that result and still
+    // reports the target as missed.
+    auto* toolbar = main_->advancedCompressingSettings();
+    toolbar->extensionTypeList()->setIndex(2);  // "JPEG"
+    toolbar->optimizationList()->setIndex(2);   // "File Size"
+    toolbar->unitList()->setIndex(1);           // "KB"
+    toolbar->setFileSize(1);
+    for (const char* name : {"a.jpg", "b.jpg"})
+        app_test::writeImage(input_.path(), QString::fromLatin1(name), app_test::photo(1200, 900), "JPG", 95);
+    main_->addItems({QDir(input_.path()).filePath(QStringLiteral("a.jpg")), QDir(input_.path()).filePath(QStringLiteral("b.jpg"))},
+                    QStringLiteral("ctrlo"));
+    ASSERT_TRUE(waitAll());
+    ASSERT_EQ(outputFiles(), (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("b.jpeg")}));
+    for (MediaItem* item : items()) {
+        EXPECT_EQ(item->state(), MediaItem::ErrorState) << item->title();
+        EXPECT_EQ(item->error(), MediaItem::CompressError) << item->title();
+        EXPECT_TRUE(item->outputAvailable()) << item->title();
+        EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+    }
+    // Removing an item with its file, and "Delete Files" for the rest, leave nothing behind.
+    items().first()->deleteItem(true);
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("a.jpeg")});
+    main_->clearItems(true);
+    EXPECT_EQ(main_->itemsCount(), 0);
+    EXPECT_EQ(outputFiles(), QStringList());
+}
+
 TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(4);  // "HEIC"

@@ -32,11 +32,12 @@ struct MediaItem::OutputClaim {
     explicit OutputClaim(QString path) : path(std::move(path)) {}
     ~OutputClaim() { release(); }
 
-    // The engine's answer, on its thread.
+    // The engine's answer, on its thread. A job that missed a size target may still have written
+    // its closest result: whatever it left at the path is its output.
     void jobEnded(bool succeeded) {
         std::lock_guard lock(mutex);
         finished = true;
-        produced = succeeded;
+        produced = succeeded || QFileInfo::exists(path);
         if (produced && discard) QFile::remove(path);
         if (!produced) releaseLocked();
     }
@@ -162,7 +163,7 @@ int MediaItem::savings() const {
 }
 
 bool MediaItem::outputAvailable() const {
-    return (state_ == DoneState || state_ == WarningState) && QFileInfo::exists(outputPath_);
+    return (state_ == DoneState || state_ == WarningState || outputWritten_) && QFileInfo::exists(outputPath_);
 }
 
 FileFormat MediaItem::inputFileFormat() const { return asFileFormat(inputExtension_); }
@@ -289,6 +290,8 @@ void MediaItem::sendToEngine(velmora::compressor::CompressionTask task) {
 
 void MediaItem::onCompressFinished(std::error_code code, std::string) {
     const QFileInfo output(outputPath_);
+    // Set before the state, which tells QML that outputAvailable may have changed.
+    outputWritten_ = output.exists();
     if (code) {
         setState(ErrorState);
         setError(CompressError);

@@ -169,6 +169,7 @@ NeskoView.Main {
         anchors.topMargin: toolBarView.height + 16
         viewModel: root.viewModel
         focus: true
+        rowShortcutsEnabled: !root.dialogLoader.active && !root.controlPanelPopup.opened
         onPostViewRequested: function(item) { root.showPostView(item) }
     }
 

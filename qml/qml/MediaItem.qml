@@ -14,6 +14,8 @@ Item {
     required property bool isLastItem
     signal postViewRequested(var currentItem)
     signal addItemsRequested(string source)
+    // A click on the row makes it the list's selected row.
+    signal selectRequested()
     property C.Action clearItemsAction: null
 
     readonly property int __state: viewModel ? viewModel.state : -1
@@ -96,19 +98,21 @@ Item {
         enabled: !!root.viewModel && root.viewModel.outputAvailable
         onTriggered: root.viewModel.viewOutput()
     }
+    // Delete and Shift+Delete reach these through the list, for its current row only.
     C.Action {
         id: removeFileAction
         enabled: !!root.viewModel
-        shortcut: "Shift+Delete"
         onTriggered: root.askRemoveFile()
     }
     C.Action {
         id: removeItemAction
         enabled: !!root.viewModel
-        shortcut: StandardKey.Delete
         onTriggered: root.viewModel.deleteItem()
     }
     readonly property alias compareAvailable: compareAction.enabled
+    readonly property alias removeFileAction: removeFileAction
+    readonly property alias removeItemAction: removeItemAction
+    readonly property bool hovered: rowArea.containsMouse || buttons.hovered
 
     Rectangle {
         anchors.fill: parent
@@ -130,6 +134,7 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: true
+        onPressed: root.selectRequested()
         onClicked: function(mouse) {
             if (mouse.button === Qt.RightButton)
                 root.openContextMenu(mouse.x, mouse.y)

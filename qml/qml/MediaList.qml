@@ -18,6 +18,40 @@ FocusScope {
         onTriggered: root.askClearItems()
     }
     signal postViewRequested(var currentItem)
+    // The item of the row picked last with a click; null once that row is gone.
+    property var selectedItem: null
+    // Off while a window or question covers the list.
+    property bool rowShortcutsEnabled: true
+
+    // The row the Delete keys act on: the one under the pointer, else the selected one.
+    function currentRow() {
+        let selected = null
+        for (const child of list.contentItem.children) {
+            if (!child.viewModel || !child.removeItemAction)
+                continue
+            if (child.hovered)
+                return child
+            if (root.selectedItem && child.viewModel === root.selectedItem)
+                selected = child
+        }
+        return selected
+    }
+    function triggerOnCurrentRow(actionName) {
+        const row = currentRow()
+        if (row && row[actionName].enabled)
+            row[actionName].trigger()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Delete]
+        enabled: root.rowShortcutsEnabled && list.count > 0 && !NeskoSingletones.MessageDialog.opened
+        onActivated: root.triggerOnCurrentRow("removeItemAction")
+    }
+    Shortcut {
+        sequence: "Shift+Delete"
+        enabled: root.rowShortcutsEnabled && list.count > 0 && !NeskoSingletones.MessageDialog.opened
+        onActivated: root.triggerOnCurrentRow("removeFileAction")
+    }
 
     function addItems(source) {
         if (!viewModel)
@@ -100,6 +134,7 @@ FocusScope {
             clearItemsAction: root.clearItemsAction
             onPostViewRequested: function(item) { root.postViewRequested(item) }
             onAddItemsRequested: function(source) { root.addItems(source) }
+            onSelectRequested: root.selectedItem = viewModel
         }
     }
 
