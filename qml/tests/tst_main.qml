@@ -68,9 +68,14 @@ Item {
             compare(content.title, "Are you sure that you want to quit?")
             compare(content.description, "Some compressions are not finished yet.")
             compare(content.buttonsRowModel.map(function(b) { return b.text }), ["Quit", "Cancel"])
+            // A second quit request while the question is open queues no second question.
+            compare(main.dialogCanClose(), false)
+            compare(NeskoSingletones.MessageDialog.queue.length, 0)
             // Cancel keeps the window, and the next close asks again.
             mouseClick(findChild(content, "rejectButton"))
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+            wait(300)
+            verify(!NeskoSingletones.MessageDialog.opened)
             compare(main.dialogCanClose(), false)
             tryCompare(NeskoSingletones.MessageDialog, "opened", true)
         }
