@@ -2,8 +2,10 @@
 # End-to-end run of the application under Xvfb, in a temporary home: three image files are put on
 # the clipboard as a URI list, pasted into the main window with Ctrl+V, and compressed into the
 # output folder; the outputs are checked with ffprobe, the application is quit with Ctrl+Q and its
-# log is checked for errors. With SCREENSHOTS=<folder>, screenshots of the main window with the
-# finished list, the settings window and the comparison window are saved there.
+# log is checked for errors. Then a start whose main window fails to load must show a message and
+# end with a failure code. With SCREENSHOTS=<folder>, screenshots of the main window with the
+# finished list, the settings window, the comparison window (also in full screen) and the message
+# of the failed start are saved there.
 # Usage: paste_test.sh <application binary>
 set -u
 app=$1
@@ -130,6 +132,12 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     xdotool mousemove --window "$window" 400 286 sleep 0.5
     xdotool mousemove --window "$window" $((WIDTH / 2 + 418)) 286 sleep 0.3 click 1
     shot comparison-window.png
+    # Full screen: the window fills the main window and its bottom row stays on screen; the button
+    # that leaves full screen sits at the right end of that row, 40 pixels from the corner.
+    xdotool mousemove --window "$window" $((WIDTH / 2 + 360)) $((HEIGHT / 2 + 228)) sleep 0.3 click 1
+    shot comparison-full-screen.png
+    xdotool mousemove --window "$window" $((WIDTH - 40)) $((HEIGHT - 11 - 40)) sleep 0.3 click 1
+    shot comparison-left-full-screen.png
     xdotool key --clearmodifiers Escape
     sleep 0.5
 fi
@@ -153,3 +161,36 @@ if grep -E '\[(error|fatal)\]' "$log_file"; then
     fail "the log has errors"
 fi
 echo "PASS: three files pasted and compressed, quit cleanly"
+
+# A main window that fails to load: a stand-in for a Qt Quick module, found first on the QML
+# import path, names a plug-in that does not exist. The application says so in a message box and
+# ends with a failure code.
+broken="$work/broken-imports/QtQuick/Controls"
+mkdir -p "$broken"
+printf 'module QtQuick.Controls\nplugin missingcontrolsplugin\n' >"$broken/qmldir"
+QML_IMPORT_PATH="$work/broken-imports" QT_QPA_PLATFORM=xcb "$app" >"$work/broken.out" 2>&1 &
+app_pid=$!
+message=""
+for _ in $(seq 1 150); do
+    message=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+    [ -n "$message" ] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.2
+done
+[ -n "$message" ] || { cat "$work/broken.out" >&2; fail "no message about the main window"; }
+if [ -n "${SCREENSHOTS:-}" ]; then
+    sleep 1
+    ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/main-window-failed.png" || fail "screenshot"
+fi
+xdotool windowfocus --sync "$message" key --clearmodifiers Return
+for _ in $(seq 1 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the application did not end after the message"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || { cat "$work/broken.out" >&2; fail "a failed start ended with $status"; }
+grep -rq "ShowFailed" "$XDG_DATA_HOME" --include="*.log" || fail "the failed start is not in the log"
+echo "PASS: a main window that fails to load is reported and ends the run with $status"
