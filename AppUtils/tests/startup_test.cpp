@@ -83,6 +83,7 @@ TEST_F(StartUpFixture, MainWindowThatFailsToLoadIsShownAsAMessageAndEndsTheRunWi
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.process().exitCode(), 1);
+    child.waitForLine(QStringLiteral("probe: exit"), 1000);
     const QStringList lines = probes(child);
     EXPECT_TRUE(lines.contains(QStringLiteral("message The main window could not be loaded. The application will close.")))
         << lines.join(QLatin1Char('\n')).toStdString();

@@ -183,9 +183,9 @@ TEST_F(MainTest, ResultOfAMissedSizeTargetIsOfferedAndDeletedWithItsItem) {
     ASSERT_TRUE(waitAll());
     ASSERT_EQ(outputFiles(), (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("b.jpeg")}));
     for (MediaItem* item : items()) {
-        EXPECT_EQ(item->state(), MediaItem::ErrorState) << item->title();
-        EXPECT_EQ(item->error(), MediaItem::CompressError) << item->title();
-        EXPECT_TRUE(item->outputAvailable()) << item->title();
+        EXPECT_EQ(item->state(), MediaItem::ErrorState) << item->title().toStdString();
+        EXPECT_EQ(item->error(), MediaItem::CompressError) << item->title().toStdString();
+        EXPECT_TRUE(item->outputAvailable()) << item->title().toStdString();
         EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
     }
     // Removing an item with its file, and "Delete Files" for the rest, leave nothing behind.

@@ -25,16 +25,20 @@ FocusScope {
 
     // The row the Delete keys act on: the one under the pointer, else the selected one.
     function currentRow() {
-        let selected = null
-        for (const child of list.contentItem.children) {
-            if (!child.viewModel || !child.removeItemAction)
-                continue
-            if (child.hovered)
-                return child
-            if (root.selectedItem && child.viewModel === root.selectedItem)
-                selected = child
+        if (pointer.hovered) {
+            const position = pointer.point.position
+            const hovered = list.itemAt(position.x + list.contentX, position.y + list.contentY)
+            if (hovered && hovered.viewModel && hovered.removeItemAction)
+                return hovered
         }
-        return selected
+        if (!root.selectedItem)
+            return null
+        const rows = list.contentItem.children
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].removeItemAction && rows[i].viewModel === root.selectedItem)
+                return rows[i]
+        }
+        return null
     }
     function triggerOnCurrentRow(actionName) {
         const row = currentRow()
@@ -122,6 +126,7 @@ FocusScope {
         Keys.onUpPressed: scrollBar.decrease()
         Keys.onDownPressed: scrollBar.increase()
         C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
+        HoverHandler { id: pointer }
         readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0
 
         delegate: Views.MediaItem {

@@ -95,9 +95,10 @@ Item {
             return { main: main, list: list, items: items }
         }
         function rowOf(list, item) {
-            for (const child of list.contentItem.children)
-                if (child.viewModel === item)
-                    return child
+            const rows = list.contentItem.children
+            for (let i = 0; i < rows.length; ++i)
+                if (rows[i].viewModel === item)
+                    return rows[i]
             return null
         }
         function callsOf(items) { return items.map(function(item) { return item.calls.join(",") }) }
@@ -138,17 +139,22 @@ Item {
         function test_delete_keys_act_on_the_selected_row_when_none_is_hovered() {
             const w = windowWithRows()
             mouseClick(rowOf(w.list, w.items[2]), 200, 30)
+            // Over another row that one acts, also right after a click elsewhere.
+            mouseMove(rowOf(w.list, w.items[0]), 200, 30)
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[0], "calls", ["delete false"])
+            compare(callsOf(w.items), ["delete false", "", ""])
+            // Away from the rows, the selected one acts.
             mouseMove(w.main, 500, 690)
-            tryVerify(function() { return !rowOf(w.list, w.items[2]).hovered })
             keyClick(Qt.Key_Delete)
             tryCompare(w.items[2], "calls", ["delete false"])
-            compare(callsOf(w.items), ["", "", "delete false"])
+            compare(callsOf(w.items), ["delete false", "", "delete false"])
             // While a window of the dialog layer covers the list, the keys are off.
             w.main.showOptimizationTab()
             tryVerify(function() { return w.main.dialogLoader.active })
             keyClick(Qt.Key_Delete)
             wait(50)
-            compare(callsOf(w.items), ["", "", "delete false"])
+            compare(callsOf(w.items), ["delete false", "", "delete false"])
         }
 
         function test_parameters_open_the_settings_on_the_optimisation_page() {
