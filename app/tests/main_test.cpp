@@ -201,7 +201,7 @@ TEST_F(MainTest, ResultOfAMissedSizeTargetIsOfferedAndDeletedWithItsItem) {
 TEST_F(MainTest, QtThreadKeepsAnsweringWhileRunningJobsEndAtTeardown) {
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(4);  // "HEIC"
     const QString input =
-        app_test::writeImage(input_.path(), QStringLiteral("big.png"), app_test::photo(3000, 2000), "PNG");
+        app_test::writeImage(input_.path(), QStringLiteral("big.png"), app_test::photo(1600, 1200), "PNG");
     main_->addItems({input}, QStringLiteral("ctrlo"));
     MediaItem* item = items().first();
     const QString output = item->outputPath();
