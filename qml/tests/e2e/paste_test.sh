@@ -132,11 +132,11 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     xdotool mousemove --window "$window" 400 286 sleep 0.5
     xdotool mousemove --window "$window" $((WIDTH / 2 + 418)) 286 sleep 0.3 click 1
     shot comparison-window.png
-    # Full screen: the window fills the main window and its bottom row stays on screen; the button
-    # that leaves full screen sits at the right end of that row, 40 pixels from the corner.
-    xdotool mousemove --window "$window" $((WIDTH / 2 + 360)) $((HEIGHT / 2 + 228)) sleep 0.3 click 1
+    # Full screen: the window fills the space below the 30-pixel menu bar and its bottom row stays
+    # on screen; the button that leaves full screen sits at the right end of that row.
+    xdotool mousemove --window "$window" $((WIDTH / 2 + 361)) $(((HEIGHT + 30) / 2 + 239)) sleep 0.3 click 1
     shot comparison-full-screen.png
-    xdotool mousemove --window "$window" $((WIDTH - 40)) $((HEIGHT - 11 - 40)) sleep 0.3 click 1
+    xdotool mousemove --window "$window" $((WIDTH - 39)) $((HEIGHT - 29)) sleep 0.3 click 1
     shot comparison-left-full-screen.png
     xdotool key --clearmodifiers Escape
     sleep 0.5
@@ -162,13 +162,10 @@ if grep -E '\[(error|fatal)\]' "$log_file"; then
 fi
 echo "PASS: three files pasted and compressed, quit cleanly"
 
-# A main window that fails to load: a stand-in for a Qt Quick module, found first on the QML
-# import path, names a plug-in that does not exist. The application says so in a message box and
-# ends with a failure code.
-broken="$work/broken-imports/QtQuick/Controls"
-mkdir -p "$broken"
-printf 'module QtQuick.Controls\nplugin missingcontrolsplugin\n' >"$broken/qmldir"
-QML_IMPORT_PATH="$work/broken-imports" QT_QPA_PLATFORM=xcb "$app" >"$work/broken.out" 2>&1 &
+# A main window that fails to load: Qt's own setting names a controls style that does not exist,
+# so the window's controls cannot be imported. The application says so in a message box and ends
+# with a failure code.
+QT_QUICK_CONTROLS_STYLE=NoSuchStyle QT_QPA_PLATFORM=xcb "$app" >"$work/broken.out" 2>&1 &
 app_pid=$!
 message=""
 for _ in $(seq 1 150); do
