@@ -138,6 +138,10 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     shot comparison-full-screen.png
     xdotool mousemove --window "$window" $((WIDTH - 39)) $((HEIGHT - 29)) sleep 0.3 click 1
     shot comparison-left-full-screen.png
+    # Near the top-left corner: the picture area's grey in full screen, the dimmed list after.
+    corner() { convert "$SCREENSHOTS/$1" -format "%[pixel:p{30,100}]" info:; }
+    [ "$(corner comparison-full-screen.png)" = "srgb(196,196,196)" ] || fail "full screen does not fill the window"
+    [ "$(corner comparison-left-full-screen.png)" != "srgb(196,196,196)" ] || fail "full screen was not left"
     xdotool key --clearmodifiers Escape
     sleep 0.5
 fi
