@@ -18,6 +18,9 @@
 
 #include <boost/asio/thread_pool.hpp>
 
+#include <cstdlib>
+#include <exception>
+
 namespace {
 
 // The registrations of the libraries' and the product's types, queued before main runs; they run
@@ -60,12 +63,15 @@ int main(int argc, char** argv) {
         "Mozilla/5.0 (Windows NT 6.3; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/33.0.1750.117 "
         "Safari/537.36");
     int result = 0;
-    {
+    try {
         auto requestsPool = velmora::http::HttpRequestsPool::create(context, 20);
         ZeltoImageCompressor::AppInitializer initializer(QStringLiteral("qrc:/qml/Main.qml"), desc, context,
                                                          requestsPool);
         requestsPool.reset();
         result = initializer.run(argc, argv);
+    } catch (const std::exception&) {
+        // Start-up failed (the main window did not load): it was logged and shown to the user.
+        result = EXIT_FAILURE;
     }
     return result;
 }

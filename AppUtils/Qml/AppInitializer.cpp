@@ -121,6 +121,10 @@ int AppInitializer::runApp(const QSharedPointer<SoftwareUpdate::Manager>& manage
         const QString text = QString::fromUtf8(error.what());
         Feedback::Analytics::addEvent(QStringLiteral("Dialog"), QStringLiteral("ShowFailed"), text);
         Base::Log::error(QStringLiteral("ShowFailed"), text);
+        // The user learns why nothing appears before start-up ends.
+        dialogService->showMessageDialog(
+            QCoreApplication::translate("AppInitializer", "The main window could not be loaded. The application will close."),
+            Mvvm::Qml::Dialog::CriticalIcon, QString(), QVariantList(), -1, -1, QString(), text);
         throw std::exception();
     }
     if (auto* mainViewModel = qobject_cast<MainViewModel*>(viewModel.get()))

@@ -148,4 +148,26 @@ TEST_F(StartUpFixture, OnlyTheFirstInstanceSendsTheReportsOfEarlierCrashes) {
     EXPECT_TRUE(finishWithEvents(next));
 }
 
+TEST_F(StartUpFixture, MainWindowThatFailsToLoadIsShownAsAMessageAndEndsTheRunWithAFailure) {
+    acceptAgreementBefore();
+    QFile broken(home.path() + QStringLiteral("/Broken.qml"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("import QtQuick\nItem { noSuchProperty: 1 }\n");
+    broken.close();
+    environment.insert(QStringLiteral("TEST_MAIN_QML"), QUrl::fromLocalFile(broken.fileName()).toString());
+    base_test::ChildProcess child(QStringLiteral(TEST_PRODUCT), {}, environment);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.process().exitCode(), 1);
+    child.waitForLine(QStringLiteral("probe: exit"), 1000);
+    const QStringList lines = probes(child);
+    EXPECT_TRUE(lines.contains(QStringLiteral("message The main window could not be loaded. The application will close.")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(lines.filter(QStringLiteral("message details ")).filter(QStringLiteral("noSuchProperty")).isEmpty())
+        << lines.join(QLatin1Char('\n')).toStdString();
+    expectInOrder(lines, {QStringLiteral("message The main window"), QStringLiteral("start-up failed"),
+                          QStringLiteral("exit 1")});
+    EXPECT_FALSE(logLines(child).filter(QStringLiteral("ShowFailed")).isEmpty());
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -20,6 +22,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using ViewModel::MediaItem;
 
@@ -162,6 +166,74 @@ TEST_F(MainTest, DeletingFilesRemovesOnlyWhatItemsWrote) {
     EXPECT_FALSE(QFileInfo::exists(removed));
     EXPECT_TRUE(QFileInfo::exists(kept));
     EXPECT_TRUE(QFileInfo::exists(users));
+}
+
+TEST_F(MainTest, ResultOfAMissedSizeTargetIsOfferedAndDeletedWithItsItem) {
+    // 1 KB is out of reach even at the lowest quality: the engine writes that result and still
+    // reports the target as missed.
+    auto* toolbar = main_->advancedCompressingSettings();
+    toolbar->extensionTypeList()->setIndex(2);  // "JPEG"
+    toolbar->optimizationList()->setIndex(2);   // "File Size"
+    toolbar->unitList()->setIndex(1);           // "KB"
+    toolbar->setFileSize(1);
+    for (const char* name : {"a.jpg", "b.jpg"})
+        app_test::writeImage(input_.path(), QString::fromLatin1(name), app_test::photo(1200, 900), "JPG", 95);
+    main_->addItems({QDir(input_.path()).filePath(QStringLiteral("a.jpg")), QDir(input_.path()).filePath(QStringLiteral("b.jpg"))},
+                    QStringLiteral("ctrlo"));
+    ASSERT_TRUE(waitAll());
+    ASSERT_EQ(outputFiles(), (QStringList{QStringLiteral("a.jpeg"), QStringLiteral("b.jpeg")}));
+    for (MediaItem* item : items()) {
+        EXPECT_EQ(item->state(), MediaItem::ErrorState) << item->title().toStdString();
+        EXPECT_EQ(item->error(), MediaItem::CompressError) << item->title().toStdString();
+        EXPECT_TRUE(item->outputAvailable()) << item->title().toStdString();
+        EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+    }
+    // Removing an item with its file, and "Delete Files" for the rest, leave nothing behind.
+    items().first()->deleteItem(true);
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("a.jpeg")});
+    main_->clearItems(true);
+    EXPECT_EQ(main_->itemsCount(), 0);
+    EXPECT_EQ(outputFiles(), QStringList());
+}
+
+// After a confirmed quit the view model goes while the engine still encodes: the Qt thread keeps
+// answering (its timers run) until the running job has ended.
+TEST_F(MainTest, QtThreadKeepsAnsweringWhileRunningJobsEndAtTeardown) {
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(4);  // "HEIC"
+    const QString input =
+        app_test::writeImage(input_.path(), QStringLiteral("big.png"), app_test::photo(1600, 1200), "PNG");
+    main_->addItems({input}, QStringLiteral("ctrlo"));
+    MediaItem* item = items().first();
+    const QString output = item->outputPath();
+    QElapsedTimer waiting;
+    waiting.start();
+    while (item->state() == MediaItem::InitState && waiting.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(item->state(), MediaItem::CompressState);
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        ++ticks;
+    });
+    clock.start();
+    timer.start();
+    main_.reset();
+    const qint64 teardown = clock.elapsed();
+    longestGap = std::max(longestGap, teardown - last);
+
+    // The job was running and ended during the teardown, which therefore had to wait for it.
+    EXPECT_TRUE(QFileInfo::exists(output));
+    ASSERT_GT(teardown, 600) << "the job ended too soon to show anything";
+    EXPECT_GT(ticks, 5);
+    EXPECT_LT(longestGap, 300) << "the Qt thread stood still for " << longestGap << " ms of " << teardown;
 }
 
 TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {

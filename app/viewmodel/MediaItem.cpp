@@ -33,12 +33,13 @@ struct MediaItem::OutputClaim {
     explicit OutputClaim(QString path) : path(path), written(std::move(path)) {}
     ~OutputClaim() { release(); }
 
-    // The engine's answer, on its thread.
+    // The engine's answer, on its thread. A job that missed a size target may still have written
+    // its closest result: whatever it left where it writes is its output.
     void jobEnded(bool succeeded, const QString& outputPath) {
         std::lock_guard lock(mutex);
         finished = true;
-        produced = succeeded;
         if (!outputPath.isEmpty()) written = outputPath;
+        produced = succeeded || QFileInfo::exists(written);
         if (produced && discard) QFile::remove(written);
         if (!produced) releaseLocked();
     }
@@ -167,7 +168,7 @@ int MediaItem::savings() const {
 }
 
 bool MediaItem::outputAvailable() const {
-    return (state_ == DoneState || state_ == WarningState) && QFileInfo::exists(outputPath_);
+    return (state_ == DoneState || state_ == WarningState || outputWritten_) && QFileInfo::exists(outputPath_);
 }
 
 FileFormat MediaItem::inputFileFormat() const { return asFileFormat(inputExtension_); }
@@ -313,6 +314,8 @@ void MediaItem::onCompressFinished(std::error_code code, std::string outputPath)
         emit titleChanged();
     }
     const QFileInfo output(outputPath_);
+    // Set before the state, which tells QML that outputAvailable may have changed.
+    outputWritten_ = output.exists();
     if (code) {
         setState(ErrorState);
         setError(CompressError);

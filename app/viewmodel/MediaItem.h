@@ -166,6 +166,8 @@ private:
     State state_ = InitState;
     Error error_ = NoError;
     bool showInputAvailable_ = false;
+    // The job left a file at the output path, also when it failed (a size target out of reach).
+    bool outputWritten_ = false;
     std::shared_ptr<OutputClaim> claim_;
 };
 

@@ -7,9 +7,14 @@
 #include "softwareupdate/Manager.h"
 #include "velmora/compressor/CompressionService.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSettings>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <system_error>
 
 namespace ViewModel {
 
@@ -64,9 +69,21 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
 
 Settings::~Settings() {
     // Queued jobs are dropped and running ones finish before the service goes; jobs still waiting
-    // for their turn never start.
+    // for their turn never start. Running jobs may take seconds (a large HEIC picture): the Qt
+    // thread keeps answering meanwhile, so that a window still on screen is redrawn and timers run,
+    // but takes no user input.
     imageJobQueue_->close();
-    context_->dispose();
+    std::future<void> disposed;
+    try {
+        disposed = std::async(std::launch::async, [context = context_] { context->dispose(); });
+    } catch (const std::system_error&) {
+        context_->dispose();
+    }
+    if (disposed.valid()) {
+        while (disposed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        disposed.get();
+    }
     context_.reset();
     delete presets_;
 }

@@ -24,11 +24,23 @@ NeskoView.Main {
     width: 900
     height: 620
 
+    // The quit question is open or waiting in the message queue.
+    function __quitQuestionPending(title) {
+        const dialog = NeskoSingletones.MessageDialog
+        if (dialog.opened && dialog.content && dialog.content.title === title)
+            return true
+        return (dialog.queue || []).some(function(message) { return message.title === title })
+    }
+
     dialogCanClose: function() {
         if (!root.viewModel || root.viewModel.compressCount <= 0 || root.__quitConfirmed)
             return true
         const dialog = NeskoSingletones.MessageDialog
-        dialog.title = qsTr("Are you sure that you want to quit?")
+        const title = qsTr("Are you sure that you want to quit?")
+        // A second quit request while the question is still to be answered asks nothing more.
+        if (root.__quitQuestionPending(title))
+            return false
+        dialog.title = title
         dialog.text = qsTr("Some compressions are not finished yet.")
         dialog.iconType = NeskoSingletones.MessageDialog.InfoIcon
         dialog.buttons = [
@@ -169,6 +181,7 @@ NeskoView.Main {
         anchors.topMargin: toolBarView.height + 16
         viewModel: root.viewModel
         focus: true
+        rowShortcutsEnabled: !root.dialogLoader.active && !root.controlPanelPopup.opened
         onPostViewRequested: function(item) { root.showPostView(item) }
     }
 

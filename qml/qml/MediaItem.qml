@@ -14,9 +14,12 @@ Item {
     required property bool isLastItem
     signal postViewRequested(var currentItem)
     signal addItemsRequested(string source)
+    // A click on the row makes it the list's selected row.
+    signal selectRequested()
     property C.Action clearItemsAction: null
 
     readonly property int __state: viewModel ? viewModel.state : -1
+    readonly property bool __waiting: __state === Application.MediaItemViewModel.InitState
     readonly property string descriptionText: {
         if (!viewModel)
             return ""
@@ -95,19 +98,21 @@ Item {
         enabled: !!root.viewModel && root.viewModel.outputAvailable
         onTriggered: root.viewModel.viewOutput()
     }
+    // Delete and Shift+Delete reach these through the list, for its current row only.
     C.Action {
         id: removeFileAction
         enabled: !!root.viewModel
-        shortcut: "Shift+Delete"
         onTriggered: root.askRemoveFile()
     }
     C.Action {
         id: removeItemAction
         enabled: !!root.viewModel
-        shortcut: StandardKey.Delete
         onTriggered: root.viewModel.deleteItem()
     }
     readonly property alias compareAvailable: compareAction.enabled
+    readonly property alias removeFileAction: removeFileAction
+    readonly property alias removeItemAction: removeItemAction
+    readonly property bool hovered: rowArea.containsMouse || buttons.hovered
 
     Rectangle {
         anchors.fill: parent
@@ -129,6 +134,7 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: true
+        onPressed: root.selectRequested()
         onClicked: function(mouse) {
             if (mouse.button === Qt.RightButton)
                 root.openContextMenu(mouse.x, mouse.y)
@@ -163,6 +169,7 @@ Item {
             source: !root.viewModel ? ""
                   : root.viewModel.outputExtension.toLowerCase() === "pdf" ? "qrc:/image/icon-pdf.png"
                   : root.viewModel.thumbnail !== "" ? "image://thumbnailProvider/" + root.viewModel.thumbnail
+                  : root.__waiting ? ""
                   : "qrc:/image/exclamation.png"
         }
         Rectangle {
@@ -174,6 +181,14 @@ Item {
                  : Gui.Theme.palette.blackBaseColor
             opacity: root.__state === Application.MediaItemViewModel.ErrorState
                      || root.__state === Application.MediaItemViewModel.WarningState ? 0.4 : 0.6
+        }
+        // A row waiting for its input to be decoded has no picture yet: it shows that it waits.
+        NeskoGui.StaticSpinner {
+            objectName: "waitingMark"
+            anchors.centerIn: parent
+            visible: root.__waiting
+            running: visible
+            color: Gui.Theme.palette.whiteBaseColor
         }
         Gui.ColoredImage {
             objectName: "thumbnailMark"

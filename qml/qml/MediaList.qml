@@ -18,6 +18,44 @@ FocusScope {
         onTriggered: root.askClearItems()
     }
     signal postViewRequested(var currentItem)
+    // The item of the row picked last with a click; null once that row is gone.
+    property var selectedItem: null
+    // Off while a window or question covers the list.
+    property bool rowShortcutsEnabled: true
+
+    // The row the Delete keys act on: the one under the pointer, else the selected one.
+    function currentRow() {
+        if (pointer.hovered) {
+            const position = pointer.point.position
+            const hovered = list.itemAt(position.x + list.contentX, position.y + list.contentY)
+            if (hovered && hovered.viewModel && hovered.removeItemAction)
+                return hovered
+        }
+        if (!root.selectedItem)
+            return null
+        const rows = list.contentItem.children
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].removeItemAction && rows[i].viewModel === root.selectedItem)
+                return rows[i]
+        }
+        return null
+    }
+    function triggerOnCurrentRow(actionName) {
+        const row = currentRow()
+        if (row && row[actionName].enabled)
+            row[actionName].trigger()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Delete]
+        enabled: root.rowShortcutsEnabled && list.count > 0 && !NeskoSingletones.MessageDialog.opened
+        onActivated: root.triggerOnCurrentRow("removeItemAction")
+    }
+    Shortcut {
+        sequence: "Shift+Delete"
+        enabled: root.rowShortcutsEnabled && list.count > 0 && !NeskoSingletones.MessageDialog.opened
+        onActivated: root.triggerOnCurrentRow("removeFileAction")
+    }
 
     function addItems(source) {
         if (!viewModel)
@@ -88,6 +126,7 @@ FocusScope {
         Keys.onUpPressed: scrollBar.decrease()
         Keys.onDownPressed: scrollBar.increase()
         C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
+        HoverHandler { id: pointer }
         readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0
 
         delegate: Views.MediaItem {
@@ -100,6 +139,7 @@ FocusScope {
             clearItemsAction: root.clearItemsAction
             onPostViewRequested: function(item) { root.postViewRequested(item) }
             onAddItemsRequested: function(source) { root.addItems(source) }
+            onSelectRequested: root.selectedItem = viewModel
         }
     }
 

@@ -13,12 +13,13 @@ FocusScope {
     property var currentItem: null
     property int screenState: PostViewWindow.ScreenState.SplitScreen
     readonly property int preferredHeight: (Window.window ? Window.window.height : 0) - 90
-    readonly property int maxHeight: 537
+    // The dialog layer sizes its popup by maxHeight: in full screen it is the full-screen height.
+    readonly property int maxHeight: fullScreen ? fullScreenHeight : 537
     property bool fullScreen: false
     readonly property int fullScreenWidth: Window.window ? Window.window.width : 0
     readonly property int fullScreenHeight: (Window.window ? Window.window.height : 0) - 22
     readonly property int screenWidth: 800
-    readonly property int screenHeight: Math.min(preferredHeight, maxHeight)
+    readonly property int screenHeight: Math.min(preferredHeight, 537)
     property real zoom: 1.0
     property real previousZoom: 1.0
     property real paintedWidth: 0

@@ -11,12 +11,36 @@ Item {
     height: 700
 
     Component { id: mainComponent; Views.Main { width: 1000; height: 700 } }
+    Component {
+        id: itemComponent
+        QtObject {
+            property string title: "photo"
+            property string thumbnail: ""
+            property string inputPath: ""
+            property string outputPath: "file:///tmp/out/photo.jpg"
+            property string inputExtension: "jpg"
+            property string outputExtension: "jpg"
+            property string inputSize: "2.4 MB"
+            property string outputSize: "1.1 MB"
+            property int savings: 54
+            property int state: 2
+            property int error: 0
+            property bool showInputAvailable: false
+            property bool outputAvailable: true
+            property var calls: []
+            function deleteItem(deleteFile) { calls = calls.concat(["delete " + !!deleteFile]) }
+            function showInput() {}
+            function showOutput() {}
+            function viewOutput() {}
+        }
+    }
 
     TestCase {
         name: "MainWindow"
         when: windowShown
 
         function cleanup() {
+            dataContext.mediaItems.clear()
             dataContext.compressCount = 0
             dataContext.itemsCount = 0
             if (NeskoSingletones.MessageDialog.opened)
@@ -44,11 +68,93 @@ Item {
             compare(content.title, "Are you sure that you want to quit?")
             compare(content.description, "Some compressions are not finished yet.")
             compare(content.buttonsRowModel.map(function(b) { return b.text }), ["Quit", "Cancel"])
+            // A second quit request while the question is open queues no second question.
+            compare(main.dialogCanClose(), false)
+            compare(NeskoSingletones.MessageDialog.queue.length, 0)
             // Cancel keeps the window, and the next close asks again.
             mouseClick(findChild(content, "rejectButton"))
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+            wait(300)
+            verify(!NeskoSingletones.MessageDialog.opened)
             compare(main.dialogCanClose(), false)
             tryCompare(NeskoSingletones.MessageDialog, "opened", true)
+        }
+
+        // A main window listing three rows, the pointer away from them.
+        function windowWithRows() {
+            const main = createTemporaryObject(mainComponent, top)
+            const items = []
+            for (let i = 0; i < 3; ++i) {
+                items.push(createTemporaryObject(itemComponent, top, { title: "photo " + i }))
+                dataContext.mediaItems.append({ object: items[i] })
+            }
+            const list = findChild(main, "mediaListView")
+            tryCompare(list, "count", 3)
+            tryVerify(function() { return rowOf(list, items[2]) !== null })
+            mouseMove(main, 500, 690)
+            return { main: main, list: list, items: items }
+        }
+        function rowOf(list, item) {
+            const rows = list.contentItem.children
+            for (let i = 0; i < rows.length; ++i)
+                if (rows[i].viewModel === item)
+                    return rows[i]
+            return null
+        }
+        function callsOf(items) { return items.map(function(item) { return item.calls.join(",") }) }
+
+        function test_delete_keys_act_on_the_hovered_row_only() {
+            const w = windowWithRows()
+            // Nothing hovered or selected: the keys do nothing.
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            wait(50)
+            compare(callsOf(w.items), ["", "", ""])
+            verify(!NeskoSingletones.MessageDialog.opened)
+
+            mouseMove(rowOf(w.list, w.items[1]), 200, 30)
+            tryVerify(function() { return rowOf(w.list, w.items[1]).hovered })
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[1], "calls", ["delete false"])
+            compare(callsOf(w.items), ["", "delete false", ""])
+
+            // Shift+Delete asks first, with the question's own texts, for the hovered row.
+            mouseMove(rowOf(w.list, w.items[0]), 200, 30)
+            tryVerify(function() { return rowOf(w.list, w.items[0]).hovered })
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            tryCompare(NeskoSingletones.MessageDialog, "opened", true)
+            const content = NeskoSingletones.MessageDialog.content
+            compare(content.title, "Are you sure that you want to permanently remove this file?")
+            compare(content.description, "You can't undo this action.")
+            compare(content.buttonsRowModel.map(function(b) { return b.text }), ["Remove", "Cancel"])
+            // A second press while the question is open asks nothing more.
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            keyClick(Qt.Key_Delete)
+            mouseClick(findChild(content, "acceptButton"))
+            tryCompare(w.items[0], "calls", ["delete true"])
+            compare(callsOf(w.items), ["delete true", "delete false", ""])
+            tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+        }
+
+        function test_delete_keys_act_on_the_selected_row_when_none_is_hovered() {
+            const w = windowWithRows()
+            mouseClick(rowOf(w.list, w.items[2]), 200, 30)
+            // Over another row that one acts, also right after a click elsewhere.
+            mouseMove(rowOf(w.list, w.items[0]), 200, 30)
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[0], "calls", ["delete false"])
+            compare(callsOf(w.items), ["delete false", "", ""])
+            // Away from the rows, the selected one acts.
+            mouseMove(w.main, 500, 690)
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[2], "calls", ["delete false"])
+            compare(callsOf(w.items), ["delete false", "", "delete false"])
+            // While a window of the dialog layer covers the list, the keys are off.
+            w.main.showOptimizationTab()
+            tryVerify(function() { return w.main.dialogLoader.active })
+            keyClick(Qt.Key_Delete)
+            wait(50)
+            compare(callsOf(w.items), ["delete false", "", "delete false"])
         }
 
         function test_parameters_open_the_settings_on_the_optimisation_page() {

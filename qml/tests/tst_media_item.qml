@@ -101,6 +101,28 @@ Item {
             compare(findChild(row(data.props), "thumbnail").source.toString().toLowerCase(), data.source.toLowerCase())
         }
 
+        // A row waiting for its input to be decoded has no picture yet: it shows the waiting mark,
+        // never the exclamation picture of an error.
+        function test_waiting_row_shows_the_waiting_state_data() {
+            return [
+                { tag: "waiting", props: { state: 0 }, waiting: true, source: "" },
+                { tag: "compressing with its thumbnail", props: { state: 1, thumbnail: "7" }, waiting: false,
+                  source: "image://thumbnailprovider/7" },
+                { tag: "failed without a picture", props: { state: 4, error: 5 }, waiting: false,
+                  source: "qrc:/image/exclamation.png" },
+            ]
+        }
+        function test_waiting_row_shows_the_waiting_state(data) {
+            const view = row(data.props)
+            compare(findChild(view, "thumbnail").source.toString().toLowerCase(), data.source)
+            compare(findChild(view, "waitingMark").visible, data.waiting)
+            compare(findChild(view, "waitingMark").running, data.waiting)
+            if (data.waiting) {
+                verify(!findChild(view, "thumbnailMark").visible)
+                verify(findChild(view, "thumbnailOverlay").visible)
+            }
+        }
+
         function test_comparison_offered_only_between_pictures_data() {
             return [
                 { tag: "jpeg to jpeg", props: {}, compare: true },

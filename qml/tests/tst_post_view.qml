@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import velmora.gui 1.1 as Gui
 import "qrc:/qml/postview.js" as PostView
 import "qrc:/qml" as Views
 
@@ -20,6 +21,14 @@ Item {
         property int savings: 54
     }
     Component { id: windowComponent; Views.PostViewWindow { currentItem: item } }
+    // The dialog layer of a main window, below its 30-pixel menu bar.
+    Item {
+        id: layerHolder
+        y: 30
+        width: top.width
+        height: top.height - 30
+    }
+    Component { id: layerComponent; Gui.ModalDialog {} }
 
     TestCase {
         name: "ComparisonWindow"
@@ -139,6 +148,38 @@ Item {
             compare(window.zoom, 1)
             window.fullScreen = true
             compare(window.implicitWidth, window.fullScreenWidth)
+        }
+
+        // Shown through the dialog layer as the main window shows it: full screen fills the window
+        // and the bottom row, with the button that leaves full screen, stays inside it.
+        function test_full_screen_in_the_dialog_layer_keeps_every_control_reachable() {
+            const layer = createTemporaryObject(layerComponent, layerHolder)
+            layer.showDialog(windowComponent)
+            tryVerify(function() { return layer.item !== null && layer.active })
+            const window = layer.item
+            tryCompare(window, "height", 537)
+            const button = findChild(window, "fullScreenButton")
+            mouseClick(button)
+            verify(window.fullScreen)
+            // The window less 22 pixels is more than the layer has: the layer's height wins.
+            compare(window.maxHeight, top.height - 22)
+            compare(window.height, layerHolder.height)
+            compare(window.width, top.width)
+            tryVerify(function() { return window.mapToItem(top, 0, 0).y >= 0 })
+            for (const name of ["fullScreenButton", "scaleBox", "twoScreensButton", "postViewDescription"]) {
+                const control = findChild(window, name)
+                const bottom = control.mapToItem(top, 0, control.height).y
+                verify(bottom <= top.height, name + " ends at " + bottom + " in a " + top.height + " window")
+                verify(control.mapToItem(top, 0, 0).y >= layerHolder.y, name + " is above the layer")
+                verify(control.mapToItem(window, 0, control.height).y <= window.height, name + " is cut off")
+            }
+            const area = findChild(window, "imageArea")
+            compare(area.width, top.width - 48)
+            verify(area.height > 413, "the picture area grows to " + area.height)
+            // The button that leaves full screen is reached and clicked.
+            mouseClick(button)
+            verify(!window.fullScreen)
+            tryCompare(window, "height", 537)
         }
 
         function test_description_and_slider() {

@@ -5,6 +5,8 @@
 //   TEST_AGREEMENT_DIR     the folder holding the agreement text
 //   TEST_REJECT_AGREEMENT  "1": the agreement dialog, when it opens, is cancelled
 //   TEST_CRASH_SERVER      the crash-report server (none when unset)
+//   TEST_MAIN_QML          the main window's QML file instead of the product's own; a message box
+//                          that start-up shows is noted ("probe: message ...") and closed
 // A handed-over command line that holds "--probe-quit" ends the run. Built with
 // SHELL_TEST_FAMILY it starts through the family layer instead of the QML layer alone.
 #include "feedback/tests/empty_links.h"
@@ -31,6 +33,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QTimer>
 
@@ -148,11 +151,25 @@ protected:
         QTimer::singleShot(0, application.get(), [] { probe(QStringLiteral("window shown")); });
         if (qEnvironmentVariable("TEST_REJECT_AGREEMENT") == QLatin1String("1"))
             pollAgreement();
+        if (qEnvironmentVariableIsSet("TEST_MAIN_QML"))
+            pollMessageBox();
         return viewModel;
     }
 
 private:
     UrlOpener opener;
+
+    void pollMessageBox() {
+        QTimer::singleShot(20, application.get(), [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                probe(QStringLiteral("message %1").arg(box->text()));
+                probe(QStringLiteral("message details %1").arg(box->detailedText().simplified()));
+                box->done(0);
+                return;
+            }
+            pollMessageBox();
+        });
+    }
 
     void pollAgreement() {
         QTimer::singleShot(20, application.get(), [this] {
@@ -189,9 +206,15 @@ int main(int argc, char** argv) {
         desc.agreementVersion = 1;
         desc.installerGuid = QStringLiteral("00000000-0000-0000-0000-000000000000");
         desc.urlScheme = QStringLiteral("shelltest");
-        {
-            TestProduct product(QStringLiteral("qrc:/shelltest/Main.qml"), desc, context, pool, QString());
+        const QString mainQml = qEnvironmentVariableIsSet("TEST_MAIN_QML") ? qEnvironmentVariable("TEST_MAIN_QML")
+                                                                            : QStringLiteral("qrc:/shelltest/Main.qml");
+        // As a product's main does: a start-up that fails ends the process with a failure code.
+        try {
+            TestProduct product(mainQml, desc, context, pool, QString());
             result = product.run(argc, argv);
+        } catch (const std::exception&) {
+            probe(QStringLiteral("start-up failed"));
+            result = 1;
         }
         probe(QStringLiteral("exit %1").arg(result));
     }

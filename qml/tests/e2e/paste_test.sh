@@ -2,8 +2,10 @@
 # End-to-end run of the application under Xvfb, in a temporary home: three image files are put on
 # the clipboard as a URI list, pasted into the main window with Ctrl+V, and compressed into the
 # output folder; the outputs are checked with ffprobe, the application is quit with Ctrl+Q and its
-# log is checked for errors. With SCREENSHOTS=<folder>, screenshots of the main window with the
-# finished list, the settings window and the comparison window are saved there.
+# log is checked for errors. Then a start whose main window fails to load must show a message and
+# end with a failure code. With SCREENSHOTS=<folder>, screenshots of the main window with the
+# finished list, the settings window, the comparison window (also in full screen) and the message
+# of the failed start are saved there.
 # Usage: paste_test.sh <application binary>
 set -u
 app=$1
@@ -130,6 +132,16 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     xdotool mousemove --window "$window" 400 286 sleep 0.5
     xdotool mousemove --window "$window" $((WIDTH / 2 + 418)) 286 sleep 0.3 click 1
     shot comparison-window.png
+    # Full screen: the window fills the space below the 30-pixel menu bar and its bottom row stays
+    # on screen; the button that leaves full screen sits at the right end of that row.
+    xdotool mousemove --window "$window" $((WIDTH / 2 + 361)) $(((HEIGHT + 30) / 2 + 239)) sleep 0.3 click 1
+    shot comparison-full-screen.png
+    xdotool mousemove --window "$window" $((WIDTH - 39)) $((HEIGHT - 29)) sleep 0.3 click 1
+    shot comparison-left-full-screen.png
+    # Near the top-left corner: the picture area's grey in full screen, the dimmed list after.
+    corner() { convert "$SCREENSHOTS/$1" -format "%[pixel:p{30,100}]" info:; }
+    [ "$(corner comparison-full-screen.png)" = "srgb(196,196,196)" ] || fail "full screen does not fill the window"
+    [ "$(corner comparison-left-full-screen.png)" != "srgb(196,196,196)" ] || fail "full screen was not left"
     xdotool key --clearmodifiers Escape
     sleep 0.5
 fi
@@ -171,3 +183,33 @@ if grep -E '\[(error|fatal)\]' "$log_file"; then
     fail "the log has errors"
 fi
 echo "PASS: three files pasted and compressed, quit cleanly"
+
+# A main window that fails to load: Qt's own setting names a controls style that does not exist,
+# so the window's controls cannot be imported. The application says so in a message box and ends
+# with a failure code.
+QT_QUICK_CONTROLS_STYLE=NoSuchStyle QT_QPA_PLATFORM=xcb "$app" >"$work/broken.out" 2>&1 &
+app_pid=$!
+message=""
+for _ in $(seq 1 150); do
+    message=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+    [ -n "$message" ] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.2
+done
+[ -n "$message" ] || { cat "$work/broken.out" >&2; fail "no message about the main window"; }
+if [ -n "${SCREENSHOTS:-}" ]; then
+    sleep 1
+    ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/main-window-failed.png" || fail "screenshot"
+fi
+xdotool windowfocus --sync "$message" key --clearmodifiers Return
+for _ in $(seq 1 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the application did not end after the message"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || { cat "$work/broken.out" >&2; fail "a failed start ended with $status"; }
+grep -rq "ShowFailed" "$XDG_DATA_HOME" --include="*.log" || fail "the failed start is not in the log"
+echo "PASS: a main window that fails to load is reported and ends the run with $status"

@@ -80,8 +80,10 @@ Item {
         closePolicy: T.Popup.NoAutoClose
         x: Math.round((root.width - width) / 2)
         y: Math.round((root.height - height) / 2) + slide
-        width: loader.item ? loader.item.implicitWidth : 0
-        height: loader.item ? (loader.item.maxHeight ? loader.item.maxHeight : loader.item.implicitHeight) : 0
+        // Never larger than the layer: a dialog as large as the window (a full-screen view) fills
+        // the layer and keeps its bottom on screen.
+        width: loader.item ? Math.min(loader.item.implicitWidth, root.width) : 0
+        height: loader.item ? Math.min(loader.item.maxHeight ? loader.item.maxHeight : loader.item.implicitHeight, root.height) : 0
         Behavior on width { enabled: root.__animateSize; NumberAnimation { duration: 150 } }
         Behavior on height { enabled: root.__animateSize; NumberAnimation { duration: 150 } }
 
