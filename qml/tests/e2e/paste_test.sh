@@ -63,7 +63,13 @@ ffmpeg -v error -f lavfi -i "testsrc2=size=1280x960" -frames:v 1 -q:v 2 "$inputs
 ffmpeg -v error -f lavfi -i "mandelbrot=size=800x600" -frames:v 1 "$inputs/second.png" || fail "ffmpeg"
 ffmpeg -v error -f lavfi -i "smptebars=size=1024x768" -frames:v 1 -q:v 3 "$inputs/third.jpg" || fail "ffmpeg"
 
-QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+# The desktop's opener is a stand-in that notes what it was asked to open.
+opener="$work/opener"
+mkdir -p "$opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$opener" >"$opener/xdg-open"
+chmod +x "$opener/xdg-open"
+
+PATH="$opener:$PATH" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
 app_pid=$!
 
 window=""
@@ -163,6 +169,18 @@ sleep 0.5
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
 sleep 1
 alive_and_shown "Ctrl+M"
+
+# Help, then Open Log Folder: the folder that holds the log is opened.
+xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" 143 14 click 1 sleep 0.7
+xdotool mousemove --window "$window" 188 120 sleep 0.3 click 1
+for _ in $(seq 1 50); do
+    [ -s "$opener/opened" ] && break
+    sleep 0.1
+done
+log_folder=$(dirname "$log_file")
+opened=$(cat "$opener/opened" 2>/dev/null)
+[ "$opened" = "$(uri "$log_folder")" ] || fail "Open Log Folder opened '$opened', not the log's folder '$log_folder'"
 
 # Quit with the keyboard; nothing is compressing, so no question is asked.
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
