@@ -10,27 +10,14 @@
 set -u
 app=$1
 count=${2:-200}
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-xclip_pids=()
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    for pid in "${xclip_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-for tool in Xvfb xdotool xclip ffmpeg; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+source "$(dirname "$0")/../qml/tests/e2e/session.sh"
+session_require Xvfb xdotool xclip ffmpeg
 
 # The inputs: a few distinct photos made by an independent tool, each copied under many names
 # with a different tail after the picture data (ignored by decoders), so no two files are alike.
@@ -45,47 +32,9 @@ for i in $(seq 1 "$count"); do
     { cat "$source"; printf 'copy %d' "$i"; } >"$inputs/$name"
 done
 
-# A display of our own; Xvfb writes the number it took.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x860x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
-export DISPLAY=":$display_number"
-
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS
-app_name="Zelto Image Compressor"
-output="$HOME/Pictures/$app_name"
-mkdir -p "$output"
-mkdir -p "$XDG_CONFIG_HOME/zelto.app"
-printf '[Agreement]\neula_v1=true\n' >"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
-
-QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
-app_pid=$!
-
-window=""
-for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.out" >&2; fail "the application exited at start"; }
-    sleep 0.2
-done
-[ -n "$window" ] || { cat "$work/app.out" >&2; fail "no main window appeared"; }
-
-uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
-for file in "$inputs"/*; do
-    printf '%s\r\n' "$(uri "$file")"
-done >"$work/uris"
-xclip -selection clipboard -t text/uri-list -i "$work/uris" &
-xclip_pids+=($!)
-for _ in $(seq 1 50); do
-    xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list && break
-    sleep 0.1
-done
-xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
+session_start
+session_start_app 30
+session_clipboard_files "$inputs"/*
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
 idle_kib=$(peak_kib)

@@ -1,0 +1,79 @@
+# The shared set-up of runs of the application under Xvfb, sourced by the end-to-end test and the
+# big-batch benchmark: a temporary work folder, a display of its own, a temporary home in which the
+# agreement was accepted in an earlier run, the application started and its main window found,
+# files put on the clipboard as a URI list, and everything stopped at exit. The sourcing script sets
+# `app` (the application binary) and defines fail().
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+window=""
+xclip_pids=()
+app_name="Zelto Image Compressor"
+
+session_cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    for pid in "${xclip_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap session_cleanup EXIT
+
+# session_require TOOL...: every tool is installed.
+session_require() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+    done
+}
+
+# A display of our own (Xvfb writes the number it took) and a temporary home. The output folder is
+# the user's Pictures folder with the application name; the application does not create it.
+session_start() {
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd "$display_fd" -screen 0 1280x860x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+    export DISPLAY=":$display_number"
+
+    export HOME="$work/home"
+    export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    unset DBUS_SESSION_BUS_ADDRESS
+    output="$HOME/Pictures/$app_name"
+    mkdir -p "$output"
+    mkdir -p "$XDG_CONFIG_HOME/zelto.app"
+    printf '[Agreement]\neula_v1=true\n' >"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
+}
+
+# session_start_app SECONDS [NAME=VALUE...]: starts the application on the display, with the given
+# variables, and waits at most SECONDS for its main window (`app_pid`, `window`).
+session_start_app() {
+    local seconds=$1
+    shift
+    env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+    app_pid=$!
+    window=""
+    for _ in $(seq 1 $((seconds * 5))); do
+        window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.out" >&2; fail "the application exited at start"; }
+        sleep 0.2
+    done
+    [ -n "$window" ] || { cat "$work/app.out" >&2; fail "no main window appeared"; }
+}
+
+uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
+
+# session_clipboard_files FILE...: the files as a URI list on the clipboard; xclip stays to serve it.
+session_clipboard_files() {
+    for file in "$@"; do
+        printf '%s\r\n' "$(uri "$file")"
+    done >"$work/uris"
+    xclip -selection clipboard -t text/uri-list -i "$work/uris" &
+    xclip_pids+=($!)
+    for _ in $(seq 1 50); do
+        xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list && break
+        sleep 0.1
+    done
+    xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
+}
