@@ -69,16 +69,7 @@ awk -v n="$count" -v s="$start" -v f="$finish" -v peak="$peak" -v idle="$idle_ki
         printf "total time %.1f s, %.0f ms per file\n", t, 1000 * t / n
         printf "peak resident memory %.0f MiB (before pasting %.0f MiB)\n", peak / 1024, idle / 1024
     }'
-xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
-for _ in $(seq 1 600); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the application exited with $status"
+session_quit_app 60
 
 if [ -n "${MAX_RSS_MIB:-}" ] && [ "$peak" -gt $((MAX_RSS_MIB * 1024)) ]; then
     fail "peak resident memory $((peak / 1024)) MiB is above $MAX_RSS_MIB MiB"

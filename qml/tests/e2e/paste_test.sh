@@ -130,16 +130,7 @@ opened=$(cat "$opener/opened" 2>/dev/null)
 [ "$opened" = "$(uri "$log_folder")" ] || fail "Open Log Folder opened '$opened', not the log's folder '$log_folder'"
 
 # Quit with the keyboard; nothing is compressing, so no question is asked.
-xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
-for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || { cat "$work/app.out" >&2; fail "the application exited with $status"; }
+session_quit_app 10
 
 [ -n "$log_file" ] || log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"

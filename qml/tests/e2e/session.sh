@@ -77,3 +77,18 @@ session_clipboard_files() {
     done
     xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
 }
+
+# session_quit_app SECONDS: quits with Ctrl+Q (nothing may be compressing, so no question is asked)
+# and requires a clean exit within SECONDS.
+session_quit_app() {
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+    for _ in $(seq 1 $(($1 * 10))); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
+    wait "$app_pid"
+    local status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || { cat "$work/app.out" >&2; fail "the application exited with $status"; }
+}
