@@ -130,7 +130,11 @@ Item {
             // A second press while the question is open asks nothing more.
             keyClick(Qt.Key_Delete, Qt.ShiftModifier)
             keyClick(Qt.Key_Delete)
-            mouseClick(findChild(content, "acceptButton"))
+            // The button column is laid out before the box is drawn; a click lands only after that.
+            const accept = findChild(content, "acceptButton")
+            tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
+            mouseMove(accept)
+            mouseClick(accept)
             tryCompare(w.items[0], "calls", ["delete true"])
             compare(callsOf(w.items), ["delete true", "delete false", ""])
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
