@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
 <context>
+    <name>AppInitializer</name>
+    <message>
+        <source>The main window could not be loaded. The application will close.</source>
+        <translation>No se pudo cargar la ventana principal. La aplicación se cerrará.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayerControls</name>
     <message>
         <source>%1 / %2</source>

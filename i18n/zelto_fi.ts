@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fi_FI" sourcelanguage="en">
 <context>
+    <name>AppInitializer</name>
+    <message>
+        <source>The main window could not be loaded. The application will close.</source>
+        <translation>Pääikkunaa ei voitu ladata. Sovellus suljetaan.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayerControls</name>
     <message>
         <source>%1 / %2</source>

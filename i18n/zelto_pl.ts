@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL" sourcelanguage="en">
 <context>
+    <name>AppInitializer</name>
+    <message>
+        <source>The main window could not be loaded. The application will close.</source>
+        <translation>Nie można wczytać okna głównego. Aplikacja zostanie zamknięta.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayerControls</name>
     <message>
         <source>%1 / %2</source>

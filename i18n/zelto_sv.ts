@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="sv_SE" sourcelanguage="en">
 <context>
+    <name>AppInitializer</name>
+    <message>
+        <source>The main window could not be loaded. The application will close.</source>
+        <translation>Huvudfönstret kunde inte läsas in. Programmet stängs.</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayerControls</name>
     <message>
         <source>%1 / %2</source>

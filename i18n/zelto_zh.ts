@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>AppInitializer</name>
+    <message>
+        <source>The main window could not be loaded. The application will close.</source>
+        <translation>无法加载主窗口。应用程序将关闭。</translation>
+    </message>
+</context>
+<context>
     <name>MediaPlayerControls</name>
     <message>
         <source>%1 / %2</source>
