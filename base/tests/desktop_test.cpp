@@ -53,8 +53,9 @@ bool waitUntil(Condition condition, int timeoutMs = 10000) {
 
 // The longest time the main thread went without turning its event loop: while `start` ran, and
 // then while the loop ran until `done` held. A call that waits for a slow peer shows here as a
-// stall of its whole wait; the limit separates that from none, it is not a speed target.
-constexpr qint64 stallLimitMs = 150;
+// stall of its whole wait; the limit separates that from none, it is not a speed target. The peers
+// here take two seconds to answer, so half of that tells a wait from a loaded machine's slow turn.
+constexpr qint64 stallLimitMs = 1000;
 
 qint64 longestStall(const std::function<void()>& start, const std::function<bool()>& done, int timeoutMs = 10000) {
     QElapsedTimer clock;
