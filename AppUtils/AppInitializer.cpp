@@ -87,6 +87,16 @@ void reportOnStandardError(SoftwareUpdate::Installer* installer, bool* failed) {
     });
 }
 
+// A failure that ends the run: into the log, which writes it to standard error too, once the log
+// exists; before that, on standard error alone.
+void reportFailure(const char* what) {
+    const QString text = QStringLiteral("The run ended on an error: %1").arg(QString::fromUtf8(what));
+    if (Base::Log::instance())
+        Base::Log::fatal(startChannel, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
 // An address of the installed link table; empty (and logged) when the product installed none.
 QString link(QString (Feedback::Links::*getter)()) {
     Feedback::Links* links = Feedback::Links::instance();
@@ -254,7 +264,7 @@ std::unique_ptr<SoftwareUpdate::InstallerController> AppInitializer::createInsta
     return std::make_unique<SoftwareUpdate::InstallerController>(installer, webUrl, articleUrl, nullptr);
 }
 
-int AppInitializer::run(int& argc, char** argv) {
+int AppInitializer::start(int& argc, char** argv) {
     // The macOS font substitution and the offer to move the bundle into the Applications folder
     // have no counterpart on Linux and are left out.
     const QStringList arguments = Base::Application::argumentList(argc, argv);
@@ -371,6 +381,17 @@ int AppInitializer::run(int& argc, char** argv) {
     messageCenter.reset();
     manager.reset();
     return result;
+}
+
+int AppInitializer::run(int& argc, char** argv) {
+    try {
+        return start(argc, argv);
+    } catch (const StartFailure&) {
+        throw;  // reported where it happened
+    } catch (const std::exception& error) {
+        reportFailure(error.what());
+        throw StartFailure(error.what());
+    }
 }
 
 void AppInitializer::setupWebEngineEnvironment() {

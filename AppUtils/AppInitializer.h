@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ class Parameters;
 
 namespace AppUtils {
 
+// What run() throws when the run ends on a failure: by then the failure is on standard error and,
+// once the log exists, in the log (and shown where a window could show it).
+class StartFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class AppInitializer {
 public:
     AppInitializer(const ApplicationDesc& desc, velmora::http::HttpApplicationContext& httpContext,
@@ -53,7 +61,8 @@ public:
     AppInitializer(const AppInitializer&) = delete;
     AppInitializer& operator=(const AppInitializer&) = delete;
 
-    // The whole life of the application; the result is the process exit code.
+    // The whole life of the application; the result is the process exit code. A failure leaves
+    // as StartFailure, reported.
     int run(int& argc, char** argv);
 
     // The shell's options; each takes a value and has an empty default.
@@ -118,6 +127,10 @@ protected:
     std::vector<QString> crashAttachments;
     QSharedPointer<SoftwareUpdate::Parameters> updateParameters;
     bool startHidden = false;
+
+private:
+    // The steps of run, from the command line to the end of the event loop.
+    int start(int& argc, char** argv);
 };
 
 }  // namespace AppUtils

@@ -18,6 +18,7 @@
 
 #include <boost/asio/thread_pool.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -69,8 +70,12 @@ int main(int argc, char** argv) {
                                                          requestsPool);
         requestsPool.reset();
         result = initializer.run(argc, argv);
-    } catch (const std::exception&) {
-        // Start-up failed (the main window did not load): it was logged and shown to the user.
+    } catch (const AppUtils::StartFailure&) {
+        // On standard error and in the log already, and shown where a window could show it.
+        result = EXIT_FAILURE;
+    } catch (const std::exception& error) {
+        // Before the start-up chain ran: there is no log yet.
+        std::fprintf(stderr, "The application could not start: %s\n", error.what());
         result = EXIT_FAILURE;
     }
     return result;

@@ -125,7 +125,7 @@ int AppInitializer::runApp(const QSharedPointer<SoftwareUpdate::Manager>& manage
         dialogService->showMessageDialog(
             QCoreApplication::translate("AppInitializer", "The main window could not be loaded. The application will close."),
             Mvvm::Qml::Dialog::CriticalIcon, QString(), QVariantList(), -1, -1, QString(), text);
-        throw std::exception();
+        throw StartFailure("the main window could not be loaded: " + text.toStdString());
     }
     if (auto* mainViewModel = qobject_cast<MainViewModel*>(viewModel.get()))
         QObject::connect(application.get(), &Base::Application::messageAvailable, mainViewModel,

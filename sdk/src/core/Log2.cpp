@@ -3,6 +3,7 @@
 #include "velmora/core/Log2.h"
 
 #include "log_record.h"
+#include "velmora/core/path_locale.h"
 #include "velmora/core/utf.h"
 
 #include <boost/core/null_deleter.hpp>
@@ -205,6 +206,8 @@ const std::string& Log2::utcOffsetStr() {
 }
 
 void Log2::init(const std::string& directory, const std::string& name, severity_level defaultLevel) {
+  // The path is converted from wide text below; done before main already, this also links it in.
+  use_utf8_path_conversion();
   registerShutdownAtExit();
   auto core = logging::core::get();
   logging::add_common_attributes();

@@ -7,6 +7,8 @@
 
 #include <ctime>
 #include <fstream>
+#include <locale>
+#include <stdexcept>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -66,7 +68,16 @@ class ProcessLog : public ::testing::Test {
 
   // Runs the child; returns its exit status as std::system gives it (0 for a clean exit).
   int runChild(const std::string& tag, const std::string& mode = {}) {
-    const std::string command = std::string("\"") + LOG_CHILD + "\" \"" + dir_.string() + "\" " + mode + " > \"" +
+    return runChildIn(dir_, "", tag, mode);
+  }
+
+  // The same with the log in the given folder and the locale variables given ("NAME=value ...");
+  // the other locale variables are unset.
+  int runChildIn(const fs::path& folder, const std::string& variables, const std::string& tag,
+                 const std::string& mode = {}) {
+    const std::string environment =
+        variables.empty() ? "" : "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANG -u LANGUAGE " + variables + " ";
+    const std::string command = environment + "\"" + LOG_CHILD + "\" \"" + folder.string() + "\" " + mode + " > \"" +
                                 (dir_ / ("out" + tag)).string() + "\" 2> \"" + (dir_ / ("err" + tag)).string() + "\"";
     return std::system(command.c_str());
   }
@@ -181,6 +192,54 @@ TEST_F(ProcessLog, ExitWithoutShutdownIsClean) {
     }
     EXPECT_EQ(lines, 1000u) << "run " << run;
     EXPECT_EQ(plain, 1000u) << "run " << run;
+  }
+}
+
+bool localeExists(const char* name) {
+  try {
+    std::locale{name};
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+// The log starts whatever the locale variables name, also a locale the system has not generated,
+// and its file lands in a folder whose name is not ASCII: the folder's UTF-8 name is converted as
+// UTF-8 under every locale.
+TEST_F(ProcessLog, StartsUnderAnyLocaleInAFolderWithANonAsciiName) {
+  ASSERT_FALSE(localeExists("xx_YY.UTF-8"));
+  ASSERT_FALSE(localeExists("de_DE.UTF-8")) << "the rows need a locale the system has not generated";
+  const fs::path folder = dir_ / "Protokolle \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x9C\x93 \xF0\x9F\x93\x81";  // "äöü ✓ 📁"
+  fs::create_directories(folder);
+
+  struct Row {
+    const char* name;
+    const char* variables;
+  };
+  const Row rows[] = {
+      {"LANG names a locale that does not exist", "LANG=xx_YY.UTF-8"},
+      {"LANG names a real locale that is not generated", "LANG=de_DE.UTF-8"},
+      {"LC_ALL names one", "LANG=C.UTF-8 LC_ALL=xx_YY.UTF-8"},
+      {"LC_CTYPE names one", "LANG=C.UTF-8 LC_CTYPE=de_DE.UTF-8"},
+      {"LC_MESSAGES names one", "LANG=C.UTF-8 LC_MESSAGES=de_DE.UTF-8"},
+      {"the classic locale", "LANG=C"},
+      {"C.UTF-8", "LANG=C.UTF-8"},
+  };
+  int index = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string tag = "locale" + std::to_string(index++);
+    const int status = runChildIn(folder, row.variables, tag);
+    EXPECT_EQ(status, 0) << ::testing::PrintToString(readLines(dir_ / ("err" + tag)));
+    const auto out = readLines(dir_ / ("out" + tag));
+    if (status != 0 || out.size() < 2) continue;
+    const std::string fileLine = out[out.size() - 2];
+    EXPECT_EQ(fileLine.rfind("LOGFILE=", 0), 0u) << fileLine;
+    const fs::path file = fileLine.substr(8);
+    EXPECT_EQ(file.parent_path(), folder);
+    const auto fileMessages = messages(parse(readLines(file)));
+    EXPECT_EQ(fileMessages.empty() ? "" : fileMessages.front(), "verbose-debug");
   }
 }
 
