@@ -19,7 +19,7 @@ fail() {
 }
 
 source "$(dirname "$0")/session.sh"
-session_require Xvfb xdotool xclip ffmpeg ffprobe pngcheck convert
+session_require Xvfb xdotool xclip ffmpeg pngcheck convert
 session_start
 
 # Two 20-megapixel pictures, one for each of the engine's workers; re-encoding them losslessly
@@ -57,6 +57,7 @@ pixel() {
 }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 before=$(pixel)
+[ -n "$before" ] || fail "no screenshot of the display"
 
 # Quit: the question covers the window with its dimmed layer; Tab reaches the message, then its
 # Quit button, which the space bar presses.
@@ -85,15 +86,24 @@ kill -0 "$app_pid" 2>/dev/null || fail "the application ended with its window, b
 # only after the wait.
 [ -f "$lock_file" ] || fail "the single-instance lock went before the running jobs ended"
 
+# The run ends when the jobs do: soon after the last output is in place.
+outputs_done=""
 for _ in $(seq 1 1800); do
     kill -0 "$app_pid" 2>/dev/null || break
+    if [ -z "$outputs_done" ] && [ "$(find "$output" -maxdepth 1 -name "*.png" | wc -l)" -ge 2 ]; then
+        outputs_done=$(date +%s%N)
+    fi
     sleep 0.1
 done
 kill -0 "$app_pid" 2>/dev/null && fail "the application did not end within 3 minutes of the quit"
+ended=$(date +%s%N)
 wait "$app_pid"
 status=$?
 app_pid=""
-waited_ms=$((($(date +%s%N) - confirmed) / 1000000))
+waited_ms=$(((ended - confirmed) / 1000000))
+if [ -n "$outputs_done" ] && [ $(((ended - outputs_done) / 1000000)) -gt 15000 ]; then
+    fail "the application ended $(((ended - outputs_done) / 1000000)) ms after the last output, not with the jobs"
+fi
 [ "$status" -eq 0 ] || { cat "$work/app.out" >&2; fail "the application exited with $status"; }
 [ -e "$lock_file" ] && fail "the single-instance lock outlived the application"
 
