@@ -399,6 +399,13 @@ void Dialog::showMainWindow() {
     }
 }
 
+void Dialog::closeWindows() {
+    const QList<QQuickView*> views = views_;
+    for (QQuickView* view : views) {
+        if (view->isVisible()) view->hide();
+    }
+}
+
 void Dialog::quitApplication() {
     for (QWindow* window : QGuiApplication::allWindows()) {
         if (!isMainWindow(window)) continue;
@@ -407,6 +414,8 @@ void Dialog::quitApplication() {
         if (root && !dialogCanClose(root)) return;
         break;
     }
+    // The windows go at once: the run may end a while later, once the work still running is done.
+    closeWindows();
     QCoreApplication::quit();
 }
 

@@ -77,6 +77,9 @@ public:
 
     // Points the main window's "dataContext" at nothing, before its view model is deleted.
     void resetMainWindowContextProperty();
+    // Hides every window the manager keeps (the main window among them), as a close does; they
+    // stay until the manager goes.
+    void closeWindows();
     Q_INVOKABLE void retranslate();
     void reloadMainDialog() {}
 
@@ -100,6 +103,8 @@ public:
 
 public slots:
     static void showMainWindow();
+    // Asks the main window's root ("dialogCanClose"); when it lets the window close, hides the
+    // windows and ends the event loop.
     void quitApplication();
 
 signals:

@@ -134,8 +134,12 @@ int AppInitializer::runApp(const QSharedPointer<SoftwareUpdate::Manager>& manage
     logScreens();
     Base::Log::trace(QStringLiteral("start"), QStringLiteral("Application execution has started"));
     const int result = QApplication::exec();
-    if (shown && Mvvm::Qml::Dialog::instance())
+    // Whatever ended the loop, the windows go before the view model does: its teardown waits for
+    // the work still running and handles no event meanwhile.
+    if (shown && Mvvm::Qml::Dialog::instance()) {
+        Mvvm::Qml::Dialog::instance()->closeWindows();
         Mvvm::Qml::Dialog::instance()->resetMainWindowContextProperty();
+    }
     viewModel.reset();
     return result;
 }

@@ -43,7 +43,9 @@ TEST_F(StartUpFixture, FirstStartRunsTheChainAndTakesASecondStartsCommandLine) {
     EXPECT_EQ(first.process().exitCode(), 0);
     first.waitForLine(QStringLiteral("probe: exit"), 1000);
 
+    // However the loop ended, the window is gone before the view model starts its teardown.
     expectInOrder(probes(first), {QStringLiteral("window shown"), QStringLiteral("alert"),
+                                  QStringLiteral("view model goes, main window hidden"),
                                   QStringLiteral("destroyed view model"), QStringLiteral("product teardown"),
                                   QStringLiteral("destroyed dialog service"), QStringLiteral("destroyed quick item"),
                                   QStringLiteral("destroyed singleton"), QStringLiteral("destroyed application"),
@@ -80,6 +82,7 @@ TEST_F(StartUpFixture, CancelledAgreementEndsTheRunWithTheNormalTeardown) {
     EXPECT_EQ(child.process().exitCode(), 0);
     child.waitForLine(QStringLiteral("probe: exit"), 1000);
     expectInOrder(probes(child), {QStringLiteral("window shown"), QStringLiteral("agreement shown"),
+                                  QStringLiteral("view model goes, main window hidden"),
                                   QStringLiteral("destroyed view model"), QStringLiteral("destroyed dialog service"),
                                   QStringLiteral("destroyed application"), QStringLiteral("exit 0")});
     QSettings settings(settingsFile(), QSettings::IniFormat);

@@ -8,22 +8,23 @@
 #include "base/NotifyList.h"
 #include "feedback/MessageCenter.h"
 #include "gui/ListModelWithIndex.h"
+#include "velmora/core/Log2.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 using ViewModel::MediaItem;
 
@@ -196,44 +197,54 @@ TEST_F(MainTest, ResultOfAMissedSizeTargetIsOfferedAndDeletedWithItsItem) {
     EXPECT_EQ(outputFiles(), QStringList());
 }
 
-// After a confirmed quit the view model goes while the engine still encodes: the Qt thread keeps
-// answering (its timers run) until the running job has ended.
-TEST_F(MainTest, QtThreadKeepsAnsweringWhileRunningJobsEndAtTeardown) {
+// After a confirmed quit the view model goes while the engine still encodes: the teardown waits
+// for the running job and handles no event meanwhile, so nothing reaches a view model that is
+// being destroyed. The engine logs the start of every job on its worker; the test waits for that
+// line, since an item is in CompressState before a worker has picked its job up (a job still
+// queued is dropped at teardown).
+TEST_F(MainTest, TeardownWaitsForTheRunningJobAndHandlesNoEvent) {
+    QTemporaryDir logs;
+    velmora::Log2::setChannelFilterLevel("ImageCompressor", velmora::log::info);
+    velmora::Log2::init(logs.path().toStdString(), "main-test", velmora::log::fatal);
+    const QString log = QString::fromStdString(velmora::Log2::logFile("main-test").string());
+    const auto jobRuns = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("[ImageCompressor] ");
+    };
+
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(4);  // "HEIC"
     const QString input =
         app_test::writeImage(input_.path(), QStringLiteral("big.png"), app_test::photo(1600, 1200), "PNG");
     main_->addItems({input}, QStringLiteral("ctrlo"));
-    MediaItem* item = items().first();
-    const QString output = item->outputPath();
+    const QString output = items().first()->outputPath();
     QElapsedTimer waiting;
     waiting.start();
-    while (item->state() == MediaItem::InitState && waiting.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(item->state(), MediaItem::CompressState);
+    while (!jobRuns() && waiting.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(jobRuns()) << "the job did not start";
+    ASSERT_FALSE(QFileInfo::exists(output)) << "the job ended too soon to show anything";
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
+    // Two events that a turning event loop would handle: a timer's, and a call queued to the view
+    // model itself.
     int ticks = 0;
     QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++ticks;
-    });
-    clock.start();
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start();
+    bool reachedTheViewModel = false;
+    QMetaObject::invokeMethod(main_.get(), [&reachedTheViewModel] { reachedTheViewModel = true; }, Qt::QueuedConnection);
     main_.reset();
-    const qint64 teardown = clock.elapsed();
-    longestGap = std::max(longestGap, teardown - last);
+    const int ticksDuringTeardown = ticks;
 
-    // The job was running and ended during the teardown, which therefore had to wait for it.
-    EXPECT_TRUE(QFileInfo::exists(output));
-    ASSERT_GT(teardown, 600) << "the job ended too soon to show anything";
-    EXPECT_GT(ticks, 5);
-    EXPECT_LT(longestGap, 300) << "the Qt thread stood still for " << longestGap << " ms of " << teardown;
+    // The job was running and ended within the teardown: its output is whole, nothing half-written.
+    EXPECT_EQ(app_test::checkOutput(output), QString());
+    EXPECT_EQ(outputFiles(), QStringList{QFileInfo(output).fileName()});
+    EXPECT_EQ(ticksDuringTeardown, 0);
+    EXPECT_FALSE(reachedTheViewModel);
+    // The call queued to the view model went with it; the timer runs again once the loop turns.
+    QCoreApplication::processEvents();
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(reachedTheViewModel);
+    velmora::Log2::shutdown();
 }
 
 TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {

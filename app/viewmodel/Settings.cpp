@@ -7,14 +7,9 @@
 #include "softwareupdate/Manager.h"
 #include "velmora/compressor/CompressionService.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QSettings>
 
-#include <chrono>
-#include <future>
 #include <map>
-#include <system_error>
 
 namespace ViewModel {
 
@@ -68,22 +63,11 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
 }
 
 Settings::~Settings() {
-    // Queued jobs are dropped and running ones finish before the service goes; jobs still waiting
-    // for their turn never start. Running jobs may take seconds (a large HEIC picture): the Qt
-    // thread keeps answering meanwhile, so that a window still on screen is redrawn and timers run,
-    // but takes no user input.
+    // Jobs still waiting for their turn never start, queued jobs are dropped and running ones end
+    // before the service goes, so no output is left half-written. This waits without handling any
+    // event: the view models around this one are being destroyed, and the window is already gone.
     imageJobQueue_->close();
-    std::future<void> disposed;
-    try {
-        disposed = std::async(std::launch::async, [context = context_] { context->dispose(); });
-    } catch (const std::system_error&) {
-        context_->dispose();
-    }
-    if (disposed.valid()) {
-        while (disposed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        disposed.get();
-    }
+    context_->dispose();
     context_.reset();
     delete presets_;
 }

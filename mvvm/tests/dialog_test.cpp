@@ -17,6 +17,7 @@
 #include <QQuickView>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -254,4 +255,56 @@ TEST_F(DialogTest, ImageProvidersOfTheViewModelServeTheWindow) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 2000));
     }
     EXPECT_TRUE(static_cast<Base::Qml::ImageProvider*>(viewModel.thumbnailProvider())->containsPixmap(QStringLiteral("red")));
+}
+
+TEST_F(DialogTest, QuitHidesTheWindowsAtOnceWhenTheMainWindowMayClose) {
+    QObject viewModel;
+    dialog->showDialog(qml("ScriptRefusal.qml"), &viewModel, Dialog::MainWindow);
+    dialog->showDialog(qml("Resizable.qml"), Dialog::FloatingDialog);
+    QPointer<QQuickView> main = mainView();
+    QPointer<QQuickView> other = findView([](QQuickView* v) { return v->rootObject()->objectName() == u"resizable"; });
+    ASSERT_TRUE(main && other);
+    ASSERT_TRUE(main->isVisible() && other->isVisible());
+    QPointer<QQuickItem> root = main->rootObject();
+
+    struct Seen {
+        bool mainShown = false;
+        bool otherShown = false;
+        bool loopWentOn = false;
+        int closedCalls = -1;
+    };
+    // Quits from inside the application's event loop, notes what is shown when the call returns
+    // and whether the loop still turns after it; the loop then ends with 7 unless the quit ended it.
+    const auto quitInLoop = [&](Seen& seen) {
+        QTimer::singleShot(0, dialog.get(), [&] {
+            dialog->quitApplication();
+            seen.mainShown = main && main->isVisible();
+            seen.otherShown = other && other->isVisible();
+            seen.closedCalls = root ? root->property("closedCalls").toInt() : -1;
+            QTimer::singleShot(0, dialog.get(), [&] {
+                seen.loopWentOn = true;
+                QCoreApplication::exit(7);
+            });
+        });
+        return QCoreApplication::exec();
+    };
+
+    // The root refuses: every window stays and the loop goes on.
+    Seen refused;
+    EXPECT_EQ(quitInLoop(refused), 7);
+    EXPECT_TRUE(refused.mainShown);
+    EXPECT_TRUE(refused.otherShown);
+    EXPECT_TRUE(refused.loopWentOn);
+    EXPECT_EQ(refused.closedCalls, 0);
+
+    // The root agrees: the windows are hidden before the call returns, the main window's root
+    // hears that it closed, and the loop ends.
+    ASSERT_TRUE(root);
+    root->setProperty("allow", true);
+    Seen allowed;
+    EXPECT_EQ(quitInLoop(allowed), 0);
+    EXPECT_FALSE(allowed.mainShown);
+    EXPECT_FALSE(allowed.otherShown);
+    EXPECT_FALSE(allowed.loopWentOn);
+    EXPECT_EQ(allowed.closedCalls, 1);
 }

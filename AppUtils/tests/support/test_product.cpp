@@ -33,9 +33,11 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QQuickItem>
 #include <QTimer>
+#include <QWindow>
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -81,6 +83,12 @@ using ProductBase = AppUtils::Qml::AppInitializer;
 class TestViewModel : public AppUtils::Qml::MainViewModelWithDefaultAppDb {
 public:
     using MainViewModelWithDefaultAppDb::MainViewModelWithDefaultAppDb;
+    ~TestViewModel() override {
+        bool shown = false;
+        for (QWindow* window : QGuiApplication::allWindows())
+            shown = shown || (window->property("dialogType").toInt() == Mvvm::Qml::Dialog::MainWindow && window->isVisible());
+        probe(QStringLiteral("view model goes, main window %1").arg(shown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+    }
 
 protected:
     void processAlert(QString message) override {
