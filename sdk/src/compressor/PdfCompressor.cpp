@@ -570,6 +570,67 @@ class OutputFilePipeline : public Pipeline {
   std::vector<unsigned char> buffer_;
 };
 
+// Counts the decoded bytes that pass and stops the decoding once they pass the budget.
+class BudgetSink : public Pipeline {
+ public:
+  explicit BudgetSink(std::uint64_t budget) : Pipeline("recompression budget", nullptr), budget_(budget) {}
+
+  void write(unsigned char const*, size_t length) override {
+    used_ += length;
+    if (used_ > budget_) throw StopDecoding();
+  }
+
+  void finish() override {}
+
+  std::uint64_t used() const { return used_; }
+  bool over() const { return used_ > budget_; }
+
+ private:
+  const std::uint64_t budget_;
+  std::uint64_t used_ = 0;
+};
+
+// qpdf's writer decodes the streams whose filters are general-purpose ones (but for a lone
+// FlateDecode) and compresses them again as one FlateDecode. So that a stream that inflates to
+// gigabytes cannot hold it, each such stream is decoded here first against what is left of a
+// budget for the whole document; one that passes it is written as it is, and so is every stream
+// after the budget is spent.
+void limitRecompression(QPDF& pdf) {
+  static constexpr std::uint64_t kBudget = std::uint64_t{256} << 20;
+  static const std::set<std::string> general = {"/FlateDecode", "/Fl",  "/LZWDecode",      "/LZW",
+                                                "/ASCIIHexDecode", "/AHx", "/ASCII85Decode", "/A85"};
+  std::uint64_t left = kBudget;
+  std::size_t kept = 0;
+  for (auto& object : pdf.getAllObjects()) {
+    if (!object.isStream() || object.isDataModified()) continue;
+    const auto names = filterNames(object.getDict());
+    if (!names || names->empty() || (names->size() == 1 && (names->front() == "/FlateDecode" || names->front() == "/Fl")))
+      continue;  // not decoded by the writer
+    if (!std::all_of(names->begin(), names->end(), [](const std::string& name) { return general.count(name) > 0; }))
+      continue;
+    BudgetSink sink(left);
+    if (left > 0) {
+      try {
+        bool filtered = false;
+        object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true, false);
+      } catch (const std::exception&) {
+        // The writer meets the same failure and copies the stream as it is.
+      }
+    }
+    left -= std::min(left, sink.used());
+    if (left == 0 || sink.over()) {
+      object.setFilterOnWrite(false);
+      ++kept;
+    }
+  }
+  if (kept > 0) {
+    Log2::write_impl(log::info, kChannel,
+                     aux::format_safe("limitRecompression: %1% stream(s) written as they are, past the %2% decoded bytes "
+                                      "the writer may compress again",
+                                      kept, kBudget));
+  }
+}
+
 bool samePath(const std::string& a, const std::string& b) {
   boost::system::error_code ec;
   return boost::filesystem::equivalent(a, b, ec) && !ec;
@@ -789,6 +850,7 @@ Error PdfCompressor::perform() {
   std::set<QPDFObjGen> seen;
   for (auto& page : pages) d.parsePage(page, seen);
   for (auto& reference : d.references) d.compressXObject(reference);
+  limitRecompression(d.pdf);
 
   try {
     OutputFilePipeline pipeline(*output);

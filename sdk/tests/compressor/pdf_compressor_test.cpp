@@ -846,7 +846,8 @@ TEST_F(PdfCompressorTest, JpegFrameHeadersDecideBeforeDecoding) {
 // to gigabytes beyond them (two FlateDecode filters, or a JPEG followed by zeros) is not inflated
 // to its end, within a CPU-time bound, and the image is made from the bytes it needs. The cut is
 // logged; a stream that holds just the picture is not. JPEG data without an end stops where no
-// picture of its frame's size could still be.
+// picture of its frame's size could still be. A kept image's stream is not inflated to its end
+// either.
 TEST_F(PdfCompressorTest, DecodingStopsOnceTheImageHasItsBytes) {
   GTEST_FLAG_SET(death_test_style, "fast");  // as above
   constexpr int width = 16, height = 16;
@@ -872,6 +873,10 @@ TEST_F(PdfCompressorTest, DecodingStopsOnceTheImageHasItsBytes) {
       {"a JPEG without its end followed by 4 GiB of zeros",
        inflatesToZerosAfter(withoutEnd(smallJpeg(3, false, false, width, height)), 4 << 10),
        "[/FlateDecode /DCTDecode]", {"Success, image kept", "its JPEG data passed 16"}},
+      // A stream that is not re-encoded is not inflated to its end to be compressed again.
+      {"a colour-keyed image over 16 GiB", deflated(inflatesToZerosAfter(samples, zeroMegabytes)),
+       "[/FlateDecode /FlateDecode]", {"Success, image kept", "1 stream(s) written as they are"},
+       "<< /Mask [0 10 0 255 0 10] >>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,7 +36,7 @@ class PdfCompressor {
   // Images whose decoded samples, as their dictionary declares them, would pass the decoders'
   // memory limit (image::CodecFactory::decoderMemoryLimit) are kept as they are; so are JPEG
   // images whose frame header asks the decoder for more. An image's stream is decoded only until
-  // the image has its bytes.
+  // the image has its bytes; the writer compresses other streams again only within a budget.
   Error perform();
   const std::string& outputPath() const;
 
