@@ -604,24 +604,22 @@ void limitRecompression(QPDF& pdf) {
   for (auto& object : pdf.getAllObjects()) {
     if (!object.isStream() || object.isDataModified()) continue;
     const auto names = filterNames(object.getDict());
-    if (!names || names->empty() || (names->size() == 1 && (names->front() == "/FlateDecode" || names->front() == "/Fl")))
+    const bool loneFlate = names && names->size() == 1 && (names->front() == "/FlateDecode" || names->front() == "/Fl");
+    if (!names || names->empty() || loneFlate ||
+        !std::all_of(names->begin(), names->end(), [](const std::string& name) { return general.count(name) > 0; }))
       continue;  // not decoded by the writer
-    if (!std::all_of(names->begin(), names->end(), [](const std::string& name) { return general.count(name) > 0; }))
-      continue;
     BudgetSink sink(left);
-    if (left > 0) {
-      try {
-        bool filtered = false;
-        object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true, false);
-      } catch (const std::exception&) {
-        // The writer meets the same failure and copies the stream as it is.
-      }
+    try {
+      bool filtered = false;
+      if (left > 0) object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true, false);
+    } catch (const std::exception&) {
+      // The writer meets the same failure and copies the stream as it is.
     }
-    left -= std::min(left, sink.used());
     if (left == 0 || sink.over()) {
       object.setFilterOnWrite(false);
       ++kept;
     }
+    left -= std::min(left, sink.used());
   }
   if (kept > 0) {
     Log2::write_impl(log::info, kChannel,
