@@ -6,7 +6,7 @@
 #   compress_bench_test.sh path/to/compress-bench
 set -uo pipefail
 bench=${1:?path of compress-bench}
-for tool in cjpeg qpdf md5sum; do
+for tool in cjpeg qpdf md5sum python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -115,6 +115,44 @@ written=$(stat -c %s "$work/out5/noise.jpg" 2>/dev/null || echo missing)
 make_jpeg "$work/in/d/one,two.jpg" 16 16
 run_bench --out "$work/out6" "$work/in/d"
 printf '%s\n' "$out_csv" | grep -qF "\"$work/in/d/one,two.jpg\",jpeg," || fail "comma in a name: $out_csv"
+
+# --- hostile PDF files: a JPEG whose frame header asks for 4 GB of coefficients behind a declared
+# 64 x 64 picture, and a 16 x 16 picture behind two FlateDecode filters that inflate to 16 GiB.
+# Each ends "ok" (the first with its image kept, the second re-encoded) within 600 MB of resident
+# memory and 10 s of CPU time; address space and CPU time are cut to bound a run that does not.
+mkdir -p "$work/hostile"
+printf 'P5\n8 8\n255\n' > "$work/hostile/grey.pgm"
+head -c 64 /dev/urandom >> "$work/hostile/grey.pgm"
+cjpeg -progressive -grayscale "$work/hostile/grey.pgm" > "$work/hostile/grey.jpg"
+python3 "$(dirname "$0")/make_pdf_reproducers.py" "$work/hostile/grey.jpg" "$work/hostile" 16 ||
+  fail "reproducers not made"
+for name in frame bomb; do
+  ( ulimit -v 3000000 -t 40
+    exec python3 -c 'import resource, subprocess, sys
+with open(sys.argv[1], "w") as report, open(sys.argv[2], "w") as out, open(sys.argv[3], "w") as err:
+    status = subprocess.run(sys.argv[4:], stdout=out, stderr=err).returncode
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    report.write("%d %d %.1f\n" % (status, usage.ru_maxrss // 1024, usage.ru_utime + usage.ru_stime))' \
+      "$work/usage" "$work/stdout" "$work/stderr" "$bench" --out "$work/out7" "$work/hostile/$name.pdf" )
+  read -r status rss cpu < "$work/usage" || { fail "$name.pdf: the bench did not finish"; continue; }
+  out_csv=$(grep -v -e '^summary,' -e '^batch,' -e '^file,' "$work/stdout")
+  [ "$status" -eq 0 ] && [ "$(field "$(line_of "$work/hostile/$name.pdf")" 8)" = ok ] ||
+    fail "$name.pdf: status $status, $out_csv $(cat "$work/stderr")"
+  [ "$rss" -lt 600 ] || fail "$name.pdf: $rss MB resident"
+  [ "${cpu%.*}" -lt 10 ] || fail "$name.pdf: $cpu s of CPU time"
+done
+# The kept image is not checked: qpdf --check decodes it.
+qpdf --show-npages "$work/out7/frame.pdf" > /dev/null || fail "frame.pdf: the written PDF cannot be read"
+qpdf --check "$work/out7/bomb.pdf" > /dev/null || fail "bomb.pdf: the written PDF fails qpdf --check"
+image_data() {
+  local object
+  object=$(qpdf --show-pages --with-images "$1" | sed -n 's|^ *\/Im: \([0-9]*\) 0 R.*|\1|p')
+  [ -n "$object" ] && qpdf --show-object="$object" --raw-stream-data "$1" | md5sum
+}
+[ "$(image_data "$work/out7/frame.pdf")" = "$(image_data "$work/hostile/frame.pdf")" ] ||
+  fail "frame.pdf: the image was not kept"
+grep -q "kept, 45000 x 45000 pixels of 1 component(s) in a progressive JPEG need 4050000000 bytes" "$work"/out7/*.log ||
+  fail "frame.pdf: why the image was kept is not logged"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

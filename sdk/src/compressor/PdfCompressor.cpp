@@ -3,7 +3,8 @@
 // by several pages is done once and stays shared), and the document is written to a temporary file
 // beside the output path that is moved into place, never over another file, when the write
 // succeeded. An image is decoded straight into the picture the encoder reads, and only when the
-// size its dictionary declares is within the decoders' memory limit.
+// size its dictionary declares, and for a JPEG what its frame header asks of the decoder, is within
+// the decoders' memory limit. Decoding stops once the picture has its bytes.
 #include "velmora/compressor/PdfCompressor.h"
 
 #include "OutputFile.h"
@@ -15,6 +16,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_DCT.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 namespace velmora::pdfcompressor {
 namespace {
@@ -172,9 +175,16 @@ void printer(QPDFObjectHandle dictionary) {
   }
 }
 
+// Thrown by the pipelines at the end of an image's decoding chain to end the decoding early. qpdf
+// takes it for a failed read of the stream; the pipelines' own state tells what happened.
+struct StopDecoding : std::runtime_error {
+  StopDecoding() : std::runtime_error("image decoding stopped") {}
+};
+
 // The end of the decoding chain: the decoded samples go straight into the picture that the
 // encoder takes, with the Decode array applied and CMYK turned into RGB on the way, so the picture
-// is held once, in its final layout. Bytes beyond the declared picture are ignored.
+// is held once, in its final layout. Once it has the bytes of the declared picture, the first byte
+// beyond them stops the decoding: the rest of the stream is never decoded.
 class SampleSink : public Pipeline {
  public:
   // `pixels` x the colour space's components is the declared size; the caller has checked it.
@@ -197,7 +207,26 @@ class SampleSink : public Pipeline {
   }
 
   void write(unsigned char const* data, size_t length) override {
+    if (cut_) throw StopDecoding();
     const auto take = static_cast<std::size_t>(std::min<unsigned long long>(length, expected_ - received_));
+    store(data, take);
+    if (take < length) {
+      cut_ = true;
+      throw StopDecoding();
+    }
+  }
+
+  void finish() override {}
+
+  bool complete() const { return received_ == expected_; }
+  // Whether the stream held more than the picture, and its decoding was stopped there.
+  bool cut() const { return cut_; }
+  unsigned long long expected() const { return expected_; }
+  int channels() const { return channels_; }
+  std::vector<unsigned char> takeSamples() { return std::move(samples_); }
+
+ private:
+  void store(unsigned char const* data, std::size_t take) {
     if (components_ != 4 && !mapped_) {
       std::memcpy(samples_.data() + received_, data, take);
       received_ += take;
@@ -221,21 +250,273 @@ class SampleSink : public Pipeline {
     }
   }
 
-  void finish() override {}
-
-  bool complete() const { return received_ == expected_; }
-  int channels() const { return channels_; }
-  std::vector<unsigned char> takeSamples() { return std::move(samples_); }
-
- private:
   const int components_;
   const int channels_;
   const unsigned long long expected_;
   const bool mapped_;
   unsigned long long received_ = 0;
+  bool cut_ = false;
   unsigned char tables_[4][256];
   unsigned char ink_[4] = {};
   std::vector<unsigned char> samples_;
+};
+
+std::uint64_t product(std::initializer_list<std::uint64_t> factors) {
+  std::uint64_t result = 1;
+  for (auto factor : factors)
+    if (__builtin_mul_overflow(result, factor, &result)) return UINT64_MAX;
+  return result;
+}
+
+// What a JPEG asks of its decoder, from its frame header (SOFn) and the header of its first scan.
+struct JpegFrame {
+  std::uint64_t width = 0, height = 0, components = 0;
+  bool progressive = false;
+  // Progressive, or a first scan that carries only some of the components.
+  bool multiScan = false;
+
+  // The decoder's picture: a byte per sample; a JPEG in several scans keeps all its coefficients
+  // until the last one, two bytes per sample.
+  std::uint64_t need() const { return product({width, height, components, multiScan ? 2u : 1u}); }
+};
+
+// Stands in front of the JPEG decoder, which holds all of its input and decodes it at the end. It
+// follows the marker segments of the data as they pass, as the decoder will read them: when the
+// header of the first scan has come, the frame is known, and the memory the decoder will need is
+// checked before anything is decoded. The data goes on to the decoder up to the end-of-image
+// marker, where the decoding starts; the rest of the stream is never decoded.
+class JpegGate : public Pipeline {
+ public:
+  enum class Outcome {
+    Reading,        // the headers are still to come
+    Decoding,       // the frame is within the limit, the data goes on to the decoder
+    Ended,          // the decoder has had all the data
+    NoFrame,        // no frame and scan header where the decoder looks for them
+    TooLarge,       // the frame needs more than the limit
+    DataTooLarge,   // the data held for the decoder and the picture pass the limit together
+    DataTooLong,    // more data than any picture of the frame's size is made of
+  };
+
+  // The frame and scan headers are looked for in this many bytes at most; the data of a small
+  // frame may be as long.
+  static constexpr std::uint64_t kHeaderBytes = std::uint64_t{16} << 20;
+  // The data of a larger frame may hold this many bytes for each of its samples: far more than
+  // the entropy-coded samples of a picture of any quality take.
+  static constexpr std::uint64_t kBytesPerSample = 4;
+
+  JpegGate(Pipeline* decoder, std::uint64_t declared, std::uint64_t limit)
+      : Pipeline("JPEG headers", decoder), need_(declared), limit_(limit) {}
+
+  void write(unsigned char const* data, size_t length) override {
+    if (length == 0) return;
+    if (outcome_ == Outcome::Ended) trailing_ = true;
+    if (!open()) throw StopDecoding();
+    const std::size_t used = scan(data, length);
+    held_ += used;
+    if (outcome_ == Outcome::Reading && (ended_ || held_ > kHeaderBytes)) outcome_ = Outcome::NoFrame;
+    // The decoder gathers the data whole before it decodes (about twice over while it grows): it
+    // counts with the picture.
+    if (open() && (held_ > limit_ / 2 || need_ > limit_ - 2 * held_)) outcome_ = Outcome::DataTooLarge;
+    if (outcome_ == Outcome::Decoding &&
+        held_ > std::max(kHeaderBytes, product({frame_.width, frame_.height, frame_.components, kBytesPerSample})))
+      outcome_ = Outcome::DataTooLong;
+    if (!open()) throw StopDecoding();
+    getNext()->write(data, used);
+    if (!ended_) return;
+    outcome_ = Outcome::Ended;
+    getNext()->finish();
+    if (used < length) {
+      trailing_ = true;
+      throw StopDecoding();
+    }
+  }
+
+  void finish() override {
+    if (outcome_ == Outcome::Reading) outcome_ = Outcome::NoFrame;
+    if (outcome_ != Outcome::Decoding) return;
+    // The data ended without an end-of-image marker: the decoder gets what there is.
+    outcome_ = Outcome::Ended;
+    getNext()->finish();
+  }
+
+  Outcome outcome() const { return outcome_; }
+  const JpegFrame& frame() const { return frame_; }
+  // The larger of the declared size and the frame's need, once the frame is known.
+  std::uint64_t need() const { return need_; }
+  std::uint64_t held() const { return held_; }
+  // Whether data came after the end-of-image marker (it was not decoded).
+  bool trailing() const { return trailing_; }
+
+ private:
+  enum class State { Start, Seek, Marker, Length, Payload };
+
+  bool open() const { return outcome_ == Outcome::Reading || outcome_ == Outcome::Decoding; }
+
+  static bool isFrameMarker(unsigned char m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+  // Follows the markers in `data` and returns how many of its bytes belong to the JPEG: all, or
+  // up to its end-of-image marker. Stops early when the headers decided against decoding.
+  std::size_t scan(unsigned char const* data, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && !ended_ && open()) {
+      const unsigned char byte = data[i];
+      switch (state_) {
+        case State::Start:
+          // The data opens with the start-of-image marker, or the decoder refuses it.
+          if (byte != (sawStartByte_ ? 0xD8 : 0xFF)) {
+            outcome_ = Outcome::NoFrame;
+            break;
+          }
+          ++i;
+          if (sawStartByte_) state_ = State::Seek;
+          sawStartByte_ = true;
+          break;
+        case State::Seek: {
+          // Entropy-coded data, or bytes the decoder skips between segments: only 0xFF matters.
+          const void* mark = std::memchr(data + i, 0xFF, length - i);
+          i = mark ? static_cast<std::size_t>(static_cast<unsigned char const*>(mark) - data) + 1 : length;
+          if (mark) state_ = State::Marker;
+          break;
+        }
+        case State::Marker:
+          ++i;
+          if (byte == 0xFF) break;  // fill bytes
+          if (byte == 0x00 || byte == 0x01 || (byte >= 0xD0 && byte <= 0xD8)) {
+            state_ = State::Seek;  // a stuffed 0xFF, or a marker without a segment
+          } else if (byte == 0xD9) {
+            ended_ = true;
+          } else {
+            marker_ = byte;
+            lengthBytes_ = 0;
+            left_ = 0;
+            state_ = State::Length;
+          }
+          break;
+        case State::Length:
+          ++i;
+          left_ = left_ << 8 | byte;
+          if (++lengthBytes_ < 2) break;
+          left_ = left_ > 2 ? left_ - 2 : 0;
+          captured_ = 0;
+          state_ = State::Payload;
+          if (left_ == 0) segmentRead();
+          break;
+        case State::Payload: {
+          const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left_, length - i));
+          for (std::size_t k = 0; k < n && captured_ < sizeof fields_; ++k) fields_[captured_++] = data[i + k];
+          i += n;
+          left_ -= n;
+          if (left_ == 0) segmentRead();
+          break;
+        }
+      }
+    }
+    return i;
+  }
+
+  void segmentRead() {
+    state_ = State::Seek;
+    if (outcome_ != Outcome::Reading) return;
+    if (isFrameMarker(marker_) && !sawFrame_) {
+      // Precision, height, width, number of components. The decoder uses the first frame header.
+      sawFrame_ = true;
+      if (captured_ < 6) return;
+      frame_.height = static_cast<std::uint64_t>(fields_[1]) << 8 | fields_[2];
+      frame_.width = static_cast<std::uint64_t>(fields_[3]) << 8 | fields_[4];
+      frame_.components = fields_[5];
+      frame_.progressive = marker_ == 0xC2 || marker_ == 0xC6 || marker_ == 0xCA || marker_ == 0xCE;
+    } else if (marker_ == 0xDA) {
+      // The first scan header: the number of components it carries.
+      if (!sawFrame_ || captured_ < 1) {
+        outcome_ = Outcome::NoFrame;
+        return;
+      }
+      frame_.multiScan = frame_.progressive || fields_[0] < frame_.components;
+      need_ = std::max(need_, frame_.need());
+      outcome_ = need_ > limit_ ? Outcome::TooLarge : Outcome::Decoding;
+    }
+  }
+
+  std::uint64_t need_;
+  const std::uint64_t limit_;
+  Outcome outcome_ = Outcome::Reading;
+  JpegFrame frame_;
+  std::uint64_t held_ = 0;
+  bool trailing_ = false;
+  bool ended_ = false;
+
+  State state_ = State::Start;
+  bool sawStartByte_ = false;
+  bool sawFrame_ = false;
+  unsigned char marker_ = 0;
+  int lengthBytes_ = 0;
+  std::uint64_t left_ = 0;
+  unsigned char fields_[8] = {};
+  std::size_t captured_ = 0;
+};
+
+// The names of a stream's filters, as qpdf reads them; none when qpdf would not filter it.
+boost::optional<std::vector<std::string>> filterNames(QPDFObjectHandle dictionary) {
+  auto value = dictionary.getKey("/Filter");
+  std::vector<std::string> names;
+  if (value.isNull()) return names;
+  if (value.isName()) return std::vector<std::string>{value.getName()};
+  if (!value.isArray()) return boost::none;
+  for (auto& item : value.aitems()) {
+    if (!item.isName()) return boost::none;
+    names.push_back(item.getName());
+  }
+  return names;
+}
+
+// While it lives, the stream's dictionary names only the filters in front of its JPEG filter,
+// with their decode parameters, so that qpdf undoes those and hands on the JPEG data. The
+// dictionary is put back as it was at the end.
+class FrontFilters {
+ public:
+  FrontFilters(QPDFObjectHandle dictionary, std::size_t count)
+      : dictionary_(dictionary),
+        hadFilter_(dictionary.hasKey("/Filter")),
+        hadParameters_(dictionary.hasKey("/DecodeParms")),
+        filter_(dictionary.getKey("/Filter")),
+        parameters_(dictionary.getKey("/DecodeParms")) {
+    if (count == 0) {
+      dictionary.removeKey("/Filter");
+      dictionary.removeKey("/DecodeParms");
+      return;
+    }
+    auto front = QPDFObjectHandle::newArray();
+    for (std::size_t i = 0; i < count; ++i) front.appendItem(filter_.getArrayItem(static_cast<int>(i)));
+    dictionary.replaceKey("/Filter", front);
+    // Parameters that are not an array are those of every filter.
+    if (parameters_.isArray() && parameters_.getArrayNItems() > 0) {
+      auto frontParameters = QPDFObjectHandle::newArray();
+      for (std::size_t i = 0; i < count; ++i)
+        frontParameters.appendItem(parameters_.getArrayItem(static_cast<int>(i)));
+      dictionary.replaceKey("/DecodeParms", frontParameters);
+    }
+  }
+
+  ~FrontFilters() {
+    restore("/Filter", hadFilter_, filter_);
+    restore("/DecodeParms", hadParameters_, parameters_);
+  }
+
+  FrontFilters(const FrontFilters&) = delete;
+  FrontFilters& operator=(const FrontFilters&) = delete;
+
+ private:
+  void restore(const char* key, bool had, QPDFObjectHandle value) {
+    if (had) {
+      dictionary_.replaceKey(key, value);
+    } else {
+      dictionary_.removeKey(key);
+    }
+  }
+
+  QPDFObjectHandle dictionary_;
+  const bool hadFilter_, hadParameters_;
+  QPDFObjectHandle filter_, parameters_;
 };
 
 // The size of the image's samples once its filters are undone, from its dictionary alone; none
@@ -289,6 +570,65 @@ class OutputFilePipeline : public Pipeline {
   std::vector<unsigned char> buffer_;
 };
 
+// Counts the decoded bytes that pass and stops the decoding once they pass the budget.
+class BudgetSink : public Pipeline {
+ public:
+  explicit BudgetSink(std::uint64_t budget) : Pipeline("recompression budget", nullptr), budget_(budget) {}
+
+  void write(unsigned char const*, size_t length) override {
+    used_ += length;
+    if (used_ > budget_) throw StopDecoding();
+  }
+
+  void finish() override {}
+
+  std::uint64_t used() const { return used_; }
+  bool over() const { return used_ > budget_; }
+
+ private:
+  const std::uint64_t budget_;
+  std::uint64_t used_ = 0;
+};
+
+// qpdf's writer decodes the streams whose filters are general-purpose ones (but for a lone
+// FlateDecode) and compresses them again as one FlateDecode. So that a stream that inflates to
+// gigabytes cannot hold it, each such stream is decoded here first against what is left of a
+// budget for the whole document; one that passes it is written as it is, and so is every stream
+// after the budget is spent.
+void limitRecompression(QPDF& pdf) {
+  static constexpr std::uint64_t kBudget = std::uint64_t{256} << 20;
+  static const std::set<std::string> general = {"/FlateDecode", "/Fl",  "/LZWDecode",      "/LZW",
+                                                "/ASCIIHexDecode", "/AHx", "/ASCII85Decode", "/A85"};
+  std::uint64_t left = kBudget;
+  std::size_t kept = 0;
+  for (auto& object : pdf.getAllObjects()) {
+    if (!object.isStream() || object.isDataModified()) continue;
+    const auto names = filterNames(object.getDict());
+    const bool loneFlate = names && names->size() == 1 && (names->front() == "/FlateDecode" || names->front() == "/Fl");
+    if (!names || names->empty() || loneFlate ||
+        !std::all_of(names->begin(), names->end(), [](const std::string& name) { return general.count(name) > 0; }))
+      continue;  // not decoded by the writer
+    BudgetSink sink(left);
+    try {
+      bool filtered = false;
+      if (left > 0) object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true, false);
+    } catch (const std::exception&) {
+      // The writer meets the same failure and copies the stream as it is.
+    }
+    if (left == 0 || sink.over()) {
+      object.setFilterOnWrite(false);
+      ++kept;
+    }
+    left -= std::min(left, sink.used());
+  }
+  if (kept > 0) {
+    Log2::write_impl(log::info, kChannel,
+                     aux::format_safe("limitRecompression: %1% stream(s) written as they are, past the %2% decoded bytes "
+                                      "the writer may compress again",
+                                      kept, kBudget));
+  }
+}
+
 bool samePath(const std::string& a, const std::string& b) {
   boost::system::error_code ec;
   return boost::filesystem::equivalent(a, b, ec) && !ec;
@@ -324,6 +664,56 @@ struct PdfCompressor::Impl {
     }
   }
 
+  // Decodes the stream into `pipeline`; false, logged, when qpdf failed outright.
+  static bool pipe(QPDFObjectHandle& object, Pipeline* pipeline, bool& piped, bool& filtered) {
+    try {
+      piped = object.pipeStreamData(pipeline, &filtered, 0, qpdf_dl_all, false, false);
+    } catch (const std::exception& e) {
+      Log2::write_impl(log::warning, kChannel,
+                       std::string("compressXObject: image kept, stream not decodable: ") + e.what());
+      return false;
+    }
+    return true;
+  }
+
+  // What the JPEG's headers decided; false, logged, when the image is kept for them.
+  static bool keepsWithinLimit(const JpegGate& gate, const std::string& id, std::uint64_t limit) {
+    const JpegFrame& frame = gate.frame();
+    switch (gate.outcome()) {
+      case JpegGate::Outcome::TooLarge:
+        // The declared size was within the limit: the frame is what passes it.
+        Log2::write_impl(
+            log::warning, kChannel,
+            aux::format_safe("compressXObject: image %1% kept, %2% x %3% pixels of %4% component(s) in a%5% JPEG "
+                             "need %6% bytes, more than the limit of %7%",
+                             id, frame.width, frame.height, frame.components,
+                             frame.progressive ? " progressive" : frame.multiScan ? " multi-scan" : "",
+                             frame.need() == UINT64_MAX ? std::string("more than 2^64") : std::to_string(frame.need()),
+                             limit));
+        return false;
+      case JpegGate::Outcome::DataTooLarge:
+        Log2::write_impl(log::warning, kChannel,
+                         aux::format_safe("compressXObject: image %1% kept, its JPEG data (%2% bytes so far, held "
+                                          "twice) and its picture (%3% bytes) need more than the limit of %4%",
+                                          id, gate.held(), gate.need(), limit));
+        return false;
+      case JpegGate::Outcome::DataTooLong:
+        Log2::write_impl(log::warning, kChannel,
+                         aux::format_safe("compressXObject: image %1% kept, its JPEG data passed %2% bytes without an "
+                                          "end, more than a frame of %3% x %4% pixels of %5% component(s) is made of",
+                                          id, gate.held(), frame.width, frame.height, frame.components));
+        return false;
+      case JpegGate::Outcome::NoFrame:
+        Log2::write_impl(log::warning, kChannel,
+                         aux::format_safe("compressXObject: image %1% kept, no JPEG frame and scan header in its first "
+                                          "%2% bytes",
+                                          id, gate.held()));
+        return false;
+      default:
+        return true;
+    }
+  }
+
   void compressXObject(QPDFObjectHandle& object) {
     if (!object.isStream()) return;
     auto dictionary = object.getDict();
@@ -345,27 +735,56 @@ struct PdfCompressor::Impl {
       return;
     }
 
+    const std::string id = object.getObjGen().unparse(' ');
     std::vector<unsigned char> bytes;
     int channels = 0;
     {
-      SampleSink sink(parameters, static_cast<unsigned long long>(parameters.width) *
-                                      static_cast<unsigned long long>(parameters.height));
+      const unsigned long long pixels =
+          static_cast<unsigned long long>(parameters.width) * static_cast<unsigned long long>(parameters.height);
+      SampleSink sink(parameters, pixels);
       bool filtered = false;
       bool piped = false;
-      try {
-        piped = object.pipeStreamData(&sink, &filtered, 0, qpdf_dl_all, false, false);
-      } catch (const std::exception& e) {
-        Log2::write_impl(log::warning, kChannel,
-                         std::string("compressXObject: image kept, stream not decodable: ") + e.what());
+      bool trailing = false;
+      const auto filters = filterNames(dictionary);
+      const auto isJpeg = [](const std::string& name) { return name == "/DCTDecode" || name == "/DCT"; };
+      const auto jpeg = filters ? std::find_if(filters->begin(), filters->end(), isJpeg)
+                                : std::vector<std::string>::const_iterator();
+      if (filters && jpeg != filters->end()) {
+        // A JPEG is decoded at the size of its own frame header, whatever the dictionary says:
+        // the frame decides too, before anything is decoded.
+        const auto front = static_cast<std::size_t>(jpeg - filters->begin());
+        auto parms = dictionary.getKey("/DecodeParms");
+        if (front + 1 != filters->size() ||
+            (parms.isArray() && parms.getArrayNItems() > 0 &&
+             static_cast<std::size_t>(parms.getArrayNItems()) != filters->size())) {
+          Log2::write_impl(log::warning, kChannel, "compressXObject: image kept, stream not decodable: " + id);
+          return;
+        }
+        Pl_DCT decoder("JPEG decoder", &sink);
+        JpegGate gate(&decoder, *size, limit);
+        {
+          FrontFilters undo(dictionary, front);
+          if (!pipe(object, &gate, piped, filtered)) return;
+        }
+        if (!keepsWithinLimit(gate, id, limit)) return;
+        trailing = gate.trailing();
+      } else if (!pipe(object, &sink, piped, filtered)) {
         return;
       }
+      const bool stopped = sink.cut() || trailing;
       // A filter we cannot decode (JPEG 2000, JBIG2) or a broken stream: the image stays as it is.
-      if (!piped || !filtered) {
-        Log2::write_impl(log::warning, kChannel, "compressXObject: image kept, stream not decodable: " +
-                                                     object.getObjGen().unparse(' '));
+      // Once the picture had its bytes, what the stream holds beyond them does not matter.
+      if (!stopped && (!piped || !filtered)) {
+        Log2::write_impl(log::warning, kChannel, "compressXObject: image kept, stream not decodable: " + id);
         return;
       }
       if (!sink.complete()) return;
+      if (stopped) {
+        Log2::write_impl(log::info, kChannel,
+                         aux::format_safe("compressXObject: image %1%: decoding stopped once its %2% bytes had come, "
+                                          "the rest of its stream is not decoded",
+                                          id, sink.expected()));
+      }
       channels = sink.channels();
       const int width = static_cast<int>(parameters.width);
       const image::Image decoded(sink.takeSamples(), width, static_cast<int>(parameters.height), width * channels,
@@ -429,6 +848,7 @@ Error PdfCompressor::perform() {
   std::set<QPDFObjGen> seen;
   for (auto& page : pages) d.parsePage(page, seen);
   for (auto& reference : d.references) d.compressXObject(reference);
+  limitRecompression(d.pdf);
 
   try {
     OutputFilePipeline pipeline(*output);

@@ -20,6 +20,7 @@
 
 #include <jpeglib.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
 
@@ -505,11 +506,9 @@ TEST_F(PdfDecoderLimit, ImagesAboveTheLimitAreKeptAndLogged) {
   }
 }
 
-// In the child: the address space is cut to what the process uses now plus `extraMegabytes`, the
-// PDF is compressed, and the child exits 0 when that succeeded with the image re-encoded (a failed
-// allocation must not pass for an image kept on purpose); its outcome is printed either way.
-[[noreturn]] void compressWithLittleMemory(const std::string& source, const std::string& output,
-                                           std::size_t extraMegabytes) {
+// The address space of this process is cut to what it uses now plus `extraMegabytes`; the child
+// exits 2 when it cannot be cut.
+void limitAddressSpace(std::size_t extraMegabytes) {
   std::size_t usedKilobytes = 0;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -522,7 +521,17 @@ TEST_F(PdfDecoderLimit, ImagesAboveTheLimitAreKeptAndLogged) {
     std::fprintf(stderr, "cannot limit the address space\n");
     std::_Exit(2);
   }
+#else
+  (void)extraMegabytes;
 #endif
+}
+
+// In the child: the address space is cut to what the process uses now plus `extraMegabytes`, the
+// PDF is compressed, and the child exits 0 when that succeeded with the image re-encoded (a failed
+// allocation must not pass for an image kept on purpose); its outcome is printed either way.
+[[noreturn]] void compressWithLittleMemory(const std::string& source, const std::string& output,
+                                           std::size_t extraMegabytes) {
+  limitAddressSpace(extraMegabytes);
   std::string text;
   try {
     auto context = ApplicationContext::create();
@@ -567,6 +576,324 @@ TEST_F(PdfCompressorTest, LargeImageIsDecodedOnce) {
   const auto listed = listImages(output);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].enc, "jpeg");
+}
+
+// A small JPEG made by the library: grey (1 component) or YCbCr (3), progressive or sequential;
+// `scanPerComponent` writes a sequential file whose scans each carry one component.
+std::string smallJpeg(int components, bool progressive, bool scanPerComponent, int width = 16, int height = 16) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
+  std::vector<jpeg_scan_info> scans(static_cast<size_t>(components));
+  if (scanPerComponent) {
+    for (int c = 0; c < components; ++c) scans[c] = {1, {c, 0, 0, 0}, 0, 63, 0, 0};
+    info.scan_info = scans.data();
+    info.num_scans = components;
+  }
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * components);
+  while (info.next_scanline < info.image_height) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 5 + info.next_scanline * 9);
+    JSAMPROW pointer = row.data();
+    jpeg_write_scanlines(&info, &pointer, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
+// The JPEG with the size in its frame header (SOFn) replaced: the data stays that of the small
+// picture, as a hostile file would have it.
+std::string withFrameSize(std::string jpeg, int width, int height) {
+  for (size_t i = 2; i + 9 < jpeg.size();) {
+    const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+    if (marker >= 0xC0 && marker <= 0xC2) {
+      jpeg[i + 5] = static_cast<char>(height >> 8);
+      jpeg[i + 6] = static_cast<char>(height & 0xFF);
+      jpeg[i + 7] = static_cast<char>(width >> 8);
+      jpeg[i + 8] = static_cast<char>(width & 0xFF);
+      return jpeg;
+    }
+    i += 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 | static_cast<unsigned char>(jpeg[i + 3]));
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+std::string withoutEnd(std::string jpeg) {
+  EXPECT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
+  jpeg.resize(jpeg.size() - 2);
+  return jpeg;
+}
+
+std::string deflated(const std::string& data) {
+  uLongf size = compressBound(data.size());
+  std::string out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()), data.size(), 9);
+  out.resize(size);
+  return out;
+}
+
+// A zlib stream that inflates to `prefix` followed by `zeroMegabytes` MiB of zeros, made without
+// deflating all of them: a deflated MiB of zeros, which needs nothing before it once the
+// compressor was fully flushed, is repeated.
+std::string inflatesToZerosAfter(const std::string& prefix, std::size_t zeroMegabytes) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  auto run = [&z](const void* data, size_t length, int flush) {
+    std::string out;
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    z.avail_in = static_cast<uInt>(length);
+    unsigned char buffer[1 << 16];
+    do {
+      z.next_out = buffer;
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(reinterpret_cast<char*>(buffer), sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+    return out;
+  };
+  const std::vector<unsigned char> zeros(1 << 20, 0);
+  std::string out = run(prefix.data(), prefix.size(), Z_FULL_FLUSH);
+  const std::string block = run(zeros.data(), zeros.size(), Z_FULL_FLUSH);
+  deflateEnd(&z);
+  uLong checksum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(prefix.data()), prefix.size());
+  const uLong zerosChecksum = adler32(adler32(0, nullptr, 0), zeros.data(), zeros.size());
+  out.reserve(out.size() + block.size() * zeroMegabytes + 6);
+  for (std::size_t i = 0; i < zeroMegabytes; ++i) {
+    out += block;
+    checksum = adler32_combine(checksum, zerosChecksum, zeros.size());
+  }
+  out += std::string("\x03\x00", 2);  // an empty last block
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(checksum >> shift & 0xFF);
+  return out;
+}
+
+// One page showing one image "/Im" of the declared size, whose stream holds `data` under
+// `filters` (a PDF name or array); `extra` is added to its dictionary.
+void makeStreamImagePdf(const std::string& path, const std::string& data, const std::string& filters, int width,
+                        int height, const std::string& colorSpace, const std::string& extra = "") {
+  QPDF pdf;
+  pdf.emptyPDF();
+  auto image = QPDFObjectHandle::newStream(&pdf);
+  image.replaceStreamData(data, QPDFObjectHandle::parse(filters), QPDFObjectHandle::newNull());
+  auto dict = image.getDict();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
+  if (!extra.empty())
+    for (auto& [key, value] : QPDFObjectHandle::parse(extra).ditems()) dict.replaceKey(key, value);
+  auto xobjects = QPDFObjectHandle::newDictionary();
+  xobjects.replaceKey("/Im", pdf.makeIndirectObject(image));
+  auto resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/XObject", xobjects);
+  auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 150] >>");
+  page.replaceKey("/Resources", resources);
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 200 0 0 150 0 0 cm /Im Do Q\n"));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+  QPDFWriter writer(pdf, path.c_str());
+  // The stream data is written as it is given (never decoded to be compressed again).
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+  writer.write();
+}
+
+// The image's filters, their parameters and its stream data as stored.
+std::string imageStream(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  auto image = QPDFPageDocumentHelper(pdf).getAllPages().at(0).getObjectHandle().getKey("/Resources").getKey(
+      "/XObject").getKey("/Im");
+  auto data = image.getRawStreamData();
+  auto dict = image.getDict();
+  return dict.getKey("/Filter").unparseResolved() + dict.getKey("/DecodeParms").unparseResolved() +
+         std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+struct Bounded {
+  std::string expected;  // "Success, re-encoded" or "Success, image kept"
+  std::string logged;    // a fragment of a record of the compressor, empty: none at all
+  std::size_t extraMegabytes = 512;
+  int cpuSeconds = 10;
+  std::uint64_t limit = velmora::image::CodecFactory::kDefaultDecoderMemoryLimit;
+};
+
+// In the child: the address space is cut to what the process uses now plus the bound's megabytes
+// and the CPU time to what it used so far plus the bound's seconds (beyond, the child is killed),
+// the PDF is compressed at the bound's decoder memory limit, and the child exits 0 when the outcome
+// is the expected one and the compressor logged the expected fragment (or nothing when none is
+// expected). Whether the image was re-encoded is told by its stream, which a kept image has
+// unchanged with its filters. What happened is printed either way.
+[[noreturn]] void compressWithinBounds(const std::string& source, const std::string& output, const Bounded& bounds) {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const rlim_t seconds = static_cast<rlim_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1 + bounds.cpuSeconds);
+  const rlimit cpu{seconds, seconds};
+  if (::setrlimit(RLIMIT_CPU, &cpu) != 0) {
+    std::fprintf(stderr, "cannot limit the CPU time\n");
+    std::_Exit(2);
+  }
+  limitAddressSpace(bounds.extraMegabytes);
+  velmora::image::CodecFactory::setDecoderMemoryLimit(bounds.limit);
+  velmora::test::LogCapture log;
+  std::string text;
+  try {
+    auto context = ApplicationContext::create();
+    const auto result = context->compress({60}, source, output);
+    text = result.first.message();
+    if (!result.first) text += imageStream(output) == imageStream(source) ? ", image kept" : ", re-encoded";
+  } catch (const std::bad_alloc&) {
+    text = "out of memory";
+  } catch (const std::exception& e) {
+    text = e.what();
+  }
+  bool found = false;
+  std::size_t records = 0;
+  for (const auto& record : log.records()) {
+    if (record.channel != "PdfCompressor" || record.level < velmora::log::info) continue;
+    ++records;
+    found = found || (!bounds.logged.empty() && record.message.find(bounds.logged) != std::string::npos);
+    std::fprintf(stderr, "logged: %s\n", record.message.c_str());
+  }
+  std::fprintf(stderr, "outcome: %s\n", text.c_str());
+  const bool logOk = bounds.logged.empty() ? records == 0 : found;
+  std::_Exit(text == bounds.expected && logOk ? 0 : 1);
+}
+
+// compressWithinBounds in a forked child; true when it passed. What the child wrote is looked at
+// only then: a document that failed may hold what the child was bounded against.
+bool passesWithinBounds(const std::string& source, const std::string& output, const Bounded& bounds) {
+  const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+  const int before = result->total_part_count();
+  EXPECT_EXIT(compressWithinBounds(source, output, bounds), ::testing::ExitedWithCode(0), "");
+  return result->total_part_count() == before;
+}
+
+// A JPEG image is judged by its own frame header, found behind any filter in front of its JPEG
+// filter, before anything is decoded: a frame whose decoder needs more than the memory limit
+// (twice the samples for a progressive or multi-scan JPEG, whose coefficients are all held) keeps
+// the image, whatever its dictionary declares. Run at the default limit with a few hundred MB of
+// address space and a CPU-time bound.
+TEST_F(PdfCompressorTest, JpegFrameHeadersDecideBeforeDecoding) {
+  // The child is forked as it is, so its output is where this test looks (the compressor starts
+  // no thread).
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string progressiveGrey = withFrameSize(smallJpeg(1, true, false), 45000, 45000);
+  const std::string baselineGrey = withFrameSize(smallJpeg(1, false, false), 45000, 45000);
+  const std::string kept = "Success, image kept", reencoded = "Success, re-encoded";
+  const std::string stopped = "decoding stopped once its ";
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string filters;
+    std::string colorSpace;
+    Bounded bounds;
+    std::string extra = "";
+  } cases[] = {
+      // 45000 x 45000 x 1 is within the limit of 2 GiB; twice that is not.
+      {"progressive 45000 x 45000 behind a declared 64 x 64", progressiveGrey, "/DCTDecode", "/DeviceGray",
+       {kept, "kept, 45000 x 45000 pixels of 1 component(s) in a progressive JPEG need 4050000000 bytes, more than "
+              "the limit of 2147483648"}},
+      {"baseline 45000 x 45000 behind a declared 64 x 64", baselineGrey, "/DCTDecode", "/DeviceGray",
+       {reencoded, stopped}},
+      {"the short name of the JPEG filter", progressiveGrey, "/DCT", "/DeviceGray", {kept, "4050000000 bytes"}},
+      {"FlateDecode in front of DCTDecode", deflated(progressiveGrey), "[/FlateDecode /DCTDecode]", "/DeviceGray",
+       {kept, "kept, 45000 x 45000 pixels of 1 component(s) in a progressive JPEG"},
+       "<< /DecodeParms [<< /Predictor 1 >> null] >>"},
+      // 26000 x 26000 x 3 is within the limit; a scan per component holds every coefficient.
+      {"sequential, one scan per component", withFrameSize(smallJpeg(3, false, true), 26000, 26000), "/DCTDecode",
+       "/DeviceRGB", {kept, "kept, 26000 x 26000 pixels of 3 component(s) in a multi-scan JPEG need 4056000000 bytes"}},
+      {"sequential, one scan for all components", withFrameSize(smallJpeg(3, false, false), 26000, 26000),
+       "/DCTDecode", "/DeviceRGB", {reencoded, stopped}},
+      {"a small JPEG", smallJpeg(3, false, false, 64, 64), "/DCTDecode", "/DeviceRGB", {reencoded, ""}},
+      // The decoder gathers the data before it decodes, about twice over: it counts twice.
+      {"a limit with room for the picture and the data once", smallJpeg(3, false, false, 64, 64), "/DCTDecode",
+       "/DeviceRGB",
+       {kept, "bytes so far, held twice) and its picture (12288 bytes) need more than the limit of", 512, 10,
+        64 * 64 * 3 + smallJpeg(3, false, false, 64, 64).size()}},
+      {"a small progressive JPEG behind FlateDecode", deflated(smallJpeg(1, true, false, 64, 64)),
+       "[/FlateDecode /DCTDecode]", "/DeviceGray", {reencoded, ""}, "<< /DecodeParms [<< /Predictor 1 >> null] >>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir / "frame.pdf", output = dir / "frame-out.pdf";
+    boost::filesystem::remove(output);
+    makeStreamImagePdf(source, c.data, c.filters, 64, 64, c.colorSpace, c.extra);
+    if (!passesWithinBounds(source, output, c.bounds)) continue;
+    // The written document is sound. One that keeps a hostile image is only read (the child did):
+    // checking or rendering it means the decoding the image was kept from.
+    if (c.bounds.expected == reencoded) expectSound(output);
+  }
+}
+
+// Decoding an image stops once it has the bytes its declared size needs: a stream that inflates
+// to gigabytes beyond them (two FlateDecode filters, or a JPEG followed by zeros) is not inflated
+// to its end, within a CPU-time bound, and the image is made from the bytes it needs. The cut is
+// logged; a stream that holds just the picture is not. JPEG data without an end stops where no
+// picture of its frame's size could still be. A kept image's stream is not inflated to its end
+// either.
+TEST_F(PdfCompressorTest, DecodingStopsOnceTheImageHasItsBytes) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // as above
+  constexpr int width = 16, height = 16;
+  std::string samples;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) samples += {static_cast<char>(x * 16), static_cast<char>(y * 16), '\x60'};
+  const std::size_t zeroMegabytes = 16 << 10;  // 16 GiB
+  const std::string reencoded = "Success, re-encoded";
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string filters;
+    Bounded bounds;
+    std::string extra = "";
+  } cases[] = {
+      {"two FlateDecode filters over 16 GiB", deflated(inflatesToZerosAfter(samples, zeroMegabytes)),
+       "[/FlateDecode /FlateDecode]", {reencoded, "decoding stopped once its 768 bytes had come"}},
+      {"a JPEG followed by 4 GiB of zeros", inflatesToZerosAfter(smallJpeg(3, false, false, width, height), 4 << 10),
+       "[/FlateDecode /DCTDecode]", {reencoded, "decoding stopped once its 768 bytes had come"}},
+      {"two FlateDecode filters over just the picture", deflated(deflated(samples)), "[/FlateDecode /FlateDecode]",
+       {reencoded, ""}},
+      // Without an end marker, no more than a picture could be made of.
+      {"a JPEG without its end followed by 4 GiB of zeros",
+       inflatesToZerosAfter(withoutEnd(smallJpeg(3, false, false, width, height)), 4 << 10),
+       "[/FlateDecode /DCTDecode]", {"Success, image kept", "its JPEG data passed 16"}},
+      // A stream that is not re-encoded is not inflated to its end to be compressed again.
+      {"a colour-keyed image over 16 GiB", deflated(inflatesToZerosAfter(samples, zeroMegabytes)),
+       "[/FlateDecode /FlateDecode]", {"Success, image kept", "1 stream(s) written as they are"},
+       "<< /Mask [0 10 0 255 0 10] >>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir / "bomb.pdf", output = dir / "bomb-out.pdf";
+    boost::filesystem::remove(output);
+    makeStreamImagePdf(source, c.data, c.filters, width, height, "/DeviceRGB", c.extra);
+    // A document that keeps the hostile stream is only read (the child did): checking or
+    // rendering it means the decoding the image was kept from.
+    if (!passesWithinBounds(source, output, c.bounds) || c.bounds.expected != reencoded) continue;
+    expectSound(output);
+    // The picture is the one the samples make.
+    if (c.filters == "[/FlateDecode /FlateDecode]") {
+      const std::string reference = dir / "reference.pdf";
+      makeStreamImagePdf(reference, samples, "null", width, height, "/DeviceRGB");
+      EXPECT_LE(meanDifference(renderPage(reference, 1, dir / "before"), renderPage(output, 1, dir / "after")), 12);
+    }
+  }
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ class PdfCompressor {
   // output path. A file that another program put at the output path after it was chosen is never
   // replaced: the document then goes to the next free name, which becomes the output path.
   // Images whose decoded samples, as their dictionary declares them, would pass the decoders'
-  // memory limit (image::CodecFactory::decoderMemoryLimit) are kept as they are.
+  // memory limit (image::CodecFactory::decoderMemoryLimit) are kept as they are; so are JPEG
+  // images whose frame header asks the decoder for more. An image's stream is decoded only until
+  // the image has its bytes; the writer compresses other streams again only within a budget.
   Error perform();
   const std::string& outputPath() const;
 
