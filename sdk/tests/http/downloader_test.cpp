@@ -361,6 +361,11 @@ TEST(DownloaderStatuses, InterimUnknownSwitchAndUnreadableFiles) {
       {"101 nobody asked for",
        {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: upgrade\r\n\r\nnot http"}, "",
        protocolError, boost::asio::error::not_connected, ""},
+      // No status has the class 0: "000" must not read as success, nor "099" as a status.
+      {"000 with a page", {"HTTP/1.1 000 Zero\r\nContent-Length: 5\r\n\r\nhello"}, "", protocolError,
+       boost::asio::error::not_connected, ""},
+      {"099 with a page", {"HTTP/1.1 099 Odd\r\nContent-Length: 5\r\n\r\nhello"}, "", protocolError,
+       boost::asio::error::not_connected, ""},
       {"file URL of a folder", {}, "file://" + folder.string(), make_error_code(boost::system::errc::no_such_file_or_directory),
        boost::asio::error::not_connected, ""},
       // Reading the process's own memory from address 0 fails with EIO on Linux.
