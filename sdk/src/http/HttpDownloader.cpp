@@ -249,9 +249,16 @@ void HttpDownloaderImpl::handleOpen(error_code ec) {
   if (!goOn) return finish(ec);
   if (s.stopAfterHeaders) return finish(asio::error::eof);
   const auto& fields = s.stream->headers();
-  if (const auto encoding = fields.find(bhttp::field::content_encoding); encoding != fields.end()) {
-    const auto value = encoding->value();
-    s.output = HttpDecompressor::create(boost::string_view(value.data(), value.size()), s.output);
+  // Several Content-Encoding lines are one list, in order: every layer is undone, and every layer
+  // counts toward the decoder's limit.
+  const auto encodings = fields.equal_range(bhttp::field::content_encoding);
+  if (encodings.first != encodings.second) {
+    std::string list;
+    for (auto it = encodings.first; it != encodings.second; ++it) {
+      if (!list.empty()) list += ',';
+      list.append(it->value().data(), it->value().size());
+    }
+    s.output = HttpDecompressor::create(boost::string_view(list.data(), list.size()), s.output);
     s.decoding = true;
     if (!s.output) return finish(asio::error::no_protocol_option);
   }
