@@ -166,9 +166,19 @@ void DownloadStream::addOption(const std::string& key, const std::string& value)
   options_.add(key, value);
 }
 
+bool DownloadStream::isWellFormedUrl(const std::string& url) {
+  const auto parsed = boost::urls::parse_uri(url);
+  if (!parsed) return false;
+  // After an authority the path is empty or begins with "/". The parser also takes
+  // "http://user:pass/word@host/" as the host "user" with an empty port and the path
+  // "pass/word@host/": a request would send the password to the host named by the user.
+  const auto path = parsed->encoded_path();
+  return !parsed->has_authority() || path.empty() || path.front() == '/';
+}
+
 void DownloadStream::splitUrl(const std::string& url) {
   const auto parsed = boost::urls::parse_uri(url);
-  if (!parsed) {
+  if (!parsed || !isWellFormedUrl(url)) {
     options_.put("scheme", "");
     options_.put("original_url", url);
     return;

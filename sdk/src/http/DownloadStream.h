@@ -53,6 +53,9 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   std::string getOption(const std::string& key) const { return options_.get<std::string>(key); }
   const iptree& options() const { return options_; }
 
+  // An absolute URL whose path, after an authority, is empty or begins with "/"; anything else is
+  // never opened.
+  static bool isWellFormedUrl(const std::string& url);
   static bool isReservedHeader(const std::string& name);
   static bool isReservedOption(const std::string& key);
 

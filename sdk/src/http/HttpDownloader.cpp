@@ -20,7 +20,6 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/recursive_mutex.hpp>
-#include <boost/url/parse.hpp>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -196,7 +195,7 @@ void HttpDownloaderImpl::Start() {
   auto self = shared_from_this();
   s.rangeLimit = s.stream->getOption<long long>("interruptOnFinishRange", 0);
   s.stopAfterHeaders = s.stream->getOption<bool>("interruptOnHeaders", false);
-  if (!boost::urls::parse_uri(s.url)) {
+  if (!DownloadStream::isWellFormedUrl(s.url)) {
     asio::post(s.executor, [self] { self->finish(make_error_code(boost::system::errc::invalid_argument)); });
     return;
   }

@@ -1,6 +1,7 @@
 // Request writing as it reaches the server: field order, the Host rule, defaults, bodies, and
 // requests refused before anything is sent; the option rules of the download stream; the
-// caller's credentials never reaching another origin, and no password of a URL reaching the log.
+// caller's credentials going to their own origin only (also after a detour and a restart), and no
+// password of a URL reaching the log, however it is spelt.
 #include "download_support.h"
 #include "log_capture.h"
 #include "scripted_server.h"
@@ -481,6 +482,27 @@ TEST(SecretsStayInTheirRequest, NoLogLineOrErrorMessageShowsTheUrlsPassword) {
     EXPECT_GE(log.count(prefix), 1u) << prefix;
   for (const auto& record : log.records())
     EXPECT_EQ(record.message.find("s3cret"), std::string::npos) << record.className << ": " << record.message;
+}
+
+// A password may hold "/", "?" or "#" unescaped (and an "@" after them): where the user information
+// ends cannot be told from the text, and the URL may not even parse. No log line of the download
+// and no ErrorMessage shows any of it.
+TEST(SecretsStayInTheirRequest, APasswordWithADelimiterIsHiddenToo) {
+  RecordingServer server;
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  for (const std::string password : {"s3c/ret", "s3c?ret", "s3c#ret", "s3c/ret@x"}) {
+    SCOPED_TRACE(password);
+    velmora::test::LogCapture log;
+    const std::string url = "http://user:" + password + "@" + host + "/missing";
+    velmora::http::HttpDownloaderHelper helper(velmora::test::quickSettings(), {}, nullptr);
+    EXPECT_FALSE(helper.DownloadPage(url, false));
+    const std::string message = ErrorMessage(helper.GetResponse());
+    EXPECT_EQ(message.find("s3c"), std::string::npos) << message;
+    EXPECT_NE(message.find("'http://" + host + "/missing'"), std::string::npos) << message;
+    EXPECT_GE(log.count("Start http downloader http://" + host + "/missing"), 1u);
+    for (const auto& record : log.records())
+      EXPECT_EQ(record.message.find("s3c"), std::string::npos) << record.className << ": " << record.message;
+  }
 }
 
 }  // namespace
