@@ -30,6 +30,7 @@ const QString serverUrlKey = QStringLiteral("Crash/ServerUrl");
 const QString versionKeyKey = QStringLiteral("Crash/AppVersionKey");
 const QString sendAttachmentsKey = QStringLiteral("Crash/SendCrashAttachments");
 const QString lastUploadFile = QStringLiteral("last_upload");
+const QString defaultVersionKey = QStringLiteral("sentry[release]");
 
 int reportCount = 0;
 bool databaseReady = false;
@@ -60,6 +61,26 @@ SendingPlan& plan() {
     return value;
 }
 
+// The files of a report that may leave the machine: those it names that lie in the application's
+// log folder, as the logs its run named there do. A report is a file anyone with access to the
+// folder, or a bad version annotation, may have put lines into: a path that resolves elsewhere
+// (through "..", a link or any other folder) is never sent.
+QStringList uploadableAttachments(const QString& report) {
+    const QString logFolder = QFileInfo(Log::logFolder()).canonicalFilePath();
+    QStringList attachments;
+    for (const QString& attachment : Linux::CrashReports::attachmentsOf(report)) {
+        const QFileInfo resolved(QFileInfo(attachment).canonicalFilePath());
+        if (resolved.filePath().isEmpty() || !resolved.isFile()) continue;  // gone since the crash
+        if (logFolder.isEmpty() || resolved.absolutePath() != logFolder) {
+            Log::warning(channel, QStringLiteral("Report %1 names a file outside the log folder; the file is not sent")
+                                      .arg(QFileInfo(report).fileName()));
+            continue;
+        }
+        attachments << resolved.filePath();
+    }
+    return attachments;
+}
+
 // Each report goes with the files its own run named (that run's log), never with this run's.
 void sendPending(const QString& folder, const QUrl& server, const CrashDump::ReportSender& sender) {
     QStringList reports = Linux::CrashReports::pendingReports(folder);
@@ -82,11 +103,7 @@ void sendPending(const QString& folder, const QUrl& server, const CrashDump::Rep
     progress->open = int(reports.size());
     QPointer<CrashDump> guard(service);
     for (const QString& report : reports) {
-        QStringList attachments;
-        for (const QString& attachment : Linux::CrashReports::attachmentsOf(report)) {
-            if (QFileInfo(attachment).isFile()) attachments << attachment;
-        }
-        sender(server, report, attachments, [folder, report, progress, guard](bool sent) {
+        sender(server, report, uploadableAttachments(report), [folder, report, progress, guard](bool sent) {
             if (sent && Linux::CrashReports::markCompleted(folder, report)) ++progress->sent;
             else if (!sent) Log::warning(channel, QStringLiteral("Report %1 was not taken by the server").arg(report));
             if (--progress->open == 0 && guard) emit guard->pendingReportsHandled(progress->sent);
@@ -121,10 +138,18 @@ void CrashDump::init(const QString& folder, const QString& address, const std::v
     Log::info(channel, QStringLiteral("Starting handler at ") + handlerFolder);
 
     QSettings settings;
-    const QByteArray versionKey = settings.value(versionKeyKey, QStringLiteral("sentry[release]")).toString().toUtf8();
+    // The name comes from the network. Each header line of a report is "annotation <name>=<value>"
+    // or "attachment=<path>": a name with a line break would add lines of its own, and one with "="
+    // would move the value.
+    QString versionKey = settings.value(versionKeyKey, defaultVersionKey).toString();
+    if (versionKey.contains(u'\n') || versionKey.contains(u'\r') || versionKey.contains(u'=')) {
+        Log::warning(channel, QStringLiteral("The stored version annotation name holds a line break or \"=\"; ") +
+                                  defaultVersionKey + QStringLiteral(" is used"));
+        versionKey = defaultVersionKey;
+    }
     const QList<QPair<QByteArray, QByteArray>> annotations{
         {QByteArrayLiteral("format"), QByteArrayLiteral("minidump")},
-        {versionKey, QCoreApplication::applicationVersion().toUtf8()}};
+        {versionKey.toUtf8(), QCoreApplication::applicationVersion().toUtf8()}};
     const QString serverUrl = settings.value(serverUrlKey, address).toString();
     QStringList files;
     if (canSendCrashAttachments() == Send) {

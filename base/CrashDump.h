@@ -46,11 +46,14 @@ public:
                                             const QStringList& attachments, std::function<void(bool sent)> done)>;
 
     // Installs the handler over the report folder and counts the reports of earlier runs. Nothing
-    // is sent here: a start that only hands over to a running instance must send nothing.
+    // is sent here: a start that only hands over to a running instance must send nothing. A stored
+    // version annotation name holding a line break or "=" is not used (the default is, and a line
+    // is logged); the setting itself stays as stored.
     static void init(const QString& folder, const QString& address, const std::vector<QString>& attachments);
     // Once this process is known to be the first instance: sends the pending reports found by the
-    // last init when the user allows it, each with the attachments its crashed run named. An empty
-    // sender means the built-in one (an HTTP form post). A second call sends nothing more.
+    // last init when the user allows it, each with the attachments its crashed run named that are
+    // files in the application's log folder (Base::Log::logFolder; links and ".." resolved first).
+    // An empty sender means the built-in one (an HTTP form post). A second call sends nothing more.
     static void sendPendingReports(ReportSender sender = {});
     // Fetches the document; the answer is handled on the main thread while the service exists.
     static void updateSettings(SettingsFetcher fetcher, const QString& address);

@@ -61,6 +61,8 @@ void Log::shutdown() { velmora::Log2::shutdown(); }
 
 Log* Log::instance() { return logObject().get(); }
 
+QString Log::logFolder() { return FileSystem::location(QStandardPaths::AppLocalDataLocation, true, false); }
+
 QString Log::logFile() { return QString::fromStdString(velmora::Log2::logFile("app").string()); }
 
 void Log::write(const QString& message, Level level) {

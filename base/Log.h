@@ -37,6 +37,9 @@ public:
     static Log* instance();
     // Full path of this run's log file; empty when logging was not started.
     static QString logFile();
+    // The folder initialize() puts every run's log file in (the application's writable data
+    // folder); it may not exist yet.
+    static QString logFolder();
 
     Q_INVOKABLE static void write(const QString& message, Base::Log::Level level = InfoLevel);
     Q_INVOKABLE static void write(const QString& where, const QString& message, Base::Log::Level level = InfoLevel);

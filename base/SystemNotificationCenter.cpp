@@ -42,15 +42,26 @@ std::mutex availabilityLock;
 unsigned availabilityGeneration = 0;
 
 void setAvailable(bool value, unsigned generation) {
+    int before = -1;
     {
         std::lock_guard<std::mutex> guard(availabilityLock);
         if (generation != availabilityGeneration) return;  // a newer answer came first
-        available.store(value ? 1 : 0);
+        before = available.exchange(value ? 1 : 0);
     }
-    if (value && authorizeWhenKnown.exchange(false)) {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, [] { SystemNotificationCenter::authorize(); }, Qt::QueuedConnection);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    if (before != (value ? 1 : 0)) {
+        // Told on the main thread with the answer of that moment, so listeners never see an older one.
+        QMetaObject::invokeMethod(
+            application,
+            [] {
+                if (SystemNotificationCenter* center = SystemNotificationCenter::instance())
+                    emit center->availabilityChanged(SystemNotificationCenter::isAvailable());
+            },
+            Qt::QueuedConnection);
     }
+    if (value && authorizeWhenKnown.exchange(false))
+        QMetaObject::invokeMethod(application, [] { SystemNotificationCenter::authorize(); }, Qt::QueuedConnection);
 }
 
 void askAvailability() {

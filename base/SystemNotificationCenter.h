@@ -8,6 +8,8 @@
 //
 // Whether the service is there is asked once, off the main thread, and then followed by watching
 // its name on the bus; isAvailable() answers from that and never waits (false until known).
+// availabilityChanged() tells, on the main thread, when the answer is first known and whenever it
+// changes.
 //
 // Authorisation: the service's answer to a query means authorised; no service, or no answer,
 // means not authorised. Without the service nothing is delivered and nothing fails.
@@ -55,6 +57,8 @@ public:
 
 signals:
     void notificationActivated();
+    // The service's availability became known or changed; `available` is isAvailable() now.
+    void availabilityChanged(bool available);
 
 protected:
     SystemNotificationCenter();

@@ -106,6 +106,12 @@ Center::Center(QObject* parent)
     QSettings settings;
     systemNotificationsEnabled_ = settings.value(systemNotificationsKey, isSystemNotificationAvailable()).toBool();
     notificationSoundEnabled_ = settings.value(soundKey, false).toBool();
+    // The desktop's answer about its service comes after start-up: until the user chooses, the
+    // default follows it.
+    if (!systemNotifier().isAvailable) {
+        if (Gui::SystemNotificationCenter* service = Gui::SystemNotificationCenter::instance())
+            connect(service, &Gui::SystemNotificationCenter::availabilityChanged, this, &Center::followAvailability);
+    }
     userNotificationList_->setSourceModel(model_);
     userNotificationList_->sort(0, Qt::AscendingOrder);
     newNotifications_->setSourceModel(model_);
@@ -315,6 +321,14 @@ void Center::setNotificationSoundEnabled(bool enabled) {
     notificationSoundEnabled_ = enabled;
     emit notificationSoundEnabledChanged();
     QSettings().setValue(soundKey, enabled);
+}
+
+void Center::followAvailability() {
+    if (QSettings().contains(systemNotificationsKey)) return;  // the user's choice stands
+    const bool available = isSystemNotificationAvailable();
+    if (available == systemNotificationsEnabled_) return;
+    systemNotificationsEnabled_ = available;
+    emit systemNotificationsEnabledChanged();
 }
 
 void Center::setSystemNotificationsEnabled(bool enabled) {

@@ -111,6 +111,8 @@ protected slots:
     void onNotificationListChanged(Base::ListChangedSignalArgs args);
 
 private:
+    // A default that follows the desktop service's availability, while the user has stored none.
+    void followAvailability();
     QString createNotificationAnalytics(const Notification& notification) const;
     void saveNotificationToDB(Notification& notification);
     void deleteStoredRow(const Notification& notification);

@@ -1,5 +1,6 @@
 // Crash reporting: the settings document's rules, the consent setting, a report written by a
-// child that dies of SIGSEGV, and sending it at the next start only with consent.
+// child that dies of SIGSEGV, and sending it at the next start only with consent, with no file
+// from outside the application's log folder, whatever the stored settings say.
 #include "base/CrashDump.h"
 
 #include "velmora/http/HttpApplicationContext.h"
@@ -7,14 +8,19 @@
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include "base/Log.h"
 #include "base/linux/CrashReports.h"
 
 #include "child_process.h"
+#include "log_capture.h"
 #include "tiny_http_server.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,10 +35,28 @@ class CrashDumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(config_.isValid());
+        ASSERT_TRUE(data_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
         QSettings().clear();
+        // The application's data folder, which holds its logs, lies in a folder of the test's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        logFolder_ = Base::Log::logFolder();
+        ASSERT_TRUE(logFolder_.startsWith(data_.path())) << logFolder_.toStdString();
+        ASSERT_TRUE(QDir().mkpath(logFolder_));
     }
+    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
+
+    // A log file with one line in the application's log folder, or in `folder` when given.
+    QString writeLog(const QString& name, const QByteArray& line, const QString& folder = QString()) const {
+        QFile log((folder.isEmpty() ? logFolder_ : folder) + u'/' + name);
+        EXPECT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(line);
+        return log.fileName();
+    }
+
     QTemporaryDir config_;
+    QTemporaryDir data_;
+    QString logFolder_;
 };
 
 TEST_F(CrashDumpTest, SettingsDocumentChangesOnlyWhatIsSound) {
@@ -166,13 +190,7 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwn
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
-    auto writeLog = [&folder](const char* name, const QByteArray& line) {
-        QFile log(folder.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(log.open(QIODevice::WriteOnly));
-        log.write(line);
-        return log.fileName();
-    };
-    const QString crashedLog = writeLog("crashed-run.log", "the crashed run's line\n");
+    const QString crashedLog = writeLog(QStringLiteral("crashed-run.log"), "the crashed run's line\n");
     // The run that crashes has the user's consent, so its report names its own log.
     QSettings childSettings(config_.filePath(QStringLiteral("VelmoraTests/base-test-child.conf")), QSettings::IniFormat);
     childSettings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
@@ -196,7 +214,7 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwn
     EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(reports.first()), QStringList{crashedLog});
 
     // The next start, with its own fresh log: without consent nothing leaves the machine.
-    const QString freshLog = writeLog("fresh-run.log", "the fresh run's line\n");
+    const QString freshLog = writeLog(QStringLiteral("fresh-run.log"), "the fresh run's line\n");
     base_test::TinyHttpServer server;
     const QString serverUrl = QStringLiteral("http://127.0.0.1:%1/report").arg(server.port());
     int offered = 0;
@@ -233,6 +251,102 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwn
     Base::CrashDump::sendPendingReports(
         [&offered](const QUrl&, const QString&, const QStringList&, std::function<void(bool)>) { ++offered; });
     EXPECT_EQ(offered, 0);
+}
+
+// A version annotation name from the settings document that holds a line break is stored as it
+// came, but never reaches a report's header: the handler gets the default name, a line is logged,
+// and the file the name tried to add as an attachment is not uploaded with the next start's report.
+TEST_F(CrashDumpTest, AReleaseNameWithALineBreakAddsNoAttachment) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString secret = writeLog(QStringLiteral("secret.txt"), "the secret line\n", elsewhere.path());
+    const QString release = QStringLiteral("\nattachment=") + secret + QStringLiteral("\nx");
+    QJsonObject keys{{QStringLiteral("release"), release}};
+    QJsonObject crashpad{{QStringLiteral("keys"), keys}};
+    Base::CrashDump::applySettings(
+        200, QJsonDocument(QJsonObject{{QStringLiteral("crashpad"), crashpad}}).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(QSettings().value("Crash/AppVersionKey").toString(), release);
+
+    // A start installs the handler with the default name and says so; so it does for a name with
+    // "=" or a carriage return.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    for (const QString& name : {release, QStringLiteral("sentry[release]=x"), QStringLiteral("sentry\r[release]")}) {
+        SCOPED_TRACE(name.toStdString());
+        QSettings().setValue("Crash/AppVersionKey", name);
+        velmora::test::LogCapture log;
+        Base::CrashDump::init(crashdb, QString(), {});
+        EXPECT_EQ(log.count("The stored version annotation name holds a line break or \"=\"; sentry[release] is used"),
+                  1u);
+    }
+    QSettings().setValue("Crash/AppVersionKey", release);
+
+    // A run with the same settings crashes, with consent to send its log.
+    const QString crashedLog = writeLog(QStringLiteral("crashed-run.log"), "the crashed run's line\n");
+    QSettings childSettings(config_.filePath(QStringLiteral("VelmoraTests/base-test-child.conf")), QSettings::IniFormat);
+    childSettings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
+    childSettings.setValue(QStringLiteral("Crash/AppVersionKey"), QSettings().value("Crash/AppVersionKey"));
+    childSettings.sync();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb, crashedLog},
+                                  environment);
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_EQ(child.process().exitStatus(), QProcess::CrashExit);
+    const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
+    ASSERT_EQ(reports.size(), 1);
+    const QString text = readReport(reports.first());
+    EXPECT_TRUE(text.contains(QStringLiteral("\nannotation sentry[release]=1.2.3\n"))) << text.toStdString();
+    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(reports.first()).join(u'\n').toStdString(), crashedLog.toStdString());
+
+    // The next start sends the report with the crashed run's log and nothing else.
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    base_test::TinyHttpServer server;
+    QSignalSpy handled(Base::CrashDump::instance(), &Base::CrashDump::pendingReportsHandled);
+    Base::CrashDump::init(crashdb, QStringLiteral("http://127.0.0.1:%1/report").arg(server.port()), {});
+    Base::CrashDump::sendPendingReports();
+    ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QByteArray request = server.requests().first();
+    EXPECT_TRUE(request.contains("the crashed run's line"));
+    EXPECT_FALSE(request.contains("the secret line"));
+}
+
+// Only files in the application's log folder leave the machine with a report, whatever its lines
+// name: not a file elsewhere, not one reached through ".." from the log folder, not one behind a
+// link that lies in the log folder.
+TEST_F(CrashDumpTest, OnlyFilesInTheLogFolderAreSent) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+    ASSERT_TRUE(Base::Linux::CrashReports::prepareFolder(crashdb));
+    const QString runLog = writeLog(QStringLiteral("run.log"), "the run's line\n");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = writeLog(QStringLiteral("secret.txt"), "secret\n", elsewhere.path());
+    const QString besideLogFolder = writeLog(QStringLiteral("beside.txt"), "secret\n", logFolder_ + QStringLiteral("/.."));
+    const QString link = logFolder_ + QStringLiteral("/linked.log");
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QStringList named{runLog, outside, logFolder_ + QStringLiteral("/../") + QFileInfo(besideLogFolder).fileName(),
+                            link, logFolder_ + QStringLiteral("/missing.log")};
+    QFile report(crashdb + QStringLiteral("/pending/1-1.crash"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("signal=11 SIGSEGV\npid=1\nannotation format=minidump\n");
+    for (const QString& path : named) report.write("attachment=" + path.toUtf8() + '\n');
+    report.write("stack:\n#0 0x1\n");
+    report.close();
+    ASSERT_EQ(Base::Linux::CrashReports::attachmentsOf(report.fileName()), named);
+
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    QStringList sent;
+    Base::CrashDump::init(crashdb, QStringLiteral("https://reports.example/x"), {});
+    Base::CrashDump::sendPendingReports(
+        [&sent](const QUrl&, const QString&, const QStringList& attachments, std::function<void(bool)> done) {
+            sent = attachments;
+            done(true);
+        });
+    EXPECT_EQ(sent.join(u'\n').toStdString(), QFileInfo(runLog).canonicalFilePath().toStdString());
 }
 
 // A library loaded after the handler was installed (a plug-in) is named in the frames that lie in

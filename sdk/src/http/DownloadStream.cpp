@@ -45,6 +45,11 @@ bool iequalsAny(const std::string& value, std::initializer_list<const char*> nam
   return false;
 }
 
+// The caller's credentials: they go only to the origin they were given for.
+bool isCredentialHeader(const std::string& name) {
+  return iequalsAny(name, {"authorization", "cookie", "proxy-authorization"});
+}
+
 // Handshake failures after which a TLS 1.2 connection is worth a try.
 bool worthTls12Retry(const error_code& ec) {
   if (ec.category() != asio::error::get_ssl_category()) return false;
@@ -127,14 +132,53 @@ void DownloadStream::removeHeader(const std::string& name) {
   }
 }
 
+void DownloadStream::withholdCredentials() {
+  const bool first = !withheld_;
+  if (first) withheld_.emplace();
+  auto additional = options_.get_child_optional("additional");
+  if (!additional) return;
+  for (auto it = additional->begin(); it != additional->end();) {
+    if (!isCredentialHeader(it->first)) {
+      ++it;
+      continue;
+    }
+    // Once the caller's are kept aside, what is left under these names was added for another
+    // origin on the way (a session's cookies) and goes.
+    if (first) withheld_->emplace_back(it->first, it->second.data());
+    it = additional->erase(it);
+  }
+}
+
+void DownloadStream::restoreCredentials() {
+  if (!withheld_) return;
+  if (auto additional = options_.get_child_optional("additional")) {
+    for (auto it = additional->begin(); it != additional->end();) {
+      if (isCredentialHeader(it->first)) it = additional->erase(it);
+      else ++it;
+    }
+  }
+  for (const auto& [name, value] : *withheld_) options_.add("additional." + name, value);
+  withheld_.reset();
+}
+
 void DownloadStream::addOption(const std::string& key, const std::string& value) {
   refuseReserved(key);
   options_.add(key, value);
 }
 
+bool DownloadStream::isWellFormedUrl(const std::string& url) {
+  const auto parsed = boost::urls::parse_uri(url);
+  if (!parsed) return false;
+  // After an authority the path is empty or begins with "/". The parser also takes
+  // "http://user:pass/word@host/" as the host "user" with an empty port and the path
+  // "pass/word@host/": a request would send the password to the host named by the user.
+  const auto path = parsed->encoded_path();
+  return !parsed->has_authority() || path.empty() || path.front() == '/';
+}
+
 void DownloadStream::splitUrl(const std::string& url) {
   const auto parsed = boost::urls::parse_uri(url);
-  if (!parsed) {
+  if (!parsed || !isWellFormedUrl(url)) {
     options_.put("scheme", "");
     options_.put("original_url", url);
     return;
@@ -237,10 +281,11 @@ bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_c
     refused = make_error_code(boost::system::errc::operation_not_permitted);
     return false;
   }
-  // The caller's credentials were meant for the origin they asked; another origin never gets them.
-  // The proxy's own login is an option of its own and stays.
-  if (!sameOrigin(previous, url))
-    for (const char* name : {"authorization", "cookie", "proxy-authorization"}) removeHeader(name);
+  // The caller's credentials were meant for the origin they asked: they go with every request to
+  // it, also after a detour through another origin, and to no other. The proxy's own login is an
+  // option of its own and stays.
+  if (sameOrigin(credentialOrigin_.empty() ? previous : credentialOrigin_, url)) restoreCredentials();
+  else withholdCredentials();
   const bool answer = redirectHook_ ? redirectHook_(previous, url) : true;
   if (status == 303 && answer) method = bhttp::verb::get;
   return answer;
@@ -397,6 +442,11 @@ void DownloadStream::asyncOpen(const std::string& url, detail::OpenHandler handl
     std::lock_guard guard(currentMutex_);
     epoch = closes_;
   }
+  // The headers the caller set are for the URL opened now. An open that starts again on the
+  // credentials' origin after a redirect took them away (a restart of the whole download) gets
+  // them back; one that starts elsewhere goes without.
+  if (!withheld_) credentialOrigin_ = url;
+  else if (sameOrigin(credentialOrigin_, url)) restoreCredentials();
   auto coro = boost::make_shared<OpenCoro>(weak_from_this(), url, getOption<bhttp::verb>("method", bhttp::verb::get),
                                            epoch, std::move(handler));
   coro->open();

@@ -12,8 +12,11 @@
 #include <boost/smart_ptr/enable_shared_from_this.hpp>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace velmora::http {
 
@@ -50,6 +53,9 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   std::string getOption(const std::string& key) const { return options_.get<std::string>(key); }
   const iptree& options() const { return options_; }
 
+  // An absolute URL whose path, after an authority, is empty or begins with "/"; anything else is
+  // never opened.
+  static bool isWellFormedUrl(const std::string& url);
   static bool isReservedHeader(const std::string& name);
   static bool isReservedOption(const std::string& key);
 
@@ -75,8 +81,10 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   void splitUrl(const std::string& url);
   bool reset(const std::string& url, boost::beast::http::verb method);
   // True when the response is a redirect to follow; `url` becomes the new URL. `refused` is set when
-  // the new URL's scheme may not be followed. A new URL of another origin (scheme, host or port)
-  // loses the Authorization, Cookie and Proxy-Authorization headers the caller added.
+  // the new URL's scheme may not be followed. The Authorization, Cookie and Proxy-Authorization
+  // headers the caller added go only to the origin (scheme, host and port) of the URL the open
+  // began with: a new URL of another origin is asked without them, and a later one on that origin,
+  // or a new open of it, with them again.
   bool needRedirect(std::string& url, boost::beast::http::verb& method, boost::system::error_code& refused);
   // The current status as received, listed by the library or not (501 before a header was read,
   // 200 without a transport stream).
@@ -91,6 +99,10 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   void asyncCloseCurrent(detail::OpenHandler handler);
   // The transport's close, without ending an open in progress (the open's own steps use it).
   void closeCurrent(boost::system::error_code& ec);
+  // Takes the caller's credential headers out of the request while it goes to another origin, and
+  // puts them back for the credentials' own origin.
+  void withholdCredentials();
+  void restoreCredentials();
 
   struct Current {
     boost::shared_ptr<detail::FileStream> file;
@@ -108,6 +120,10 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
   boost::shared_ptr<detail::HttpBase> http_;
   unsigned long closes_ = 0;  // calls of close(), under the same lock
   iptree options_;
+  // The URL of the open whose origin the caller's credentials are for, and the credentials while
+  // the request goes elsewhere (name and value, in the caller's order); empty while they are in it.
+  std::string credentialOrigin_;
+  std::optional<std::vector<std::pair<std::string, std::string>>> withheld_;
   RedirectHook redirectHook_;
   const void* tag_;
 };

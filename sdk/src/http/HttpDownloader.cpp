@@ -20,7 +20,6 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/recursive_mutex.hpp>
-#include <boost/url/parse.hpp>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -196,7 +195,7 @@ void HttpDownloaderImpl::Start() {
   auto self = shared_from_this();
   s.rangeLimit = s.stream->getOption<long long>("interruptOnFinishRange", 0);
   s.stopAfterHeaders = s.stream->getOption<bool>("interruptOnHeaders", false);
-  if (!boost::urls::parse_uri(s.url)) {
+  if (!DownloadStream::isWellFormedUrl(s.url)) {
     asio::post(s.executor, [self] { self->finish(make_error_code(boost::system::errc::invalid_argument)); });
     return;
   }
@@ -249,9 +248,16 @@ void HttpDownloaderImpl::handleOpen(error_code ec) {
   if (!goOn) return finish(ec);
   if (s.stopAfterHeaders) return finish(asio::error::eof);
   const auto& fields = s.stream->headers();
-  if (const auto encoding = fields.find(bhttp::field::content_encoding); encoding != fields.end()) {
-    const auto value = encoding->value();
-    s.output = HttpDecompressor::create(boost::string_view(value.data(), value.size()), s.output);
+  // Several Content-Encoding lines are one list, in order: every layer is undone, and every layer
+  // counts toward the decoder's limit.
+  const auto encodings = fields.equal_range(bhttp::field::content_encoding);
+  if (encodings.first != encodings.second) {
+    std::string list;
+    for (auto it = encodings.first; it != encodings.second; ++it) {
+      if (!list.empty()) list += ',';
+      list.append(it->value().data(), it->value().size());
+    }
+    s.output = HttpDecompressor::create(boost::string_view(list.data(), list.size()), s.output);
     s.decoding = true;
     if (!s.output) return finish(asio::error::no_protocol_option);
   }

@@ -1,6 +1,7 @@
 // The multi-part downloader: range requests one after the other, folded into file events.
 #include "velmora/http/HttpDownloaderMulti.h"
 
+#include "ascii.h"
 #include "url_for_log.h"
 #include "velmora/core/MakeSharedHelper.h"
 #include "velmora/core/errors.h"
@@ -354,8 +355,11 @@ bool HttpDownloaderMulti::onDownloadEvent(const error_code& ec) {
       return false;
     }
   }
-  const std::string encoding = headers.GetHeader("Content-Encoding");
-  if (bodyFollows && !encoding.empty() && encoding != "identity") s.encoded = true;
+  // Every Content-Encoding line counts: one saying "identity" does not make the others go away.
+  for (const auto& header : headers) {
+    if (!detail::iequalsAscii(header.name, "Content-Encoding")) continue;
+    if (bodyFollows && !header.value.empty() && header.value != "identity") s.encoded = true;
+  }
   if (!range.valid) s.ranged = false;
   else if (range.total > 0 && range.last == range.total - 1) s.lastRangeRead = true;
   s.headersProcessed = true;

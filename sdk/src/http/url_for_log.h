@@ -6,12 +6,14 @@
 
 namespace velmora::http::detail {
 
+// Everything from the "//" to the last "@" goes whenever an "@" follows the "//": a password may
+// hold an unescaped "/", "?" or "#", so the end of the authority cannot be told from the text. An
+// "@" in a path or query hides more than the user information, which is the safe side.
 inline std::string urlForLog(const std::string& url) {
-  const auto scheme = url.find("://");
-  if (scheme == std::string::npos) return url;
-  const auto authority = scheme + 3;
-  const auto authorityEnd = url.find_first_of("/?#", authority);
-  const auto at = url.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd);
+  const auto slashes = url.find("//");
+  if (slashes == std::string::npos) return url;
+  const auto authority = slashes + 2;
+  const auto at = url.rfind('@');
   if (at == std::string::npos || at < authority) return url;
   return url.substr(0, authority) + url.substr(at + 1);
 }

@@ -204,7 +204,10 @@ class http_proxy::connect_op {
         text << response.base();
         logger.write(log::trace, "got response:\n", text.str());
         const unsigned status = response.result_int();
-        if (!accepted_status(status)) ec = error_code(static_cast<int>(status), error::tcp_http_category());
+        // A status below 100 is no answer at all; as a code of the category, 0 would read as an
+        // established tunnel.
+        if (status < 100) ec = boost::system::errc::make_error_code(boost::system::errc::protocol_error);
+        else if (!accepted_status(status)) ec = error_code(static_cast<int>(status), error::tcp_http_category());
         return finish(lock, ec);
       }
       default:

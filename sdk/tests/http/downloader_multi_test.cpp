@@ -35,7 +35,9 @@ std::string pseudoRandom(std::size_t size) {
 }
 
 // How the scripted server answers the request of one connection.
-enum class Answer { Ranged, WholeDocument, WrongUnsatisfiable, ResetAtOnce, GzipCut };
+// GzipCut: the gzip form of the body, cut half-way; GzipCutAfterIdentity: the same, its encoding
+// given as "identity" in one Content-Encoding line and "gzip" in the next.
+enum class Answer { Ranged, WholeDocument, WrongUnsatisfiable, ResetAtOnce, GzipCut, GzipCutAfterIdentity };
 
 // Serves `body`: connection k gets plan[k] (Ranged past the end), and a ranged answer is cut with
 // a reset at cuts[k] when there is one.
@@ -78,8 +80,10 @@ class RangedServer {
         session.send(body_);
         return session.close();
       case Answer::GzipCut:
-        session.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(gzipped.size()) +
-                     "\r\n\r\n");
+      case Answer::GzipCutAfterIdentity:
+        session.send(std::string("HTTP/1.1 200 OK\r\n") +
+                     (answer == Answer::GzipCut ? "" : "Content-Encoding: identity\r\n") +
+                     "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(gzipped.size()) + "\r\n\r\n");
         session.send(gzipped.substr(0, gzipped.size() / 2));
         return session.reset();
       case Answer::Ranged:
@@ -218,27 +222,32 @@ TEST(DownloaderMulti, AnswersThatCannotContinueTheRangeEndWithoutAppending) {
   }
 }
 
-// The bytes written are decoded ones; no range of the encoded document continues them.
+// The bytes written are decoded ones; no range of the encoded document continues them, however
+// the encoding is spelt.
 TEST(DownloaderMulti, AnEncodedResponseThatIsCutIsNotResumed) {
   const std::string body = pseudoRandom(200000) + std::string(200000, 'a');
-  RangedServer server(body, {Answer::GzipCut}, {});
   const auto dir = std::filesystem::temp_directory_path() / ("multi-gz-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "body", std::ios::binary) << body;
   ASSERT_EQ(std::system(("gzip -c '" + (dir / "body").string() + "' > '" + (dir / "body.gz").string() + "'").c_str()), 0);
   std::ifstream in(dir / "body.gz", std::ios::binary);
-  server.gzipped.assign(std::istreambuf_iterator<char>(in), {});
+  const std::string gzipped{std::istreambuf_iterator<char>(in), {}};
   std::filesystem::remove_all(dir);
-  test::IoThread io;
-  Seen seen;
-  auto output = boost::make_shared<test::LimitedOutput>();
-  auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
-                                          seen.onEvent(), seen.onProgress(), 0, MaxUint64);
-  ASSERT_TRUE(seen.waitTerminal());
-  EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, ErrorDownload}));
-  EXPECT_EQ(server.ranges().size(), 1u);
-  const std::string written = output->text();
-  EXPECT_EQ(written, body.substr(0, written.size()));
+  for (const Answer answer : {Answer::GzipCut, Answer::GzipCutAfterIdentity}) {
+    SCOPED_TRACE(answer == Answer::GzipCut ? "gzip" : "identity, then gzip in another line");
+    RangedServer server(body, {answer}, {});
+    server.gzipped = gzipped;
+    test::IoThread io;
+    Seen seen;
+    auto output = boost::make_shared<test::LimitedOutput>();
+    auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                            seen.onEvent(), seen.onProgress(), 0, MaxUint64);
+    ASSERT_TRUE(seen.waitTerminal());
+    EXPECT_EQ(seen.eventsNow(), (std::vector<DownloadFileEvent>{Download, ErrorDownload}));
+    EXPECT_EQ(server.ranges().size(), 1u);
+    const std::string written = output->text();
+    EXPECT_EQ(written, body.substr(0, written.size()));
+  }
 }
 
 TEST(DownloaderMulti, ThreeAttemptsWithoutNewBytesEndInErrorDownload) {

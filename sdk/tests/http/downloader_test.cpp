@@ -30,6 +30,7 @@
 #include <thread>
 
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -295,25 +296,63 @@ struct ThrowingOutput : velmora::OutputStream {
   void flush() override {}
 };
 
+// `data` in `layers` gzip members, one inside the other.
+std::string gzipped(std::string data, int layers) {
+  for (int layer = 0; layer < layers; ++layer) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    data = std::move(out);
+  }
+  return data;
+}
+
+std::string withEncodings(const std::string& lines, const std::string& body) {
+  return "HTTP/1.1 200 OK\r\n" + lines + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
 TEST(DownloaderFailures, OutputsAndEncodings) {
   struct Case {
     const char* name;
     std::string response;
     boost::shared_ptr<velmora::OutputStream> output;
     error_code finish;
+    std::string body;  // what the downloader's own output got
   };
   const std::string body = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
   const Case cases[] = {
       {"output takes fewer bytes", body, boost::make_shared<ShortOutput>(),
-       velmora::errors::make_error_code(velmora::errors::errorNotEnoughSpace)},
+       velmora::errors::make_error_code(velmora::errors::errorNotEnoughSpace), ""},
       {"output write fails", body, boost::make_shared<ThrowingOutput>(),
-       velmora::errors::make_error_code(velmora::errors::errorFileWrite)},
+       velmora::errors::make_error_code(velmora::errors::errorFileWrite), ""},
       {"unknown Content-Encoding", "HTTP/1.1 200 OK\r\nContent-Encoding: br\r\nContent-Length: 5\r\n\r\nhello",
-       nullptr, boost::asio::error::no_protocol_option},
+       nullptr, boost::asio::error::no_protocol_option, ""},
       {"gzip body cut inside its compressed data",
        std::string("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\n") +
            std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48", 12),
-       nullptr, make_error_code(boost::system::errc::bad_address)},
+       nullptr, make_error_code(boost::system::errc::bad_address), "h"},
+      // Several Content-Encoding lines are one list: every layer is undone, and all of them count
+      // toward the limit of four.
+      {"gzip in two lines", withEncodings("Content-Encoding: gzip\r\nContent-Encoding: gzip\r\n", gzipped("hello", 2)),
+       nullptr, eof, "hello"},
+      {"identity, then gzip in another line",
+       withEncodings("Content-Encoding: identity\r\nContent-Encoding: gzip\r\n", gzipped("hello", 1)), nullptr, eof,
+       "hello"},
+      {"four layers over three lines",
+       withEncodings("Content-Encoding: gzip, gzip\r\nContent-Encoding: gzip\r\nContent-Encoding: gzip\r\n",
+                     gzipped("hello", 4)),
+       nullptr, eof, "hello"},
+      {"five layers over three lines",
+       withEncodings("Content-Encoding: gzip, gzip\r\nContent-Encoding: gzip, gzip\r\nContent-Encoding: gzip\r\n",
+                     gzipped("hello", 5)),
+       nullptr, boost::asio::error::no_protocol_option, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +364,8 @@ TEST(DownloaderFailures, OutputsAndEncodings) {
     const auto run = velmora::test::download("http://127.0.0.1:" + std::to_string(server.port()) + "/",
                                              velmora::test::quickSettings(), {}, {}, c.output);
     EXPECT_EQ(run.names(), (std::vector<E::Event>{E::Open, E::Finish}));
-    EXPECT_EQ(run.finish(), c.finish);
+    EXPECT_EQ(run.finish(), c.finish) << run.finish().message();
+    EXPECT_EQ(run.output->text, c.body);
   }
 }
 
@@ -361,6 +401,11 @@ TEST(DownloaderStatuses, InterimUnknownSwitchAndUnreadableFiles) {
       {"101 nobody asked for",
        {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: upgrade\r\n\r\nnot http"}, "",
        protocolError, boost::asio::error::not_connected, ""},
+      // No status has the class 0: "000" must not read as success, nor "099" as a status.
+      {"000 with a page", {"HTTP/1.1 000 Zero\r\nContent-Length: 5\r\n\r\nhello"}, "", protocolError,
+       boost::asio::error::not_connected, ""},
+      {"099 with a page", {"HTTP/1.1 099 Odd\r\nContent-Length: 5\r\n\r\nhello"}, "", protocolError,
+       boost::asio::error::not_connected, ""},
       {"file URL of a folder", {}, "file://" + folder.string(), make_error_code(boost::system::errc::no_such_file_or_directory),
        boost::asio::error::not_connected, ""},
       // Reading the process's own memory from address 0 fails with EIO on Linux.

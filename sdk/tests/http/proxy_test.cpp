@@ -292,6 +292,8 @@ TEST(HttpProxyTunnel, ConnectRequestAndStatuses) {
       {"407", "", "", "localhost", "443",
        "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 5\r\n\r\nlogin", "", httpStatus(407)},
       {"520", "", "", "localhost", "443", "HTTP/1.1 520 Odd\r\n\r\n", "", httpStatus(520)},
+      {"000", "", "", "localhost", "443", "HTTP/1.1 000 Zero\r\n\r\n", "",
+       make_error_code(boost::system::errc::protocol_error)},
       {"header over 4096 bytes", "", "", "localhost", "443", bigHeader, "",
        boost::beast::http::error::buffer_overflow},
   };

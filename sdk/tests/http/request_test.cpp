@@ -1,6 +1,7 @@
 // Request writing as it reaches the server: field order, the Host rule, defaults, bodies, and
 // requests refused before anything is sent; the option rules of the download stream; the
-// caller's credentials never reaching another origin, and no password of a URL reaching the log.
+// caller's credentials going to their own origin only (also after a detour and a restart), and no
+// password of a URL reaching the log, however it is spelt.
 #include "download_support.h"
 #include "log_capture.h"
 #include "scripted_server.h"
@@ -294,47 +295,127 @@ std::shared_ptr<velmora::http::HttpConnectionSettings> throughProxy(std::uint16_
   return settings;
 }
 
-TEST(RequestWriting, ARedirectToAnotherOriginDropsTheCallersCredentials) {
+// A server that answers its connections in turn with the given answers ("{A}" and "{B}" stand for
+// the two servers' origins) and records each request; the answer "tls-garbage" reads a TLS
+// ClientHello, answers with a TLS 1.2 ServerHello and then sends application data in the middle of
+// the handshake ("unexpected record"), which the downloader meets by starting the whole download
+// again.
+class AnsweringServer {
+ public:
+  explicit AnsweringServer(std::vector<std::string> answers)
+      : answers_(std::move(answers)), server_([this](velmora::test::ScriptedSession& session) { serve(session); }) {}
+  std::uint16_t port() const { return server_.port(); }
+  std::string origin() const { return "127.0.0.1:" + std::to_string(port()); }
+  void origins(const std::string& a, const std::string& b) {
+    std::lock_guard lock(mutex_);
+    a_ = a;
+    b_ = b;
+  }
+  std::vector<std::string> requests() {
+    server_.waitIdle();
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void serve(velmora::test::ScriptedSession& session) {
+    const auto index = static_cast<std::size_t>(session.index());
+    const std::string answer = index < answers_.size() ? answers_[index] : "HTTP/1.1 500 Unplanned\r\n\r\n";
+    if (answer == "tls-garbage") {
+      const std::string header = session.readExactly(5);
+      if (header.size() < 5) return;
+      session.readExactly((static_cast<unsigned char>(header[3]) << 8) | static_cast<unsigned char>(header[4]));
+      // ServerHello: TLS 1.2, a zero random, no session, ECDHE-RSA-AES256-GCM-SHA384, no
+      // compression, an empty renegotiation_info; then a record of application data.
+      std::string hello = std::string("\x03\x03", 2) + std::string(32, '\0') + std::string("\x00\xc0\x30\x00", 4) +
+                          std::string("\x00\x05\xff\x01\x00\x01\x00", 7);
+      hello = std::string("\x02\x00", 2) + static_cast<char>(hello.size() >> 8) + static_cast<char>(hello.size()) + hello;
+      session.send(std::string("\x16\x03\x03", 3) + static_cast<char>(hello.size() >> 8) + static_cast<char>(hello.size()) +
+                   hello + std::string("\x17\x03\x03\x00\x05hello", 10));
+      session.readUntilClosed();
+      return;
+    }
+    const std::string request = session.readRequest();
+    if (request.empty()) return;
+    std::string text = answer;
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(request);
+      text = replaceAll(replaceAll(text, "{A}", a_), "{B}", b_);
+    }
+    session.send(text);
+    session.close();
+  }
+  static std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+      text.replace(at, what.size(), with);
+    return text;
+  }
+
+  std::vector<std::string> answers_;
+  std::mutex mutex_;
+  std::string a_, b_;
+  std::vector<std::string> requests_;
+  velmora::test::ScriptedServer server_;
+};
+
+// The caller's Authorization and Cookie go with every request to the origin the download began
+// at, and with none to another origin: after a detour through another origin, and after the
+// downloader starts again (a TLS failure at the other origin) as well. The proxy's own login is
+// not the caller's and goes with every request through it.
+TEST(RequestWriting, TheCallersCredentialsGoToTheirOriginOnly) {
+  const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+  const auto redirect = [](const std::string& location) {
+    return "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+  };
   struct Case {
     const char* name;
-    bool otherOrigin;
-    bool proxy;
+    std::vector<std::string> a, b;      // the answers of the first origin and of the second
+    std::vector<bool> credentialsA, credentialsB;  // whether each request there carried them
+    bool proxy;                         // through an HTTP proxy: the first server is the proxy
   };
   const Case cases[] = {
-      {"another port", true, false},
-      {"the same origin keeps them", false, false},
-      {"another port through an HTTP proxy: the proxy's own login stays", true, true},
+      {"another port", {redirect("http://{B}/next")}, {ok}, {true}, {false}, false},
+      {"the same origin keeps them", {redirect("/next"), ok}, {}, {true, true}, {}, false},
+      {"another port through an HTTP proxy: the proxy's own login stays", {redirect("http://{B}/next"), ok}, {},
+       {true, false}, {}, true},
+      {"there and back", {redirect("http://{B}/away"), ok}, {redirect("http://{A}/back")}, {true, true}, {false},
+       false},
+      {"there and back, the way back spelt with the scheme in capitals and no path",
+       {redirect("http://{B}/away"), ok}, {redirect("HTTP://{A}")}, {true, true}, {false}, false},
+      {"a TLS failure at the other origin starts the download again at the first",
+       {redirect("https://{B}/tls"), ok}, {"tls-garbage", "tls-garbage"}, {true, true}, {}, false},
   };
   const velmora::http::HttpHeaders credentials{
       {"Authorization", "Bearer t0ken"}, {"Cookie", "sid=c00kie"}, {"Proxy-Authorization", "Basic c2VjcmV0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingServer second;
-    RecordingServer first(c.otherOrigin ? "http://127.0.0.1:" + std::to_string(second.port()) + "/next" : "/next");
-    // Through the proxy both requests reach it, whatever their URL says.
-    const auto settings = c.proxy ? throughProxy(first.port()) : velmora::test::quickSettings();
-    const auto run = velmora::test::download("http://127.0.0.1:" + std::to_string(first.port()) + "/first", settings,
+    AnsweringServer a(c.a), b(c.b);
+    for (auto* server : {&a, &b}) server->origins(a.origin(), b.origin());
+    // Through the proxy every request reaches it, whatever its URL says.
+    const auto settings = c.proxy ? throughProxy(a.port()) : velmora::test::quickSettings();
+    const auto run = velmora::test::download("http://" + a.origin() + "/first", settings,
                                              [&](HttpDownloaderImpl& d) { d.SetHeaders(credentials); });
     EXPECT_EQ(run.finish(), boost::asio::error::eof);
     EXPECT_EQ(run.output->text, "ok");
-    auto requests = first.requests();
-    for (const auto& request : second.requests()) requests.push_back(request);
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(field(requests[0], "Authorization"), "Bearer t0ken");
-    EXPECT_EQ(field(requests[0], "Cookie"), "sid=c00kie");
-    const auto& redirected = requests[1];
-    if (c.otherOrigin) {
-      EXPECT_EQ(field(redirected, "Authorization"), std::nullopt) << redirected;
-      EXPECT_EQ(field(redirected, "Cookie"), std::nullopt) << redirected;
-    } else {
-      EXPECT_EQ(field(redirected, "Authorization"), "Bearer t0ken") << redirected;
-      EXPECT_EQ(field(redirected, "Cookie"), "sid=c00kie") << redirected;
-    }
-    if (c.proxy) {
-      EXPECT_EQ(field(redirected, "Proxy-Authorization"), "Basic cHJveHl1c2VyOnByb3h5cGFzcw==") << redirected;
-    } else if (c.otherOrigin) {
-      EXPECT_EQ(field(redirected, "Proxy-Authorization"), std::nullopt) << redirected;
-    }
+    const auto check = [&](const std::vector<std::string>& requests, const std::vector<bool>& expected) {
+      ASSERT_EQ(requests.size(), expected.size());
+      for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& request = requests[i];
+        EXPECT_EQ(field(request, "Authorization"), expected[i] ? std::optional<std::string>("Bearer t0ken") : std::nullopt)
+            << request;
+        EXPECT_EQ(field(request, "Cookie"), expected[i] ? std::optional<std::string>("sid=c00kie") : std::nullopt)
+            << request;
+        if (c.proxy)
+          EXPECT_EQ(field(request, "Proxy-Authorization"), "Basic cHJveHl1c2VyOnByb3h5cGFzcw==") << request;
+        else
+          EXPECT_EQ(field(request, "Proxy-Authorization"),
+                    expected[i] ? std::optional<std::string>("Basic c2VjcmV0") : std::nullopt)
+              << request;
+      }
+    };
+    check(a.requests(), c.credentialsA);
+    check(b.requests(), c.credentialsB);
   }
 }
 
@@ -401,6 +482,27 @@ TEST(SecretsStayInTheirRequest, NoLogLineOrErrorMessageShowsTheUrlsPassword) {
     EXPECT_GE(log.count(prefix), 1u) << prefix;
   for (const auto& record : log.records())
     EXPECT_EQ(record.message.find("s3cret"), std::string::npos) << record.className << ": " << record.message;
+}
+
+// A password may hold "/", "?" or "#" unescaped (and an "@" after them): where the user information
+// ends cannot be told from the text, and the URL may not even parse. No log line of the download
+// and no ErrorMessage shows any of it.
+TEST(SecretsStayInTheirRequest, APasswordWithADelimiterIsHiddenToo) {
+  RecordingServer server;
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  for (const std::string password : {"s3c/ret", "s3c?ret", "s3c#ret", "s3c/ret@x"}) {
+    SCOPED_TRACE(password);
+    velmora::test::LogCapture log;
+    const std::string url = "http://user:" + password + "@" + host + "/missing";
+    velmora::http::HttpDownloaderHelper helper(velmora::test::quickSettings(), {}, nullptr);
+    EXPECT_FALSE(helper.DownloadPage(url, false));
+    const std::string message = ErrorMessage(helper.GetResponse());
+    EXPECT_EQ(message.find("s3c"), std::string::npos) << message;
+    EXPECT_NE(message.find("'http://" + host + "/missing'"), std::string::npos) << message;
+    EXPECT_GE(log.count("Start http downloader http://" + host + "/missing"), 1u);
+    for (const auto& record : log.records())
+      EXPECT_EQ(record.message.find("s3c"), std::string::npos) << record.className << ": " << record.message;
+  }
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ TEST(HttpProxy, RequestBytesAreExact) {
 
 TEST(HttpProxy, AnswersDecideTheTunnel) {
   const auto category = &velmora::tcp::error::tcp_http_category();
+  const auto protocolError = make_error_code(boost::system::errc::protocol_error);
   struct Case {
     std::string answer;
-    int value;  // 0: the tunnel stands
+    int value;  // 0: the tunnel stands; -1: the answer is no status at all (protocol_error)
     std::string message;
   } cases[] = {
       {"HTTP/1.1 200 Connection established\r\n\r\n", 0, ""},
@@ -103,6 +104,7 @@ TEST(HttpProxy, AnswersDecideTheTunnel) {
       {"HTTP/1.1 299 Odd\r\n\r\n", 299, "unknown http proxy error"},
       {"HTTP/1.1 100 Continue\r\n\r\n", 100, "continue"},
       {"HTTP/1.1 502 Bad Gateway\r\n\r\n", 502, "bad gateway"},
+      {"HTTP/1.1 000 Zero\r\n\r\n", -1, protocolError.message()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -111,8 +113,12 @@ TEST(HttpProxy, AnswersDecideTheTunnel) {
       EXPECT_FALSE(outcome.ec) << outcome.ec.message();
       EXPECT_TRUE(outcome.open);
     } else {
-      EXPECT_EQ(outcome.ec.value(), c.value);
-      EXPECT_EQ(&outcome.ec.category(), category);
+      if (c.value < 0) {
+        EXPECT_EQ(outcome.ec, protocolError);
+      } else {
+        EXPECT_EQ(outcome.ec.value(), c.value);
+        EXPECT_EQ(&outcome.ec.category(), category);
+      }
       EXPECT_EQ(outcome.ec.message(), c.message);
       EXPECT_FALSE(outcome.open);
     }

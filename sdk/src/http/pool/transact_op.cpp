@@ -116,8 +116,9 @@ class connection::transact_op {
   error_code next_answer() {
     auto& s = *state_;
     const unsigned status = s.response_dispatcher->status(*s.parser);
+    // A status below 100 has no class: no answer this transaction can report.
+    if (status < 100 || status == 101) return boost::system::errc::make_error_code(boost::system::errc::protocol_error);
     if (status / 100 != 1) return {};
-    if (status == 101) return boost::system::errc::make_error_code(boost::system::errc::protocol_error);
     s.response_dispatcher->get_response(*s.parser, *s.job->response());
     s.response_dispatcher->release_parser(s.parser);
     s.parser = nullptr;

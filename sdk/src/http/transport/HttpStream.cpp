@@ -534,8 +534,11 @@ struct TunnelConnectOp : ProxyBase {
              << ' ' << response.reason();
         log->write(log::trace, "got connect response:\n", redactedHeader(response, line.str()));
         const unsigned status = response.result_int();
-        if (status != 200) ec = error_code(status >= 201 && status <= 299 ? 417 : static_cast<int>(status),
-                                           get_http_error_category());
+        // A status below 100 is no answer at all; as a code of the status category, 0 would
+        // read as an established tunnel.
+        if (status < 100) ec = make_error_code(boost::system::errc::protocol_error);
+        else if (status != 200) ec = error_code(status >= 201 && status <= 299 ? 417 : static_cast<int>(status),
+                                                get_http_error_category());
         return complete(lock, ec, true);
       }
     }
@@ -867,8 +870,9 @@ struct ReadHeadersOp {
            << response.reason();
       log->write(log::trace, "got response:\n", redactedHeader(response, line.str()));
       const unsigned status = response.result_int();
-      if (status == 101) {
-        // A protocol switch nobody asked for: what follows is no HTTP answer to this request.
+      if (status == 101 || status < 100) {
+        // A protocol switch nobody asked for: what follows is no HTTP answer to this request. A
+        // status below 100 has no class at all, and 0 would read as success further up.
         ec = make_error_code(boost::system::errc::protocol_error);
       } else if (status / 100 == 1) {
         // An interim answer (100 Continue, 103 Early Hints, ...): the final one follows.

@@ -286,8 +286,8 @@ TEST(HttpConnection, ResponseShapesHeadLargeHeadersAndUnservedBodies) {
 }
 
 // Interim answers before the final one are read past, whatever the body type, and the connection
-// stays in step; a status the library does not list stays as sent; a 101 nobody asked for ends
-// the transaction and the connection.
+// stays in step; a status the library does not list stays as sent; a 101 nobody asked for, or a
+// status below 100, ends the transaction and the connection.
 TEST(HttpConnection, InterimAnswersAreReadPastAndASwitchFails) {
   const error_code protocolError = make_error_code(boost::system::errc::protocol_error);
   struct Case {
@@ -308,6 +308,8 @@ TEST(HttpConnection, InterimAnswersAreReadPastAndASwitchFails) {
        "error page"},
       {"101 nobody asked for", {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\nConnection: upgrade\r\n\r\n"},
        protocolError, 0, ""},
+      // No status has the class 0: "000" must not read as a final answer.
+      {"000 with a page", {"HTTP/1.1 000 Zero\r\nContent-Length: 5\r\n\r\nhello"}, protocolError, 0, ""},
   };
   for (const bool toFile : {false, true}) {
     for (const auto& c : cases) {
