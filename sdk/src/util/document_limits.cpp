@@ -245,12 +245,15 @@ class XmlWalk {
 
 XmlScan scanXmlDocument(std::string_view document, int stopAbove) { return XmlWalk(document, stopAbove).run(); }
 
-std::string checkXmlDocument(std::string_view text, std::size_t maxBytes, int maxDepth) {
+std::string checkXmlDocument(std::string_view text, std::size_t maxBytes, int maxDepth, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   if (text.size() > maxBytes) return tooLarge(text.size(), maxBytes);
   const XmlScan scan = scanXmlDocument(text, maxDepth);
   if (scan.depth > maxDepth) return tooDeep(maxDepth);
-  if (scan.errorAt != std::string_view::npos)
+  if (scan.errorAt != std::string_view::npos) {
+    if (unreadable) *unreadable = true;
     return "document is not well-formed XML (unreadable at byte " + std::to_string(scan.errorAt) + ")";
+  }
   return {};
 }
 

@@ -209,11 +209,14 @@ TEST_F(FeedDownload, ResultsOfTheDownload) {
       session.send(c.response);
       session.close();
     });
+    velmora::test::LogCapture capture;
     testing::internal::CaptureStdout();
     const Result result = fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/ads.xml");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(result.state, c.state);
     EXPECT_EQ(result.feed != nullptr, c.state == provider::Ready);
+    // A feed the reader cannot read fails without a line of its own.
+    EXPECT_EQ(capture.count("advertisement feed refused"), 0u);
     if (result.feed) EXPECT_NE(result.feed->advertise("p"), nullptr);
   }
   const Result refused = fetch("http://127.0.0.1:" + std::to_string(velmora::test::unusedLoopbackPort()) + "/ads.xml");

@@ -67,57 +67,6 @@ TEST(DocumentLimits, Xml) {
   EXPECT_EQ(checkXmlDocument(nestedXml(3), 10, 64), "document of 40 bytes is larger than 10 bytes");
 }
 
-// Spellings whose end the reader finds elsewhere than a tokenizer of XML would: each hides or
-// shows tags. Every one is tried around markup 65 levels deep, which must be refused, and around
-// markup 2 levels deep, which must still be read.
-TEST(DocumentLimits, XmlSpellingsEndWhereTheReaderEndsThem) {
-  struct Spelling {
-    const char* what;
-    std::string before;  // put inside <r> ahead of the markup
-    std::string after;   // put after the markup, before </r>
-  };
-  const Spelling spellings[] = {
-      {"quote in <!...>", "<!x '>", "'>"},
-      {"brackets in <!...>", "<!x [>", "]>"},
-      {"quote in an element name", "<a'b>", "</a'b>"},
-      {"double quote in an element name", "<a\"b x='1'>", "</a\"b>"},
-      {"quote in a closing tag name", "<q>", "</q'>"},
-      {"quote in a doctype", "<!DOCTYPE r '>", ""},
-      {"bracketed doctype with quotes", "<!DOCTYPE r [<!ENTITY e \"]>\">]>", ""},
-      {"nested doctype brackets", "<!DOCTYPE r [[<a>]]>", ""},
-      {"doctype without a blank", "<!DOCTYPEr '>", "'>"},
-      {"comment", "<!-- <x> -- ' \" -->", ""},
-      {"comment not closed by its own dashes", "<!--->-->", ""},
-      {"CDATA", "<![CDATA[ <x> ]] ' ]]>", ""},
-      {"processing instruction", "<?p <x> ' ?>", ""},
-      {"declaration", "<?xml version='1.0' encoding=\"UTF-16\"?>", ""},
-      {"markup in attribute values", "<v a='>\"<x>' b=\"'>\"/>", ""},
-      {"entities", "&lt;x&gt;&#60;&#x3C;&amp;", ""},
-  };
-  for (const Spelling& s : spellings) {
-    SCOPED_TRACE(s.what);
-    const std::string deepDocument = "<r>" + s.before + nestedXml(64) + s.after + "</r>";
-    EXPECT_EQ(checkXmlDocument(deepDocument), "document nests deeper than 64 levels");
-    const std::string shallowDocument = "<r>" + s.before + nestedXml(1) + s.after + "</r>";
-    EXPECT_EQ(checkXmlDocument(shallowDocument), "");
-  }
-  // A byte-order mark in front is no text.
-  EXPECT_EQ(checkXmlDocument("\xEF\xBB\xBF<r/>"), "");
-  // What the reader stops at is refused, whatever follows.
-  const std::string broken[] = {
-      "<r a='1><x></x></r>",      // unmatched quote
-      "<r><!x <a><a></a></a></r", // unterminated <!...>
-      "<r><!DOCTYPE [ > </r>",    // unterminated brackets
-      "<r><a b='1'",              // unterminated tag
-      "<r>&#1114112;</r>",        // no such character
-      "<r>&#65</r>",              // reference without ';'
-      "text<r/>",                 // text outside the root
-      "<r></r",                   // unterminated closing tag
-  };
-  for (const std::string& document : broken)
-    EXPECT_EQ(checkXmlDocument(document).rfind("document is not well-formed XML", 0), 0u) << document;
-}
-
 namespace {
 
 // What the reader makes of a document: its deepest element level, or where it stopped.
@@ -236,6 +185,68 @@ class Generator {
 };
 
 }  // namespace
+
+// Spellings whose end the reader finds elsewhere than a tokenizer of XML would: each hides or
+// shows tags. Every one is tried around markup 65 levels deep, which must be refused, and around
+// markup 2 levels deep, which must still be read.
+TEST(DocumentLimits, XmlSpellingsEndWhereTheReaderEndsThem) {
+  struct Spelling {
+    const char* what;
+    std::string before;  // put inside <r> ahead of the markup
+    std::string after;   // put after the markup, before </r>
+  };
+  const Spelling spellings[] = {
+      {"quote in <!...>", "<!x '>", "'>"},
+      {"brackets in <!...>", "<!x [>", "]>"},
+      {"quote in an element name", "<a'b>", "</a'b>"},
+      {"double quote in an element name", "<a\"b x='1'>", "</a\"b>"},
+      {"quote in a closing tag name", "<q>", "</q'>"},
+      {"quote in a doctype", "<!DOCTYPE r '>", ""},
+      {"bracketed doctype with quotes", "<!DOCTYPE r [<!ENTITY e \"]>\">]>", ""},
+      {"nested doctype brackets", "<!DOCTYPE r [[<a>]]>", ""},
+      {"doctype without a blank", "<!DOCTYPEr '>", "'>"},
+      {"comment", "<!-- <x> -- ' \" -->", ""},
+      {"comment not closed by its own dashes", "<!--->-->", ""},
+      {"CDATA", "<![CDATA[ <x> ]] ' ]]>", ""},
+      {"processing instruction", "<?p <x> ' ?>", ""},
+      {"declaration", "<?xml version='1.0' encoding=\"UTF-16\"?>", ""},
+      {"markup in attribute values", "<v a='>\"<x>' b=\"'>\"/>", ""},
+      {"entities", "&lt;x&gt;&#60;&#x3C;&amp;", ""},
+  };
+  for (const Spelling& s : spellings) {
+    SCOPED_TRACE(s.what);
+    const std::string deepDocument = "<r>" + s.before + nestedXml(64) + s.after + "</r>";
+    EXPECT_EQ(checkXmlDocument(deepDocument), "document nests deeper than 64 levels");
+    const std::string shallowDocument = "<r>" + s.before + nestedXml(1) + s.after + "</r>";
+    EXPECT_EQ(checkXmlDocument(shallowDocument), "");
+    // The reader agrees: it reads both, the first more than 64 levels deep.
+    const Reading deep = readWithTheReader(deepDocument);
+    EXPECT_TRUE(deep.ok);
+    EXPECT_GT(deep.depth, 64);
+    EXPECT_TRUE(readWithTheReader(shallowDocument).ok);
+  }
+  // A byte-order mark in front is no text.
+  EXPECT_EQ(checkXmlDocument("\xEF\xBB\xBF<r/>"), "");
+  // What the reader stops at is refused, whatever follows.
+  const std::string broken[] = {
+      "<r a='1><x></x></r>",      // unmatched quote
+      "<r><!x <a><a></a></a></r", // unterminated <!...>
+      "<r><!DOCTYPE [ > </r>",    // unterminated brackets
+      "<r><a b='1'",              // unterminated tag
+      "<r>&#1114112;</r>",        // no such character
+      "<r>&#65</r>",              // reference without ';'
+      "text<r/>",                 // text outside the root
+      "<r></r",                   // unterminated closing tag
+  };
+  for (const std::string& document : broken) {
+    bool unreadable = false;
+    EXPECT_EQ(checkXmlDocument(document, feedDocumentMaxBytes, feedDocumentMaxDepth, &unreadable)
+                  .rfind("document is not well-formed XML", 0),
+              0u)
+        << document;
+    EXPECT_TRUE(unreadable) << document;
+  }
+}
 
 // Over many generated documents the check sees exactly what the reader sees: the same end of the
 // document or the same byte where reading stops, and on the documents it reads, the same depth.

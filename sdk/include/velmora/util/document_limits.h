@@ -21,9 +21,10 @@ inline constexpr int feedDocumentMaxDepth = 64;
 // The XML form reads the document as the XML reader of Boost.PropertyTree does with no flags
 // (scanXmlDocument): every construct ends where that reader ends it, and an empty element is a
 // level too. A document that reader cannot read is refused as well ("document is not well-formed
-// XML (unreadable at byte 12)"), never passed.
+// XML (unreadable at byte 12)"), never passed; `unreadable`, when given, tells that refusal from
+// the others.
 std::string checkXmlDocument(std::string_view document, std::size_t maxBytes = feedDocumentMaxBytes,
-                             int maxDepth = feedDocumentMaxDepth);
+                             int maxDepth = feedDocumentMaxDepth, bool* unreadable = nullptr);
 // The JSON form counts brackets and braces outside strings.
 std::string checkJsonDocument(std::string_view document, std::size_t maxBytes = feedDocumentMaxBytes,
                               int maxDepth = feedDocumentMaxDepth);
