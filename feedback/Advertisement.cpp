@@ -46,7 +46,9 @@ InternalAd getAd(const velmora::http::HttpApplicationContext& context, const boo
         if (!UrlParams::isWebAddress(QString::fromStdString(url))) return result;
         velmora::http::HttpDownloaderHelper download(context);
         download.stopToken(stop);
-        // A banner cut short is a failed download, never a picture.
+        // However it is encoded, a banner is never unpacked beyond the bound in memory.
+        download.maxContentSize(Advertisement::bannerMaxBytes);
+        // A banner cut short, or cut at the bound, is a failed download, never a picture.
         if (!download.DownloadPage(url, false)) return result;
         const std::string body = std::move(download).GetResponse().content;
         result.bytes = QSharedPointer<std::vector<unsigned char>>::create(body.begin(), body.end());

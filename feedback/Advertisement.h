@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace velmora::http {
@@ -45,6 +46,9 @@ public:
     // Seconds that must have passed since the last advertisement.
     static constexpr int intervalSeconds = 30;
     static constexpr int intervalSecondsHidden = 180;
+    // A banner download stops at this many bytes of decoded body, like the feeds; a banner cut
+    // there is a failed download.
+    static constexpr std::uint64_t bannerMaxBytes = 4 * 1024 * 1024;
 
     // Starts reading the feed; an empty feed URL leaves the service idle. The context is copied.
     Advertisement(const velmora::http::HttpApplicationContext& context, const QString& feedAppName,

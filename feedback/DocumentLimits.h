@@ -9,8 +9,16 @@ namespace Feedback {
 
 // Empty when the XML document is at most velmora::feedDocumentMaxBytes long and nests elements at
 // most velmora::feedDocumentMaxDepth deep, else why it is refused. The document is read once by a
-// streaming reader, as the DOM reader will see it (internal entities expanded), and nothing is
-// built; what is not well-formed is left to the DOM reader to refuse.
-QString checkXmlDocument(const QByteArray& document);
+// streaming reader exactly as QDomDocument::setContent reads it (internal entities expanded, no
+// namespace processing), and nothing is built. What that reader cannot read is refused, never
+// passed: the DOM reader would stop at the same place. `unreadable`, when given, tells such a
+// document from one that is too large or too deep.
+//
+// This form is for a DOM reader given the bytes, which decodes them as their encoding declaration
+// or byte-order mark says.
+QString checkXmlDocument(const QByteArray& document, bool* unreadable = nullptr);
+// This form is for a DOM reader given QString::fromUtf8(document): the text is read as UTF-8
+// whatever the document declares, as that reader reads it.
+QString checkUtf8XmlDocument(const QByteArray& document, bool* unreadable = nullptr);
 
 }  // namespace Feedback

@@ -183,9 +183,14 @@ void MessageCenter::handleResponse(const velmora::http::HttpSimpleResponse& resp
 QList<Message> MessageCenter::extractMessages(MessageProcessParams&& params) const {
     QList<Message> result;
     const_cast<MessageCenter*>(this)->write(velmora::log::info, "extracting messages");
-    const QString refusal = checkXmlDocument(params.body);
+    // The check reads the very text the DOM reader gets: the body decoded as UTF-8.
+    bool unreadable = false;
+    const QString refusal = checkUtf8XmlDocument(params.body, &unreadable);
     if (!refusal.isEmpty()) {
-        const_cast<MessageCenter*>(this)->write(velmora::log::error, "message feed refused: " + refusal.toStdString());
+        // A document the DOM reader could not read either gives no messages and no error line, as
+        // before the check existed.
+        if (!unreadable)
+            const_cast<MessageCenter*>(this)->write(velmora::log::error, "message feed refused: " + refusal.toStdString());
         const_cast<MessageCenter*>(this)->write(velmora::log::info, "extracted 0 messages");
         return result;
     }

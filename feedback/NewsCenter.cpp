@@ -15,11 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QThreadPool>
 #include <QTimeZone>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <stdexcept>
 #include <string>
@@ -65,64 +68,168 @@ qint64 milliseconds(const Json& value) {
     return static_cast<qint64>(number);
 }
 
-// A picture of the feed is loaded only from the web; any other address (a local file, data) is
-// dropped and the picture stays empty.
-QString webPicture(const QString& url) {
-    if (url.isEmpty() || UrlParams::isWebAddress(url)) return url;
-    Base::Log::warning(tag, QStringLiteral("parseSlideNode: slide picture is not a web address, not loaded"));
-    return {};
-}
-
 bool present(const Json& node, const char* key) {
     return node.is_object() && node.contains(key) && !node.at(key).is_null();
 }
 
-void parseNewsContentButtonItem(const Json& value, QList<QSharedPointer<NewsContentAbstractItem>>& items,
-                                const QUuid& storyId) {
+// The per-element lines of one document: the first ones are written, the rest only counted, so
+// that a document of many bad elements cannot flood the log.
+class ElementLines {
+public:
+    static constexpr int maximum = 100;
+
+    void info(const QString& line) { write(false, line); }
+    void warning(const QString& line) { write(true, line); }
+    // One line with the number of lines left out, if any.
+    void finish() {
+        if (leftOut_ > 0)
+            Base::Log::info(tag, QStringLiteral("parse: %1 element error lines left out").arg(leftOut_));
+        leftOut_ = 0;
+    }
+
+private:
+    void write(bool warning, const QString& line) {
+        if (written_ >= maximum) {
+            ++leftOut_;
+            return;
+        }
+        ++written_;
+        if (warning)
+            Base::Log::warning(tag, line);
+        else
+            Base::Log::info(tag, line);
+    }
+
+    int written_ = 0;
+    qint64 leftOut_ = 0;
+};
+
+// A picture of the feed is loaded only from the web; any other address (a local file, data) is
+// dropped and the picture stays empty.
+QString webPicture(const QString& url, ElementLines& lines) {
+    if (url.isEmpty() || UrlParams::isWebAddress(url)) return url;
+    lines.warning(QStringLiteral("parseSlideNode: slide picture is not a web address, not loaded"));
+    return {};
+}
+
+}  // namespace
+
+// The stories of a document in plain values: decoded on a pool thread, made into story objects on
+// the centre's thread.
+struct DecodedNews {
+    struct Button {
+        QString text;
+        QString url;
+    };
+    struct Slide {
+        QString background;
+        QString text;
+        int durationMs = 0;
+        std::vector<Button> buttons;
+    };
+    struct Story {
+        QString title;
+        QString previewImage;
+        QString url;
+        QDateTime timestamp;
+        QUuid id;
+        std::vector<Slide> slides;
+    };
+
+    // False when the document is no news document.
+    bool ok = false;
+    std::vector<Story> stories;
+    ElementLines lines;
+};
+
+namespace {
+
+using Decoded = DecodedNews;
+
+void parseNewsContentButtonItem(const Json& value, std::vector<Decoded::Button>& buttons, ElementLines& lines) {
     QString type = QStringLiteral("undefined");
     try {
         type = text(value, "type");
         const QString url = text(value, "url");
         const QString caption = text(value, "text");
-        items.append(QSharedPointer<NewsContentButtonItem>::create(caption, url, storyId));
+        buttons.push_back({caption, url});
     } catch (const std::exception& error) {
-        Base::Log::info(tag, QStringLiteral("parseNewsContentButtonItem: Parse item %1 error: %2")
-                           .arg(type, QString::fromUtf8(error.what())));
+        lines.info(QStringLiteral("parseNewsContentButtonItem: Parse item %1 error: %2")
+                       .arg(type, QString::fromUtf8(error.what())));
     }
 }
 
-void parseSlideItemNode(const Json& value, QList<QSharedPointer<NewsContentAbstractItem>>& items,
-                        const QUuid& storyId) {
+void parseSlideItemNode(const Json& value, std::vector<Decoded::Button>& buttons, ElementLines& lines) {
     if (!value.is_array()) return;
     for (const auto& element : value) {
         try {
             if (text(element, "type") == QStringLiteral("app-button"))
-                parseNewsContentButtonItem(element, items, storyId);
+                parseNewsContentButtonItem(element, buttons, lines);
         } catch (const std::exception& error) {
-            Base::Log::info(tag, QStringLiteral("parseSlideItemNode: Parse item error: %1").arg(QString::fromUtf8(error.what())));
+            lines.info(QStringLiteral("parseSlideItemNode: Parse item error: %1").arg(QString::fromUtf8(error.what())));
         }
     }
 }
 
-bool parseSlideNode(const Json& value, QList<QSharedPointer<NewsSlideItem>>& slides, const QUuid& storyId) {
+bool parseSlideNode(const Json& value, std::vector<Decoded::Slide>& slides, ElementLines& lines) {
     if (!value.is_array()) return false;
     for (const auto& element : value) {
         try {
-            const QString background = webPicture(text(element, "background"));
+            Decoded::Slide slide;
+            slide.background = webPicture(text(element, "background"), lines);
             std::string duration = "4000";
             if (element.contains("duration") && element.at("duration").is_string())
                 duration = element.at("duration").get<std::string>();
-            const int durationMs = std::stoi(duration, nullptr, 10);
-            QString slideText;
-            if (element.contains("text") && element.at("text").is_string()) slideText = text(element, "text");
-            QList<QSharedPointer<NewsContentAbstractItem>> items;
-            if (present(element, "items")) parseSlideItemNode(element.at("items"), items, storyId);
-            slides.append(QSharedPointer<NewsSlideItem>::create(background, slideText, durationMs, std::move(items)));
+            slide.durationMs = std::stoi(duration, nullptr, 10);
+            if (element.contains("text") && element.at("text").is_string()) slide.text = text(element, "text");
+            if (present(element, "items")) parseSlideItemNode(element.at("items"), slide.buttons, lines);
+            slides.push_back(std::move(slide));
         } catch (const std::exception& error) {
-            Base::Log::info(tag, QStringLiteral("parseSlideNode: Parse slide node error: %1").arg(QString::fromUtf8(error.what())));
+            lines.info(QStringLiteral("parseSlideNode: Parse slide node error: %1").arg(QString::fromUtf8(error.what())));
         }
     }
     return true;
+}
+
+// Reads the document into plain values; touches nothing of the centre, so it runs on any thread.
+std::shared_ptr<Decoded> decode(const QByteArray& document) {
+    auto result = std::make_shared<Decoded>();
+    const std::string refusal = velmora::checkJsonDocument(std::string_view(document.constData(), document.size()));
+    if (!refusal.empty()) {
+        Base::Log::error(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromStdString(refusal)));
+        return result;
+    }
+    try {
+        const Json root = Json::parse(document.constData(), document.constData() + document.size());
+        const Json& news = root.at("news");
+        if (news.is_null()) return result;
+        for (const Json* node : elements(news)) {
+            try {
+                Decoded::Story story;
+                story.title = text(*node, "title");
+                story.previewImage = text(*node, "preview_image_48x48");
+                story.timestamp = QDateTime::fromMSecsSinceEpoch(milliseconds(node->at("timestamp")), Qt::UTC);
+                story.id = QUuid::fromString(text(*node, "id"));
+                if (node->contains("url") && node->at("url").is_string()) story.url = text(*node, "url");
+                if (present(*node, "slides")) {
+                    const bool array = parseSlideNode(node->at("slides"), story.slides, result->lines);
+                    if (story.url.isEmpty() && !array)
+                        throw std::runtime_error(
+                            "parseNewsNode: Error parse news: news item does not contain url or slides.");
+                }
+                result->stories.push_back(std::move(story));
+            } catch (const std::exception& error) {
+                result->lines.info(QStringLiteral("parseNewsNode: Parse news item error: %1")
+                                       .arg(QString::fromUtf8(error.what())));
+            }
+        }
+    } catch (const std::exception& error) {
+        Base::Log::info(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromUtf8(error.what())));
+        result->stories.clear();
+        return result;
+    }
+    result->ok = true;
+    return result;
 }
 
 }  // namespace
@@ -166,10 +273,18 @@ void NewsCenter::processResponse(const velmora::http::HttpSimpleResponse& respon
     Analytics::addEvent<AnalyticsEvents::Request::ConfigDownloadResult>(
         AnalyticsEvents::Request::ConfigDownloadResult::label(response));
     Base::Log::writeHttpRequestResult(response);
-    const bool ok = velmora::http::IsOk(response);
     // A failed response never replaces the stories of the last good document.
-    const bool parsed = ok && parse(QByteArray::fromStdString(response.content));
-    timer_->start(ok && parsed ? refreshMs : retryMs);
+    if (!velmora::http::IsOk(response)) {
+        timer_->start(retryMs);
+        return;
+    }
+    // The document is read on the pool, never on the window's thread; the stories are made back
+    // here, or nowhere once the centre is gone.
+    auto apply = Base::Dispatch::executableInContextThread(this, [this](const std::shared_ptr<DecodedNews>& decoded) {
+        timer_->start(replaceStories(*decoded) ? refreshMs : retryMs);
+    });
+    QThreadPool::globalInstance()->start(
+        [document = QByteArray::fromStdString(response.content), apply] { apply(decode(document)); });
 }
 
 void NewsCenter::setStorage(const boost::shared_ptr<NewsStorage>& storage) {
@@ -201,46 +316,38 @@ void NewsCenter::signalCounters() {
 }
 
 bool NewsCenter::parse(const QByteArray& document) {
+    return replaceStories(*decode(document));
+}
+
+bool NewsCenter::replaceStories(DecodedNews& decoded) {
+    if (!decoded.ok) {
+        decoded.lines.finish();
+        return false;
+    }
     Base::NotifyList::Items parsed;
-    const std::string refusal = velmora::checkJsonDocument(std::string_view(document.constData(), document.size()));
-    if (!refusal.empty()) {
-        Base::Log::error(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromStdString(refusal)));
-        return false;
-    }
-    try {
-        const Json root = Json::parse(document.constData(), document.constData() + document.size());
-        const Json& news = root.at("news");
-        if (news.is_null()) return false;
-        for (const Json* node : elements(news)) {
-            try {
-                const QString title = text(*node, "title");
-                const QString previewImage = text(*node, "preview_image_48x48");
-                const auto timestamp = QDateTime::fromMSecsSinceEpoch(milliseconds(node->at("timestamp")), Qt::UTC);
-                const QUuid id = QUuid::fromString(text(*node, "id"));
-                QString url;
-                if (node->contains("url") && node->at("url").is_string()) url = text(*node, "url");
-                QList<QSharedPointer<NewsSlideItem>> slides;
-                if (present(*node, "slides")) {
-                    const bool array = parseSlideNode(node->at("slides"), slides, id);
-                    if (url.isEmpty() && !array)
-                        throw std::runtime_error(
-                            "parseNewsNode: Error parse news: news item does not contain url or slides.");
-                }
-                NewsStorage::State state = NewsStorage::New;
-                if (storage_) state = storage_->state(id).value_or(NewsStorage::New);
-                auto story = QSharedPointer<NewsFragment>::create(title, previewImage, url, timestamp, id, state,
-                                                                  std::move(slides));
-                connect(story.data(), &NewsFragment::stateChanged, this, &NewsCenter::onNewsFragmentStateChanged);
-                parsed.append(story);
-            } catch (const std::exception& error) {
-                Base::Log::info(tag, QStringLiteral("parseNewsNode: Parse news item error: %1")
-                                   .arg(QString::fromUtf8(error.what())));
+    for (Decoded::Story& value : decoded.stories) {
+        try {
+            // The store is asked here, on the centre's thread.
+            NewsStorage::State state = NewsStorage::New;
+            if (storage_) state = storage_->state(value.id).value_or(NewsStorage::New);
+            QList<QSharedPointer<NewsSlideItem>> slides;
+            for (Decoded::Slide& slide : value.slides) {
+                QList<QSharedPointer<NewsContentAbstractItem>> items;
+                for (const Decoded::Button& button : slide.buttons)
+                    items.append(QSharedPointer<NewsContentButtonItem>::create(button.text, button.url, value.id));
+                slides.append(QSharedPointer<NewsSlideItem>::create(slide.background, slide.text, slide.durationMs,
+                                                                    std::move(items)));
             }
+            auto story = QSharedPointer<NewsFragment>::create(value.title, value.previewImage, value.url,
+                                                              value.timestamp, value.id, state, std::move(slides));
+            connect(story.data(), &NewsFragment::stateChanged, this, &NewsCenter::onNewsFragmentStateChanged);
+            parsed.append(story);
+        } catch (const std::exception& error) {
+            decoded.lines.info(QStringLiteral("parseNewsNode: Parse news item error: %1")
+                                   .arg(QString::fromUtf8(error.what())));
         }
-    } catch (const std::exception& error) {
-        Base::Log::info(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromUtf8(error.what())));
-        return false;
     }
+    decoded.lines.finish();
     list_->clear();
     list_->append(parsed);
     signalCounters();

@@ -31,6 +31,7 @@ namespace Feedback {
 
 class RequestSender;
 class SingleShotTimer;
+struct DecodedNews;
 
 class NewsCenter : public Base::SafeSingletonWithArgs<NewsCenter> {
     Q_OBJECT
@@ -56,7 +57,9 @@ public:
     QList<NewsFragment*> stories() const;
 
     // Replaces the stories with those of the document; false when it is no news document (the
-    // stories then stay as they were). Bad stories, slides and buttons are skipped.
+    // stories then stay as they were). Bad stories, slides and buttons are skipped; the first 100
+    // of their lines are written, then one line with the number left out. A fetched document is
+    // read the same way, but on Qt's thread pool, the stories being made back on this thread.
     bool parse(const QByteArray& document);
 
     // Opens a page of a story with the link parameters; only http and https addresses are opened.
@@ -76,6 +79,9 @@ public slots:
 
 private:
     void processResponse(const velmora::http::HttpSimpleResponse& response);
+    // Makes the story objects of a decoded document (reading their states from the store) and
+    // replaces the list with them; false when the document was no news document.
+    bool replaceStories(DecodedNews& decoded);
     void signalCounters();
 
     std::shared_ptr<RequestSender> sender_;

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <future>
 #include <map>
 #include <mutex>
@@ -43,6 +45,34 @@ QByteArray png(int width, int height) {
     QBuffer buffer(&bytes);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// The gzip member of `data`.
+std::string gzip(const std::string& data) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, data.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A body gzipped twice, as one "Content-Encoding" list.
+std::string twiceGzipped(const std::string& body) {
+    const std::string packed = gzip(gzip(body));
+    return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\nContent-Length: " + std::to_string(packed.size()) +
+           "\r\nConnection: close\r\n\r\n" + packed;
+}
+
+// 64 MiB of zeros gzipped twice: a few kilobytes on the wire.
+const std::string& bomb() {
+    static const std::string answer = twiceGzipped(std::string(64 * 1024 * 1024, '\0'));
+    return answer;
 }
 
 std::string response(const std::string& body, std::size_t length) {
@@ -71,6 +101,8 @@ struct AdServer {
               else if (path == "/banner.png" || path == "/quiet.png") session.send(response(banner, banner.size()));
               else if (path == "/cut.png") session.send(response(banner.substr(0, 10), banner.size()));
               else if (path == "/junk.png") session.send(response("no picture", 10));
+              else if (path == "/twice.png") session.send(twiceGzipped(banner));
+              else if (path == "/bomb.png") session.send(bomb());
               else session.send("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
               session.close();
           }) {
@@ -91,6 +123,7 @@ struct AdServer {
                place("local", "l", QUrl::fromLocalFile(local.fileName()).toString().toStdString()) +
                place("zero", "z", "file:///dev/zero") +
                place("inline", "d", "data:image/png;base64," + png(40, 20).toBase64().toStdString()) +
+               place("twice", "t", "/twice.png") + place("bomb", "x", "/bomb.png") +
                place(nullptr, "all", "/banner.png") +
                "</application></group></feed>";
     }
@@ -214,6 +247,30 @@ TEST_F(AdvertisementFixture, BannersComeOnlyFromTheWeb) {
     ads->retreiveIgnoringRestrictions(QStringLiteral("banner"));
     ASSERT_TRUE(settled(*ads));
     EXPECT_EQ(received.size(), 1);
+}
+
+// A banner download stops at 4 MiB of decoded body: a banner that unpacks beyond it (a few
+// kilobytes gzipped twice into 64 MiB) is a failed download, so nothing is handed over or cached
+// and the next request downloads it again. A banner gzipped twice within the bound still comes.
+TEST_F(AdvertisementFixture, BannersStopAtTheBound) {
+    ASSERT_LT(bomb().size(), 100u * 1024);
+    auto ads = makeReady();
+    ASSERT_TRUE(ads);
+    QList<Ad> received;
+    QObject::connect(ads.get(), &Advertisement::retreived, ads.get(), [&](const Ad& ad) { received << ad; });
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ads->retreiveIgnoringRestrictions(QStringLiteral("bomb"));
+        ASSERT_TRUE(settled(*ads));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(received.isEmpty());
+        EXPECT_EQ(server.count("/bomb.png"), attempt);
+    }
+    ads->retreiveIgnoringRestrictions(QStringLiteral("twice"));
+    ASSERT_TRUE(settled(*ads));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0].id, QStringLiteral("t"));
+    EXPECT_EQ(received[0].banner.size(), QSize(40, 20));
 }
 
 TEST_F(AdvertisementFixture, RateLimitsFollowRunsVisibilityAndTime) {

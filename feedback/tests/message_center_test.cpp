@@ -1,5 +1,7 @@
 #include "feedback/MessageCenter.h"
 
+#include "feedback/DocumentLimits.h"
+
 #include "fakes.h"
 #include "log_capture.h"
 
@@ -254,6 +256,101 @@ TEST(MessageCenter, DeepOrLargeFeedsAreRefused) {
             EXPECT_TRUE(capture.warnings().empty());
         }
     }
+}
+
+namespace {
+
+// One spelling of a feed: what comes before the root and around the message.
+struct Spelling {
+    const char* what;
+    QByteArray prologue;
+    QByteArray before;
+    QByteArray after;
+};
+
+// A feed with one message whose attributes hold `levels` nested elements below feed > message >
+// attributes.
+QByteArray spelledFeed(const Spelling& spelling, int levels) {
+    QByteArray inner = "x";
+    for (int i = 0; i < levels - 3; ++i)
+        inner = "<n>" + inner + "</n>";
+    return spelling.prologue + "<feed>" + spelling.before + message("m", "", "<attributes>" + inner + "</attributes>") +
+           spelling.after + "</feed>";
+}
+
+}  // namespace
+
+// The check reads the text the DOM reader reads, the body decoded as UTF-8, so no encoding
+// declaration or byte-order mark makes it stop early and pass. Each spelling is tried 65 levels
+// deep (refused with one error line) and shallow (still read).
+TEST(MessageCenter, EverySpellingIsCheckedAsItIsRead) {
+    const QByteArray declaration = "<?xml version=\"1.0\"?>";
+    const QByteArray utf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const Spelling spellings[] = {
+        {"plain", declaration, "", ""},
+        {"UTF-8 byte-order mark", bom + declaration, "", ""},
+        {"declared UTF-16", utf16, "", ""},
+        {"declared UTF-16 after a byte-order mark", bom + utf16, "", ""},
+        {"declared UTF-16 in single quotes", "<?xml version='1.0' encoding='utf-16'?>\n", "", ""},
+        {"declared x-none", "<?xml version=\"1.0\" encoding=\"x-none\"?>", "", ""},
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "", ""},
+        {"no declaration", "", "", ""},
+        {"doctype with quotes and brackets", utf16 + "<!DOCTYPE feed [<!ENTITY q \"']>\"><!-- ]> ' -->]>", "", ""},
+        {"comment holding markup", utf16, "<!-- <feed><message> ' \" ]]> -->", "<!--<n>-->"},
+        {"CDATA holding markup", utf16, "<x><![CDATA[</x><n> ' <!--]]></x>", ""},
+        {"processing instruction holding markup", utf16, "<?p <n> ' ?>", ""},
+        {"undeclared prefix", utf16, "<p:x/>", ""},
+    };
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    for (const Spelling& spelling : spellings) {
+        SCOPED_TRACE(spelling.what);
+        {
+            velmora::test::LogCapture capture;
+            EXPECT_TRUE(centre.extractMessages({spelledFeed(spelling, 65), launch(), now}).isEmpty());
+            EXPECT_EQ(capture.withPrefix("message feed refused: document nests deeper than 64 levels").size(), 1u);
+        }
+        {
+            velmora::test::LogCapture capture;
+            EXPECT_EQ(ids(centre.extractMessages({spelledFeed(spelling, 5), launch(), now})), QStringList{"m"});
+            EXPECT_TRUE(capture.warnings().empty());
+        }
+    }
+    // About 1 MB of nesting behind a declaration the DOM reader ignores: refused, not read.
+    velmora::test::LogCapture capture;
+    EXPECT_TRUE(centre.extractMessages({utf16 + hostileFeed(), launch(), now}).isEmpty());
+    EXPECT_EQ(capture.withPrefix("message feed refused: document nests deeper than 64 levels").size(), 1u);
+}
+
+// What neither reader can read is refused, never passed, and gives no messages; no error line is
+// written for it, as for any document that is no XML. The form for readers of the bytes reads them
+// as the DOM reader does (no namespace processing), so an undeclared prefix stops neither early.
+TEST(MessageCenter, UnreadableFeedsAreRefused) {
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    const QByteArray unreadable[] = {
+        "", "not xml <", feed(message("m", "")) + "<extra/>", feed(message("m", "")).replace("</feed>", "</fed>"),
+        QByteArray("\xFF\xFE<\0f\0/\0>\0", 10)};
+    for (const QByteArray& document : unreadable) {
+        SCOPED_TRACE(document.toStdString());
+        bool flagged = false;
+        EXPECT_FALSE(Feedback::checkUtf8XmlDocument(document, &flagged).isEmpty());
+        EXPECT_TRUE(flagged);
+        velmora::test::LogCapture capture;
+        EXPECT_TRUE(centre.extractMessages({document, launch(), now}).isEmpty());
+        EXPECT_TRUE(capture.warnings().empty());
+    }
+
+    QByteArray prefixed = "<p:feed>";
+    for (int i = 0; i < 100; ++i)
+        prefixed += "<n>";
+    for (int i = 0; i < 100; ++i)
+        prefixed += "</n>";
+    prefixed += "</p:feed>";
+    EXPECT_EQ(Feedback::checkXmlDocument(prefixed), QStringLiteral("document nests deeper than 64 levels"));
+    EXPECT_EQ(Feedback::checkXmlDocument("<p:feed><n/></p:feed>"), QString());
+    bool flagged = false;
+    EXPECT_FALSE(Feedback::checkXmlDocument("<feed><n></feed>", &flagged).isEmpty());
+    EXPECT_TRUE(flagged);
 }
 
 // The feed is asked for with the size bound, and whatever it holds is read off the window's thread:

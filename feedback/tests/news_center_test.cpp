@@ -8,10 +8,18 @@
 #include "links.h"
 #include "log_capture.h"
 
+#include "velmora/util/document_limits.h"
+
 #include <boost/asio/error.hpp>
 #include <boost/make_shared.hpp>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +36,8 @@ using Feedback::NewsStorage;
 class MemoryStorage : public NewsStorage {
 public:
     std::optional<State> state(const QUuid& id) const override {
+        readElsewhere = readElsewhere || QThread::currentThread() != qApp->thread();
+        ++reads;
         const auto found = states.find(id);
         if (found == states.end()) return std::nullopt;
         return found->second;
@@ -39,6 +49,8 @@ public:
     bool migrate(int, int) override { return true; }
     std::map<QUuid, State> states;
     QList<int> writes;
+    mutable bool readElsewhere = false;
+    mutable int reads = 0;
 };
 
 const QByteArray document = R"({"news": [
@@ -232,15 +244,127 @@ TEST(NewsCenter, FetchScheduleFollowsTheResult) {
             response.content = c.body;
             return response;
         };
+        const std::size_t armed = timer->starts.size();
         centre.update();
-        QCoreApplication::processEvents();
-        ASSERT_FALSE(timer->starts.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timer->starts.size() > armed; }, 10000));
         EXPECT_EQ(timer->starts.back(), c.next);
         EXPECT_EQ(centre.stories().size(), c.stories);
     }
     EXPECT_EQ(sender->requests.size(), cases.size());
     EXPECT_EQ(sender->requests.front().url, "http://127.0.0.1:1/news");
     EXPECT_EQ(sender->requests.front().maxContentSize, 4u * 1024 * 1024);
+}
+
+namespace {
+
+const char* const elementLines[] = {"parseNewsNode: Parse news item error: ", "parseSlideNode: Parse slide node error: ",
+                                    "parseSlideItemNode: Parse item error: ", "parseNewsContentButtonItem: Parse item "};
+
+std::size_t elementLineCount(const velmora::test::LogCapture& capture) {
+    std::size_t count = 0;
+    for (const char* prefix : elementLines) count += capture.count(prefix);
+    return count;
+}
+
+// `count` stories that each lack every required key.
+QByteArray badStories(int count) {
+    QByteArray text = R"({"news": [)";
+    for (int i = 0; i < count; ++i) text += i == 0 ? "{}" : ",{}";
+    return text + "]}";
+}
+
+}  // namespace
+
+// A document writes at most 100 lines for its bad stories, slides, items and buttons, then one
+// line with the number left out.
+TEST(NewsCenter, BadElementsWriteAtMostAHundredLines) {
+    NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+    struct Case {
+        int stories;
+        std::size_t lines;
+        const char* leftOut;
+    };
+    const Case cases[] = {{100, 100, nullptr}, {101, 100, "parse: 1 element error lines left out"},
+                          {5000, 100, "parse: 4900 element error lines left out"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stories);
+        velmora::test::LogCapture capture;
+        ASSERT_TRUE(centre.parse(badStories(c.stories)));
+        EXPECT_EQ(capture.count("parseNewsNode: Parse news item error: "), c.lines);
+        EXPECT_EQ(capture.count("parse: "), c.leftOut ? 1u : 0u);
+        if (c.leftOut) EXPECT_EQ(capture.count(c.leftOut), 1u);
+    }
+}
+
+// A fetched document of 4 MiB of bad stories is read on Qt's pool: a timer on the window's thread
+// keeps ticking meanwhile, the good story is still made (its state read from the store on the
+// window's thread), and the log gets 100 element lines and the count of the others.
+TEST(NewsCenter, FetchedDocumentIsReadOffTheWindowThread) {
+    feedback_test::ManualTimers timers;
+    auto sender = std::make_shared<feedback_test::RecordingSender>();
+    // One good story whose slides hold a bad item, a bad button and 150 bad slides, then bad
+    // stories up to the size bound: 152 + bad element lines.
+    QByteArray body = R"({"news": [{"title": "G", "preview_image_48x48": "https://x.test/g.png", "timestamp": 1,
+        "id": "00000000-0000-4000-8000-00000000000f", "slides": [{"background": "https://x.test/g.gif",
+        "items": [{"type": 1}, {"type": "app-button"}]})";
+    for (int i = 0; i < 150; ++i) body += ",{}";
+    body += "]}";
+    qint64 bad = 0;
+    while (static_cast<std::size_t>(body.size()) + 16 < velmora::feedDocumentMaxBytes) {
+        body += ",{}";
+        ++bad;
+    }
+    body += "]}";
+    sender->respond = [&body](const velmora::http::HttpSimpleRequest&) {
+        velmora::http::HttpSimpleResponse response;
+        response.content = body.toStdString();
+        return response;
+    };
+    auto storage = boost::make_shared<MemoryStorage>();
+    auto centre = std::make_unique<NewsCenter>(std::static_pointer_cast<Feedback::RequestSender>(sender),
+                                               QStringLiteral("http://127.0.0.1:1/news"));
+    centre->setStorage(storage);
+    auto* timer = timers.last();
+
+    velmora::test::LogCapture capture;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 at = clock.elapsed();
+        longestGap = std::max(longestGap, at - last);
+        last = at;
+    });
+    clock.start();
+    ticker.start();
+    centre->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->starts.empty(); }, 60000));
+    longestGap = std::max(longestGap, clock.elapsed() - last);
+    ticker.stop();
+    // A few tens of milliseconds, with much room for a loaded machine; reading this document on
+    // the window's thread holds it for several seconds.
+    EXPECT_LT(longestGap, 1000) << "the window's thread was blocked";
+
+    EXPECT_EQ(timer->starts.back(), NewsCenter::refreshMs);
+    ASSERT_EQ(centre->stories().size(), 1);
+    EXPECT_EQ(centre->stories()[0]->title(), QStringLiteral("G"));
+    EXPECT_EQ(centre->stories()[0]->slideCount(), 1);
+    EXPECT_EQ(storage->reads, 1);
+    EXPECT_FALSE(storage->readElsewhere);
+    EXPECT_EQ(elementLineCount(capture), 100u);
+    EXPECT_EQ(capture.count(QStringLiteral("parse: %1 element error lines left out").arg(152 + bad - 100).toStdString()),
+              1u);
+
+    // A centre that goes away before the read document comes back gets nothing of it.
+    body = document;
+    centre->update();
+    QCoreApplication::processEvents();  // the response is handed to the pool
+    QThreadPool::globalInstance()->waitForDone();
+    centre.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storage->reads, 1);
 }
 
 TEST(NewsCenter, TimestampsBeyondTheRangeRejectTheirStory) {

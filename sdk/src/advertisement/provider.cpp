@@ -177,7 +177,10 @@ struct provider::Impl {
 provider::provider(const std::string& document, const audience& who) : impl_(std::make_unique<Impl>()) {
   std::cout << "ADVERTISEMENT: " << who.region << ":" << who.language << std::endl;
   // The XML reader descends recursively: a deep document would exhaust the thread's stack.
-  const std::string refusal = checkXmlDocument(document);
+  bool unreadable = false;
+  const std::string refusal = checkXmlDocument(document, feedDocumentMaxBytes, feedDocumentMaxDepth, &unreadable);
+  // A document the reader cannot read fails as it always did, without a line of its own.
+  if (unreadable) throw std::runtime_error(refusal);
   if (!refusal.empty()) {
     Log2::write_impl(log::error, logChannel, "advertisement feed refused: " + refusal);
     throw std::length_error(refusal);

@@ -1,6 +1,9 @@
 // Size and nesting bounds of documents read from the network.
 #include "velmora/util/document_limits.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velmora {
 
 namespace {
@@ -11,68 +14,245 @@ std::string tooLarge(std::size_t size, std::size_t maxBytes) {
 
 std::string tooDeep(int maxDepth) { return "document nests deeper than " + std::to_string(maxDepth) + " levels"; }
 
-bool startsWith(std::string_view text, std::size_t at, std::string_view prefix) {
-  return text.compare(at, prefix.size(), prefix) == 0;
+// Character classes of the reader (high bytes behave as letters).
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isNameChar(char c) { return c != '\0' && !isSpace(c) && c != '/' && c != '>' && c != '?'; }
+bool isAttributeNameChar(char c) { return isNameChar(c) && c != '<' && c != '=' && c != '!'; }
+// 0-9, a-f and A-F (also in decimal references, as the reader reads them), else none.
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
-// The position just past `terminator` searched from `at`, or npos.
-std::size_t skipPast(std::string_view text, std::size_t at, std::string_view terminator) {
-  const std::size_t found = text.find(terminator, at);
-  return found == std::string_view::npos ? found : found + terminator.size();
-}
+// Walks a document the way the XML reader of Boost.PropertyTree does with parse flags 0 (its
+// rapidxml reader with comment nodes): the same constructs, each ended at the same byte, the same
+// errors at the same place. The reader descends recursively, one call per element level; this walk
+// keeps the level in a counter. The reader sees the document up to its first NUL byte; a NUL is
+// read here as the end of the text too, and peeking past the end reads NUL.
+class XmlWalk {
+ public:
+  XmlWalk(std::string_view text, int stopAbove) : text_(text), stopAbove_(stopAbove) {}
 
-// The position just past the '>' that ends a tag or declaration begun before `at`, skipping quoted
-// values; brackets nest in a document type declaration. npos when the document ends first.
-std::size_t skipTag(std::string_view text, std::size_t at, bool brackets) {
-  int nested = 0;
-  for (std::size_t i = at; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"' || c == '\'') {
-      const std::size_t close = text.find(c, i + 1);
-      if (close == std::string_view::npos) return close;
-      i = close;
-    } else if (brackets && c == '[') {
-      ++nested;
-    } else if (brackets && c == ']') {
-      --nested;
-    } else if (brackets && nested > 0 && startsWith(text, i, "<!--")) {
-      const std::size_t end = skipPast(text, i + 4, "-->");
-      if (end == std::string_view::npos) return end;
-      i = end - 1;
-    } else if (c == '>' && nested <= 0) {
-      return i + 1;
+  XmlScan run() {
+    try {
+      walk();
+    } catch (const Stop&) {
+    }
+    return result_;
+  }
+
+ private:
+  struct Stop {};
+
+  char at(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+  bool follows(std::size_t i, std::string_view word) const {
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if (at(i + k) != word[k]) return false;
+    return true;
+  }
+  [[noreturn]] void fail(std::size_t where) {
+    result_.errorAt = where;
+    throw Stop{};
+  }
+  void skipSpace() {
+    while (isSpace(at(i_))) ++i_;
+  }
+  // Moves just past `terminator`; fails at the end of the text.
+  void skipPast(std::string_view terminator) {
+    while (!follows(i_, terminator)) {
+      if (at(i_) == '\0') fail(i_);
+      ++i_;
+    }
+    i_ += terminator.size();
+  }
+  // An element opens at depth_ + 1.
+  void reach(int level) {
+    result_.depth = std::max(result_.depth, level);
+    if (level > stopAbove_) throw Stop{};
+  }
+
+  void walk() {
+    if (follows(0, "\xEF\xBB\xBF")) i_ = 3;
+    for (;;) {
+      if (depth_ == 0) {
+        skipSpace();
+        if (at(i_) == '\0') return;
+        if (at(i_) != '<') fail(i_);
+        ++i_;
+        node();
+      } else if (at(i_) == '<') {
+        if (at(i_ + 1) == '/') {
+          // A closing tag: any name (it is not compared), blanks, '>'.
+          i_ += 2;
+          while (isNameChar(at(i_))) ++i_;
+          skipSpace();
+          if (at(i_) != '>') fail(i_);
+          ++i_;
+          --depth_;
+        } else {
+          ++i_;
+          node();
+        }
+      } else if (at(i_) == '\0') {
+        fail(i_);
+      } else {
+        // Text up to the next '<'.
+        references([](char c) { return c != '<' && c != '\0'; });
+      }
     }
   }
-  return std::string_view::npos;
-}
+
+  // After '<'.
+  void node() {
+    switch (at(i_)) {
+      case '?':
+        // The XML declaration and processing instructions both end at the first "?>".
+        ++i_;
+        skipPast("?>");
+        return;
+      case '!':
+        if (follows(i_ + 1, "--")) {
+          i_ += 3;
+          skipPast("-->");
+          return;
+        }
+        if (follows(i_ + 1, "[CDATA[")) {
+          i_ += 8;
+          skipPast("]]>");
+          return;
+        }
+        if (follows(i_ + 1, "DOCTYPE") && isSpace(at(i_ + 8))) {
+          i_ += 9;
+          doctype();
+          return;
+        }
+        // Any other "<!": up to the first '>', quotes and brackets meaning nothing.
+        ++i_;
+        while (at(i_) != '>') {
+          if (at(i_) == '\0') fail(i_);
+          ++i_;
+        }
+        ++i_;
+        return;
+      default:
+        element();
+    }
+  }
+
+  // The first '>' outside square brackets ends it; brackets nest, quotes mean nothing.
+  void doctype() {
+    while (at(i_) != '>') {
+      if (at(i_) == '[') {
+        ++i_;
+        int brackets = 1;
+        while (brackets > 0) {
+          const char c = at(i_);
+          if (c == '[') ++brackets;
+          else if (c == ']') --brackets;
+          else if (c == '\0') fail(i_);
+          ++i_;
+        }
+      } else if (at(i_) == '\0') {
+        fail(i_);
+      } else {
+        ++i_;
+      }
+    }
+    ++i_;
+  }
+
+  void element() {
+    const std::size_t name = i_;
+    while (isNameChar(at(i_))) ++i_;
+    if (i_ == name) fail(i_);
+    skipSpace();
+    while (isAttributeNameChar(at(i_))) {
+      while (isAttributeNameChar(at(i_))) ++i_;
+      skipSpace();
+      if (at(i_) != '=') fail(i_);
+      ++i_;
+      skipSpace();
+      const char quote = at(i_);
+      if (quote != '\'' && quote != '"') fail(i_);
+      ++i_;
+      references([quote](char c) { return c != quote && c != '\0'; });
+      if (at(i_) != quote) fail(i_);
+      ++i_;
+      skipSpace();
+    }
+    // An empty element is a level of its own too.
+    reach(depth_ + 1);
+    if (at(i_) == '>') {
+      ++i_;
+      ++depth_;
+    } else if (at(i_) == '/') {
+      ++i_;
+      if (at(i_) != '>') fail(i_);
+      ++i_;
+    } else {
+      fail(i_);
+    }
+  }
+
+  // Text or an attribute value up to the first character `goesOn` refuses. Character references
+  // are read as the reader reads them: a numeric one needs its ';' and a code below 0x110000 (the
+  // reader reports that one where its translated text has got to).
+  template <typename GoesOn>
+  void references(GoesOn goesOn) {
+    std::size_t behind = 0;  // how far the translated text lags behind the reading
+    while (goesOn(at(i_))) {
+      if (at(i_) == '&') {
+        const char kind = at(i_ + 1);
+        std::size_t named = 0;
+        if (kind == 'a' && follows(i_ + 2, "mp;")) named = 5;
+        else if (kind == 'a' && follows(i_ + 2, "pos;")) named = 6;
+        else if (kind == 'q' && follows(i_ + 2, "uot;")) named = 6;
+        else if ((kind == 'g' || kind == 'l') && follows(i_ + 2, "t;")) named = 4;
+        if (named > 0) {
+          behind += named - 1;
+          i_ += named;
+          continue;
+        }
+        if (kind == '#') {
+          const std::size_t start = i_;
+          const bool hex = at(i_ + 2) == 'x';
+          const std::uint64_t base = hex ? 16 : 10;
+          i_ += hex ? 3 : 2;
+          std::uint64_t code = 0;  // wraps as the reader's does
+          for (int digit; (digit = digitValue(at(i_))) >= 0; ++i_) code = code * base + static_cast<std::uint64_t>(digit);
+          const std::size_t length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : code < 0x110000 ? 4 : 0;
+          if (length == 0) fail(start - behind);
+          if (at(i_) != ';') fail(i_);
+          ++i_;
+          behind += (i_ - start) - length;
+          continue;
+        }
+      }
+      ++i_;
+    }
+  }
+
+  std::string_view text_;
+  int stopAbove_;
+  std::size_t i_ = 0;
+  int depth_ = 0;
+  XmlScan result_;
+};
 
 }  // namespace
 
-std::string checkXmlDocument(std::string_view text, std::size_t maxBytes, int maxDepth) {
+XmlScan scanXmlDocument(std::string_view document, int stopAbove) { return XmlWalk(document, stopAbove).run(); }
+
+std::string checkXmlDocument(std::string_view text, std::size_t maxBytes, int maxDepth, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   if (text.size() > maxBytes) return tooLarge(text.size(), maxBytes);
-  int depth = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    at = text.find('<', at);
-    if (at == std::string_view::npos) break;
-    if (startsWith(text, at, "<!--")) {
-      at = skipPast(text, at + 4, "-->");
-    } else if (startsWith(text, at, "<![CDATA[")) {
-      at = skipPast(text, at + 9, "]]>");
-    } else if (startsWith(text, at, "<?")) {
-      at = skipPast(text, at + 2, "?>");
-    } else if (startsWith(text, at, "<!")) {
-      at = skipTag(text, at + 2, true);
-    } else if (startsWith(text, at, "</")) {
-      at = skipTag(text, at + 2, false);
-      if (depth > 0) --depth;
-    } else {
-      const std::size_t end = skipTag(text, at + 1, false);
-      // "<a/>" opens and closes at once.
-      const bool empty = end != std::string_view::npos && end >= at + 3 && text[end - 2] == '/';
-      if (!empty && ++depth > maxDepth) return tooDeep(maxDepth);
-      at = end;
-    }
+  const XmlScan scan = scanXmlDocument(text, maxDepth);
+  if (scan.depth > maxDepth) return tooDeep(maxDepth);
+  if (scan.errorAt != std::string_view::npos) {
+    if (unreadable) *unreadable = true;
+    return "document is not well-formed XML (unreadable at byte " + std::to_string(scan.errorAt) + ")";
   }
   return {};
 }

@@ -209,11 +209,14 @@ TEST_F(FeedDownload, ResultsOfTheDownload) {
       session.send(c.response);
       session.close();
     });
+    velmora::test::LogCapture capture;
     testing::internal::CaptureStdout();
     const Result result = fetch("http://127.0.0.1:" + std::to_string(server.port()) + "/ads.xml");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(result.state, c.state);
     EXPECT_EQ(result.feed != nullptr, c.state == provider::Ready);
+    // A feed the reader cannot read fails without a line of its own.
+    EXPECT_EQ(capture.count("advertisement feed refused"), 0u);
     if (result.feed) EXPECT_NE(result.feed->advertise("p"), nullptr);
   }
   const Result refused = fetch("http://127.0.0.1:" + std::to_string(velmora::test::unusedLoopbackPort()) + "/ads.xml");
@@ -242,6 +245,14 @@ TEST_F(FeedDownload, DeepOrLargeFeedsAreRefused) {
       {"65 levels", nested(65), false, provider::ParseFailed, "advertisement feed refused: document nests deeper than 64"},
       {"50000 levels", nested(50000), false, provider::ParseFailed,
        "advertisement feed refused: document nests deeper than 64"},
+      {"50000 levels after a quote in <!...>", "<feed><!x '>" + nested(50000) + "'></feed>", false,
+       provider::ParseFailed, "advertisement feed refused: document nests deeper than 64"},
+      {"50000 levels in element names with quotes", [] {
+         std::string text = "<feed>";
+         for (int i = 0; i < 50000; ++i) text += "<x'>";
+         for (int i = 0; i < 50000; ++i) text += "</x'>";
+         return text + "</feed>";
+       }(), false, provider::ParseFailed, "advertisement feed refused: document nests deeper than 64"},
       {"5 MiB announced", "<feed>" + std::string(5 << 20, ' ') + "</feed>", false, provider::DownloadFailed,
        "advertisement feed refused: larger than 4194304 bytes"},
       {"5 MiB until the close", "<feed>" + std::string(5 << 20, ' ') + "</feed>", true, provider::DownloadFailed,

@@ -18,13 +18,25 @@ inline constexpr int feedDocumentMaxDepth = 64;
 // Empty when the document keeps both bounds, else why it is refused ("document of 5000000 bytes is
 // larger than 4194304 bytes", "document nests deeper than 64 levels").
 //
-// The XML form counts start and end tags as a reader that does not expand entities sees them:
-// comments, CDATA sections, processing instructions, the document type declaration and quoted
-// attribute values are skipped. A malformed document may pass; the parser refuses it later.
+// The XML form reads the document as the XML reader of Boost.PropertyTree does with no flags
+// (scanXmlDocument): every construct ends where that reader ends it, and an empty element is a
+// level too. A document that reader cannot read is refused as well ("document is not well-formed
+// XML (unreadable at byte 12)"), never passed; `unreadable`, when given, tells that refusal from
+// the others.
 std::string checkXmlDocument(std::string_view document, std::size_t maxBytes = feedDocumentMaxBytes,
-                             int maxDepth = feedDocumentMaxDepth);
+                             int maxDepth = feedDocumentMaxDepth, bool* unreadable = nullptr);
 // The JSON form counts brackets and braces outside strings.
 std::string checkJsonDocument(std::string_view document, std::size_t maxBytes = feedDocumentMaxBytes,
                               int maxDepth = feedDocumentMaxDepth);
+
+// One pass over an XML document as the XML reader of Boost.PropertyTree (parse flags 0) makes it:
+// the deepest element level reached (the root is level 1) and the byte at which that reader stops
+// with an error (npos when it reads the whole document). The reader sees the document up to its
+// first NUL byte. The pass stops once an element lies deeper than `stopAbove`.
+struct XmlScan {
+  int depth = 0;
+  std::size_t errorAt = std::string_view::npos;
+};
+XmlScan scanXmlDocument(std::string_view document, int stopAbove);
 
 }  // namespace velmora
