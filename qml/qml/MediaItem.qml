@@ -86,9 +86,13 @@ Item {
         enabled: !!root.viewModel && root.viewModel.outputAvailable
         onTriggered: root.viewModel.showOutput()
     }
+    // A result kept after a missed size target has no output size to show against its input: only
+    // accepted results are compared.
     C.Action {
         id: compareAction
         enabled: !!root.viewModel && root.viewModel.outputAvailable && root.viewModel.showInputAvailable
+                 && (root.__state === Application.MediaItemViewModel.DoneState
+                     || root.__state === Application.MediaItemViewModel.WarningState)
                  && ["pdf", "heic"].indexOf(root.viewModel.outputExtension.toLowerCase()) < 0
                  && ["heif", "heic"].indexOf(root.viewModel.inputExtension.toLowerCase()) < 0
         onTriggered: root.postViewRequested(root.viewModel)
@@ -318,6 +322,7 @@ Item {
     Component {
         id: contextMenuComponent
         NeskoGui.Menu {
+            objectName: "rowContextMenu"
             NeskoGui.MenuItem {
                 text: qsTr("Compare with Original")
                 hidden: !compareAction.enabled

@@ -26,8 +26,9 @@ FocusScope {
     // The row the Delete keys act on: the one under the pointer, else the selected one.
     function currentRow() {
         if (pointer.hovered) {
+            // The handler sits on the list's content item: its position is in content coordinates.
             const position = pointer.point.position
-            const hovered = list.itemAt(position.x + list.contentX, position.y + list.contentY)
+            const hovered = list.itemAt(position.x, position.y)
             if (hovered && hovered.viewModel && hovered.removeItemAction)
                 return hovered
         }
@@ -143,7 +144,10 @@ FocusScope {
         }
     }
 
+    // Declared here the handler would sit under the list and never see a wheel event, which the
+    // list would turn into a kinetic flick: it belongs to the list itself.
     Gui.PlainScrollHelper {
+        parent: list
         flickable: list
     }
 

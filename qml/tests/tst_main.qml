@@ -80,17 +80,18 @@ Item {
             tryCompare(NeskoSingletones.MessageDialog, "opened", true)
         }
 
-        // A main window listing three rows, the pointer away from them.
-        function windowWithRows() {
+        // A main window listing `count` rows (three by default), the pointer away from them.
+        function windowWithRows(count) {
+            count = count || 3
             const main = createTemporaryObject(mainComponent, top)
             const items = []
-            for (let i = 0; i < 3; ++i) {
+            for (let i = 0; i < count; ++i) {
                 items.push(createTemporaryObject(itemComponent, top, { title: "photo " + i }))
                 dataContext.mediaItems.append({ object: items[i] })
             }
             const list = findChild(main, "mediaListView")
-            tryCompare(list, "count", 3)
-            tryVerify(function() { return rowOf(list, items[2]) !== null })
+            tryCompare(list, "count", count)
+            tryVerify(function() { return rowOf(list, items[0]) !== null })
             mouseMove(main, 500, 690)
             return { main: main, list: list, items: items }
         }
@@ -138,6 +139,86 @@ Item {
             tryCompare(w.items[0], "calls", ["delete true"])
             compare(callsOf(w.items), ["delete true", "delete false", ""])
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+        }
+
+        // Scrolled with the wheel, the list still acts on the row under the pointer, the one whose
+        // buttons show: at the top, one notch down and at the end, over the first, a middle and the
+        // last row shown whole; the pointer rests near the row's top edge.
+        function test_delete_keys_in_a_scrolled_list_act_on_the_hovered_row_data() {
+            const rows = []
+            for (const scroll of [["at the top", 0], ["one notch down", 1], ["at the end", -1]])
+                for (const hovered of ["first", "middle", "last"])
+                    for (const withFile of [false, true])
+                        rows.push({ tag: scroll[0] + ", " + hovered + " row shown, " + (withFile ? "Shift+Delete" : "Delete"),
+                                    notches: scroll[1], hovered: hovered, withFile: withFile })
+            return rows
+        }
+        function test_delete_keys_in_a_scrolled_list_act_on_the_hovered_row(data) {
+            const w = windowWithRows(11)
+            const list = w.list
+            verify(list.contentHeight > list.height, "the list must scroll")
+            const top = list.contentY
+            if (data.notches > 0) {
+                for (let i = 0; i < data.notches; ++i)
+                    mouseWheel(list, list.width / 2, list.height / 2, 0, -120)
+                tryCompare(list, "contentY", top + 120 * data.notches)
+            } else if (data.notches < 0) {
+                for (let i = 0; i < 20 && !list.atYEnd; ++i)
+                    mouseWheel(list, list.width / 2, list.height / 2, 0, -120)
+                verify(list.atYEnd)
+            }
+            // The rows shown whole, in list order.
+            const shown = []
+            for (let i = 0; i < w.items.length; ++i) {
+                const row = rowOf(list, w.items[i])
+                if (!row || !row.visible)
+                    continue
+                const y = row.mapToItem(list, 0, 0).y
+                if (y >= 0 && y + row.height <= list.height)
+                    shown.push(i)
+            }
+            verify(shown.length >= 3, "rows shown: " + shown)
+            const target = data.hovered === "first" ? shown[0]
+                         : data.hovered === "last" ? shown[shown.length - 1]
+                         : shown[Math.floor(shown.length / 2)]
+            const row = rowOf(list, w.items[target])
+            mouseMove(row, 200, 8)
+            tryVerify(function() { return row.hovered && findChild(row, "hoverButtons").visible })
+
+            const expected = w.items.map(function() { return "" })
+            if (data.withFile) {
+                keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+                tryCompare(NeskoSingletones.MessageDialog, "opened", true)
+                const accept = findChild(NeskoSingletones.MessageDialog.content, "acceptButton")
+                compare(accept.text, "Remove")
+                tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
+                mouseMove(accept)
+                mouseClick(accept)
+                tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+                expected[target] = "delete true"
+            } else {
+                keyClick(Qt.Key_Delete)
+                expected[target] = "delete false"
+            }
+            tryCompare(w.items[target], "calls", [expected[target]])
+            compare(callsOf(w.items), expected, "hovered " + w.items[target].title)
+        }
+
+        // A wheel notch under a pointer at rest moves the rows by 120 pixels: the keys follow the row
+        // that came under the pointer, two rows further down.
+        function test_delete_keys_follow_the_row_scrolled_under_a_resting_pointer() {
+            const w = windowWithRows(11)
+            const before = rowOf(w.list, w.items[1])
+            mouseMove(before, 200, 20)
+            tryVerify(function() { return before.hovered })
+            const top = w.list.contentY
+            mouseWheel(before, 200, 20, 0, -120)
+            tryCompare(w.list, "contentY", top + 120)
+            const after = rowOf(w.list, w.items[3])
+            tryVerify(function() { return after.hovered && !before.hovered })
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[3], "calls", ["delete false"])
+            compare(callsOf(w.items), ["", "", "", "delete false", "", "", "", "", "", "", ""])
         }
 
         function test_delete_keys_act_on_the_selected_row_when_none_is_hovered() {

@@ -131,6 +131,7 @@ Item {
                 { tag: "heic output", props: { outputExtension: "heic" }, compare: false },
                 { tag: "pdf output", props: { outputExtension: "pdf" }, compare: false },
                 { tag: "no output yet", props: { state: 1 }, compare: false },
+                { tag: "missed size target, its file kept", props: { state: 4, error: 7, outputAvailable: true }, compare: false },
             ]
         }
         function test_comparison_offered_only_between_pictures(data) {
@@ -158,6 +159,34 @@ Item {
             verify(!findChild(failed, "moreButton").visible)
             mouseClick(findChild(failed, "removeButton"))
             tryCompare(failed.viewModel, "calls", ["delete false"])
+        }
+
+        // A row whose size target was missed keeps its written file: shown in the folder and removed
+        // with it like a finished one, but never compared, since it has no output size.
+        function test_missed_size_target_keeps_its_file_without_comparison() {
+            const view = row({ state: 4, error: 7, outputAvailable: true })
+            mouseMove(view, 100, 30)
+            tryVerify(function() { return findChild(view, "hoverButtons").visible })
+            verify(!findChild(view, "compareButton").visible)
+            verify(!findChild(view, "removeButton").visible)
+            verify(findChild(view, "folderButton").visible)
+            verify(findChild(view, "moreButton").visible)
+
+            mouseClick(view, 100, 30, Qt.RightButton)
+            let menu = null
+            tryVerify(function() { menu = findChild(view, "rowContextMenu"); return menu !== null && menu.opened })
+            const shown = []
+            let showResult = null
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry.text && !entry.hidden && entry.visible)
+                    shown.push(entry.text + (entry.enabled ? "" : " (disabled)"))
+                if (entry.text === "Show Result")
+                    showResult = entry
+            }
+            compare(shown, ["Show Result", "Show Original", "Compress Image...", "Remove", "Remove File", "Remove All (disabled)"])
+            mouseClick(showResult)
+            tryCompare(view.viewModel, "calls", ["showOutput"])
         }
 
         function test_compare_button_requests_the_comparison() {

@@ -18,7 +18,8 @@ WheelHandler {
         if ((delta > 0 && flickable.atYBeginning) || (delta < 0 && flickable.atYEnd))
             return
         const position = flickable.contentY - delta
-        const end = flickable.contentHeight - flickable.height - inlineHeaderHeight
+        // A list's header lies above the origin (originY is negative): the end is counted from it.
+        const end = flickable.originY + flickable.contentHeight - flickable.height - inlineHeaderHeight
         if (position < flickable.originY)
             flickable.contentY = flickable.originY
         else if (position > end)

@@ -1,0 +1,145 @@
+#!/bin/bash
+# End-to-end run of the Delete keys in a scrolled file list, on the application under Xvfb in a
+# temporary home: sixteen files "row0" to "row15" are pasted and compressed; the list, newest first,
+# is scrolled with real wheel notches and the pointer put on a row. Shift+Delete, answered with
+# "Remove", deletes the file of the row under the pointer and no other output; Delete takes the
+# row under the pointer out of the list and keeps its file. With SCREENSHOTS=<folder>, screenshots
+# of the scrolled list with the hovered row and of the list at its end are saved there.
+# Usage: delete_keys_test.sh <application binary>
+set -u
+app=$1
+count=16
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${output:-}" ] && ls "$output" >&2
+    exit 1
+}
+
+source "$(dirname "$0")/session.sh"
+session_require Xvfb xdotool xclip ffmpeg ffprobe import
+session_start
+
+inputs="$work/inputs"
+mkdir -p "$inputs"
+files=()
+for i in $(seq 0 $((count - 1))); do
+    ffmpeg -v error -f lavfi -i "testsrc2=size=320x240" -frames:v 1 -q:v 2 "$inputs/row$i.jpg" || fail "ffmpeg"
+    files+=("$inputs/row$i.jpg")
+done
+
+session_start_app 20
+session_clipboard_files "${files[@]}"
+xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+xdotool key --clearmodifiers ctrl+v
+
+valid=0
+for _ in $(seq 1 300); do
+    valid=0
+    for file in "$output"/*; do
+        [ -f "$file" ] || continue
+        ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1 && valid=$((valid + 1))
+    done
+    [ "$valid" -ge "$count" ] && break
+    sleep 0.2
+done
+[ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
+
+# The window keeps its first size (no window manager). Its list starts 110 pixels below the top:
+# a 16-pixel spacer, then rows of 64 pixels, each but the last with a 1-pixel separator line as its
+# bottom line; a 34-pixel spacer ends the list. A wheel notch moves the list by 120 pixels.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+list_top=110
+# row_top INDEX SCROLLED: the window y of a row's top edge, the list scrolled by SCROLLED pixels.
+row_top() { echo $((list_top + 16 + 64 * $1 - $2)); }
+
+pixel() { import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
+
+# row_at TOP: waits until a row's top edge is at window y TOP: the separator line of the row above
+# lies right above it. This is how the test knows where the list has scrolled to.
+row_at() {
+    for _ in $(seq 1 50); do
+        [ "$(pixel 200 $(($1 - 1)))" = "#E8E8E8" ] && [ "$(pixel 200 "$1")" = "#FFFFFF" ] && return 0
+        sleep 0.1
+    done
+    fail "no row starts at y $1 of the window: the list did not scroll by whole wheel notches of 120 pixels"
+}
+
+shot() {
+    [ -n "${SCREENSHOTS:-}" ] || return 0
+    mkdir -p "$SCREENSHOTS"
+    ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/$1" || fail "screenshot"
+}
+
+# remove_file_answered: Shift+Delete, then "Remove" in the question once it shows: the first of
+# its buttons, drawn in the primary colour below the window's centre.
+remove_file_answered() {
+    xdotool key --clearmodifiers shift+Delete
+    local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68)) colour=""
+    for _ in $(seq 1 50); do
+        colour=$(pixel $((x - 100)) "$y")
+        [ "$colour" = "#3F66FF" ] && break
+        sleep 0.1
+    done
+    [ "$colour" = "#3F66FF" ] || fail "the question about removing the file did not show"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
+# gone NAME: waits until that output is gone, then requires every other output not yet named to stay.
+deleted=()
+gone() {
+    deleted+=("$1")
+    for _ in $(seq 1 100); do
+        [ -e "$output/$1" ] || break
+        sleep 0.1
+    done
+    local want have
+    want=$(for i in $(seq 0 $((count - 1))); do
+               [[ " ${deleted[*]} " == *" row$i.jpg "* ]] || echo "row$i.jpg"
+           done | sort)
+    have=$(ls "$output" | sort)
+    [ "$have" = "$want" ] || fail "outputs left: $(echo $have); expected: $(echo $want)"
+}
+
+# hover X Y: the pointer on the list at window point (X, Y).
+hover() { xdotool mousemove --window "$window" "$1" "$2"; }
+
+# One notch down: "row12", the fourth row, sits 120 pixels higher; the pointer rests 20 pixels
+# below its top edge. Shift+Delete deletes its file; then Delete takes "row11", which moved up under
+# the pointer, out of the list and keeps its file; then Shift+Delete deletes the file of "row10".
+hover 300 300
+xdotool click 5
+top=$(row_top 3 120)
+row_at "$top"
+hover 300 $((top + 20))
+shot scrolled-hovered-row.png
+remove_file_answered
+gone row12.jpg
+hover 300 $((top + 20))
+xdotool key --clearmodifiers Delete
+remove_file_answered
+gone row10.jpg
+
+# Thirteen rows left, rows 15, 14, 13, then 9 down to 0. Five notches down the list is at its end,
+# scrolled by 16 + 13 x 64 + 34 minus the list's height (the window's height - 110) pixels, its
+# footer spacer right above the window's bottom. The first row shown whole there, "row6", goes
+# with its file; the list, one row shorter, stays at its end, and the last row, "row0", goes too.
+hover 300 300
+xdotool click --repeat 5 --delay 50 5
+end=$((16 + 13 * 64 + 34 - (HEIGHT - list_top)))
+first=$(((end - 16 + 63) / 64))
+top=$(row_top "$first" "$end")
+row_at "$top"
+hover 300 $((top + 20))
+shot end-hovered-first-row.png
+remove_file_answered
+gone row6.jpg
+top=$((HEIGHT - 34 - 64))
+row_at "$top"
+hover 300 $((top + 20))
+shot end-hovered-last-row.png
+remove_file_answered
+gone row0.jpg
+
+session_quit_app 10
+echo "PASS: the Delete keys acted on the rows under the pointer, scrolled one notch and to the end"
