@@ -52,6 +52,7 @@ private slots:
     void managerDownloadCompleted();
     void managerExtractProgress(int completeness);
     void managerExtractCompleted();
+    void managerInstallStarted();
     void viewSkipSelected();
     void viewLaterSelected();
     void viewDownloadSelected(bool manual, QString manualUrl);
