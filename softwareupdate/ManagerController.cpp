@@ -54,6 +54,8 @@ ManagerController::ManagerController(const QSharedPointer<Manager>& manager, con
     connect(m, &Manager::extractProgress, this, &ManagerController::managerExtractProgress);
     connect(m, &Manager::extractCompleted, this, &ManagerController::managerExtractCompleted, Qt::QueuedConnection);
     connect(m, &Manager::installStarted, this, &ManagerController::managerInstallStarted, Qt::QueuedConnection);
+    // At once: a progress window still up (the install state cannot be closed) would refuse the quit.
+    connect(m, &Manager::quitRequested, this, &ManagerController::deleteWindows);
 
     connect(&timer_, &QTimer::timeout, this, &ManagerController::timerTimeout);
     timer_.start(schedule.interval);

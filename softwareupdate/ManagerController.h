@@ -64,6 +64,7 @@ private:
     void newDownloadView();
     void deleteWindows();
 
+
     QString troubleshootingUrl_;
     QSharedPointer<Manager> manager_;
     QString siteUrl_;
