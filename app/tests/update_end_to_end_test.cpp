@@ -306,6 +306,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         const char* pkexec;     // the stand-in's answer; nullptr: pkexec must not be used
         bool updated;
         const char* box;        // a part of the failure box's text; nullptr: no box
+        bool programOfAnotherUser = false;  // root's tree, but its program is another user's
         // Filled while running.
         std::unique_ptr<ApplicationHome> home;
         QString folder, tree;
@@ -317,6 +318,8 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         {"root's tree, the privileged run fails", false, "tamper", false, "hash mismatch"},
         {"root's tree, pkexec refuses: not authorised", false, "deny", false, "Not authorized"},
         {"root's tree, the authentication dialog dismissed", false, "dismiss", false, nullptr},
+        // Root would run a program someone else could replace: refused before pkexec, window up.
+        {"root's tree with a program root does not own", false, "run", false, "administrator rights", true},
     };
     int index = 0;
     for (Row& row : rows) {
@@ -329,6 +332,8 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         writeFile(QDir(row.tree).filePath(QStringLiteral("share/%1/only-in-old").arg(id)), "the old version's own file");
         appendToList(row.tree, QStringLiteral("share/%1/only-in-old").arg(id));
         if (row.ownTree) changeOwner(row.tree, secondUser, secondGroup);
+        if (row.programOfAnotherUser)
+            changeOwner(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()), 65534, 65534);
 
         row.home = std::make_unique<ApplicationHome>();
         row.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);
@@ -432,10 +437,11 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         // The window showed the install while pkexec ran.
         bool installing = false;
         for (const auto& [pid, what] : lines(*row.home)) installing = installing || (pid == old && what == QLatin1String("installing"));
-        EXPECT_EQ(installing, row.pkexec && !row.ownTree) << report();
+        const bool pkexecUsed = !row.ownTree && !row.programOfAnotherUser;
+        EXPECT_EQ(installing, pkexecUsed) << report();
         QFile log(row.folder + QStringLiteral("/pkexec.log"));
         const QString asked = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-        if (row.ownTree) {
+        if (!pkexecUsed) {
             EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
         } else {
             // The installed tree's own program, for the second user, with the package and its digest.
