@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -81,6 +83,14 @@ bool InstallChecks::carriesMarker(const QString& tree, const QString& applicatio
 
 bool InstallChecks::isPrivateGroup(gid_t group, uid_t user) {
     std::lock_guard<std::mutex> lock(accounts);
+    // Asked for every group-writable entry of a tree: the accounts are read once per pair.
+    static std::map<std::pair<gid_t, uid_t>, bool> known;
+    const auto cached = known.find({group, user});
+    if (cached != known.end()) return cached->second;
+    return known[{group, user}] = readPrivateGroup(group, user);
+}
+
+bool InstallChecks::readPrivateGroup(gid_t group, uid_t user) {
     std::vector<char> buffer(1 << 16);
     passwd account {};
     passwd* found = nullptr;

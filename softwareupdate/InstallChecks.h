@@ -68,6 +68,9 @@ public:
     // source, its links stay inside it, and the install can write what it must (`method`).
     static bool checkTrees(const QString& source, const QString& target, const QString& applicationId, uid_t user,
                            Method* method, QString* detail);
+
+private:
+    static bool readPrivateGroup(gid_t group, uid_t user);
 };
 
 }  // namespace SoftwareUpdate
