@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,7 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
 // one in place, as that user.
 TEST_F(InstallMode, TheUsersTreeInAFolderOnlyRootCanWriteIsUpdatedInPlaceWithUmask002) {
     if (::geteuid() != 0) GTEST_SKIP() << "this row runs the install as a second user (cloudsdk): run as root";
+    ASSERT_NE(::getpwuid(1000), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
     constexpr uid_t user = 1000;
     constexpr gid_t group = 1000;
     ::chmod(QFile::encodeName(temp.path()).constData(), 0755);

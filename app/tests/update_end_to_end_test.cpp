@@ -27,6 +27,7 @@
 #include <csignal>
 #include <memory>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,6 +269,7 @@ void changeOwner(const QString& root, uid_t user, gid_t group) {
 TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "these rows run the application as a second user (cloudsdk) over trees of root: run as root";
+    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
     ASSERT_TRUE(temp.isValid());
     ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
     const QString id = app_test::applicationId();

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -544,7 +546,9 @@ void groupWritable(const QString& root) {
 
 #define REQUIRE_ROOT_FOR_OTHER_USERS()                                                                        \
     if (::geteuid() != 0) GTEST_SKIP() << "giving files to a second user (cloudsdk) and to root needs root; " \
-                                          "run the test as root for these rows"
+                                          "run the test as root for these rows";                             \
+    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";          \
+    ASSERT_NE(::getgrgid(sharedGroup), nullptr) << "the group users (gid 100) is missing"
 
 TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
     REQUIRE_ROOT_FOR_OTHER_USERS();
