@@ -379,82 +379,85 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const qint64 old = row.app->process().processId();
-        const auto before = app_test::snapshot(row.tree);
-        const auto report = [&] { return row.home->report().join(u'\n').toStdString() + "\n" + row.home->logs().right(4000).toStdString(); };
-        if (row.updated) {
-            // The old instance quits; the updated program starts, as the user, after it has gone.
-            ASSERT_TRUE(row.app->waitForFinished(120000)) << report();
-            EXPECT_EQ(row.app->process().exitCode(), 0);
-            qint64 relaunched = 0;
-            QDeadlineTimer deadline(60000);
-            while (!deadline.hasExpired() && !relaunched) {
-                for (const auto& [pid, what] : lines(*row.home))
-                    if (what == QLatin1String("quit")) relaunched = pid;
-                QThread::msleep(100);
-            }
-            ASSERT_NE(relaunched, 0) << report();
-            QDeadlineTimer ending(30000);
-            while (running(relaunched) && !ending.hasExpired()) QThread::msleep(100);
-            const auto seen = lines(*row.home);
-            qsizetype gone = -1, started = -1;
-            QString user;
-            for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
-                if (seen[i].first == old && seen[i].second == QLatin1String("gone")) gone = i;
-                if (seen[i].first == relaunched && seen[i].second == QLatin1String("start --suupdated=true")) started = i;
-                if (seen[i].first == relaunched && seen[i].second.startsWith(QLatin1String("user "))) user = seen[i].second;
-            }
-            EXPECT_GE(gone, 0) << report();
-            EXPECT_GT(started, gone) << report();
-            EXPECT_EQ(user, QStringLiteral("user %1").arg(secondUser));
-            EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), expected);
-            EXPECT_EQ(app_test::entries(row.folder + QStringLiteral("/apps")), QStringList{treeName});
-            EXPECT_FALSE(app_test::entries(row.tree).join(u' ').contains(QStringLiteral(".old-")));
-            QFileInfo program(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()));
-            EXPECT_EQ(program.ownerId(), row.ownTree ? secondUser : 0u);
-        } else {
-            // The application keeps running after the failure box, or after the cancel.
-            QDeadlineTimer deadline(120000);
-            const QString wanted = row.box ? QStringLiteral("box ") : QStringLiteral("operation canceled");
-            bool done = false;
-            while (!done && !deadline.hasExpired() && running(old)) {
-                for (const auto& [pid, what] : lines(*row.home)) done = done || what.startsWith(wanted);
-                done = done || (!row.box && row.home->logs().contains(wanted));
-                QThread::msleep(100);
-            }
-            ASSERT_TRUE(done) << report();
-            EXPECT_TRUE(running(old)) << report();
-            QStringList boxes;
-            for (const auto& [pid, what] : lines(*row.home))
-                if (what.startsWith(QLatin1String("box "))) boxes << what;
-            if (row.box) {
-                ASSERT_EQ(boxes.size(), 1) << report();
-                EXPECT_THAT(boxes[0].toStdString(), HasSubstr(row.box));
+        // Each row's own assertions; one that stops ends only its row.
+        [&] {
+            const qint64 old = row.app->process().processId();
+            const auto before = app_test::snapshot(row.tree);
+            const auto report = [&] { return row.home->report().join(u'\n').toStdString() + "\n" + row.home->logs().right(4000).toStdString(); };
+            if (row.updated) {
+                // The old instance quits; the updated program starts, as the user, after it has gone.
+                ASSERT_TRUE(row.app->waitForFinished(120000)) << report();
+                EXPECT_EQ(row.app->process().exitCode(), 0);
+                qint64 relaunched = 0;
+                QDeadlineTimer deadline(60000);
+                while (!deadline.hasExpired() && !relaunched) {
+                    for (const auto& [pid, what] : lines(*row.home))
+                        if (what == QLatin1String("quit")) relaunched = pid;
+                    QThread::msleep(100);
+                }
+                ASSERT_NE(relaunched, 0) << report();
+                QDeadlineTimer ending(30000);
+                while (running(relaunched) && !ending.hasExpired()) QThread::msleep(100);
+                const auto seen = lines(*row.home);
+                qsizetype gone = -1, started = -1;
+                QString user;
+                for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
+                    if (seen[i].first == old && seen[i].second == QLatin1String("gone")) gone = i;
+                    if (seen[i].first == relaunched && seen[i].second == QLatin1String("start --suupdated=true")) started = i;
+                    if (seen[i].first == relaunched && seen[i].second.startsWith(QLatin1String("user "))) user = seen[i].second;
+                }
+                EXPECT_GE(gone, 0) << report();
+                EXPECT_GT(started, gone) << report();
+                EXPECT_EQ(user, QStringLiteral("user %1").arg(secondUser));
+                EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), expected);
+                EXPECT_EQ(app_test::entries(row.folder + QStringLiteral("/apps")), QStringList{treeName});
+                EXPECT_FALSE(app_test::entries(row.tree).join(u' ').contains(QStringLiteral(".old-")));
+                QFileInfo program(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()));
+                EXPECT_EQ(program.ownerId(), row.ownTree ? secondUser : 0u);
             } else {
-                EXPECT_TRUE(boxes.isEmpty()) << report();
+                // The application keeps running after the failure box, or after the cancel.
+                QDeadlineTimer deadline(120000);
+                const QString wanted = row.box ? QStringLiteral("box ") : QStringLiteral("operation canceled");
+                bool done = false;
+                while (!done && !deadline.hasExpired() && running(old)) {
+                    for (const auto& [pid, what] : lines(*row.home)) done = done || what.startsWith(wanted);
+                    done = done || (!row.box && row.home->logs().contains(wanted));
+                    QThread::msleep(100);
+                }
+                ASSERT_TRUE(done) << report();
+                EXPECT_TRUE(running(old)) << report();
+                QStringList boxes;
+                for (const auto& [pid, what] : lines(*row.home))
+                    if (what.startsWith(QLatin1String("box "))) boxes << what;
+                if (row.box) {
+                    ASSERT_EQ(boxes.size(), 1) << report();
+                    EXPECT_THAT(boxes[0].toStdString(), HasSubstr(row.box));
+                } else {
+                    EXPECT_TRUE(boxes.isEmpty()) << report();
+                }
+                EXPECT_EQ(app_test::snapshot(row.tree), before);
+                row.home->endReportedProcesses();
             }
-            EXPECT_EQ(app_test::snapshot(row.tree), before);
-            row.home->endReportedProcesses();
-        }
-        // The window showed the install while pkexec ran.
-        bool installing = false;
-        for (const auto& [pid, what] : lines(*row.home)) installing = installing || (pid == old && what == QLatin1String("installing"));
-        const bool pkexecUsed = !row.ownTree && !row.programOfAnotherUser;
-        EXPECT_EQ(installing, pkexecUsed) << report();
-        QFile log(row.folder + QStringLiteral("/pkexec.log"));
-        const QString asked = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-        if (!pkexecUsed) {
-            EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
-        } else {
-            // The installed tree's own program, for the second user, with the package and its digest.
-            const QString program = QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName());
-            EXPECT_THAT(asked.toStdString(), HasSubstr(QStringLiteral("{\"uid\": %1, \"argv\": [\"%2\", \"--suinstall=%3\", "
-                                                                      "\"--sunolaunch=true\", \"--supackage=")
-                                                           .arg(secondUser)
-                                                           .arg(program, row.tree)
-                                                           .toStdString()));
-            EXPECT_THAT(asked.toStdString(), HasSubstr(("\"--sudigest=" + digest + "\"]}").toStdString()));
-        }
+            // The window showed the install while pkexec ran.
+            bool installing = false;
+            for (const auto& [pid, what] : lines(*row.home)) installing = installing || (pid == old && what == QLatin1String("installing"));
+            const bool pkexecUsed = !row.ownTree && !row.programOfAnotherUser;
+            EXPECT_EQ(installing, pkexecUsed) << report();
+            QFile log(row.folder + QStringLiteral("/pkexec.log"));
+            const QString asked = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+            if (!pkexecUsed) {
+                EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+            } else {
+                // The installed tree's own program, for the second user, with the package and its digest.
+                const QString program = QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName());
+                EXPECT_THAT(asked.toStdString(), HasSubstr(QStringLiteral("{\"uid\": %1, \"argv\": [\"%2\", \"--suinstall=%3\", "
+                                                                          "\"--sunolaunch=true\", \"--supackage=")
+                                                               .arg(secondUser)
+                                                               .arg(program, row.tree)
+                                                               .toStdString()));
+                EXPECT_THAT(asked.toStdString(), HasSubstr(("\"--sudigest=" + digest + "\"]}").toStdString()));
+            }
+        }();
         row.home->endReportedProcesses();
     }
 }
