@@ -353,6 +353,8 @@ int AppInitializer::run(int& argc, char** argv) {
     beforeSpecificApplicationInitSingletones();
     initSingletons();
 
+    // The update hand-off and the relaunch after an update start at the end of the teardown.
+    SoftwareUpdate::ExitLaunch::enable();
     QString appcastUrl = feedAddress(parser.value(appcastOption));
     if (appcastUrl.isEmpty())
         appcastUrl = link(&Feedback::Links::downloadXmlUrl);

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -17,7 +18,24 @@ QList<ExitLaunch::Launch>& pending() {
     return launches;
 }
 
+std::atomic<bool> enabled{false};
+
+bool run(const ExitLaunch::Launch& launch) {
+    return Base::Shell::runApplication(launch.program, launch.arguments,
+                                       launch.admin ? Base::Shell::Admin : Base::Shell::Current, launch.admin);
+}
+
 }  // namespace
+
+void ExitLaunch::enable() { enabled = true; }
+
+bool ExitLaunch::isEnabled() { return enabled; }
+
+bool ExitLaunch::launch(const Launch& launch) {
+    if (!enabled) return run(launch);
+    schedule(launch);
+    return true;
+}
 
 void ExitLaunch::schedule(const Launch& launch) {
     std::lock_guard<std::mutex> lock(guard);
@@ -37,8 +55,7 @@ bool ExitLaunch::runScheduled() {
     }
     bool all = true;
     for (const Launch& launch : launches) {
-        const bool ran = Base::Shell::runApplication(launch.program, launch.arguments,
-                                                     launch.admin ? Base::Shell::Admin : Base::Shell::Current, launch.admin);
+        const bool ran = run(launch);
         all = all && ran;
     }
     return all;

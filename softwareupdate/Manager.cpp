@@ -39,6 +39,7 @@
 #include <QVersionNumber>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <string>
@@ -725,7 +726,7 @@ void notifyInstalling() {
     Gui::SystemNotificationCenter::deliver(notification);
 }
 
-// What the privileged run (or pkexec itself) said: its failure line, else every line it wrote.
+// What the privileged run (or pkexec itself) said: its failure line, else the last lines it wrote.
 QString privilegedMessage(const QByteArray& output) {
     QStringList lines;
     for (const QString& line : QString::fromLocal8Bit(output).split(u'\n')) {
@@ -733,7 +734,8 @@ QString privilegedMessage(const QByteArray& output) {
         if (text.startsWith(QLatin1String("The update failed"))) return text;
         if (!text.isEmpty() && !text.startsWith(QLatin1String("Installing the update"))) lines << text;
     }
-    return lines.join(u' ');
+    constexpr int shown = 3;
+    return lines.mid(std::max<qsizetype>(0, lines.size() - shown)).join(u' ');
 }
 
 }  // namespace
@@ -768,8 +770,8 @@ void Manager::onPrivilegedInstallFinished(int exitCode, bool crashed) {
     const QString program = installedProgram_.isEmpty() ? QCoreApplication::applicationFilePath() : installedProgram_;
     if (!crashed && exitCode == 0) {
         // The updated program starts once this one has ended and given up its single instance.
-        ExitLaunch::schedule({QFileInfo(program).absoluteFilePath(),
-                              {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())}, false});
+        ExitLaunch::launch({QFileInfo(program).absoluteFilePath(),
+                            {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())}, false});
         write(velmora::log::info, "quit requested");
         emit quitRequested();
         return;
@@ -792,15 +794,11 @@ void Manager::runShellCommand() {
     Base::SettingsDiagnostics::log(QStringLiteral("update-handoff"));
     notifyInstalling();
     // Run once: the argument vector goes to the program as it stands, no shell reads it.
+    // Once the application has ended (its single instance given up), so that the new version's
+    // relaunch finds no instance to hand over to; through pkexec waited for by this process, as
+    // pkexec serves only a live parent.
     const QString program = std::exchange(shellCommand_, QString());
-    if (admin) {
-        // Waited for by this process once the application has ended: pkexec serves only a live parent.
-        ExitLaunch::schedule({program, shellArguments_, true});
-        return;
-    }
-    if (!Base::Shell::runApplication(program, shellArguments_, Base::Shell::Current, false)) {
-        fail(ShellError);
-    }
+    if (!ExitLaunch::launch({program, shellArguments_, admin})) fail(ShellError);
 }
 
 }  // namespace SoftwareUpdate

@@ -98,7 +98,8 @@ public:
     // (PatchFormatError with the check's text) while the application still runs.
     // - Without rights needed: the new tree's program with "--suinstall=<the installed tree>" and,
     //   for an automatic update, "--sunolaunch=true"; it runs when the manager goes (or at
-    //   aboutToQuit with CallOnQuit).
+    //   aboutToQuit with CallOnQuit), in an application whose start-up chain enables ExitLaunch
+    //   once the application has ended.
     // - When the installation needs rights (its program's folder is not writable): the installed
     //   tree's own program, which must belong to root with every folder above it, with
     //   "--suinstall", "--sunolaunch=true", "--supackage=<the downloaded package>" and

@@ -173,6 +173,16 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     EXPECT_EQ(starts.at(1), QStringLiteral("start --suinstall=") + oldTree);
     EXPECT_EQ(starts.at(2), QStringLiteral("start --suupdated=true"));
     EXPECT_TRUE(seen.filter(QRegularExpression(QStringLiteral("^box"))).isEmpty()) << seen.join(u'\n').toStdString();
+    // The new version starts only once the old instance is gone, so its relaunch finds none to hand over to.
+    const auto all = lines();
+    const auto at = [&all](qint64 pid, const QString& what) {
+        for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
+            if ((pid == 0 || all[i].first == pid) && all[i].second.startsWith(what)) return i;
+        return qsizetype(-1);
+    };
+    const qsizetype oldGone = at(old.process().processId(), QStringLiteral("gone"));
+    EXPECT_GE(oldGone, 0);
+    EXPECT_GT(at(0, QStringLiteral("start --suinstall=")), oldGone) << seen.join(u'\n').toStdString();
 
     // The old location holds the new tree, and nothing was left beside it.
     EXPECT_EQ(withoutList(app_test::snapshot(oldTree)), expected);
