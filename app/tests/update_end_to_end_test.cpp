@@ -320,9 +320,11 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         const char* box;        // a part of the failure box's text; nullptr: no box
         bool programOfAnotherUser = false;  // root's tree, but its program is another user's
         // Filled while running.
-        std::unique_ptr<ApplicationHome> home;
-        QString folder, tree;
-        std::unique_ptr<base_test::ChildProcess> service, app;
+        std::unique_ptr<ApplicationHome> home = {};
+        QString folder = {};
+        QString tree = {};
+        std::unique_ptr<base_test::ChildProcess> service = {};
+        std::unique_ptr<base_test::ChildProcess> app = {};
     };
     Row rows[] = {
         {"the user's tree in a folder only root can write", true, "run", true, nullptr},
