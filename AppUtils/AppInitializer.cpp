@@ -22,6 +22,7 @@
 #include "gui/MetaTypeInit.h"
 #include "gui/Translator.h"
 #include "softwareupdate/Analytics.h"
+#include "softwareupdate/ExitLaunch.h"
 #include "softwareupdate/InstallerController.h"
 #include "softwareupdate/ManagerController.h"
 #include "softwareupdate/Installer.h"
@@ -81,9 +82,15 @@ void reportOnStandardError(SoftwareUpdate::Installer* installer, bool* failed) {
     QObject::connect(installer, &SoftwareUpdate::Installer::completed, [] {
         std::fprintf(stderr, "The update is installed.\n");
     });
-    QObject::connect(installer, &SoftwareUpdate::Installer::failed, [failed](SoftwareUpdate::Installer::Error error) {
+    QObject::connect(installer, &SoftwareUpdate::Installer::failed,
+                     [installer, failed](SoftwareUpdate::Installer::Error error) {
         *failed = true;
-        std::fprintf(stderr, "The update failed: error %d (see the log for details).\n", static_cast<int>(error));
+        // The application that started this run shows this line in its failure box.
+        const QString detail = installer->failureDetail();
+        if (detail.isEmpty())
+            std::fprintf(stderr, "The update failed: error %d (see the log for details).\n", static_cast<int>(error));
+        else
+            std::fprintf(stderr, "The update failed: %s\n", detail.toLocal8Bit().constData());
     });
 }
 
@@ -149,6 +156,8 @@ AppInitializer::~AppInitializer() {
     // with it.
     application.reset();
     headlessApplication.reset();
+    // Last: a relaunch after an update starts only now, when this instance is gone.
+    SoftwareUpdate::ExitLaunch::runScheduled();
 }
 
 QString AppInitializer::feedAddress(const QString& value) {
@@ -354,6 +363,8 @@ int AppInitializer::start(int& argc, char** argv) {
     beforeSpecificApplicationInitSingletones();
     initSingletons();
 
+    // The update hand-off and the relaunch after an update start at the end of the teardown.
+    SoftwareUpdate::ExitLaunch::enable();
     QString appcastUrl = feedAddress(parser.value(appcastOption));
     if (appcastUrl.isEmpty())
         appcastUrl = link(&Feedback::Links::downloadXmlUrl);

@@ -1,9 +1,8 @@
 // Running programs. A program always runs with an argument vector (no shell parses a command
 // line), so that no argument is ever read as shell syntax; a program that needs administrator
 // rights runs through pkexec with the same vector. `User` runs a program for the user who asked:
-// in a process pkexec started as root, as the user it names (PKEXEC_UID), through setpriv with
-// that user's groups and an environment of that user's session; otherwise with the rights the
-// process has.
+// with the rights the process has, and nothing at all in a process pkexec started as root for
+// another user (PKEXEC_UID): root starts no program for a user.
 #pragma once
 
 #include <QString>
@@ -16,9 +15,8 @@ public:
     enum Privileges { Current = 0, Admin = 1, User = 2 };
 
     static bool isAdmin() { return true; }
-    // The user `User` runs programs as: PKEXEC_UID in a process running as root when it names a
-    // known user, else the real user id; -1 when PKEXEC_UID is set in a root process but names no
-    // user (nothing is then run for the user).
+    // The user who asked: PKEXEC_UID in a process running as root when it names a known user,
+    // else the real user id; -1 when PKEXEC_UID is set in a root process but names no user.
     static long invokingUser();
     // The command is split into program and arguments by QProcess's quoting rules (double quotes
     // group, no expansion of any kind).

@@ -1,23 +1,24 @@
-// The install mode: the new version, started by the old one with "suinstall" naming the installed
-// tree, swaps its own tree in place of the old one and, after the event loop ends, relaunches the
-// program at the old location with "suupdated".
+// The install mode: started with "suinstall" naming the installed tree, it writes a new tree over
+// it (TreeReplace.h: swapped in atomically beside it, or copied over it in place when the folder
+// holding it cannot be written) and, after the event loop ends, relaunches the program at the old
+// location with "suupdated". The new tree is the running program's own tree, or, with "supackage"
+// and "sudigest", the package the hand-off names: copied (up to the package ceiling) into a folder
+// of this process's own (mode 0700), its MD5 checked there against the digest the feed gave, and
+// only then unpacked with the safe unpackers. Both trees must carry this application's marker (a
+// file naming the application id at the root of the tree), so no other folder is ever replaced;
+// the checks are those of InstallChecks.h, which the running application makes before it hands
+// off.
 //
-// The swap is atomic: the new tree is copied into a staging folder beside the old one, the old tree
-// is renamed aside, the staging folder renamed into place, and only then is the old tree removed.
-// Any failure restores the old tree; files only the old version had do not survive. The target must
-// carry this application's marker (a file naming the application id at the root of the tree), so
-// no other folder is ever replaced.
-//
-// Run with administrator rights (pkexec starts it as root), nothing that anyone but root and the
-// invoking user can write is installed: the tree to install, and every folder above it, must be
-// writable by them alone. A hand-off that names the package ("supackage" with "sudigest") is
-// installed from the package itself: it is copied into a folder of this process's own (mode 0700),
-// its MD5 checked there against the digest the feed gave, and only then unpacked and swapped in.
-// The relaunch runs as the invoking user, never as root.
+// Nothing that anyone but root and the invoking user can write is installed. Run with
+// administrator rights (pkexec starts it as root, PKEXEC_UID naming the user who asked), only
+// root may be able to write the tree it installs from: a plain hand-off from a tree the user can
+// write is refused, and the package is copied before anything else reads it. A privileged run never
+// starts a program for the user: the application that asked relaunches itself.
 #pragma once
 
 #include "base/Logger.h"
-#include "softwareupdate/Manager.h"
+#include "softwareupdate/InstallChecks.h"
+#include "softwareupdate/LogChannel.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -56,24 +57,27 @@ public:
     // The installed tree holding the running program: the program's folder, or the folder above it
     // when the program lives in the tree's "bin" folder.
     static QString runningTree();
-    // Replaces `target` by a copy of `source` as described above; {true, CancelError} on success.
+    // Writes the tree `source` over `target` as described above (after InstallChecks::checkTrees
+    // for this process's user); {true, CancelError} on success.
     static std::pair<bool, Error> replaceTree(const QString& source, const QString& target,
                                               const QString& applicationId, QString* detail = nullptr);
-    // Whether only root and `user` can write `path`: it and every folder above it are owned by one
-    // of them and not writable by group or others (a folder above with the sticky bit, such as
-    // /tmp, may be), and it is not a link; a folder with everything below it.
+    // See InstallChecks::writableOnlyBy.
     static bool writableOnlyBy(const QString& path, uid_t user, QString* detail = nullptr);
-    // The privileged step of a package hand-off: copies `package` (writable only by root and
-    // `user`) into `work`, a folder of this process's own that nobody else may enter, checks the
-    // copy's MD5 against `digest`, unpacks it there and returns the folder of the new tree (the
-    // one that carries the marker of `applicationId`); empty with the reason in `detail`.
+    // The step of a package hand-off: opens `package` as InstallChecks::openPackage does for
+    // `user`, copies it into `work`, a folder of this process's own that nobody else may enter
+    // (stopping at the package ceiling), checks the copy's MD5 against `digest`, unpacks it there
+    // and returns the folder of the new tree (the one that carries the marker of `applicationId`);
+    // empty with the reason in `detail`.
     static QString unpackPackage(const QString& package, const QString& digest, const QString& applicationId,
-                                 const QString& work, uid_t user, QString* detail = nullptr);
+                                 const QString& work, uid_t user, QString* detail = nullptr,
+                                 quint64 ceiling = InstallChecks::packageCeiling);
 
     // The prepared relaunch: the program at the old location and its argument vector; empty until
     // an install completed without "sunolaunch".
     QString relaunchProgram() const { return command_; }
     QStringList relaunchArguments() const { return arguments_; }
+    // Why the install failed, in English; empty until it did.
+    QString failureDetail() const { return failureDetail_; }
 
     // For tests: the tree to install (the running tree by default) and the wait before copying
     // (2 seconds, so that the old instance can finish quitting).
@@ -91,8 +95,13 @@ public slots:
     void applicationAboutToQuit();
 
 private:
-    void finish(std::pair<bool, Error> result, const QString& installPath, bool noLaunch);
-    void fail(Error error);
+    struct Outcome {
+        bool ok = false;
+        Error error = CancelError;
+        QString detail;
+    };
+    void finish(const Outcome& outcome, const QString& installPath, bool noLaunch);
+    void fail(Error error, const QString& detail);
     void runShellCommand();
 
     QSharedPointer<Parameters> parameters_;
@@ -100,6 +109,8 @@ private:
     ShellBehavior shellBehavior_ = CallOnDestructor;
     QString command_;
     QStringList arguments_;
+    QString failureDetail_;
+    bool privileged_ = false;
     QString sourceTree_;
     std::chrono::milliseconds startDelay_{2000};
 };

@@ -13,6 +13,7 @@
 #include "feedback/AnalyticsEvent.h"
 #include "softwareupdate/Analytics.h"
 #include "softwareupdate/Appcast.h"
+#include "softwareupdate/ExitLaunch.h"
 #include "softwareupdate/HttpNetwork.h"
 #include "softwareupdate/Installer.h"
 #include "softwareupdate/LzmaDecoder.h"
@@ -31,16 +32,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QVersionNumber>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include <unistd.h>
 
 namespace SoftwareUpdate {
 
@@ -634,11 +639,14 @@ void Manager::commit(const QString& directory, bool silent) {
 }
 
 void Manager::installShellCommand(const QString& directory, bool silent) {
+    if (privilegedRun_) return;  // the installation that needs rights is already running
     shellCommand_.clear();
     shellArguments_.clear();
+    privilegedHandOff_ = false;
     const QString source = directory.isEmpty() ? extractedDirectory_ : directory;
     const QString installed = QFileInfo(installedTree_.isEmpty() ? Installer::runningTree() : installedTree_).absoluteFilePath();
     const QString program = installedProgram_.isEmpty() ? QCoreApplication::applicationFilePath() : installedProgram_;
+    const bool admin = needAdmin();
     // The new tree is the folder named after the application id, else after its name.
     QString bundle;
     for (const QString& name : {appId_, appName_}) {
@@ -648,58 +656,149 @@ void Manager::installShellCommand(const QString& directory, bool silent) {
             break;
         }
     }
+    // The install's own checks, made here so that a refusal is seen while the application runs.
+    QString refusal;
     if (!bundle.isEmpty()) {
         // The new program sits where the running one sits in its tree.
         const QString relative = QDir(installed).relativeFilePath(program);
         const QFileInfo newProgram(QDir(bundle).filePath(relative));
+        const QString archive = QFileInfo(archivePath_).canonicalFilePath();
+        InstallChecks::Method method = InstallChecks::Swap;
         if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)) {
-            write(velmora::log::error, "the program ", utf8(program), " lies outside its tree ", utf8(installed));
+            refusal = QStringLiteral("the program %1 lies outside its tree %2").arg(program, installed);
         } else if (!newProgram.isFile() || !newProgram.isExecutable()) {
-            write(velmora::log::error, "the new tree has no program ", utf8(relative));
-        } else if (!Installer::carriesMarker(bundle, appId_) || !Installer::carriesMarker(installed, appId_)) {
-            // The installer refuses both; refused here, the application keeps running.
-            write(velmora::log::error, "the new or the installed tree is not marked as ", utf8(appId_));
+            refusal = QStringLiteral("the new version has no program %1").arg(relative);
+        } else if (!InstallChecks::carriesMarker(bundle, appId_)) {
+            refusal = QStringLiteral("the new version %1 is not marked as %2").arg(bundle, appId_);
+        } else if (!InstallChecks::carriesMarker(installed, appId_)) {
+            refusal = QStringLiteral("the installation %1 is not marked as %2").arg(installed, appId_);
+        } else if (!admin) {
+            InstallChecks::checkTrees(bundle, installed, appId_, ::getuid(), &method, &refusal);
+        } else if (!InstallChecks::linksStayInside(bundle, &refusal)) {
+        } else if (!InstallChecks::rootOnly(program, &refusal)) {
+            // Root would run a program someone else could replace.
+            refusal = QStringLiteral("the installed program cannot be run with administrator rights: ") + refusal;
+        } else if (archive.isEmpty() || patch_.hash.trimmed().isEmpty()) {
+            refusal = QStringLiteral("no downloaded package to hand over");
         } else {
+            const int package = InstallChecks::openPackage(archive, ::getuid(), &refusal);
+            if (package >= 0) ::close(package);
+        }
+        if (refusal.isEmpty() && !admin) {
             shellCommand_ = newProgram.absoluteFilePath();
             shellArguments_ << QStringLiteral("--%1=%2").arg(Parameters::installParameter(), installed);
             if (silent) shellArguments_ << QStringLiteral("--%1=true").arg(Parameters::nolaunchParameter());
+        } else if (refusal.isEmpty()) {
+            // The privileged step installs from the package it checks itself, with the installed
+            // tree's own program; the application relaunches itself.
+            privilegedHandOff_ = true;
+            shellCommand_ = QFileInfo(program).absoluteFilePath();
+            shellArguments_ << QStringLiteral("--%1=%2").arg(Parameters::installParameter(), installed)
+                            << QStringLiteral("--%1=true").arg(Parameters::nolaunchParameter())
+                            << QStringLiteral("--%1=%2").arg(Parameters::packageParameter(), archive)
+                            << QStringLiteral("--%1=%2").arg(Parameters::digestParameter(), patch_.hash.trimmed());
         }
+    } else {
+        refusal = QStringLiteral("the package holds no folder named %1 or %2").arg(appId_, appName_);
     }
     write(velmora::log::info, "shell commands: ", utf8(shellCommand_), " ", utf8(shellArguments_.join(u' ')));
     if (shellCommand_.isEmpty()) {
-        fail(PatchFormatError);
+        write(velmora::log::error, "refused: ", utf8(refusal));
+        fail(PatchFormatError, refusal);
         return;
     }
-    if (!silent) {
+    if (silent) return;
+    if (privilegedHandOff_) {
+        startPrivilegedInstall();
+        return;
+    }
+    write(velmora::log::info, "quit requested");
+    emit quitRequested();
+}
+
+namespace {
+
+void notifyInstalling() {
+    if (!Gui::SystemNotificationCenter::isAvailable()) return;
+    Gui::SystemNotification notification;
+    notification.title = Manager::tr("Updates in progress");
+    notification.body = Manager::tr("Software updates are currently being installed. It may take several minutes.");
+    Gui::SystemNotificationCenter::deliver(notification);
+}
+
+// What the privileged run (or pkexec itself) said: its failure line, else the last lines it wrote.
+QString privilegedMessage(const QByteArray& output) {
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(output).split(u'\n')) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("The update failed"))) return text;
+        if (!text.isEmpty() && !text.startsWith(QLatin1String("Installing the update"))) lines << text;
+    }
+    constexpr int shown = 3;
+    return lines.mid(std::max<qsizetype>(0, lines.size() - shown)).join(u' ');
+}
+
+}  // namespace
+
+void Manager::startPrivilegedInstall() {
+    const QString program = std::exchange(shellCommand_, QString());
+    write(velmora::log::info, "run shell commands: ", utf8(program), " ", utf8(shellArguments_.join(u' ')),
+          " (needAdmin=1)");
+    Base::SettingsDiagnostics::log(QStringLiteral("update-handoff"));
+    notifyInstalling();
+    // A child of this process, which stays alive while it runs: pkexec serves only a live parent.
+    privilegedRun_ = new QProcess(this);
+    privilegedRun_->setProcessChannelMode(QProcess::MergedChannels);
+    privilegedRun_->setStandardInputFile(QProcess::nullDevice());
+    connect(privilegedRun_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        onPrivilegedInstallFinished(exitCode, status != QProcess::NormalExit);
+    });
+    connect(privilegedRun_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) onPrivilegedInstallFinished(-1, true);
+    });
+    privilegedRun_->start(QStringLiteral("pkexec"), QStringList{program} + shellArguments_);
+    emit installStarted();
+}
+
+void Manager::onPrivilegedInstallFinished(int exitCode, bool crashed) {
+    if (!privilegedRun_) return;
+    QProcess* run = std::exchange(privilegedRun_, nullptr);
+    run->deleteLater();
+    const QByteArray output = run->readAll();
+    const QString started = run->errorString();
+    write(velmora::log::info, "privileged install ended: ", crashed ? -1 : exitCode, ", output:\n", output.toStdString());
+    const QString program = installedProgram_.isEmpty() ? QCoreApplication::applicationFilePath() : installedProgram_;
+    if (!crashed && exitCode == 0) {
+        // The updated program starts once this one has ended and given up its single instance.
+        ExitLaunch::launch({QFileInfo(program).absoluteFilePath(),
+                            {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())}, false});
         write(velmora::log::info, "quit requested");
         emit quitRequested();
+        return;
     }
+    if (!crashed && exitCode == 126) {
+        write(velmora::log::info, "authentication dismissed");
+        fail(CancelError);
+        return;
+    }
+    QString message = privilegedMessage(output);
+    if (message.isEmpty()) message = exitCode < 0 ? QStringLiteral("pkexec: ") + started : QStringLiteral("exit code %1").arg(exitCode);
+    fail(ShellError, message);
 }
 
 void Manager::runShellCommand() {
     if (shellCommand_.isEmpty()) return;
-    const bool admin = needAdmin();
+    const bool admin = privilegedHandOff_;
     write(velmora::log::info, "run shell commands: ", utf8(shellCommand_), " ", utf8(shellArguments_.join(u' ')),
           " (needAdmin=", admin ? 1 : 0, ")");
     Base::SettingsDiagnostics::log(QStringLiteral("update-handoff"));
-    if (Gui::SystemNotificationCenter::isAvailable()) {
-        Gui::SystemNotification notification;
-        notification.title = tr("Updates in progress");
-        notification.body = tr("Software updates are currently being installed. It may take several minutes.");
-        Gui::SystemNotificationCenter::deliver(notification);
-    }
+    notifyInstalling();
     // Run once: the argument vector goes to the program as it stands, no shell reads it.
+    // Once the application has ended (its single instance given up), so that the new version's
+    // relaunch finds no instance to hand over to; through pkexec waited for by this process, as
+    // pkexec serves only a live parent.
     const QString program = std::exchange(shellCommand_, QString());
-    QStringList arguments = shellArguments_;
-    if (admin && !archivePath_.isEmpty()) {
-        // The privileged step installs from the package it checks itself, not from the tree this
-        // process unpacked.
-        arguments << QStringLiteral("--%1=%2").arg(Parameters::packageParameter(), QFileInfo(archivePath_).absoluteFilePath())
-                  << QStringLiteral("--%1=%2").arg(Parameters::digestParameter(), patch_.hash.trimmed());
-    }
-    if (!Base::Shell::runApplication(program, arguments, admin ? Base::Shell::Admin : Base::Shell::Current, false)) {
-        fail(ShellError);
-    }
+    if (!ExitLaunch::launch({program, shellArguments_, admin})) fail(ShellError);
 }
 
 }  // namespace SoftwareUpdate

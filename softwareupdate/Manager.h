@@ -4,7 +4,8 @@
 // unpacking worker reach it only through queued calls and posted events.
 #pragma once
 
-#include "base/Logger.h"
+#include "softwareupdate/InstallChecks.h"
+#include "softwareupdate/LogChannel.h"
 #include "softwareupdate/Patch.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QEvent;
+class QProcess;
 
 namespace velmora::http {
 class HttpApplicationContext;
@@ -26,10 +28,6 @@ namespace SoftwareUpdate {
 class Network;
 class PackageDownload;
 enum class DownloadEvent;
-
-struct SoftwareUpdateChannel {
-    static constexpr const char* name = Base::LogChannel::softwareUpdate;
-};
 
 class Manager : public QObject, Base::Logger<SoftwareUpdateChannel, Manager> {
     Q_OBJECT
@@ -95,10 +93,22 @@ public:
     // The folder the package was unpacked into; it holds the new application folder.
     QString extractedDirectory() const { return extractedDirectory_; }
 
-    // The prepared hand-off: the new tree's program and its argument vector ("--suinstall=<the
-    // installed tree>" and, for an automatic update, "--sunolaunch=true"); empty until prepared.
-    // It runs when the manager goes (or at aboutToQuit with CallOnQuit), through pkexec when the
-    // installation needs rights.
+    // The prepared hand-off: the program and its argument vector; empty until prepared. Before it
+    // is prepared the install's checks (InstallChecks) are made, so that a refusal fails the update
+    // (PatchFormatError with the check's text) while the application still runs.
+    // - Without rights needed: the new tree's program with "--suinstall=<the installed tree>" and,
+    //   for an automatic update, "--sunolaunch=true"; it runs when the manager goes (or at
+    //   aboutToQuit with CallOnQuit), in an application whose start-up chain enables ExitLaunch
+    //   once the application has ended.
+    // - When the installation needs rights (its program's folder is not writable): the installed
+    //   tree's own program, which must belong to root with every folder above it, with
+    //   "--suinstall", "--sunolaunch=true", "--supackage=<the downloaded package>" and
+    //   "--sudigest=<the feed's MD5>", run through pkexec. Asked for by the user, it runs at once
+    //   as a child of this process (installStarted); success asks to quit and relaunches the
+    //   installed program with "--suupdated=true" once the application has ended (ExitLaunch),
+    //   a dismissed authentication (pkexec's 126) fails with CancelError, any other end with
+    //   ShellError and the privileged run's message. In the automatic flow it runs, waited for,
+    //   once the application has ended.
     QString handOffProgram() const { return shellCommand_; }
     QStringList handOffArguments() const { return shellArguments_; }
     // The installed tree to replace and its program; by default the tree of the running program
@@ -106,7 +116,7 @@ public:
     void setInstallation(const QString& tree, const QString& program);
     // The most bytes a package download may bring (1 GiB); a larger package fails with
     // AutoUrlNetworkError. Tests set a small one.
-    static constexpr quint64 defaultPackageCeiling = quint64(1) << 30;
+    static constexpr quint64 defaultPackageCeiling = InstallChecks::packageCeiling;
     void setPackageCeiling(quint64 bytes) { packageCeiling_ = bytes; }
 
     // The English texts of the errors; empty for any other value.
@@ -129,6 +139,8 @@ signals:
     void extractCompleted();
     void quitRequested();
     void readyToInstall(const QString& title, const QString& description, const QString& actionTitle);
+    // The installation that needs rights runs now (pkexec); its end is quitRequested or updateFailed.
+    void installStarted();
 
 public slots:
     void check(bool silent = false);
@@ -163,6 +175,8 @@ private:
     void cancelDownload();
     void commit(const QString& directory, bool silent);
     void runShellCommand();
+    void startPrivilegedInstall();
+    void onPrivilegedInstallFinished(int exitCode, bool crashed);
 
     QString appId_;
     QString appName_;
@@ -186,6 +200,8 @@ private:
     QString installedTree_;
     QString installedProgram_;
     quint64 packageCeiling_ = defaultPackageCeiling;
+    bool privilegedHandOff_ = false;
+    QProcess* privilegedRun_ = nullptr;
     // Shared with the network callbacks and the unpacking worker, which may outlive the manager.
     std::shared_ptr<std::atomic<bool>> canceled_;
 };

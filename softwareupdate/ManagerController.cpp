@@ -53,6 +53,9 @@ ManagerController::ManagerController(const QSharedPointer<Manager>& manager, con
     connect(m, &Manager::downloadCompleted, this, &ManagerController::managerDownloadCompleted, Qt::QueuedConnection);
     connect(m, &Manager::extractProgress, this, &ManagerController::managerExtractProgress);
     connect(m, &Manager::extractCompleted, this, &ManagerController::managerExtractCompleted, Qt::QueuedConnection);
+    connect(m, &Manager::installStarted, this, &ManagerController::managerInstallStarted, Qt::QueuedConnection);
+    // At once: a progress window still up (the install state cannot be closed) would refuse the quit.
+    connect(m, &Manager::quitRequested, this, &ManagerController::deleteWindows);
 
     connect(&timer_, &QTimer::timeout, this, &ManagerController::timerTimeout);
     timer_.start(schedule.interval);
@@ -157,6 +160,15 @@ void ManagerController::managerExtractProgress(int completeness) {
 
 void ManagerController::managerExtractCompleted() {
     if (downloadView_) downloadView_->processExtractCompleted();
+}
+
+void ManagerController::managerInstallStarted() {
+    // The installation that needs rights runs while the application waits: the progress window
+    // shows it until it ends (the application then quits, or the failure box follows).
+    newDownloadView();
+    downloadView_->processInstallStarted();
+    centerOnce(downloadView_.data());
+    downloadView_->show();
 }
 
 void ManagerController::viewSkipSelected() {

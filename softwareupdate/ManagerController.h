@@ -52,6 +52,7 @@ private slots:
     void managerDownloadCompleted();
     void managerExtractProgress(int completeness);
     void managerExtractCompleted();
+    void managerInstallStarted();
     void viewSkipSelected();
     void viewLaterSelected();
     void viewDownloadSelected(bool manual, QString manualUrl);
@@ -62,6 +63,7 @@ private slots:
 private:
     void newDownloadView();
     void deleteWindows();
+
 
     QString troubleshootingUrl_;
     QSharedPointer<Manager> manager_;

@@ -1,8 +1,8 @@
 // The application's install mode as an update that needs administrator rights runs it: pkexec
 // starts the program as root with almost no environment (no display, no session variables) and
 // PKEXEC_UID naming the user who asked. The real program checks and unpacks the package it is
-// handed, swaps the tree in and relaunches the updated program as that user. The new tree's
-// program is a small recorder, so that the relaunch can be observed.
+// handed and swaps the tree in; it starts nothing for the user (the application that asked
+// relaunches itself). The new tree's program is a small recorder, so that a relaunch would be seen.
 #include "archive_fixtures.h"
 
 #include "softwareupdate/Installer.h"
@@ -75,6 +75,17 @@ protected:
         writeFile(installed + "/.application-id", applicationId.toUtf8() + "\n");
         writeFile(installed + "/" + program, "old program", executable);
         writeFile(installed + "/share/zeltoimagecompressor/old-only", "gone after the update");
+        // The installed version's files, as its install listed them.
+        writeFile(installed + "/.application-files",
+                  ".application-files\n.application-id\n" + program.toUtf8() + "\nshare/zeltoimagecompressor/old-only\n");
+    }
+
+    // The log lines of the runs as root (their home is temp/root-home).
+    QString rootLogs() const {
+        QString text;
+        QDirIterator it(temp.filePath("root-home"), {QStringLiteral("*.log")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) text += QString::fromUtf8(readFile(it.next()));
+        return text;
     }
 
     // The update package as the manager leaves it in the user's update folder: the new tree, whose
@@ -122,7 +133,8 @@ protected:
     QString installed;
 };
 
-TEST_F(InstallMode, WithoutADisplayInstallsThePackageAndRelaunchesAsTheUser) {
+// Root starts nothing for the user: the application that asked for the update relaunches itself.
+TEST_F(InstallMode, WithoutADisplayInstallsThePackageAndLeavesTheRelaunchToTheApplication) {
     const QString package = makePackage();
     QByteArray errors;
     const int status = runAsPkexec({"--suinstall=" + installed, "--supackage=" + package, "--sudigest=" + md5(package)},
@@ -135,11 +147,9 @@ TEST_F(InstallMode, WithoutADisplayInstallsThePackageAndRelaunchesAsTheUser) {
     EXPECT_EQ(tree.count("share/zeltoimagecompressor/new-only"), 1u);
     EXPECT_EQ(readFile(installed + "/.application-id"), applicationId.toUtf8() + "\n");
 
-    // The relaunch runs detached, as the user PKEXEC_UID names, with that user's home.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report + "/run"), 20000);
-    EXPECT_EQ(QString::fromUtf8(readFile(report + "/run")).split('\n'),
-              (QStringList{QString::number(nobody->pw_uid), QString::fromLocal8Bit(nobody->pw_dir),
-                           installed + "/" + program, "--suupdated=true", ""}));
+    // The run has ended; it started nothing.
+    EXPECT_THAT(rootLogs().toStdString(), testing::HasSubstr("no relaunch from a privileged install"));
+    EXPECT_FALSE(QFileInfo::exists(report + "/run"));
 }
 
 TEST_F(InstallMode, WithoutADisplayAFailureReportsAndKeepsTheOldTree) {
@@ -151,7 +161,9 @@ TEST_F(InstallMode, WithoutADisplayAFailureReportsAndKeepsTheOldTree) {
         QStringList arguments{"--suinstall=" + installed, "--supackage=" + package};
         if (!digest.isEmpty()) arguments << "--sudigest=" + digest;
         EXPECT_EQ(runAsPkexec(arguments, errors), 1) << errors.toStdString();
-        EXPECT_THAT(errors.toStdString(), testing::HasSubstr("The update failed"));
+        // The reason, for the application that shows it.
+        EXPECT_THAT(errors.toStdString(),
+                    testing::HasSubstr(digest.isEmpty() ? "The update failed: no expected hash" : "The update failed: hash mismatch"));
         EXPECT_EQ(snapshot(installed), before);
     }
     QTest::qWait(500);
@@ -172,8 +184,29 @@ TEST_F(InstallMode, WithoutADisplayTheHandOffOfInstalledVersionsSwapsTheTree) {
     QByteArray errors;
     EXPECT_EQ(runAsPkexec({"--suinstall=" + installed, "--sunolaunch=true"}, errors, fresh + "/" + program), 0)
         << errors.toStdString();
-    EXPECT_EQ(snapshot(installed), expected);
+    auto after = snapshot(installed);
+    after.erase(".application-files");
+    EXPECT_EQ(after, expected);
     EXPECT_TRUE(QFileInfo(installed + "/" + program).isExecutable());
+}
+
+// With root's rights, a plain hand-off installs only a tree that root alone can write: one the
+// invoking user could change is refused, with the reason on standard error.
+TEST_F(InstallMode, WithoutADisplayAPlainHandOffFromATreeTheUserCanWriteIsRefused) {
+    const QString fresh = temp.filePath("update/zeltoimagecompressor");
+    writeFile(fresh + "/.application-id", applicationId.toUtf8() + "\n");
+    QDir().mkpath(fresh + "/bin");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZELTO_PROGRAM), fresh + "/" + program));
+    QDirIterator it(fresh, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    ASSERT_EQ(::lchown(QFile::encodeName(fresh).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    const auto before = snapshot(installed);
+
+    QByteArray errors;
+    EXPECT_EQ(runAsPkexec({"--suinstall=" + installed, "--sunolaunch=true"}, errors, fresh + "/" + program), 1)
+        << errors.toStdString();
+    EXPECT_THAT(errors.toStdString(), testing::HasSubstr("only root may be able to write it"));
+    EXPECT_EQ(snapshot(installed), before);
 }
 
 }  // namespace

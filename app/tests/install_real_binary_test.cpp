@@ -9,12 +9,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -81,7 +88,15 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
     EXPECT_THAT(entry, HasSubstr(("Icon=" + icon + "\n").toStdString()));
     EXPECT_THAT(entry, HasSubstr("MimeType=x-scheme-handler/quimbo;\n"));
     // Nothing but the application: no test program, no other application's data.
-    EXPECT_EQ(app_test::entries(root), (QStringList{".application-id", "bin", "share"}));
+    EXPECT_EQ(app_test::entries(root), (QStringList{".application-files", ".application-id", "bin", "share"}));
+    // Beside the marker, the list of every file the install wrote: what an update may replace.
+    const QStringList listed = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))))
+                                   .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& name : {QStringLiteral(".application-id"), QStringLiteral("bin/") + app_test::programName(),
+                                QStringLiteral("share/%1/eula.txt").arg(id), QStringLiteral("share/%1/audio/alert.mp3").arg(id),
+                                QStringLiteral("share/applications/%1.desktop").arg(id),
+                                QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(id)})
+        EXPECT_TRUE(listed.contains(name)) << name.toStdString() << "\n" << listed.join(u'\n').toStdString();
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("bin"))), QStringList{app_test::programName()});
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("share"))),
               (QStringList{"applications", "icons", id}));
@@ -134,8 +149,19 @@ struct InstallMode : InstalledTree {
         ASSERT_EQ(app_test::installApplication(oldTree, prefix(QStringLiteral("update"))), "");
         newTree = prefix(QStringLiteral("update")) + oldTree;
         const QString data = QStringLiteral("share/") + app_test::applicationId();
+        // A file the old version installed (on its list) and the new one no longer has.
         writeFile(QDir(oldTree).filePath(data + QStringLiteral("/only-in-old")), "gone after the update");
+        QFile list(QDir(oldTree).filePath(QStringLiteral(".application-files")));
+        ASSERT_TRUE(list.open(QIODevice::Append));
+        list.write((data + QStringLiteral("/only-in-old\n")).toUtf8());
+        list.close();
         writeFile(QDir(newTree).filePath(data + QStringLiteral("/only-in-new")), "the new version's own file");
+    }
+
+    // The snapshot without the list of files, which an update writes anew.
+    static std::map<QString, QByteArray> withoutList(std::map<QString, QByteArray> tree) {
+        tree.erase(QStringLiteral(".application-files"));
+        return tree;
     }
 
     // The new tree's program in install mode, as the old version's hand-off starts it for an
@@ -153,13 +179,23 @@ struct InstallMode : InstalledTree {
     QString newTree;
 };
 
-TEST_F(InstallMode, TheNewTreesProgramReplacesTheOldTree) {
-    const auto expected = app_test::snapshot(newTree);
+// The prefix is shared with other programs and the user: only the application's own files change.
+TEST_F(InstallMode, TheNewTreesProgramReplacesOnlyTheApplicationsFiles) {
+    const std::map<QString, QByteArray> others = {{"bin/other-tool", "another program"},
+                                                  {"lib/libother.so.1", "another library"},
+                                                  {"share/other-app/data", "another program's data"},
+                                                  {"share/" + app_test::applicationId() + "/user-file", "the user's own"}};
+    for (const auto& [name, content] : others) writeFile(QDir(oldTree).filePath(name), content);
+    const auto fresh = app_test::snapshot(newTree);
+    auto expected = withoutList(fresh);
+    for (const auto& [name, content] : app_test::snapshot(oldTree))
+        if (others.count(name) || name == QLatin1String("lib") || name == QLatin1String("share/other-app"))
+            expected[name] = content;
     const QStringList around = app_test::entries(temp.path());
 
     EXPECT_EQ(runInstallMode(), 0);
-    EXPECT_EQ(app_test::snapshot(oldTree), expected);
-    EXPECT_EQ(app_test::snapshot(newTree), expected);
+    EXPECT_EQ(withoutList(app_test::snapshot(oldTree)), expected);
+    EXPECT_EQ(app_test::snapshot(newTree), fresh);
     // Nothing left beside the trees (no staging folder, no old tree aside) and no failure box.
     EXPECT_EQ(app_test::entries(temp.path()), around);
     EXPECT_EQ(app_test::entries(QFileInfo(newTree).absolutePath()), QStringList{"old tree"});
@@ -186,6 +222,71 @@ TEST_F(InstallMode, AFailureHalfWayLeavesTheOldTreeWholeAndSaysSoInTheUsersLangu
     EXPECT_THAT(boxes.at(0).toStdString(), Not(HasSubstr("Error 2")));
     EXPECT_THAT(boxes.at(0).toStdString(), Not(HasSubstr("Can't automatically update application!")));
     EXPECT_THAT(home.logs().toStdString(), HasSubstr("failed, code: 2"));
+}
+
+// A link of the new tree that leaves it (though not the folder it came in) is refused: nothing of
+// the old tree changes.
+TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../../outside-of-tree"),
+                            QDir(newTree).filePath(QStringLiteral("share/%1/out").arg(app_test::applicationId()))));
+    const auto before = app_test::snapshot(oldTree);
+    EXPECT_EQ(runInstallMode(), 0);
+    EXPECT_EQ(app_test::snapshot(oldTree), before);
+    EXPECT_EQ(reported(home, QStringLiteral("box")).size(), 1) << home.report().join(u'\n').toStdString();
+    EXPECT_THAT(home.logs().toStdString(), HasSubstr("leads out of the tree"));
+}
+
+// A user's own tree in a folder only root can write, updated by the user with umask 002 (the
+// user's folders are then writable by the user's own group): the new tree is copied over the old
+// one in place, as that user.
+TEST_F(InstallMode, TheUsersTreeInAFolderOnlyRootCanWriteIsUpdatedInPlaceWithUmask002) {
+    if (::geteuid() != 0) GTEST_SKIP() << "this row runs the install as a second user (cloudsdk): run as root";
+    ASSERT_NE(::getpwuid(1000), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
+    constexpr uid_t user = 1000;
+    constexpr gid_t group = 1000;
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+    const auto chownTree = [](const QString& root, uid_t owner, gid_t ownerGroup, bool groupWritable) {
+        std::vector<QString> paths{root};
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) paths.push_back(it.next());
+        for (const QString& path : paths) {
+            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), owner, ownerGroup), 0);
+            const QFileInfo info(path);
+            if (groupWritable && !info.isSymLink()) ::chmod(QFile::encodeName(path).constData(), info.isDir() ? 0775 : (info.isExecutable() ? 0775 : 0664));
+        }
+    };
+    // The old tree is the user's; the folder holding it is root's.
+    chownTree(oldTree, user, group, false);
+    // The new tree lies in the user's folders, made with umask 002.
+    chownTree(prefix(QStringLiteral("update")), user, group, true);
+    const QString probe = temp.filePath(QStringLiteral("probe.so"));
+    ASSERT_TRUE(QFile::copy(home.environment().value(QStringLiteral("LD_PRELOAD")), probe));
+    ApplicationHome userHome;
+    chownTree(userHome.path(), user, group, false);
+    QProcessEnvironment environment = userHome.environment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), probe);
+    auto expected = withoutList(app_test::snapshot(newTree));
+    const QStringList around = app_test::entries(temp.path());
+
+    base_test::ChildProcess install(
+        QStringLiteral("/usr/bin/setpriv"),
+        {QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(group), QStringLiteral("--init-groups"),
+         QStringLiteral("--"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("umask 002 && exec \"$0\" \"$@\""),
+         QDir(newTree).filePath(QStringLiteral("bin/") + app_test::programName()), QStringLiteral("--suinstall=") + oldTree,
+         QStringLiteral("--sunolaunch=true")},
+        environment);
+    ASSERT_TRUE(install.waitForFinished(90000)) << userHome.report().join(u'\n').toStdString();
+    EXPECT_EQ(install.process().exitCode(), 0);
+    EXPECT_EQ(reported(userHome, QStringLiteral("box")), QStringList()) << userHome.logs().right(3000).toStdString();
+    // The new version's files, with the user's modes where the old tree had its folders.
+    auto after = withoutList(app_test::snapshot(oldTree));
+    for (auto* tree : {&after, &expected})
+        for (auto& [name, entry] : *tree) entry = entry.mid(entry.indexOf(' ') + 1);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(QFileInfo(oldTree).ownerId(), user);
+    EXPECT_EQ(app_test::entries(temp.path()), around);
+    EXPECT_FALSE(app_test::entries(oldTree).join(u' ').contains(QStringLiteral(".old-")));
+    userHome.endReportedProcesses();
 }
 
 }  // namespace

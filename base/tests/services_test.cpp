@@ -89,8 +89,8 @@ TEST(Shell, UserPrivilegesRunAsTheInvokingUser) {
         bool runs;
         QString expected;
     } cases[] = {
-        {"started by pkexec for nobody", QByteArray::number(nobody->pw_uid), true,
-         QStringLiteral("%1\n%2\n%3\nunset\n").arg(nobody->pw_uid).arg(nobody->pw_gid).arg(QString::fromLocal8Bit(nobody->pw_dir))},
+        // Root starts nothing for the user who asked: that user's own process does.
+        {"started by pkexec for nobody", QByteArray::number(nobody->pw_uid), false, {}},
         {"not started by pkexec", {}, true, QStringLiteral("0\n0\n")},
         {"pkexec for root", "0", true, QStringLiteral("0\n0\n")},
         {"an unknown user", "4000000000", false, {}},

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,12 @@ std::map<QString, QByteArray> snapshot(const QString& root) {
     return files;
 }
 
+// The snapshot without the list of files an install writes into the result.
+std::map<QString, QByteArray> withoutList(std::map<QString, QByteArray> files) {
+    files.erase(QStringLiteral(".application-files"));
+    return files;
+}
+
 QStringList siblings(const QString& parent) {
     return QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -73,7 +81,9 @@ TEST(Installer, SwapsTheNewTreeIntoPlace) {
     QTemporaryDir temp;
     const QString target = temp.filePath(QStringLiteral("installed app"));
     const QString source = temp.filePath(QStringLiteral("unpacked/app"));
-    makeTree(target, {{"bin/app", "old program"}, {"share/old-only.txt", "gone after update"}});
+    // The old version's own files are on its list; the one the new version no longer has goes.
+    makeTree(target, {{"bin/app", "old program"}, {"share/old-only.txt", "gone after update"},
+                      {".application-files", ".application-id\nbin/app\nshare/old-only.txt\n"}});
     makeTree(source, {{"bin/app", "new program"}, {"share/icons/app.png", "png"}});
     QFile::setPermissions(QDir(source).filePath("bin/app"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther);
@@ -84,7 +94,7 @@ TEST(Installer, SwapsTheNewTreeIntoPlace) {
     const auto result = Installer::replaceTree(source, target, kId, &detail);
     EXPECT_TRUE(result.first) << detail.toStdString();
     EXPECT_EQ(result.second, Installer::CancelError);
-    EXPECT_EQ(snapshot(target), expected);
+    EXPECT_EQ(withoutList(snapshot(target)), expected);
     EXPECT_TRUE(QFileInfo(QDir(target).filePath("bin/app")).permissions() & QFileDevice::ExeOwner);
     EXPECT_TRUE(QFileInfo(QDir(target).filePath("app-link")).isSymLink());
     // No staging or old folder is left beside the installation; the unpacked tree stays.
@@ -168,7 +178,7 @@ TEST(Installer, InstallRunsTheSwapAndPreparesTheRelaunch) {
         EXPECT_EQ(run.started.count(), 1);
         EXPECT_EQ(run.completed.count(), 1);
         EXPECT_EQ(run.failed.count(), 0);
-        EXPECT_EQ(snapshot(target), snapshot(source));
+        EXPECT_EQ(withoutList(snapshot(target)), snapshot(source));
         if (noLaunch) {
             EXPECT_TRUE(installer.relaunchProgram().isEmpty());
         } else {
@@ -250,6 +260,26 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// "cmake --install" marks a prefix as the application's only when it held nothing else before (or
+// was marked before); a prefix other programs use gets neither marker nor list.
+TEST(Installer, TheInstallMarksOnlyAPrefixOfItsOwn) {
+    QTemporaryDir temp;
+    const QString fresh = temp.filePath("fresh");
+    const QString shared = temp.filePath("shared");
+    writeFile(shared + "/bin/other-tool", "another program");
+    for (const QString& prefix : {fresh, shared}) installProbeTree(prefix);
+    EXPECT_TRUE(Installer::carriesMarker(fresh, QStringLiteral("com.example.compressor")));
+    EXPECT_TRUE(QFileInfo::exists(fresh + "/.application-files"));
+    EXPECT_FALSE(QFileInfo::exists(shared + "/.application-id"));
+    EXPECT_FALSE(QFileInfo::exists(shared + "/.application-files"));
+    EXPECT_TRUE(QFileInfo::exists(shared + "/bin/" PROBE_PROGRAM));
+    // Installed again, the marked prefix stays marked, whatever else came into it meanwhile.
+    writeFile(fresh + "/bin/other-tool", "another program");
+    installProbeTree(fresh);
+    EXPECT_TRUE(Installer::carriesMarker(fresh, QStringLiteral("com.example.compressor")));
+    EXPECT_THAT(readFile(fresh + "/.application-files").toStdString(), testing::Not(testing::HasSubstr("other-tool")));
+}
+
 // The whole update with real processes and installed trees: the running old version hands off to
 // the new tree's program, which in install mode swaps it in and, after quitting, relaunches the
 // program at the old location with "suupdated".
@@ -265,6 +295,11 @@ TEST(Installer, InstallModeEndToEnd) {
         EXPECT_TRUE(QFileInfo(QDir(tree).filePath(probe)).isExecutable());
         EXPECT_TRUE(QFileInfo(QDir(tree).filePath("share/com.example.compressor")).isDir());
         EXPECT_TRUE(QFileInfo::exists(QDir(tree).filePath("share/icons/hicolor/scalable/apps/com.example.compressor.svg")));
+        // Beside the marker, the list of the files the install wrote.
+        EXPECT_EQ(QString::fromUtf8(readFile(QDir(tree).filePath(".application-files"))).split(u'\n', Qt::SkipEmptyParts),
+                  (QStringList{".application-files", ".application-id", probe,
+                               "share/applications/com.example.compressor.desktop",
+                               "share/icons/hicolor/scalable/apps/com.example.compressor.svg"}));
     }
     // The desktop entry names the program by its installed path, quoted as desktop entries quote.
     const QByteArray entry = readFile(QDir(oldTree).filePath("share/applications/com.example.compressor.desktop"));
@@ -273,9 +308,15 @@ TEST(Installer, InstallModeEndToEnd) {
     EXPECT_THAT(entry.toStdString(), testing::HasSubstr(("Exec=\"" + quoted + "\" %u\n").toStdString()));
     EXPECT_THAT(entry.toStdString(), testing::HasSubstr("Name=Install Probe\n"));
 
+    // A file the old version installed (on its list) that the new one no longer has.
     writeFile(QDir(oldTree).filePath("share/com.example.compressor/old-only"), "gone");
+    {
+        QFile list(QDir(oldTree).filePath(".application-files"));
+        ASSERT_TRUE(list.open(QIODevice::Append));
+        list.write("share/com.example.compressor/old-only\n");
+    }
     writeFile(QDir(newTree).filePath("share/com.example.compressor/version"), "2");
-    const auto expected = snapshot(newTree);
+    const auto expected = withoutList(snapshot(newTree));
     const QString report = temp.filePath("report");
 
     QProcess running;
@@ -292,7 +333,9 @@ TEST(Installer, InstallModeEndToEnd) {
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(report), 20000);
     EXPECT_EQ(QString::fromUtf8(readFile(report)).split('\n'),
               (QStringList{QDir(oldTree).filePath(probe), "--suupdated=true"}));
-    EXPECT_EQ(snapshot(oldTree), expected);
+    EXPECT_EQ(withoutList(snapshot(oldTree)), expected);
+    EXPECT_THAT(readFile(QDir(oldTree).filePath(".application-files")).toStdString(),
+                testing::HasSubstr("share/com.example.compressor/version\n"));
     EXPECT_EQ(siblings(temp.path()), (QStringList{"old \"app\" $(touch pwned) 'x'", "report", "update"}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
 }
@@ -381,6 +424,17 @@ TEST_F(PackageHandOff, RefusesWhatOthersCouldWriteOrWhatDoesNotMatch) {
          },
          "can't open the package"},
         {"not a package", [](PackageHandOff& t) { t.package = t.upd; }, "not a plain file"},
+        // The path is opened as its folders are checked: a link is never followed on the way.
+        {"package reached through another user's link in a sticky folder everyone can write",
+         [](PackageHandOff& t) {
+             const QString world = t.root->filePath("world");
+             QDir().mkpath(world);
+             chmod(world, 01777);
+             ASSERT_TRUE(QFile::link(t.upd, world + "/upd"));
+             chown(world + "/upd", otherUser);
+             t.package = world + "/upd/package";
+         },
+         "can't open the folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -401,6 +455,19 @@ TEST_F(PackageHandOff, RefusesWhatOthersCouldWriteOrWhatDoesNotMatch) {
             EXPECT_FALSE(QFileInfo::exists(work.path() + "/unpacked"));
         }
     }
+}
+
+// The ceiling holds for the bytes copied, not for the size the package had when it was opened:
+// a file of the system that reports no size yet reads on (as a file that grows would) is cut.
+TEST_F(PackageHandOff, TheCeilingHoldsWhileCopying) {
+    const QString growing = QStringLiteral("/proc/%1/environ").arg(::getpid());
+    QFile probe(growing);
+    ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
+    ASSERT_GT(probe.readAll().size(), 64);
+    QTemporaryDir work;
+    QString detail;
+    EXPECT_TRUE(Installer::unpackPackage(growing, digest, kId, work.path(), 0, &detail, 64).isEmpty());
+    EXPECT_THAT(detail.toStdString(), testing::HasSubstr("too large"));
 }
 
 TEST_F(PackageHandOff, RefusesAWorkFolderOthersCanEnter) {
@@ -444,6 +511,289 @@ TEST_F(PackageHandOff, InstallModeSwapsInTheCheckedPackage) {
         // The private work folder goes with the install.
         EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"." + kId + "-update-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
+}
+
+}  // namespace
+
+#include "softwareupdate/InstallChecks.h"
+#include "softwareupdate/TreeReplace.h"
+
+namespace {
+
+using SoftwareUpdate::InstallChecks;
+
+constexpr uid_t secondUser = 1000;  // "cloudsdk"
+constexpr gid_t secondGroup = 1000;
+constexpr gid_t sharedGroup = 100;  // "users": the second user is not alone in it
+
+QByteArray listOf(const QStringList& names) { return names.join(u'\n').toUtf8() + "\n"; }
+
+void changeOwner(const QString& root, uid_t user, gid_t group) {
+    ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), user, group), 0) << root.toStdString();
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) ASSERT_EQ(::lchown(QFile::encodeName(it.next()).constData(), user, group), 0);
+}
+
+// Modes as umask 002 leaves them: folders 0775, files 0664.
+void groupWritable(const QString& root) {
+    ::chmod(QFile::encodeName(root).constData(), 0775);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0775 : 0664);
+    }
+}
+
+#define REQUIRE_ROOT_FOR_OTHER_USERS()                                                                        \
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to a second user (cloudsdk) and to root needs root; " \
+                                          "run the test as root for these rows";                             \
+    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";          \
+    ASSERT_NE(::getgrgid(sharedGroup), nullptr) << "the group users (gid 100) is missing"
+
+TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
+    REQUIRE_ROOT_FOR_OTHER_USERS();
+    struct Case {
+        const char* label;
+        std::function<void(const QString& above, const QString& tree)> arrange;
+        uid_t user;
+        const char* refusal;  // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {"umask 002 for the second user: the group is the user's own",
+         [](const QString& above, const QString& tree) {
+             changeOwner(above, secondUser, secondGroup);
+             groupWritable(above);
+             (void)tree;
+         },
+         secondUser, nullptr},
+        {"umask 002 for root: root's own group", [](const QString& above, const QString&) { groupWritable(above); }, 0,
+         nullptr},
+        {"writable by a group the user does not have alone",
+         [](const QString& above, const QString&) {
+             changeOwner(above, secondUser, sharedGroup);
+             groupWritable(above);
+         },
+         secondUser, "writable by the group"},
+        {"root's tree writable by the second user's group",
+         [](const QString&, const QString& tree) {
+             changeOwner(tree, 0, secondGroup);
+             groupWritable(tree);
+         },
+         0, "writable by the group"},
+        {"a file writable by everyone",
+         [](const QString&, const QString& tree) { ::chmod(QFile::encodeName(tree + "/bin/app").constData(), 0666); }, 0,
+         "writable by other users"},
+        {"a file of another user", [](const QString&, const QString& tree) { changeOwner(tree + "/bin/app", 65534, 65534); },
+         0, "belongs to another user"},
+        {"a sticky folder everyone can write above",
+         [](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 01777); }, 0, nullptr},
+        {"a folder everyone can write above",
+         [](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 0777); }, 0,
+         "writable by other users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir temp;
+        ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+        const QString above = temp.filePath("home");
+        const QString tree = above + "/data/app";
+        makeTree(tree, {{"bin/app", "program"}, {"share/app/data", "data"}});
+        c.arrange(above, tree);
+        QString detail;
+        const bool accepted = InstallChecks::writableOnlyBy(tree, c.user, &detail);
+        if (!c.refusal) {
+            EXPECT_TRUE(accepted) << detail.toStdString();
+        } else {
+            EXPECT_FALSE(accepted);
+            EXPECT_THAT(detail.toStdString(), testing::HasSubstr(c.refusal));
+        }
+    }
+}
+
+TEST(InstallChecks, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
+    REQUIRE_ROOT_FOR_OTHER_USERS();
+    struct Case {
+        const char* label;
+        std::function<void(const QString& folder, const QString& program)> arrange;
+        const char* refusal;  // nullptr: accepted
+    };
+    const std::vector<Case> cases = {
+        {"root's program in root's folders", [](const QString&, const QString&) {}, nullptr},
+        {"the program belongs to the user", [](const QString&, const QString& program) { changeOwner(program, secondUser, secondGroup); },
+         "does not belong to root"},
+        {"a folder above belongs to the user", [](const QString& folder, const QString&) {
+             ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), secondUser, secondGroup), 0);
+         },
+         "does not belong to root"},
+        {"a folder above is writable by the user's group", [](const QString& folder, const QString&) {
+             ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), 0, secondGroup), 0);
+             ::chmod(QFile::encodeName(folder).constData(), 0775);
+         },
+         "writable by the group"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir temp;
+        ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+        const QString folder = temp.filePath("opt");
+        makeTree(folder + "/app", {{"bin/app", "program"}});
+        const QString program = folder + "/app/bin/app";
+        c.arrange(folder, program);
+        QString detail;
+        const bool accepted = InstallChecks::rootOnly(program, &detail);
+        if (!c.refusal) {
+            EXPECT_TRUE(accepted) << detail.toStdString();
+        } else {
+            EXPECT_FALSE(accepted);
+            EXPECT_THAT(detail.toStdString(), testing::HasSubstr(c.refusal));
+        }
+    }
+    {
+        SCOPED_TRACE("a link on the way");
+        QTemporaryDir temp;
+        ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+        makeTree(temp.filePath("real/app"), {{"bin/app", "program"}});
+        ASSERT_TRUE(QFile::link(temp.filePath("real"), temp.filePath("linked")));
+        QString detail;
+        EXPECT_FALSE(InstallChecks::rootOnly(temp.filePath("linked/app/bin/app"), &detail));
+        EXPECT_THAT(detail.toStdString(), testing::HasSubstr("is a link"));
+    }
+}
+
+// A link may point anywhere inside the tree it is installed with, never out of it, even when it
+// stays inside the folder the package was unpacked into.
+TEST(Installer, RefusesLinksLeavingTheTree) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<QString, QString>> links;  // name in the tree, target
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {{"share/app/icon", "../icons/app.png"}, {"bin/run", "app"}, {"share/app/sub/x", "../../.."}}, true},
+        {"out of the tree, inside the unpack folder", {{"share/app/out", "../../../outside-of-tree"}}, false},
+        {"absolute", {{"share/app/etc", "/etc"}}, false},
+        // Read as text, "x/.." stays in share/app/sub; through the link x it leaves the tree.
+        {"out through another link", {{"share/app/sub/x", "../../.."}, {"share/app/sub/y", "x/.."}}, false},
+        {"a loop", {{"a", "b"}, {"b", "a"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir temp;
+        const QString target = temp.filePath("installed");
+        const QString source = temp.filePath("unpacked/app");
+        makeTree(target, {{"bin/app", "old"}});
+        makeTree(source, {{"bin/app", "new"}, {"share/icons/app.png", "png"}, {"share/app/sub/data", "data"}});
+        writeFile(temp.filePath("unpacked/outside-of-tree"), "not the application's");
+        for (const auto& [name, link] : c.links) ASSERT_TRUE(QFile::link(link, QDir(source).filePath(name)));
+        const auto before = snapshot(target);
+        QString detail;
+        const auto result = Installer::replaceTree(source, target, kId, &detail);
+        EXPECT_EQ(result.first, c.accepted) << detail.toStdString();
+        if (!c.accepted) {
+            EXPECT_THAT(detail.toStdString(), testing::HasSubstr("leads out of the tree"));
+            EXPECT_EQ(snapshot(target), before);
+        }
+    }
+}
+
+// An update removes or replaces only the files on the installed tree's list and the files the new
+// tree brings; other programs' files in a shared prefix, and the user's own, stay as they were.
+// Both ways of writing the tree: swapped in beside it, or copied over it in place.
+TEST(Installer, AnUpdateChangesOnlyTheApplicationsFiles) {
+    const std::map<QString, QByteArray> others = {{"bin/other-tool", "another program"},
+                                                  {"lib/libother.so.1", "another library"},
+                                                  {"share/other-app/data", "another program's data"},
+                                                  {"share/app/user-note", "the user's own file"}};
+    for (const auto method : {InstallChecks::Swap, InstallChecks::InPlace}) {
+        for (const bool listed : {true, false}) {
+            SCOPED_TRACE(std::string(method == InstallChecks::Swap ? "swap" : "in place") + (listed ? ", listed" : ", no list"));
+            QTemporaryDir temp;
+            const QString target = temp.filePath("prefix");
+            const QString source = temp.filePath("new/prefix");
+            std::map<QString, QByteArray> old = others;
+            old["bin/app"] = "old program";
+            old["share/app/data"] = "old data";
+            old["share/app/old-only"] = "the old version's own file";
+            old["share/app/gone/inner"] = "in a folder only the old version had";
+            if (listed)
+                old[InstallChecks::fileListName()] =
+                    listOf({".application-id", ".application-files", "bin/app", "share/app/data", "share/app/old-only",
+                            "share/app/gone/inner", "../outside"});
+            makeTree(target, old);
+            ASSERT_TRUE(QFile::link(QStringLiteral("libother.so.1"), target + "/lib/libother.so"));
+            makeTree(source, {{"bin/app", "new program"}, {"share/app/data", "new data"}, {"share/app/new-only", "new"}});
+            writeFile(temp.filePath("outside"), "not in the tree");
+            struct stat before {};
+            ASSERT_EQ(::stat(QFile::encodeName(target + "/bin/other-tool").constData(), &before), 0);
+
+            QString detail;
+            bool done = false;
+            if (method == InstallChecks::Swap) {
+                done = Installer::replaceTree(source, target, kId, &detail).first;
+            } else {
+                done = SoftwareUpdate::TreeReplace::replace(source, target, method, &detail);
+            }
+            ASSERT_TRUE(done) << detail.toStdString();
+
+            auto after = snapshot(target);
+            for (const auto& [name, content] : others) EXPECT_EQ(after[name], content) << name.toStdString();
+            EXPECT_EQ(after["lib/libother.so"], "-> libother.so.1");
+            EXPECT_EQ(after["bin/app"], "new program");
+            EXPECT_EQ(after["share/app/data"], "new data");
+            EXPECT_EQ(after["share/app/new-only"], "new");
+            // The old version's listed files go; without a list nothing but what the new tree replaces does.
+            EXPECT_EQ(after.count("share/app/old-only"), listed ? 0u : 1u);
+            EXPECT_EQ(after.count("share/app/gone"), listed ? 0u : 1u);
+            EXPECT_EQ(readFile(temp.filePath("outside")), "not in the tree");
+            // The result lists the new tree's files.
+            EXPECT_EQ(after[InstallChecks::fileListName()],
+                      listOf({".application-files", ".application-id", "bin/app", "share/app/data", "share/app/new-only"}));
+            // Other files are the same files, not copies.
+            struct stat kept {};
+            ASSERT_EQ(::stat(QFile::encodeName(target + "/bin/other-tool").constData(), &kept), 0);
+            EXPECT_EQ(kept.st_ino, before.st_ino);
+            EXPECT_EQ(siblings(temp.path()), (QStringList{"new", "outside", "prefix"}));
+            EXPECT_FALSE(siblings(target).join(u' ').contains(QStringLiteral(".old-")));
+        }
+    }
+}
+
+// Copied in place, a failure part-way puts back every file it had replaced or removed.
+TEST(Installer, InPlaceAFailureHalfWayRestoresTheOldTree) {
+    QTemporaryDir temp;
+    const QString target = temp.filePath("app");
+    const QString source = temp.filePath("new/app");
+    makeTree(target, {{"bin/app", "old program"}, {"share/data", "old data"}, {"share/old-only", "old"},
+                      {InstallChecks::fileListName(), listOf({"bin/app", "share/data", "share/old-only"})}});
+    makeTree(source, {{"bin/app", "new program"}, {"share/data", "new data"}, {"share/new/inner", "new"}});
+    // A named pipe cannot be copied: the copy stops part-way through the new tree.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(source).filePath("share/zz-pipe")).constData(), 0600), 0);
+    const auto before = snapshot(target);
+    QString detail;
+    EXPECT_FALSE(SoftwareUpdate::TreeReplace::replace(source, target, InstallChecks::InPlace, &detail));
+    EXPECT_THAT(detail.toStdString(), testing::HasSubstr("zz-pipe"));
+    EXPECT_EQ(snapshot(target), before);
+    EXPECT_EQ(siblings(temp.path()), (QStringList{"app", "new"}));
+}
+
+// Folders that an interrupted install left beside the tree are removed by the next one; a link
+// among them is removed as a link, and nothing it points to is touched.
+TEST(Installer, TheNextInstallRemovesLeftoversWithoutFollowingLinks) {
+    QTemporaryDir temp;
+    const QString target = temp.filePath("app");
+    const QString source = temp.filePath("new/app");
+    makeTree(target, {{"bin/app", "old"}});
+    makeTree(source, {{"bin/app", "new"}});
+    makeTree(temp.filePath("precious"), {{"file", "must stay"}}, QString());
+    makeTree(temp.filePath(".app.staging-abc123"), {{"bin/app", "a half-made copy"}}, QString());
+    makeTree(temp.filePath(".app.old-def456"), {{"bin/app", "an old tree"}}, QString());
+    ASSERT_TRUE(QFile::link(temp.filePath("precious"), temp.filePath(".app.old-def456/inner-link")));
+    ASSERT_TRUE(QFile::link(temp.filePath("precious"), temp.filePath(".app.old-ghi789")));
+    makeTree(temp.filePath(".other.old-1"), {{"x", "another tree's"}}, QString());
+    QString detail;
+    ASSERT_TRUE(Installer::replaceTree(source, target, kId, &detail).first) << detail.toStdString();
+    EXPECT_EQ(siblings(temp.path()), (QStringList{".other.old-1", "app", "new", "precious"}));
+    EXPECT_EQ(snapshot(temp.filePath("precious"))["file"], "must stay");
 }
 
 }  // namespace

@@ -25,12 +25,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -519,26 +523,45 @@ TEST_F(ManagerTest, AutomaticFlowEndsReadyToInstall) {
     EXPECT_TRUE(failures.empty());
 }
 
+// The install's own checks are made before the application quits: a refusal fails the update
+// with PatchFormatError and the check's text, while the application (and its windows) still run.
 TEST_F(ManagerTest, HandOffOnlyBetweenTreesOfThisApplication) {
     struct Case {
         const char* label;
         std::vector<SoftwareUpdate::test::Entry> package;
         QByteArray installedMarker;
         QString expectedFolder;  // empty: PatchFormatError
+        const char* refusal = "";
+        std::function<void(const QString& tree)> arrange = {};
     };
     auto both = markedPackage(QStringLiteral("com.example.app"));
     for (const auto& entry : markedPackage()) both.push_back(entry);
+    auto leaving = markedPackage();
+    leaving.push_back({"App/share/out", "../../outside-of-tree", 0777, true});
+    leaving.push_back({"outside-of-tree", "in the unpack folder, not in the tree", 0644});
     const std::vector<Case> cases = {
         {"tree named after the id wins", both, "com.example.app\n", "com.example.app"},
-        {"tree named otherwise", markedPackage(QStringLiteral("Other")), "com.example.app\n", {}},
-        {"new tree without marker", markedPackage(QStringLiteral("App"), {}), "com.example.app\n", {}},
-        {"new tree of another application", markedPackage(QStringLiteral("App"), "org.other\n"), "com.example.app\n", {}},
+        {"tree named otherwise", markedPackage(QStringLiteral("Other")), "com.example.app\n", {}, "holds no folder named"},
+        {"new tree without marker", markedPackage(QStringLiteral("App"), {}), "com.example.app\n", {}, "is not marked"},
+        {"new tree of another application", markedPackage(QStringLiteral("App"), "org.other\n"), "com.example.app\n", {},
+         "is not marked"},
         {"new tree without the program", markedPackage(QStringLiteral("App"), "com.example.app\n", "bin/other"),
-         "com.example.app\n", {}},
-        {"installed tree without marker", markedPackage(), {}, {}},
+         "com.example.app\n", {}, "has no program"},
+        {"installed tree without marker", markedPackage(), {}, {}, "is not marked"},
+        {"a link leaving the new tree", leaving, "com.example.app\n", {}, "leads out of the tree"},
+        {"a new tree others could change", markedPackage(), "com.example.app\n", {}, "writable by the group",
+         [](const QString& tree) {
+             // Group "users", which the running user does not have alone.
+             ASSERT_EQ(::chown(QFile::encodeName(tree + "/bin").constData(), static_cast<uid_t>(-1), 100), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(tree + "/bin").constData(), 0775), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        if (c.arrange && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.label << ": giving a folder to another group needs root\n";
+            continue;
+        }
         QTemporaryDir temp;
         const QString installed = makeInstalledTree(temp.filePath("app"), c.installedMarker);
         usePackage(QStringLiteral("zip"), c.package);
@@ -554,9 +577,12 @@ TEST_F(ManagerTest, HandOffOnlyBetweenTreesOfThisApplication) {
         m.download();
         ASSERT_TRUE(waitForState(Manager::ReadyState)) << testing::PrintToString(failures);
         const QString extracted = m.extractedDirectory();
+        if (c.arrange) c.arrange(extracted + "/App");
         m.install();
         if (c.expectedFolder.isEmpty()) {
-            EXPECT_THAT(failures, ElementsAre(std::make_pair(Manager::PatchFormatError, QString())));
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0].first, Manager::PatchFormatError);
+            EXPECT_THAT(failures[0].second.toStdString(), testing::HasSubstr(c.refusal));
             EXPECT_EQ(m.state(), Manager::NoUpdateState);
             EXPECT_EQ(quit.count(), 0);
             EXPECT_TRUE(m.handOffProgram().isEmpty());

@@ -2,6 +2,10 @@
 // process started with it (the application, the new version in install mode, the relaunched one)
 // appends lines to the file named by UPDATE_PROBE_REPORT, each "<pid> <what>":
 //   "<pid> start <arguments>"             when the application object exists
+//   "<pid> user <uid>"                    right after, the user the process runs as
+//   "<pid> gone"                          when the application object is destroyed (its single
+//                                         instance given up)
+//   "<pid> installing"                    the progress window in its install state
 //   "<pid> window"                        when the main window has shown
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits)
@@ -26,6 +30,8 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +68,8 @@ public:
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();
         report(QStringLiteral("start ") + arguments.join(u' '));
+        report(QStringLiteral("user %1").arg(::getuid()));
+        qAddPostRoutine(&UpdateDialogProbe::applicationGone);
         QCoreApplication::instance()->installEventFilter(this);
         connect(&timer_, &QTimer::timeout, this, &UpdateDialogProbe::look);
         timer_.start(100);
@@ -79,6 +87,9 @@ public:
     }
 
 private:
+    // Run by the application object's destructor, after the application's own part of it.
+    static void applicationGone() { report(QStringLiteral("gone")); }
+
     void mainWindowShown() {
         report(QStringLiteral("window"));
         if (quitAfterWindow_) {
@@ -109,6 +120,9 @@ private:
                     pressKey(widget, Qt::Key_Return);
                 }
             } else if (name == QLatin1String("DownloadView")) {
+                auto* cancel = widget->findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
+                if (cancel && cancel->isVisible() && !cancel->isEnabled() && handle(widget, QStringLiteral("installing")))
+                    report(QStringLiteral("installing"));
                 auto* action = widget->findChild<QAbstractButton*>(QStringLiteral("actionButton"));
                 if (action && action->isVisible() && action->isEnabled() && handle(widget, QStringLiteral("ready"))) {
                     report(QStringLiteral("ready ") + action->text());

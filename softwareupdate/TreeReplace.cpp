@@ -1,0 +1,419 @@
+#include "softwareupdate/TreeReplace.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace SoftwareUpdate::TreeReplace {
+
+namespace {
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(encoded(path).toStdString()); }
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool refuse(QString* detail, const QString& why) {
+    if (detail) *detail = why;
+    return false;
+}
+
+struct Entry {
+    enum Kind { Folder, File, Link, Other } kind = Other;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+// Paths relative to the tree, parents before their children.
+using Entries = std::map<QString, Entry>;
+
+// Names of the folders an install makes beside (and, in place, inside) the tree `name`.
+QString stagingPrefix(const QString& name) { return u'.' + name + QStringLiteral(".staging-"); }
+QString oldPrefix(const QString& name) { return u'.' + name + QStringLiteral(".old-"); }
+
+bool isOwnFolderName(const QString& tree, const QString& name) {
+    return name.startsWith(stagingPrefix(tree)) || name.startsWith(oldPrefix(tree));
+}
+
+// Every entry below `root` without following links; the install's own folders at the top are left out.
+bool walk(const QString& root, Entries& entries, QString* detail) {
+    const QString treeName = QFileInfo(root).fileName();
+    std::vector<QString> pending{QString()};
+    while (!pending.empty()) {
+        const QString relative = pending.back();
+        pending.pop_back();
+        const QString folder = relative.isEmpty() ? root : root + u'/' + relative;
+        DIR* handle = ::opendir(encoded(folder).constData());
+        if (!handle) return refuse(detail, QStringLiteral("%1: %2").arg(folder, errnoText(errno)));
+        while (dirent* item = ::readdir(handle)) {
+            const QString name = QFile::decodeName(item->d_name);
+            if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+            if (relative.isEmpty() && isOwnFolderName(treeName, name)) continue;
+            const QString path = relative.isEmpty() ? name : relative + u'/' + name;
+            struct stat status {};
+            if (::lstat(encoded(root + u'/' + path).constData(), &status) != 0) {
+                ::closedir(handle);
+                return refuse(detail, QStringLiteral("%1: %2").arg(root + u'/' + path, errnoText(errno)));
+            }
+            Entry entry;
+            entry.kind = S_ISDIR(status.st_mode) ? Entry::Folder
+                         : S_ISREG(status.st_mode) ? Entry::File
+                         : S_ISLNK(status.st_mode) ? Entry::Link
+                                                   : Entry::Other;
+            entry.mode = status.st_mode & 07777;
+            entry.owner = status.st_uid;
+            entry.group = status.st_gid;
+            entries[path] = entry;
+            if (entry.kind == Entry::Folder) pending.push_back(path);
+        }
+        ::closedir(handle);
+    }
+    return true;
+}
+
+// The list at the tree's root; empty when there is none. Names that would leave the tree are dropped.
+std::set<QString> readList(const QString& tree) {
+    std::set<QString> names;
+    QFile file(QDir(tree).filePath(InstallChecks::fileListName()));
+    if (!file.open(QIODevice::ReadOnly)) return names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString name = QDir::cleanPath(QFile::decodeName(line.trimmed()));
+        if (name.isEmpty() || name == QLatin1String(".") || QDir::isAbsolutePath(name) || name == QLatin1String("..") ||
+            name.startsWith(QLatin1String("../")))
+            continue;
+        names.insert(name);
+    }
+    return names;
+}
+
+QStringList ancestors(const QString& path) {
+    QStringList result;
+    for (qsizetype at = path.indexOf(u'/'); at >= 0; at = path.indexOf(u'/', at + 1)) result << path.left(at);
+    return result;
+}
+
+// What an install keeps of the old tree and what it writes as the result's list.
+struct Plan {
+    Entries fresh;                     // the new tree
+    Entries old;                       // the installed tree
+    std::set<QString> listed;          // the installed tree's list
+    std::vector<QString> kept;         // old files (not folders) that stay
+    std::set<QString> keptFolders;     // old folders, not in the new tree, that stay
+    QByteArray list;                   // the result's list
+};
+
+bool makePlan(const QString& source, const QString& target, Plan& plan, QString* detail) {
+    if (!walk(source, plan.fresh, detail) || !walk(target, plan.old, detail)) return false;
+    plan.listed = readList(target);
+    const QString listName = InstallChecks::fileListName();
+    std::set<QString> nonEmpty;
+    for (const auto& [path, entry] : plan.old)
+        for (const QString& folder : ancestors(path)) nonEmpty.insert(folder);
+    for (const auto& [path, entry] : plan.old) {
+        if (plan.fresh.count(path) || path == listName) continue;
+        if (entry.kind == Entry::Folder) {
+            if (!nonEmpty.count(path)) plan.keptFolders.insert(path);  // someone's empty folder
+            continue;
+        }
+        if (plan.listed.count(path)) continue;
+        for (const QString& folder : ancestors(path)) {
+            const auto brought = plan.fresh.find(folder);
+            if (brought != plan.fresh.end() && brought->second.kind != Entry::Folder)
+                return refuse(detail, QStringLiteral("the new version has a file at %1, where the installation keeps %2")
+                                          .arg(folder, path));
+            if (brought == plan.fresh.end()) plan.keptFolders.insert(folder);
+        }
+        plan.kept.push_back(path);
+    }
+    QStringList names;
+    for (const auto& [path, entry] : plan.fresh)
+        if (entry.kind != Entry::Folder && path != listName) names << path;
+    names << listName;
+    names.sort();
+    plan.list = QFile::encodeName(names.join(u'\n')) + '\n';
+    return true;
+}
+
+// Removes `name` in the folder `parent` and, for a folder, everything below it, never following a link.
+bool removeAt(int parent, const char* name) {
+    struct stat status {};
+    if (::fstatat(parent, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode)) return ::unlinkat(parent, name, 0) == 0 || errno == ENOENT;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return ::unlinkat(parent, name, 0) == 0;  // no longer a folder: a link put in its place
+    DIR* handle = ::fdopendir(folder);
+    if (!handle) {
+        ::close(folder);
+        return false;
+    }
+    bool removed = true;
+    std::vector<std::string> names;
+    while (dirent* item = ::readdir(handle)) {
+        if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0) names.emplace_back(item->d_name);
+    }
+    for (const std::string& entry : names) removed = removeAt(::dirfd(handle), entry.c_str()) && removed;
+    ::closedir(handle);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0 && removed;
+}
+
+bool removeTree(const QString& path) {
+    const QFileInfo info(path);
+    const int parent = ::open(encoded(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return false;
+    const bool removed = removeAt(parent, encoded(info.fileName()).constData());
+    ::close(parent);
+    return removed;
+}
+
+void removeOwnFolders(const QString& folder, const QString& treeName) {
+    const int parent = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (parent < 0) return;
+    std::vector<std::string> names;
+    if (DIR* handle = ::fdopendir(::dup(parent))) {
+        while (dirent* item = ::readdir(handle))
+            if (isOwnFolderName(treeName, QFile::decodeName(item->d_name))) names.emplace_back(item->d_name);
+        ::closedir(handle);
+    }
+    for (const std::string& name : names) removeAt(parent, name.c_str());
+    ::close(parent);
+}
+
+// A fresh folder name beside or inside a tree; the folder is made (mode 0700).
+QString freshFolder(const QString& folder, const QString& prefix) {
+    QByteArray pattern = encoded(folder + u'/' + prefix + QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(pattern.data())) return {};
+    return QFile::decodeName(pattern);
+}
+
+bool makeFolders(const QString& root, const QString& relative, mode_t mode = 0755) {
+    std::error_code code;
+    std::filesystem::create_directories(fsPath(root + u'/' + relative), code);
+    if (!code) ::chmod(encoded(root + u'/' + relative).constData(), mode);
+    return !code;
+}
+
+// A copy of a file or link that keeps its owner (when this process may set it), mode and times.
+bool copyKeeping(const QString& from, const QString& to, const Entry& entry) {
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    if (entry.kind == Entry::Link) {
+        std::error_code code;
+        const auto link = std::filesystem::read_symlink(fsPath(from), code);
+        if (code || ::symlink(link.c_str(), target.constData()) != 0) return false;
+        if (::geteuid() == 0) ::lchown(target.constData(), entry.owner, entry.group);
+        return true;
+    }
+    if (entry.kind != Entry::File) return false;
+    std::error_code code;
+    if (!std::filesystem::copy_file(fsPath(from), fsPath(to), code) || code) return false;
+    if (::geteuid() == 0) ::lchown(target.constData(), entry.owner, entry.group);
+    ::chmod(target.constData(), entry.mode);
+    struct stat status {};
+    if (::lstat(source.constData(), &status) == 0) {
+        const timespec times[2] = {status.st_atim, status.st_mtim};
+        ::utimensat(AT_FDCWD, target.constData(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    return true;
+}
+
+// A copy of one entry of the new tree (a file with its mode, or a link).
+bool copyNew(const QString& from, const QString& to, const Entry& entry, QString* detail) {
+    std::error_code code;
+    if (entry.kind == Entry::Link) {
+        const auto link = std::filesystem::read_symlink(fsPath(from), code);
+        if (code || ::symlink(link.c_str(), encoded(to).constData()) != 0)
+            return refuse(detail, QStringLiteral("can't make the link %1: %2").arg(to, errnoText(errno)));
+        return true;
+    }
+    if (entry.kind != Entry::File) return refuse(detail, QStringLiteral("can't copy %1: not a file").arg(from));
+    if (!std::filesystem::copy_file(fsPath(from), fsPath(to), code) || code)
+        return refuse(detail, QStringLiteral("can't copy %1: %2").arg(from, QString::fromStdString(code.message())));
+    ::chmod(encoded(to).constData(), entry.mode);
+    return true;
+}
+
+bool writeList(const QString& tree, const QByteArray& list, QString* detail) {
+    QSaveFile file(QDir(tree).filePath(InstallChecks::fileListName()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size() || !file.commit())
+        return refuse(detail, QStringLiteral("can't write the list of files: ") + file.errorString());
+    QFile::setPermissions(QDir(tree).filePath(InstallChecks::fileListName()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return true;
+}
+
+bool swap(const QString& source, const QString& target, const Plan& plan, QString* detail) {
+    const QFileInfo info(target);
+    const QString staging = freshFolder(info.absolutePath(), stagingPrefix(info.fileName()));
+    if (staging.isEmpty()) return refuse(detail, QStringLiteral("cannot make a staging folder beside the target"));
+    const auto failure = [&](const QString& why) {
+        removeTree(staging);
+        return refuse(detail, why);
+    };
+    std::error_code code;
+    std::filesystem::remove(fsPath(staging), code);  // copy() makes it with the source's mode
+    std::filesystem::copy(fsPath(source), fsPath(staging),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, code);
+    if (code) return failure(QStringLiteral("copy failed: ") + QString::fromStdString(code.message()));
+    for (const QString& folder : plan.keptFolders) {
+        const Entry& entry = plan.old.at(folder);
+        const QByteArray path = encoded(staging + u'/' + folder);
+        if (::mkdir(path.constData(), entry.mode) != 0 && errno != EEXIST)
+            return failure(QStringLiteral("can't keep the folder %1: %2").arg(folder, errnoText(errno)));
+        ::chmod(path.constData(), entry.mode);
+        if (::geteuid() == 0) ::lchown(path.constData(), entry.owner, entry.group);
+    }
+    for (const QString& path : plan.kept) {
+        const QString from = target + u'/' + path;
+        const QString to = staging + u'/' + path;
+        // The same file under a second name: nothing about it changes.
+        if (::linkat(AT_FDCWD, encoded(from).constData(), AT_FDCWD, encoded(to).constData(), 0) == 0) continue;
+        if (!copyKeeping(from, to, plan.old.at(path)))
+            return failure(QStringLiteral("can't keep %1: %2").arg(path, errnoText(errno)));
+    }
+    if (!writeList(staging, plan.list, detail)) return failure(detail ? *detail : QString());
+
+    if (::renameat2(AT_FDCWD, encoded(staging).constData(), AT_FDCWD, encoded(target).constData(), RENAME_EXCHANGE) == 0) {
+        // The staging folder's name now holds the old tree.
+        if (!removeTree(staging) && detail) *detail = QStringLiteral("the old tree was not fully removed: ") + staging;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOTSUP)
+        return failure(QStringLiteral("cannot exchange the trees: ") + errnoText(errno));
+    // A file system without the exchange: two renames.
+    const QString aside = freshFolder(info.absolutePath(), oldPrefix(info.fileName()));
+    if (aside.isEmpty() || ::rmdir(encoded(aside).constData()) != 0)
+        return failure(QStringLiteral("cannot name a folder for the old tree"));
+    if (::rename(encoded(target).constData(), encoded(aside).constData()) != 0)
+        return failure(QStringLiteral("cannot move the old tree aside: ") + errnoText(errno));
+    if (::rename(encoded(staging).constData(), encoded(target).constData()) != 0) {
+        const int error = errno;
+        ::rename(encoded(aside).constData(), encoded(target).constData());
+        return failure(QStringLiteral("cannot move the new tree into place: ") + errnoText(error));
+    }
+    if (!removeTree(aside) && detail) *detail = QStringLiteral("the old tree was not fully removed: ") + aside;
+    return true;
+}
+
+bool inPlace(const QString& source, const QString& target, const Plan& plan, QString* detail) {
+    const QString backup = freshFolder(target, oldPrefix(QFileInfo(target).fileName()));
+    if (backup.isEmpty()) return refuse(detail, QStringLiteral("cannot make a folder for the old files inside the target"));
+    struct Step {
+        enum Kind { Made, MovedAside, FolderRemoved } kind;
+        QString path;
+        mode_t mode = 0755;
+    };
+    std::vector<Step> steps;
+    const auto undo = [&]() {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            const QByteArray path = encoded(target + u'/' + step->path);
+            switch (step->kind) {
+            case Step::Made:
+                if (::rmdir(path.constData()) != 0) ::unlink(path.constData());
+                break;
+            case Step::MovedAside:
+                ::rename(encoded(backup + u'/' + step->path).constData(), path.constData());
+                break;
+            case Step::FolderRemoved:
+                ::mkdir(path.constData(), step->mode);
+                break;
+            }
+        }
+        removeTree(backup);
+    };
+    const auto failure = [&](const QString& why) {
+        undo();
+        return refuse(detail, why);
+    };
+    const auto exists = [&](const QString& path) {
+        struct stat status {};
+        return ::lstat(encoded(target + u'/' + path).constData(), &status) == 0;
+    };
+    const auto moveAside = [&](const QString& path) {
+        if (!makeFolders(backup, QFileInfo(path).path() == QLatin1String(".") ? QString() : QFileInfo(path).path(), 0700))
+            return false;
+        if (::rename(encoded(target + u'/' + path).constData(), encoded(backup + u'/' + path).constData()) != 0) return false;
+        steps.push_back({Step::MovedAside, path});
+        return true;
+    };
+    const QString listName = InstallChecks::fileListName();
+    for (const auto& [path, entry] : plan.fresh) {
+        if (path == listName) continue;
+        const auto old = plan.old.find(path);
+        const bool there = old != plan.old.end() && exists(path);
+        if (entry.kind == Entry::Folder) {
+            if (there && old->second.kind == Entry::Folder) continue;
+            if (there && !moveAside(path)) return failure(QStringLiteral("can't move %1 aside: %2").arg(path, errnoText(errno)));
+            if (::mkdir(encoded(target + u'/' + path).constData(), entry.mode) != 0)
+                return failure(QStringLiteral("can't make the folder %1: %2").arg(path, errnoText(errno)));
+            steps.push_back({Step::Made, path});
+            continue;
+        }
+        if (there && !moveAside(path)) return failure(QStringLiteral("can't move %1 aside: %2").arg(path, errnoText(errno)));
+        QString why;
+        if (!copyNew(source + u'/' + path, target + u'/' + path, entry, &why)) {
+            ::unlink(encoded(target + u'/' + path).constData());
+            return failure(why);
+        }
+        steps.push_back({Step::Made, path});
+    }
+    // The old version's files the new one no longer has.
+    for (const QString& path : plan.listed) {
+        if (plan.fresh.count(path) || path == listName) continue;
+        const auto old = plan.old.find(path);
+        if (old == plan.old.end() || old->second.kind == Entry::Folder || !exists(path)) continue;
+        if (!moveAside(path)) return failure(QStringLiteral("can't remove %1: %2").arg(path, errnoText(errno)));
+    }
+    // Folders that held only such files, deepest first.
+    for (auto it = plan.old.rbegin(); it != plan.old.rend(); ++it) {
+        const auto& [path, entry] = *it;
+        if (entry.kind != Entry::Folder || plan.fresh.count(path) || plan.keptFolders.count(path)) continue;
+        if (::rmdir(encoded(target + u'/' + path).constData()) == 0) steps.push_back({Step::FolderRemoved, path, entry.mode});
+    }
+    if (exists(listName) && !moveAside(listName))
+        return failure(QStringLiteral("can't replace the list of files: ") + errnoText(errno));
+    QString why;
+    if (!writeList(target, plan.list, &why)) return failure(why);
+    steps.push_back({Step::Made, listName});
+    if (!removeTree(backup) && detail) *detail = QStringLiteral("the old files were not fully removed: ") + backup;
+    return true;
+}
+
+}  // namespace
+
+void removeLeftovers(const QString& target) {
+    const QFileInfo info(QFileInfo(target).absoluteFilePath());
+    removeOwnFolders(info.absolutePath(), info.fileName());
+    removeOwnFolders(info.absoluteFilePath(), info.fileName());
+}
+
+bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail) {
+    const QString from = QFileInfo(source).absoluteFilePath();
+    const QString to = QFileInfo(target).absoluteFilePath();
+    removeLeftovers(to);
+    Plan plan;
+    if (!makePlan(from, to, plan, detail)) return false;
+    if (detail) detail->clear();
+    return method == InstallChecks::Swap ? swap(from, to, plan, detail) : inPlace(from, to, plan, detail);
+}
+
+}  // namespace SoftwareUpdate::TreeReplace

@@ -1,0 +1,28 @@
+// Writing a new tree over an installed one (used by the install mode; see Installer.h).
+//
+// Only the application's own files change: an update removes or replaces the files on the
+// installed tree's list (InstallChecks::fileListName) and the files the new tree brings; every
+// other file in the tree stays as it is (a tree without a list keeps every file the new tree does
+// not replace). The result gets the list of the new tree's files.
+//
+// Swap: the result is made in a folder beside the tree (".<tree>.staging-*"): a copy of the new
+// tree, with the kept files linked (or, where no hard link can be made, copied with their owner,
+// mode and times), and exchanged with the installed tree in one atomic step (where the file system
+// refuses it, two renames through ".<tree>.old-*"); the old tree is then removed.
+// In place: each file the new tree brings is copied over the old one; the files it replaces or
+// removes are kept inside the tree (".<tree>.old-*") until the copy has finished, and put back when
+// it fails part-way.
+// Either way the folders of this kind that earlier, interrupted runs left beside the tree (and
+// inside it) are removed first, without following links.
+#pragma once
+
+#include "softwareupdate/InstallChecks.h"
+
+#include <QString>
+
+namespace SoftwareUpdate::TreeReplace {
+
+void removeLeftovers(const QString& target);
+bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail);
+
+}  // namespace SoftwareUpdate::TreeReplace
