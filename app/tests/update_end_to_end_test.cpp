@@ -237,13 +237,25 @@ while True:
 )";
 
 // The stand-in pkexec first on the application's PATH: like pkexec, it serves only a live parent;
-// it hands the command to the root side and ends with its answer.
+// it hands the command to the root side and ends with its answer. A real authentication dialog
+// stays up for a while: the stand-in answers once the probe has seen the window in its install
+// state, so that a quick answer cannot end that state before anyone looked.
 const char* const pkexecStandIn = R"(#!/usr/bin/python3
-import json, os, socket, sys
+import json, os, socket, sys, time
 parent = os.getppid()
 if parent == 1 or not os.path.exists('/proc/%d' % parent):
     sys.stderr.write('Refusing to render service to dead parents.\n')
     sys.exit(127)
+report = os.environ.get('UPDATE_PROBE_REPORT')
+deadline = time.monotonic() + 60
+while report and time.monotonic() < deadline:
+    try:
+        with open(report) as lines:
+            if '%d installing' % parent in lines.read().split('\n'):
+                break
+    except OSError:
+        pass
+    time.sleep(0.05)
 connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 connection.connect(@SOCKET@)
 connection.sendall(json.dumps({'argv': sys.argv[1:]}).encode() + b'\n')

@@ -173,7 +173,7 @@ TEST_F(TwoUsers, ASegmentMadeByAnotherUserIsNeverAttached) {
     const QString key = uniqueKey();
     // The other user makes a segment under this user's name.
     auto squatter = asOtherUser({QStringLiteral("plant"), Base::Application::instanceKeyOfUser(key, uint(::geteuid()))});
-    ASSERT_EQ(squatter->waitForLine(QStringLiteral("planted")), QStringLiteral("planted"));
+    ASSERT_EQ(squatter->waitForLine(QString()), QStringLiteral("planted"));  // else the reason
 
     // This user's first start does not take it over: what the other user writes into it later never
     // arrives as a command line.

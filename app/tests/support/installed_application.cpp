@@ -5,10 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QSettings>
+#include <QTextStream>
+#include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <vector>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -64,15 +70,18 @@ QStringList entries(const QString& folder) {
 
 ApplicationHome::ApplicationHome() {
     const QString root = home_.path();
-    for (const char* folder : {"config", "data", "cache", "runtime"}) QDir(root).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(root + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const char* folder : {"config", "data", "cache", "runtime", "tmp"}) QDir(root).mkpath(QString::fromLatin1(folder));
+    for (const char* folder : {"/runtime", "/tmp"})
+        QFile::setPermissions(root + QLatin1String(folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment_ = QProcessEnvironment::systemEnvironment();
     environment_.insert(QStringLiteral("HOME"), root);
     environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     environment_.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     environment_.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
     environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    // The single-instance segment is named after a file in the temporary folder: with a folder of
+    // its own, a run shares no segment with the runs of other tests.
+    environment_.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     environment_.remove(QStringLiteral("DISPLAY"));
@@ -113,17 +122,53 @@ QString ApplicationHome::logs() const {
     return text;
 }
 
+namespace {
+
+// A killed instance leaves the single-instance segment it made or used last behind. Its key comes
+// from the inode of a file in the temporary folder, and inodes are soon used again: a stray segment
+// of one test's user would then stand in the way of another test's segment with the same key. A
+// killed process lets go of the segment once its last thread has ended.
+void removeSegmentsLeftBy(const std::vector<pid_t>& processes) {
+    const auto oneOfThem = [&processes](const QString& pid) {
+        return std::find(processes.begin(), processes.end(), pid_t(pid.toInt())) != processes.end();
+    };
+    QDeadlineTimer deadline(5000);
+    for (;;) {
+        QFile table(QStringLiteral("/proc/sysvipc/shm"));
+        if (!table.open(QIODevice::ReadOnly)) return;
+        QTextStream lines(&table);
+        lines.readLine();  // the column names
+        bool held = false;
+        while (!lines.atEnd()) {
+            // key shmid perms size cpid lpid nattch ...
+            const QStringList columns = lines.readLine().split(u' ', Qt::SkipEmptyParts);
+            if (columns.size() < 7 || (!oneOfThem(columns.at(4)) && !oneOfThem(columns.at(5)))) continue;
+            if (columns.at(6).toInt() == 0)
+                ::shmctl(columns.at(1).toInt(), IPC_RMID, nullptr);
+            else
+                held = true;
+        }
+        if (!held || deadline.hasExpired()) return;
+        QThread::msleep(20);
+    }
+}
+
+}  // namespace
+
 void ApplicationHome::endReportedProcesses() const {
     const QByteArray mark = "UPDATE_PROBE_REPORT=" + QFile::encodeName(home_.path()) + "/probe-report";
+    std::vector<pid_t> reported;
     for (const QString& line : report()) {
         const pid_t pid = line.section(u' ', 0, 0).toInt();
-        if (pid <= 0) continue;
+        if (pid <= 0 || std::find(reported.begin(), reported.end(), pid) != reported.end()) continue;
+        reported.push_back(pid);
         // Only a process that still carries this home's report in its environment is ours.
         QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
         if (!environ.open(QIODevice::ReadOnly)) continue;
         if (!environ.readAll().split('\0').contains(mark)) continue;
         ::kill(pid, SIGKILL);
     }
+    removeSegmentsLeftBy(reported);
 }
 
 }  // namespace app_test

@@ -48,7 +48,8 @@ public:
     QStringList report() const;
     // The application's log files (under the data folder), joined.
     QString logs() const;
-    // Ends (SIGKILL, by pid) every process the probe reported that still runs.
+    // Ends (SIGKILL, by pid) every process the probe reported that still runs, and removes the
+    // shared-memory segments the reported processes left.
     void endReportedProcesses() const;
 
 private:

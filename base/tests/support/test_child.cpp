@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
     }
     if (mode == QStringLiteral("plant") && arguments.size() > 2) {
         QSharedMemory segment(arguments.at(2));
-        if (!segment.create(1024, QSharedMemory::ReadWrite)) return 3;
+        if (!segment.create(1024, QSharedMemory::ReadWrite)) {
+            say(QStringLiteral("not planted: ") + segment.errorString());
+            return 3;
+        }
         say(QStringLiteral("planted"));
         // "send <text>" leaves the text as a waiting message; "quit" ends.
         char line[256] = {};

@@ -37,7 +37,10 @@ session_start() {
     export HOME="$work/home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
     export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    # The single-instance segment is named after a file in the temporary folder: a folder of its own
+    # keeps it apart from the runs of other tests.
+    export TMPDIR="$work/tmp"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" && chmod 700 "$XDG_RUNTIME_DIR" "$TMPDIR"
     unset DBUS_SESSION_BUS_ADDRESS
     output="$HOME/Pictures/$app_name"
     mkdir -p "$output"
