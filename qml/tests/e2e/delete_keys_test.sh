@@ -30,19 +30,7 @@ done
 
 session_start_app 20
 session_clipboard_files "${files[@]}"
-xdotool windowfocus --sync "$window" || fail "could not focus the main window"
-xdotool key --clearmodifiers ctrl+v
-
-valid=0
-for _ in $(seq 1 300); do
-    valid=0
-    for file in "$output"/*; do
-        [ -f "$file" ] || continue
-        ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1 && valid=$((valid + 1))
-    done
-    [ "$valid" -ge "$count" ] && break
-    sleep 0.2
-done
+session_paste_and_wait "$count"
 [ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
 
 # The window keeps its first size (no window manager). Its list starts 110 pixels below the top:

@@ -42,21 +42,7 @@ log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 # The three files as a URI list on the clipboard.
 session_clipboard_files "$inputs/first photo.jpg" "$inputs/second.png" "$inputs/third.jpg"
 
-# There is no window manager: give the window the focus, then paste.
-xdotool windowfocus --sync "$window" || fail "could not focus the main window"
-xdotool key --clearmodifiers ctrl+v
-
-# Wait for three outputs that an independent tool reads as pictures.
-valid=0
-for _ in $(seq 1 300); do
-    valid=0
-    for file in "$output"/*; do
-        [ -f "$file" ] || continue
-        ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1 && valid=$((valid + 1))
-    done
-    [ "$valid" -ge 3 ] && break
-    sleep 0.2
-done
+session_paste_and_wait 3
 ls -l "$output"
 [ "$valid" -eq 3 ] || fail "expected 3 valid outputs in '$output', found $valid"
 for input in "$inputs"/*; do

@@ -81,6 +81,24 @@ session_clipboard_files() {
     xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
 }
 
+# session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
+# manager: the window gets the focus first) and waits at most a minute for COUNT outputs that an
+# independent tool reads as pictures; `valid` holds how many there are.
+session_paste_and_wait() {
+    xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+    xdotool key --clearmodifiers ctrl+v
+    valid=0
+    for _ in $(seq 1 300); do
+        valid=0
+        for file in "$output"/*; do
+            [ -f "$file" ] || continue
+            ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1 && valid=$((valid + 1))
+        done
+        [ "$valid" -ge "$1" ] && break
+        sleep 0.2
+    done
+}
+
 # session_quit_app SECONDS: quits with Ctrl+Q (nothing may be compressing, so no question is asked)
 # and requires a clean exit within SECONDS.
 session_quit_app() {
