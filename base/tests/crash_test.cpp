@@ -54,6 +54,29 @@ protected:
         return log.fileName();
     }
 
+    // A run of the test child that crashes with the user's consent to send its log, and with the
+    // given version annotation name when there is one: its one report, or an empty string.
+    QString crashWithConsent(const QString& crashdb, const QString& crashedLog, const QVariant& versionKey = QVariant()) const {
+        QSettings childSettings(config_.filePath(QStringLiteral("VelmoraTests/base-test-child.conf")), QSettings::IniFormat);
+        childSettings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
+        if (versionKey.isValid()) childSettings.setValue(QStringLiteral("Crash/AppVersionKey"), versionKey);
+        childSettings.sync();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+        base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb, crashedLog},
+                                      environment);
+        if (!child.waitForFinished() || child.process().exitStatus() != QProcess::CrashExit) {
+            ADD_FAILURE() << "the child did not crash";
+            return {};
+        }
+        const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
+        if (reports.size() != 1) {
+            ADD_FAILURE() << reports.size() << " reports instead of one";
+            return {};
+        }
+        return reports.first();
+    }
+
     QTemporaryDir config_;
     QTemporaryDir data_;
     QString logFolder_;
@@ -192,26 +215,16 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwn
     const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
     const QString crashedLog = writeLog(QStringLiteral("crashed-run.log"), "the crashed run's line\n");
     // The run that crashes has the user's consent, so its report names its own log.
-    QSettings childSettings(config_.filePath(QStringLiteral("VelmoraTests/base-test-child.conf")), QSettings::IniFormat);
-    childSettings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
-    childSettings.sync();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
-    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb, crashedLog},
-                                  environment);
-    ASSERT_TRUE(child.waitForFinished());
-    EXPECT_EQ(child.process().exitStatus(), QProcess::CrashExit);
-
-    const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
-    ASSERT_EQ(reports.size(), 1);
-    const QString text = readReport(reports.first());
+    const QString report = crashWithConsent(crashdb, crashedLog);
+    ASSERT_FALSE(report.isEmpty());
+    const QString text = readReport(report);
     EXPECT_TRUE(text.startsWith(QStringLiteral("signal=11 SIGSEGV\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("annotation format=minidump\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("annotation sentry[release]=1.2.3\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("attachment=") + crashedLog + u'\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("\nstack:\n#0 0x")));
     EXPECT_TRUE(text.contains(QStringLiteral("base_test_child+0x"))) << text.toStdString();
-    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(reports.first()), QStringList{crashedLog});
+    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(report), QStringList{crashedLog});
 
     // The next start, with its own fresh log: without consent nothing leaves the machine.
     const QString freshLog = writeLog(QStringLiteral("fresh-run.log"), "the fresh run's line\n");
@@ -284,21 +297,11 @@ TEST_F(CrashDumpTest, AReleaseNameWithALineBreakAddsNoAttachment) {
 
     // A run with the same settings crashes, with consent to send its log.
     const QString crashedLog = writeLog(QStringLiteral("crashed-run.log"), "the crashed run's line\n");
-    QSettings childSettings(config_.filePath(QStringLiteral("VelmoraTests/base-test-child.conf")), QSettings::IniFormat);
-    childSettings.setValue(QStringLiteral("Crash/SendCrashAttachments"), true);
-    childSettings.setValue(QStringLiteral("Crash/AppVersionKey"), QSettings().value("Crash/AppVersionKey"));
-    childSettings.sync();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
-    base_test::ChildProcess child(QStringLiteral(BASE_TEST_CHILD), {QStringLiteral("crash"), crashdb, crashedLog},
-                                  environment);
-    ASSERT_TRUE(child.waitForFinished());
-    ASSERT_EQ(child.process().exitStatus(), QProcess::CrashExit);
-    const QStringList reports = Base::Linux::CrashReports::pendingReports(crashdb);
-    ASSERT_EQ(reports.size(), 1);
-    const QString text = readReport(reports.first());
+    const QString report = crashWithConsent(crashdb, crashedLog, QSettings().value("Crash/AppVersionKey"));
+    ASSERT_FALSE(report.isEmpty());
+    const QString text = readReport(report);
     EXPECT_TRUE(text.contains(QStringLiteral("\nannotation sentry[release]=1.2.3\n"))) << text.toStdString();
-    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(reports.first()).join(u'\n').toStdString(), crashedLog.toStdString());
+    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(report).join(u'\n').toStdString(), crashedLog.toStdString());
 
     // The next start sends the report with the crashed run's log and nothing else.
     Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
