@@ -726,19 +726,19 @@ void notifyInstalling() {
     Gui::SystemNotificationCenter::deliver(notification);
 }
 
-// What the privileged run (or pkexec itself) said: its failure line, else the last lines it wrote.
-QString privilegedMessage(const QByteArray& output) {
+}  // namespace
+
+QString Manager::privilegedRunMessage(const QByteArray& output) {
     QStringList lines;
     for (const QString& line : QString::fromLocal8Bit(output).split(u'\n')) {
         const QString text = line.trimmed();
-        if (text.startsWith(QLatin1String("The update failed"))) return text;
+        if (const qsizetype failure = text.indexOf(QLatin1String("The update failed")); failure >= 0)
+            return text.mid(failure);
         if (!text.isEmpty() && !text.startsWith(QLatin1String("Installing the update"))) lines << text;
     }
     constexpr int shown = 3;
     return lines.mid(std::max<qsizetype>(0, lines.size() - shown)).join(u' ');
 }
-
-}  // namespace
 
 void Manager::startPrivilegedInstall() {
     const QString program = std::exchange(shellCommand_, QString());
@@ -781,7 +781,7 @@ void Manager::onPrivilegedInstallFinished(int exitCode, bool crashed) {
         fail(CancelError);
         return;
     }
-    QString message = privilegedMessage(output);
+    QString message = privilegedRunMessage(output);
     if (message.isEmpty()) message = exitCode < 0 ? QStringLiteral("pkexec: ") + started : QStringLiteral("exit code %1").arg(exitCode);
     fail(ShellError, message);
 }

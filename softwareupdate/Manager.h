@@ -121,6 +121,10 @@ public:
 
     // The English texts of the errors; empty for any other value.
     static QString ErrorToString(Error error);
+    // What the privileged run (or pkexec itself) said, for the failure box: its failure line, else
+    // the last lines it wrote. The run's log shares its standard error, so the failure line may
+    // begin part-way through a line of the log.
+    static QString privilegedRunMessage(const QByteArray& output);
     // The update folder: "upd" in the application's writable data folder; empty when there is none.
     static QString tempDirectory();
 

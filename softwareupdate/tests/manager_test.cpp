@@ -595,3 +595,26 @@ TEST_F(ManagerTest, HandOffOnlyBetweenTreesOfThisApplication) {
 }
 
 }  // namespace
+
+// The failure box shows what the privileged run said. Its log shares its standard error and is
+// written by a thread of its own, so the failure line can begin part-way through a log line.
+TEST(PrivilegedRunMessage, TheFailureLineWhereverItBeginsElseTheLastLines) {
+    const struct {
+        const char* label;
+        const char* output;
+        const char* message;
+    } rows[] = {
+        {"failure line alone", "Installing the update...\nThe update failed: hash mismatch\n",
+         "The update failed: hash mismatch"},
+        {"failure line inside a log line",
+         "Installing the update...\n2026-12-14 05:02:05.609030 +0000 [info] [Installer] ~InstallThe update failed: hash "
+         "mismatch\ner: behavior 0\n2026-12-14 05:02:05.609168 +0000 [info] [http] finishing\n",
+         "The update failed: hash mismatch"},
+        {"pkexec's refusal", "Error executing command as another user: Not authorized\n\nThis incident has been reported.\n",
+         "Error executing command as another user: Not authorized This incident has been reported."},
+        {"the last three lines", "one\ntwo\nthree\nfour\n", "two three four"},
+        {"nothing said", "", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(SoftwareUpdate::Manager::privilegedRunMessage(row.output).toStdString(), row.message) << row.label;
+}
