@@ -29,22 +29,11 @@ bool run(const ExitLaunch::Launch& launch) {
 
 void ExitLaunch::enable() { enabled = true; }
 
-bool ExitLaunch::isEnabled() { return enabled; }
-
 bool ExitLaunch::launch(const Launch& launch) {
     if (!enabled) return run(launch);
-    schedule(launch);
-    return true;
-}
-
-void ExitLaunch::schedule(const Launch& launch) {
     std::lock_guard<std::mutex> lock(guard);
     pending().append(launch);
-}
-
-QList<ExitLaunch::Launch> ExitLaunch::scheduled() {
-    std::lock_guard<std::mutex> lock(guard);
-    return pending();
+    return true;
 }
 
 bool ExitLaunch::runScheduled() {

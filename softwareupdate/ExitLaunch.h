@@ -19,14 +19,11 @@ public:
         // detached with this process's user and environment.
         bool admin = false;
     };
-    // Whether programs wait for the end of the application; off until enabled.
+    // Programs wait for the end of the application once this is called; off until then.
     static void enable();
-    static bool isEnabled();
     // Schedules the launch when enabled, else runs it at once; false when run at once and it could
     // not start (or, through pkexec, did not succeed).
     static bool launch(const Launch& launch);
-    static void schedule(const Launch& launch);
-    static QList<Launch> scheduled();
     // Runs what is scheduled, in order, and clears the schedule; false when one could not start
     // (or, run through pkexec, did not succeed).
     static bool runScheduled();
