@@ -52,10 +52,6 @@ struct UnpackDelegate : velmora::minizipcxx::UnzipDelegate, velmora::lzmacxx::De
 
 }  // namespace
 
-bool Installer::writableOnlyBy(const QString& path, uid_t user, QString* detail) {
-    return InstallChecks::writableOnlyBy(path, user, detail);
-}
-
 QString Installer::unpackPackage(const QString& package, const QString& digest, const QString& applicationId,
                                  const QString& work, uid_t user, QString* detail, quint64 ceiling) {
     const auto failure = [detail](const QString& why) {
@@ -122,10 +118,10 @@ QString Installer::unpackPackage(const QString& package, const QString& digest, 
                            .arg(QString::fromStdString(delegate.message)));
     // The new tree: the folder named after the application, else the one folder carrying its marker.
     const QString named = QDir(folder).filePath(applicationId);
-    if (carriesMarker(named, applicationId)) return named;
+    if (InstallChecks::carriesMarker(named, applicationId)) return named;
     for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString tree = QDir(folder).filePath(name);
-        if (carriesMarker(tree, applicationId)) return tree;
+        if (InstallChecks::carriesMarker(tree, applicationId)) return tree;
     }
     return failure(QStringLiteral("the package holds no installation of ") + applicationId);
 }
@@ -140,12 +136,6 @@ Installer::~Installer() {
     write(velmora::log::info, "~Installer: behavior ", static_cast<int>(shellBehavior_));
     if (auto* application = QCoreApplication::instance()) disconnect(application, nullptr, this, nullptr);
     if (shellBehavior_ == CallOnDestructor) runShellCommand();
-}
-
-QString Installer::markerFileName() { return InstallChecks::markerFileName(); }
-
-bool Installer::carriesMarker(const QString& tree, const QString& applicationId) {
-    return InstallChecks::carriesMarker(tree, applicationId);
 }
 
 QString Installer::runningTree() {

@@ -51,9 +51,6 @@ public:
     ShellBehavior shellBehavior() const { return shellBehavior_; }
     void setShellBehavior(ShellBehavior behavior) { shellBehavior_ = behavior; }
 
-    // The marker file at the root of an installed tree; its content is the application id.
-    static QString markerFileName();
-    static bool carriesMarker(const QString& tree, const QString& applicationId);
     // The installed tree holding the running program: the program's folder, or the folder above it
     // when the program lives in the tree's "bin" folder.
     static QString runningTree();
@@ -61,8 +58,6 @@ public:
     // for this process's user); {true, CancelError} on success.
     static std::pair<bool, Error> replaceTree(const QString& source, const QString& target,
                                               const QString& applicationId, QString* detail = nullptr);
-    // See InstallChecks::writableOnlyBy.
-    static bool writableOnlyBy(const QString& path, uid_t user, QString* detail = nullptr);
     // The step of a package hand-off: opens `package` as InstallChecks::openPackage does for
     // `user`, copies it into `work`, a folder of this process's own that nobody else may enter
     // (stopping at the package ceiling), checks the copy's MD5 against `digest`, unpacks it there

@@ -3,8 +3,10 @@
 // run with its signals and the prepared relaunch.
 #include "archive_fixtures.h"
 
+#include "softwareupdate/InstallChecks.h"
 #include "softwareupdate/Installer.h"
 #include "softwareupdate/Parameters.h"
+#include "softwareupdate/TreeReplace.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -31,6 +33,7 @@
 
 namespace {
 
+using SoftwareUpdate::InstallChecks;
 using SoftwareUpdate::Installer;
 
 const QString kId = QStringLiteral("com.example.compressor");
@@ -44,7 +47,7 @@ void writeFile(const QString& path, const QByteArray& content) {
 
 void makeTree(const QString& root, const std::map<QString, QByteArray>& files, const QString& id = kId) {
     QDir().mkpath(root);
-    if (!id.isEmpty()) writeFile(QDir(root).filePath(Installer::markerFileName()), id.toUtf8() + "\n");
+    if (!id.isEmpty()) writeFile(QDir(root).filePath(InstallChecks::markerFileName()), id.toUtf8() + "\n");
     for (const auto& [name, content] : files) writeFile(QDir(root).filePath(name), content);
 }
 
@@ -268,7 +271,7 @@ TEST(Installer, TheInstallMarksOnlyAPrefixOfItsOwn) {
     const QString shared = temp.filePath("shared");
     writeFile(shared + "/bin/other-tool", "another program");
     for (const QString& prefix : {fresh, shared}) installProbeTree(prefix);
-    EXPECT_TRUE(Installer::carriesMarker(fresh, QStringLiteral("com.example.compressor")));
+    EXPECT_TRUE(InstallChecks::carriesMarker(fresh, QStringLiteral("com.example.compressor")));
     EXPECT_TRUE(QFileInfo::exists(fresh + "/.application-files"));
     EXPECT_FALSE(QFileInfo::exists(shared + "/.application-id"));
     EXPECT_FALSE(QFileInfo::exists(shared + "/.application-files"));
@@ -276,7 +279,7 @@ TEST(Installer, TheInstallMarksOnlyAPrefixOfItsOwn) {
     // Installed again, the marked prefix stays marked, whatever else came into it meanwhile.
     writeFile(fresh + "/bin/other-tool", "another program");
     installProbeTree(fresh);
-    EXPECT_TRUE(Installer::carriesMarker(fresh, QStringLiteral("com.example.compressor")));
+    EXPECT_TRUE(InstallChecks::carriesMarker(fresh, QStringLiteral("com.example.compressor")));
     EXPECT_THAT(readFile(fresh + "/.application-files").toStdString(), testing::Not(testing::HasSubstr("other-tool")));
 }
 
@@ -291,7 +294,7 @@ TEST(Installer, InstallModeEndToEnd) {
     for (const QString& tree : {oldTree, newTree}) {
         SCOPED_TRACE(tree.toStdString());
         installProbeTree(tree);
-        EXPECT_TRUE(Installer::carriesMarker(tree, QStringLiteral("com.example.compressor")));
+        EXPECT_TRUE(InstallChecks::carriesMarker(tree, QStringLiteral("com.example.compressor")));
         EXPECT_TRUE(QFileInfo(QDir(tree).filePath(probe)).isExecutable());
         EXPECT_TRUE(QFileInfo(QDir(tree).filePath("share/com.example.compressor")).isDir());
         EXPECT_TRUE(QFileInfo::exists(QDir(tree).filePath("share/icons/hicolor/scalable/apps/com.example.compressor.svg")));
@@ -512,15 +515,6 @@ TEST_F(PackageHandOff, InstallModeSwapsInTheCheckedPackage) {
         EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"." + kId + "-update-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
 }
-
-}  // namespace
-
-#include "softwareupdate/InstallChecks.h"
-#include "softwareupdate/TreeReplace.h"
-
-namespace {
-
-using SoftwareUpdate::InstallChecks;
 
 constexpr uid_t secondUser = 1000;  // "cloudsdk"
 constexpr gid_t secondGroup = 1000;
