@@ -41,16 +41,6 @@ void writeFile(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
-// The probe's lines of one kind ("box", "agreement", ...), without the pid and the kind.
-QStringList reported(const ApplicationHome& home, const QString& kind) {
-    QStringList found;
-    for (const QString& line : home.report()) {
-        const QString what = line.section(u' ', 1);
-        if (what == kind || what.startsWith(kind + u' ')) found << what.mid(kind.size() + 1);
-    }
-    return found;
-}
-
 struct InstalledTree : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(temp.isValid());
@@ -130,7 +120,7 @@ TEST_F(InstalledTree, TheProgramFindsItsDataInstalledAndInTheBuildTree) {
         base_test::ChildProcess app(run.program, {}, runHome.environment());
         // The agreement is not accepted yet: it is shown, the probe cancels it and the run ends.
         ASSERT_TRUE(app.waitForFinished(90000));
-        EXPECT_EQ(reported(runHome, QStringLiteral("agreement")), QStringList{run.agreement})
+        EXPECT_EQ(runHome.reported(QStringLiteral("agreement")), QStringList{run.agreement})
             << runHome.report().join(u'\n').toStdString();
         const QString logs = runHome.logs();
         EXPECT_THAT(logs.toStdString(), HasSubstr(("sound file: " + run.dataFolder + "/audio/alert.mp3").toStdString()));
@@ -199,9 +189,9 @@ TEST_F(InstallMode, TheNewTreesProgramReplacesOnlyTheApplicationsFiles) {
     // Nothing left beside the trees (no staging folder, no old tree aside) and no failure box.
     EXPECT_EQ(app_test::entries(temp.path()), around);
     EXPECT_EQ(app_test::entries(QFileInfo(newTree).absolutePath()), QStringList{"old tree"});
-    EXPECT_EQ(reported(home, QStringLiteral("box")), QStringList());
+    EXPECT_EQ(home.reported(QStringLiteral("box")), QStringList());
     // No relaunch was asked for: only the install run itself started.
-    EXPECT_EQ(reported(home, QStringLiteral("start")).size(), 1);
+    EXPECT_EQ(home.reported(QStringLiteral("start")).size(), 1);
 }
 
 TEST_F(InstallMode, AFailureHalfWayLeavesTheOldTreeWholeAndSaysSoInTheUsersLanguage) {
@@ -216,7 +206,7 @@ TEST_F(InstallMode, AFailureHalfWayLeavesTheOldTreeWholeAndSaysSoInTheUsersLangu
     EXPECT_EQ(app_test::snapshot(oldTree), before);
     EXPECT_EQ(app_test::entries(temp.path()), around);
     // The failure box, answered by the probe, in German; the logs keep the English words.
-    const QStringList boxes = reported(home, QStringLiteral("box"));
+    const QStringList boxes = home.reported(QStringLiteral("box"));
     ASSERT_EQ(boxes.size(), 1) << home.report().join(u'\n').toStdString();
     EXPECT_THAT(boxes.at(0).toStdString(), HasSubstr("Fehler 2"));
     EXPECT_THAT(boxes.at(0).toStdString(), Not(HasSubstr("Error 2")));
@@ -232,7 +222,7 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
     const auto before = app_test::snapshot(oldTree);
     EXPECT_EQ(runInstallMode(), 0);
     EXPECT_EQ(app_test::snapshot(oldTree), before);
-    EXPECT_EQ(reported(home, QStringLiteral("box")).size(), 1) << home.report().join(u'\n').toStdString();
+    EXPECT_EQ(home.reported(QStringLiteral("box")).size(), 1) << home.report().join(u'\n').toStdString();
     EXPECT_THAT(home.logs().toStdString(), HasSubstr("leads out of the tree"));
 }
 
@@ -277,7 +267,7 @@ TEST_F(InstallMode, TheUsersTreeInAFolderOnlyRootCanWriteIsUpdatedInPlaceWithUma
         environment);
     ASSERT_TRUE(install.waitForFinished(90000)) << userHome.report().join(u'\n').toStdString();
     EXPECT_EQ(install.process().exitCode(), 0);
-    EXPECT_EQ(reported(userHome, QStringLiteral("box")), QStringList()) << userHome.logs().right(3000).toStdString();
+    EXPECT_EQ(userHome.reported(QStringLiteral("box")), QStringList()) << userHome.logs().right(3000).toStdString();
     // The new version's files, with the user's modes where the old tree had its folders.
     auto after = withoutList(app_test::snapshot(oldTree));
     for (auto* tree : {&after, &expected})

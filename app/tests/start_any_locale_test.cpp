@@ -6,7 +6,6 @@
 #include "installed_application.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +20,7 @@
 namespace {
 
 using app_test::ApplicationHome;
+using app_test::logsBelow;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -31,27 +31,6 @@ bool localeGenerated(const char* name) {
     } catch (const std::runtime_error&) {
         return false;
     }
-}
-
-// Every log file below the folder, joined.
-QString logsBelow(const QString& folder) {
-    QString text;
-    QDirIterator it(folder, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll()) + u'\n';
-    }
-    return text;
-}
-
-// The probe's lines of one kind, without the pid and the kind.
-QStringList reported(const ApplicationHome& home, const QString& kind) {
-    QStringList found;
-    for (const QString& line : home.report()) {
-        const QString what = line.section(u' ', 1);
-        if (what == kind || what.startsWith(kind + u' ')) found << what.mid(kind.size() + 1);
-    }
-    return found;
 }
 
 enum class Display { Offscreen, None };
@@ -145,12 +124,12 @@ TEST(StartUnderAnyLocale, TheProgramRunsAndReportsWhatEndsItUnderLocalesTheSyste
             // The main window is shown; the agreement, not accepted yet, is cancelled by the probe
             // and the run ends.
             EXPECT_EQ(app.exitCode(), 0) << errors;
-            EXPECT_EQ(reported(home, QStringLiteral("window")).size(), 1) << report << "\n" << errors;
-            EXPECT_EQ(reported(home, QStringLiteral("agreement")).size(), 1) << report;
+            EXPECT_EQ(home.reported(QStringLiteral("window")).size(), 1) << report << "\n" << errors;
+            EXPECT_EQ(home.reported(QStringLiteral("agreement")).size(), 1) << report;
             EXPECT_THAT(logs, HasSubstr("Agreement rejected")) << errors;
             break;
         case Ends::RefusingTheTarget:
-            EXPECT_EQ(reported(home, QStringLiteral("window")).size(), 0) << report;
+            EXPECT_EQ(home.reported(QStringLiteral("window")).size(), 0) << report;
             EXPECT_THAT(logs, HasSubstr("install update requested")) << errors;
             if (row.display == Display::None) {
                 // Without a display the refusal is told on standard error, and the run fails.
@@ -158,7 +137,7 @@ TEST(StartUnderAnyLocale, TheProgramRunsAndReportsWhatEndsItUnderLocalesTheSyste
                 EXPECT_THAT(errors, HasSubstr("The update failed")) << errors;
             } else {
                 // With one, in the failure box.
-                EXPECT_EQ(reported(home, QStringLiteral("box")).size(), 1) << report << "\n" << errors;
+                EXPECT_EQ(home.reported(QStringLiteral("box")).size(), 1) << report << "\n" << errors;
             }
             EXPECT_EQ(app_test::entries(target.path()), QStringList{"kept"});
             break;
@@ -166,7 +145,7 @@ TEST(StartUnderAnyLocale, TheProgramRunsAndReportsWhatEndsItUnderLocalesTheSyste
             const std::string what = "forced failure " + std::string(row.failAt == u"before-log" ? "before" : "after") +
                                      " the log";
             EXPECT_EQ(app.exitCode(), 1) << errors;
-            EXPECT_EQ(reported(home, QStringLiteral("window")).size(), 0) << report;
+            EXPECT_EQ(home.reported(QStringLiteral("window")).size(), 0) << report;
             EXPECT_THAT(errors, HasSubstr(what)) << errors;
             if (row.failAt == u"before-log") {
                 EXPECT_EQ(logs, "");
@@ -179,7 +158,7 @@ TEST(StartUnderAnyLocale, TheProgramRunsAndReportsWhatEndsItUnderLocalesTheSyste
         case Ends::MainWindowFails:
             // Said in a box, on standard error and in the log, once.
             EXPECT_EQ(app.exitCode(), 1) << errors;
-            EXPECT_THAT(reported(home, QStringLiteral("box")).join(u'\n').toStdString(), HasSubstr("could not be loaded"))
+            EXPECT_THAT(home.reported(QStringLiteral("box")).join(u'\n').toStdString(), HasSubstr("could not be loaded"))
                 << report;
             EXPECT_THAT(logs, HasSubstr("[ShowFailed]"));
             EXPECT_EQ(QString::fromStdString(errors).count(QStringLiteral("[ShowFailed]")), 1) << errors;

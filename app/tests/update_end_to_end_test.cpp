@@ -80,13 +80,6 @@ bool running(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) 
 struct UpdateEndToEnd : ::testing::Test {
     void TearDown() override { home.endReportedProcesses(); }
 
-    // The probe's lines "<pid> <what>" as pairs, in order.
-    std::vector<std::pair<qint64, QString>> lines() const {
-        std::vector<std::pair<qint64, QString>> result;
-        for (const QString& line : home.report()) result.emplace_back(line.section(u' ', 0, 0).toLongLong(), line.section(u' ', 1));
-        return result;
-    }
-
     QTemporaryDir temp;
     ApplicationHome home;
 };
@@ -150,7 +143,7 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     qint64 relaunched = 0;
     QDeadlineTimer deadline(90000);
     while (!deadline.hasExpired()) {
-        for (const auto& [pid, what] : lines())
+        for (const auto& [pid, what] : home.reportLines())
             if (what == QLatin1String("quit")) relaunched = pid;
         if (relaunched && !running(relaunched)) break;
         QThread::msleep(200);
@@ -163,7 +156,7 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     // What each process did, in order: the old version offered and readied the update, the new
     // tree's program installed it, the old location's program started after the update.
     QStringList seen;
-    for (const auto& [pid, what] : lines()) seen << what;
+    for (const auto& [pid, what] : home.reportLines()) seen << what;
     EXPECT_THAT(seen, testing::Contains(QStringLiteral("offer A new version of Zelto Image Compressor is available!")))
         << seen.join(u'\n').toStdString();
     EXPECT_THAT(seen, testing::Contains(QStringLiteral("ready Install and Relaunch")));
@@ -174,7 +167,7 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     EXPECT_EQ(starts.at(2), QStringLiteral("start --suupdated=true"));
     EXPECT_TRUE(seen.filter(QRegularExpression(QStringLiteral("^box"))).isEmpty()) << seen.join(u'\n').toStdString();
     // The new version starts only once the old instance is gone, so its relaunch finds none to hand over to.
-    const auto all = lines();
+    const auto all = home.reportLines();
     const auto at = [&all](qint64 pid, const QString& what) {
         for (qsizetype i = 0; i < qsizetype(all.size()); ++i)
             if ((pid == 0 || all[i].first == pid) && all[i].second.startsWith(what)) return i;
@@ -396,11 +389,6 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
             environment);
     }
 
-    const auto lines = [](const ApplicationHome& where) {
-        std::vector<std::pair<qint64, QString>> result;
-        for (const QString& line : where.report()) result.emplace_back(line.section(u' ', 0, 0).toLongLong(), line.section(u' ', 1));
-        return result;
-    };
     for (Row& row : rows) {
         SCOPED_TRACE(row.label);
         // Each row's own assertions; one that stops ends only its row.
@@ -415,14 +403,14 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
                 qint64 relaunched = 0;
                 QDeadlineTimer deadline(60000);
                 while (!deadline.hasExpired() && !relaunched) {
-                    for (const auto& [pid, what] : lines(*row.home))
+                    for (const auto& [pid, what] : row.home->reportLines())
                         if (what == QLatin1String("quit")) relaunched = pid;
                     QThread::msleep(100);
                 }
                 ASSERT_NE(relaunched, 0) << report();
                 QDeadlineTimer ending(30000);
                 while (running(relaunched) && !ending.hasExpired()) QThread::msleep(100);
-                const auto seen = lines(*row.home);
+                const auto seen = row.home->reportLines();
                 qsizetype gone = -1, started = -1;
                 QString user;
                 for (qsizetype i = 0; i < qsizetype(seen.size()); ++i) {
@@ -444,14 +432,14 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
                 const QString wanted = row.box ? QStringLiteral("box ") : QStringLiteral("operation canceled");
                 bool done = false;
                 while (!done && !deadline.hasExpired() && running(old)) {
-                    for (const auto& [pid, what] : lines(*row.home)) done = done || what.startsWith(wanted);
+                    for (const auto& [pid, what] : row.home->reportLines()) done = done || what.startsWith(wanted);
                     done = done || (!row.box && row.home->logs().contains(wanted));
                     QThread::msleep(100);
                 }
                 ASSERT_TRUE(done) << report();
                 EXPECT_TRUE(running(old)) << report();
                 QStringList boxes;
-                for (const auto& [pid, what] : lines(*row.home))
+                for (const auto& [pid, what] : row.home->reportLines())
                     if (what.startsWith(QLatin1String("box "))) boxes << what;
                 if (row.box) {
                     ASSERT_EQ(boxes.size(), 1) << report();
@@ -464,7 +452,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
             }
             // The window showed the install while pkexec ran.
             bool installing = false;
-            for (const auto& [pid, what] : lines(*row.home)) installing = installing || (pid == old && what == QLatin1String("installing"));
+            for (const auto& [pid, what] : row.home->reportLines()) installing = installing || (pid == old && what == QLatin1String("installing"));
             const bool pkexecUsed = !row.ownTree && !row.programOfAnotherUser;
             EXPECT_EQ(installing, pkexecUsed) << report();
             QFile log(row.folder + QStringLiteral("/pkexec.log"));

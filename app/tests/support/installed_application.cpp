@@ -68,6 +68,16 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QString logsBelow(const QString& folder) {
+    QString text;
+    QDirIterator it(folder, {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll()) + u'\n';
+    }
+    return text;
+}
+
 ApplicationHome::ApplicationHome() {
     const QString root = home_.path();
     for (const char* folder : {"config", "data", "cache", "runtime", "tmp"}) QDir(root).mkpath(QString::fromLatin1(folder));
@@ -111,16 +121,21 @@ QStringList ApplicationHome::report() const {
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-QString ApplicationHome::logs() const {
-    QString text;
-    QDirIterator it(home_.path() + QStringLiteral("/data"), {QStringLiteral("*.log")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
-    }
-    return text;
+std::vector<std::pair<qint64, QString>> ApplicationHome::reportLines() const {
+    std::vector<std::pair<qint64, QString>> result;
+    for (const QString& line : report()) result.emplace_back(line.section(u' ', 0, 0).toLongLong(), line.section(u' ', 1));
+    return result;
 }
+
+QStringList ApplicationHome::reported(const QString& kind) const {
+    QStringList found;
+    for (const auto& [pid, what] : reportLines()) {
+        if (what == kind || what.startsWith(kind + u' ')) found << what.mid(kind.size() + 1);
+    }
+    return found;
+}
+
+QString ApplicationHome::logs() const { return logsBelow(home_.path() + QStringLiteral("/data")); }
 
 namespace {
 

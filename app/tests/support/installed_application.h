@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace app_test {
 
@@ -31,6 +33,8 @@ QString installApplication(const QString& prefix, const QString& staging = QStri
 std::map<QString, QByteArray> snapshot(const QString& root);
 // The names in a folder, hidden ones too, sorted.
 QStringList entries(const QString& folder);
+// Every log file below the folder, joined.
+QString logsBelow(const QString& folder);
 
 // A home of its own for the application's runs, with the application's settings file at hand.
 class ApplicationHome {
@@ -46,6 +50,10 @@ public:
     void setSetting(const QString& key, const QVariant& value) const;
     // The probe's lines, "<pid> <what>", in the order written.
     QStringList report() const;
+    // The same lines as pairs of the pid and the rest.
+    std::vector<std::pair<qint64, QString>> reportLines() const;
+    // The lines of one kind ("box", "agreement", ...), without the pid and the kind.
+    QStringList reported(const QString& kind) const;
     // The application's log files (under the data folder), joined.
     QString logs() const;
     // Ends (SIGKILL, by pid) every process the probe reported that still runs, and removes the
