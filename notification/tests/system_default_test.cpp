@@ -6,10 +6,9 @@
 #include "base/SystemNotificationCenter.h"
 #include "dbus_peers.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,16 +20,6 @@ using base_test::DBusMock;
 using Notification::Center;
 
 const QString key = QStringLiteral("Settings/systemNotificationsEnabled");
-
-template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 std::unique_ptr<DBusMock> startDaemon() {
     auto daemon = DBusMock::fromTemplate(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications"),
@@ -51,14 +40,14 @@ TEST(SystemNotificationDefault, FollowsTheServiceUntilTheUserChooses) {
     // Made as at start-up, before anyone asked about the service: the answer comes later.
     Center center;
     QSignalSpy changed(&center, &Center::systemNotificationsEnabledChanged);
-    ASSERT_TRUE(waitUntil([&] { return center.systemNotificationsEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center.systemNotificationsEnabled(); }, 10000));
     EXPECT_TRUE(Center::isSystemNotificationAvailable());
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(QSettings().contains(key));  // a default, nothing stored
 
     // The service leaves: off, and it cannot be switched on.
     daemon.reset();
-    ASSERT_TRUE(waitUntil([&] { return !center.systemNotificationsEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !center.systemNotificationsEnabled(); }, 10000));
     EXPECT_FALSE(Center::isSystemNotificationAvailable());
     {
         Center madeWithout;
@@ -70,7 +59,8 @@ TEST(SystemNotificationDefault, FollowsTheServiceUntilTheUserChooses) {
         // It comes back: on again, also in the centre made without it.
         daemon = startDaemon();
         ASSERT_TRUE(daemon);
-        ASSERT_TRUE(waitUntil([&] { return center.systemNotificationsEnabled() && madeWithout.systemNotificationsEnabled(); }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return center.systemNotificationsEnabled() && madeWithout.systemNotificationsEnabled(); }, 10000));
     }
 
     // The user switches it off; that choice outlives the service going and coming back.
@@ -79,10 +69,11 @@ TEST(SystemNotificationDefault, FollowsTheServiceUntilTheUserChooses) {
     EXPECT_FALSE(QSettings().value(key).toBool());
     QSignalSpy availability(Gui::SystemNotificationCenter::instance(), &Gui::SystemNotificationCenter::availabilityChanged);
     daemon.reset();
-    ASSERT_TRUE(waitUntil([&] { return !availability.isEmpty() && !availability.last().at(0).toBool(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !availability.isEmpty() && !availability.last().at(0).toBool(); }, 10000));
     daemon = startDaemon();
     ASSERT_TRUE(daemon);
-    ASSERT_TRUE(waitUntil([&] { return availability.last().at(0).toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return availability.last().at(0).toBool(); }, 10000));
     EXPECT_FALSE(center.systemNotificationsEnabled());
 }
 
