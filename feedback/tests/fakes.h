@@ -1,16 +1,22 @@
 // Test doubles of the feedback tests: a request sender that records what it is given and answers
-// with a scripted response, a manual timer, and a fixed clock.
+// with a scripted response, a manual timer, and a fixed clock; and a measure of how long the
+// event loop was held.
 #pragma once
 
 #include "feedback/Clock.h"
 #include "feedback/RequestSender.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,5 +75,28 @@ public:
 private:
     QDateTime now_;
 };
+
+// The longest time the calling thread's event loop went without turning (a 5 ms timer's ticks
+// measure it) while `start` ran and then until `done` held; none when `done` did not hold within
+// `timeoutMs`.
+inline std::optional<qint64> longestEventLoopGap(const std::function<void()>& start, const std::function<bool()>& done,
+                                                 int timeoutMs) {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 at = clock.elapsed();
+        longest = std::max(longest, at - last);
+        last = at;
+    });
+    clock.start();
+    ticker.start();
+    start();
+    if (!QTest::qWaitFor(done, timeoutMs))
+        return std::nullopt;
+    return std::max(longest, clock.elapsed() - last);
+}
 
 }  // namespace feedback_test

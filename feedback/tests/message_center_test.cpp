@@ -7,11 +7,9 @@
 
 #include <QCoreApplication>
 #include <QSettings>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <boost/asio/error.hpp>
 
@@ -390,25 +388,12 @@ TEST(MessageCenter, FeedIsReadOffTheWindowThread) {
         SCOPED_TRACE(c.what);
         body = c.document;
         delivered.clear();
-        QElapsedTimer clockOnThread;
-        qint64 last = 0;
-        qint64 longestGap = 0;
-        QTimer ticker;
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 at = clockOnThread.elapsed();
-            longestGap = std::max(longestGap, at - last);
-            last = at;
-        });
         const std::size_t armed = timer->starts.size();
-        clockOnThread.start();
-        ticker.start();
-        timer->callback();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return timer->starts.size() > armed; }, 60000));
-        longestGap = std::max(longestGap, clockOnThread.elapsed() - last);
-        ticker.stop();
+        const auto longestGap = feedback_test::longestEventLoopGap([&] { timer->callback(); },
+                                                                   [&] { return timer->starts.size() > armed; }, 60000);
+        ASSERT_TRUE(longestGap);
         // About 100 ms, with room for a loaded machine; reading these feeds here takes far longer.
-        EXPECT_LT(longestGap, 250) << "the window's thread was blocked";
+        EXPECT_LT(*longestGap, 250) << "the window's thread was blocked";
         EXPECT_EQ(delivered, c.delivered);
         EXPECT_EQ(timer->starts.back(), MessageCenter::fetchIntervalMs);
     }

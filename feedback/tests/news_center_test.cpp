@@ -14,12 +14,10 @@
 #include <boost/make_shared.hpp>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -327,25 +325,12 @@ TEST(NewsCenter, FetchedDocumentIsReadOffTheWindowThread) {
     auto* timer = timers.last();
 
     velmora::test::LogCapture capture;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 at = clock.elapsed();
-        longestGap = std::max(longestGap, at - last);
-        last = at;
-    });
-    clock.start();
-    ticker.start();
-    centre->update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->starts.empty(); }, 60000));
-    longestGap = std::max(longestGap, clock.elapsed() - last);
-    ticker.stop();
+    const auto longestGap = feedback_test::longestEventLoopGap([&] { centre->update(); },
+                                                               [&] { return !timer->starts.empty(); }, 60000);
+    ASSERT_TRUE(longestGap);
     // A few tens of milliseconds, with much room for a loaded machine; reading this document on
     // the window's thread holds it for several seconds.
-    EXPECT_LT(longestGap, 1000) << "the window's thread was blocked";
+    EXPECT_LT(*longestGap, 1000) << "the window's thread was blocked";
 
     EXPECT_EQ(timer->starts.back(), NewsCenter::refreshMs);
     ASSERT_EQ(centre->stories().size(), 1);
