@@ -6,6 +6,7 @@
 #include "feedback/RunLogger.h"
 
 #include "fakes.h"
+#include "gzip.h"
 #include "log_capture.h"
 #include "scripted_server.h"
 
@@ -26,8 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <future>
 #include <map>
 #include <mutex>
@@ -47,24 +46,9 @@ QByteArray png(int width, int height) {
     return bytes;
 }
 
-// The gzip member of `data`.
-std::string gzip(const std::string& data) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // A body gzipped twice, as one "Content-Encoding" list.
 std::string twiceGzipped(const std::string& body) {
-    const std::string packed = gzip(gzip(body));
+    const std::string packed = velmora::test::gzipped(body, 2);
     return "HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\nContent-Length: " + std::to_string(packed.size()) +
            "\r\nConnection: close\r\n\r\n" + packed;
 }

@@ -2,6 +2,7 @@
 // decoded, redirect chains, loops and refused targets, time-outs, pause, resume and cancel,
 // exactly one Finish on every path, and nothing opened or written after it.
 #include "download_support.h"
+#include "gzip.h"
 #include "log_capture.h"
 #include "nginx_server.h"
 #include "scripted_server.h"
@@ -30,13 +31,13 @@
 #include <thread>
 
 #include <unistd.h>
-#include <zlib.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using boost::system::error_code;
 using velmora::http::HttpDownloaderEvent;
+using velmora::test::gzipped;
 using E = HttpDownloaderEvent;
 const error_code eof = boost::asio::error::eof;
 
@@ -295,24 +296,6 @@ struct ThrowingOutput : velmora::OutputStream {
   void close() override {}
   void flush() override {}
 };
-
-// `data` in `layers` gzip members, one inside the other.
-std::string gzipped(std::string data, int layers) {
-  for (int layer = 0; layer < layers; ++layer) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    data = std::move(out);
-  }
-  return data;
-}
 
 std::string withEncodings(const std::string& lines, const std::string& body) {
   return "HTTP/1.1 200 OK\r\n" + lines + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
