@@ -90,17 +90,36 @@ bool InstallChecks::isPrivateGroup(gid_t group, uid_t user) {
     return known[{group, user}] = readPrivateGroup(group, user);
 }
 
+namespace {
+
+// Runs a reentrant account lookup, `lookup(buffer, size)`, with a buffer that grows while the entry
+// does not fit; the lookup's result (ERANGE only for an entry beyond any sensible size).
+template <typename Lookup>
+int withBuffer(std::vector<char>& buffer, Lookup lookup) {
+    constexpr std::size_t largest = std::size_t(1) << 26;
+    int result = 0;
+    while ((result = lookup(buffer.data(), buffer.size())) == ERANGE && buffer.size() < largest)
+        buffer.resize(buffer.size() * 2);
+    return result;
+}
+
+}  // namespace
+
+// What cannot be read is never taken for the user's alone.
 bool InstallChecks::readPrivateGroup(gid_t group, uid_t user) {
     std::vector<char> buffer(1 << 16);
     passwd account {};
     passwd* found = nullptr;
-    if (::getpwuid_r(user, &account, buffer.data(), buffer.size(), &found) != 0 || !found) return false;
+    const auto readAccount = [&](char* at, std::size_t size) { return ::getpwuid_r(user, &account, at, size, &found); };
+    if (withBuffer(buffer, readAccount) != 0 || !found) return false;
     const std::string name = account.pw_name;
     bool member = account.pw_gid == group;
     std::vector<char> groupBuffer(1 << 16);
     struct group entry {};
     struct group* groupFound = nullptr;
-    if (::getgrgid_r(group, &entry, groupBuffer.data(), groupBuffer.size(), &groupFound) == 0 && groupFound) {
+    const auto readGroup = [&](char* at, std::size_t size) { return ::getgrgid_r(group, &entry, at, size, &groupFound); };
+    if (withBuffer(groupBuffer, readGroup) != 0) return false;
+    if (groupFound) {
         for (char** other = entry.gr_mem; other && *other; ++other) {
             if (name == *other) member = true;
             else return false;
@@ -112,8 +131,12 @@ bool InstallChecks::readPrivateGroup(gid_t group, uid_t user) {
     ::setpwent();
     passwd next {};
     std::vector<char> nextBuffer(1 << 16);
-    while (::getpwent_r(&next, nextBuffer.data(), nextBuffer.size(), &found) == 0 && found) {
-        if (next.pw_gid == group && next.pw_uid != user) {
+    // An entry too large for the buffer stays the next one: it is read again with a larger one.
+    const auto readNext = [&](char* at, std::size_t size) { return ::getpwent_r(&next, at, size, &found); };
+    for (;;) {
+        const int result = withBuffer(nextBuffer, readNext);
+        if (result == ENOENT || (result == 0 && !found)) break;  // the end of the accounts
+        if (result != 0 || (next.pw_gid == group && next.pw_uid != user)) {
             alone = false;
             break;
         }

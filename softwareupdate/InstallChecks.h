@@ -32,7 +32,7 @@ public:
     static QString fileListName();
     static bool carriesMarker(const QString& tree, const QString& applicationId);
 
-    // Whether `group` belongs to `user` alone.
+    // Whether `group` belongs to `user` alone; not when the accounts cannot be read whole.
     static bool isPrivateGroup(gid_t group, uid_t user);
     // Whether the entry's owner and mode leave writing to root and `user`; with `stickyFolders`, a
     // folder that others may write passes when its sticky bit is set. A link has no mode of its own.

@@ -23,11 +23,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -601,6 +607,54 @@ TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
             EXPECT_FALSE(accepted);
             EXPECT_THAT(detail.toStdString(), testing::HasSubstr(c.refusal));
         }
+    }
+}
+
+// Answers, in a mount namespace of its own whose account files are `passwd` and `group`, whether
+// `group` belongs to `user` alone: exit code 10 yes, 20 no, 1 when the namespace cannot be made.
+[[noreturn]] void privateGroupWithAccounts(const QByteArray& passwd, const QByteArray& group, gid_t gid, uid_t uid) {
+    QTemporaryDir folder;
+    const auto bindOver = [&](const char* file, const QByteArray& content) {
+        const QString copy = folder.filePath(QFileInfo(QString::fromLatin1(file)).fileName());
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size()) return false;
+        out.close();
+        return ::mount(QFile::encodeName(copy).constData(), file, nullptr, MS_BIND, nullptr) == 0;
+    };
+    if (!folder.isValid() || ::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !bindOver("/etc/passwd", passwd) ||
+        !bindOver("/etc/group", group)) {
+        std::fprintf(stderr, "no mount namespace with account files of its own: %s\n", std::strerror(errno));
+        std::_Exit(1);
+    }
+    std::_Exit(InstallChecks::isPrivateGroup(gid, uid) ? 10 : 20);
+}
+
+// The accounts are read whole, however long an entry is; an entry that cannot be read never makes
+// a group private.
+TEST(InstallChecks, APrivateGroupIsOneTheAccountsShowToBeTheUsersAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "account files of its own need a mount namespace: run the test as root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray root = "root:x:0:0:root:/root:/bin/sh\n";
+    const QByteArray owner = "owner:x:54321:54321::/home/owner:/bin/sh\n";
+    QByteArray manyMembers = "owner";
+    for (int i = 0; i < 20000; ++i) manyMembers += ",member" + QByteArray::number(i);
+    const QByteArray longComment(100000, 'c');
+    struct Case {
+        const char* label;
+        QByteArray passwd, group;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"the user's own group", root + owner, "root:x:0:\nowner:x:54321:\n", 10},
+        {"a group of many members, beyond a first read's buffer", root + owner,
+         "root:x:0:\nowner:x:54321:" + manyMembers + "\n", 20},
+        {"another account with the group as its primary one, whose entry is long",
+         root + owner + "other:x:54322:54321:" + longComment + ":/home/other:/bin/sh\n", "root:x:0:\nowner:x:54321:\n", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EXIT(privateGroupWithAccounts(c.passwd, c.group, 54321, 54321), ::testing::ExitedWithCode(c.exitCode), "");
     }
 }
 
