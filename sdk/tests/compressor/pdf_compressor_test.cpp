@@ -427,6 +427,38 @@ TEST_F(PdfCompressorTest, DecodeArraysAreAppliedAndColourKeyedImagesKept) {
   }
 }
 
+// One page showing one image "/Im" of the declared size, whose stream holds `data` under
+// `filters` (a PDF name or array); `extra` is added to its dictionary.
+void makeStreamImagePdf(const std::string& path, const std::string& data, const std::string& filters, int width,
+                        int height, const std::string& colorSpace, const std::string& extra = "") {
+  QPDF pdf;
+  pdf.emptyPDF();
+  auto image = QPDFObjectHandle::newStream(&pdf);
+  image.replaceStreamData(data, QPDFObjectHandle::parse(filters), QPDFObjectHandle::newNull());
+  auto dict = image.getDict();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
+  if (!extra.empty())
+    for (auto& [key, value] : QPDFObjectHandle::parse(extra).ditems()) dict.replaceKey(key, value);
+  auto xobjects = QPDFObjectHandle::newDictionary();
+  xobjects.replaceKey("/Im", pdf.makeIndirectObject(image));
+  auto resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/XObject", xobjects);
+  auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 150] >>");
+  page.replaceKey("/Resources", resources);
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 200 0 0 150 0 0 cm /Im Do Q\n"));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
+  QPDFWriter writer(pdf, path.c_str());
+  // The stream data is written as it is given (never decoded to be compressed again).
+  writer.setDecodeLevel(qpdf_dl_none);
+  writer.setCompressStreams(false);
+  writer.write();
+}
+
 // A page showing one 8-bit image of width x height whose rows are made one at a time and
 // deflated as they come, so that a fixture of a large picture costs little memory to make.
 void makeLargeImagePdf(const std::string& path, int width, int height, const std::string& colorSpace) {
@@ -442,27 +474,7 @@ void makeLargeImagePdf(const std::string& path, int width, int height, const std
   std::unique_ptr<Buffer> data(compressed.getBuffer());
   const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 
-  QPDF pdf;
-  pdf.emptyPDF();
-  auto image = QPDFObjectHandle::newStream(&pdf);
-  image.replaceStreamData(bytes, QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
-  auto dict = image.getDict();
-  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
-  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
-  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
-  auto xobjects = QPDFObjectHandle::newDictionary();
-  xobjects.replaceKey("/Im", pdf.makeIndirectObject(image));
-  auto resources = QPDFObjectHandle::newDictionary();
-  resources.replaceKey("/XObject", xobjects);
-  auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 150] >>");
-  page.replaceKey("/Resources", resources);
-  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 200 0 0 150 0 0 cm /Im Do Q\n"));
-  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-  QPDFWriter writer(pdf, path.c_str());
-  writer.write();
+  makeStreamImagePdf(path, bytes, "/FlateDecode", width, height, colorSpace);
 }
 
 class PdfDecoderLimit : public PdfCompressorTest {
@@ -675,38 +687,6 @@ std::string inflatesToZerosAfter(const std::string& prefix, std::size_t zeroMega
   out += std::string("\x03\x00", 2);  // an empty last block
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(checksum >> shift & 0xFF);
   return out;
-}
-
-// One page showing one image "/Im" of the declared size, whose stream holds `data` under
-// `filters` (a PDF name or array); `extra` is added to its dictionary.
-void makeStreamImagePdf(const std::string& path, const std::string& data, const std::string& filters, int width,
-                        int height, const std::string& colorSpace, const std::string& extra = "") {
-  QPDF pdf;
-  pdf.emptyPDF();
-  auto image = QPDFObjectHandle::newStream(&pdf);
-  image.replaceStreamData(data, QPDFObjectHandle::parse(filters), QPDFObjectHandle::newNull());
-  auto dict = image.getDict();
-  dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-  dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
-  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
-  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-  dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
-  if (!extra.empty())
-    for (auto& [key, value] : QPDFObjectHandle::parse(extra).ditems()) dict.replaceKey(key, value);
-  auto xobjects = QPDFObjectHandle::newDictionary();
-  xobjects.replaceKey("/Im", pdf.makeIndirectObject(image));
-  auto resources = QPDFObjectHandle::newDictionary();
-  resources.replaceKey("/XObject", xobjects);
-  auto page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 150] >>");
-  page.replaceKey("/Resources", resources);
-  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, "q 200 0 0 150 0 0 cm /Im Do Q\n"));
-  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-  QPDFWriter writer(pdf, path.c_str());
-  // The stream data is written as it is given (never decoded to be compressed again).
-  writer.setDecodeLevel(qpdf_dl_none);
-  writer.setCompressStreams(false);
-  writer.write();
 }
 
 // The image's filters, their parameters and its stream data as stored.
