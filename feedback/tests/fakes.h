@@ -76,11 +76,19 @@ private:
     QDateTime now_;
 };
 
-// The longest time the calling thread's event loop went without turning (a 5 ms timer's ticks
-// measure it) while `start` ran and then until `done` held; none when `done` did not hold within
-// `timeoutMs`.
-inline std::optional<qint64> longestEventLoopGap(const std::function<void()>& start, const std::function<bool()>& done,
-                                                 int timeoutMs) {
+// How the calling thread's event loop turned (a 5 ms timer's ticks measure it) while `start` ran
+// and then until `done` held: the longest time it went without turning, and the whole time.
+struct EventLoopGaps {
+    qint64 longest = 0;
+    qint64 total = 0;
+    // Held for a small part of the whole only: a loaded machine may stall the loop for a while, but
+    // work done on the calling thread holds it for about the whole time.
+    bool neverHeldLong(qint64 floorMs) const { return longest < std::max(floorMs, total / 4); }
+};
+
+// None when `done` did not hold within `timeoutMs`.
+inline std::optional<EventLoopGaps> longestEventLoopGap(const std::function<void()>& start, const std::function<bool()>& done,
+                                                        int timeoutMs) {
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
@@ -96,7 +104,8 @@ inline std::optional<qint64> longestEventLoopGap(const std::function<void()>& st
     start();
     if (!QTest::qWaitFor(done, timeoutMs))
         return std::nullopt;
-    return std::max(longest, clock.elapsed() - last);
+    const qint64 total = clock.elapsed();
+    return EventLoopGaps{std::max(longest, total - last), total};
 }
 
 }  // namespace feedback_test

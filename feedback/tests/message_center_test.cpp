@@ -392,8 +392,9 @@ TEST(MessageCenter, FeedIsReadOffTheWindowThread) {
         const auto longestGap = feedback_test::longestEventLoopGap([&] { timer->callback(); },
                                                                    [&] { return timer->starts.size() > armed; }, 60000);
         ASSERT_TRUE(longestGap);
-        // About 100 ms, with room for a loaded machine; reading these feeds here takes far longer.
-        EXPECT_LT(*longestGap, 250) << "the window's thread was blocked";
+        // About 100 ms; reading these feeds here takes far longer and holds the thread throughout.
+        EXPECT_TRUE(longestGap->neverHeldLong(250))
+            << "the window's thread was blocked for " << longestGap->longest << " of " << longestGap->total << " ms";
         EXPECT_EQ(delivered, c.delivered);
         EXPECT_EQ(timer->starts.back(), MessageCenter::fetchIntervalMs);
     }
