@@ -44,6 +44,7 @@ xdotool key --clearmodifiers ctrl+v
 
 # The engine logs the start of every job on its worker: wait until both run.
 started() { grep -c '\[ImageCompressor\] .*perform: lossless' "$log_file"; }
+outputs() { find "$output" -maxdepth 1 -name "*.png" | wc -l; }
 for _ in $(seq 1 600); do
     [ "$(started)" -ge 2 ] && break
     sleep 0.1
@@ -68,20 +69,24 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 [ -n "$asked" ] || fail "Ctrl+Q asked nothing while compressions run"
-outputs_at_quit=$(find "$output" -maxdepth 1 -name "*.png" | wc -l)
+outputs_at_quit=$(outputs)
 xdotool key --clearmodifiers Tab Tab space
 confirmed=$(date +%s%N)
 
+# The window goes at once: while both jobs still run. They take seconds, and as much longer as
+# everything else on a loaded machine.
 shown() { xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | grep -qx "$window"; }
-for _ in $(seq 1 30); do
+for _ in $(seq 1 600); do
     shown || break
+    [ "$(outputs)" -eq 0 ] || fail "a job ended while the main window was still shown after Quit was confirmed"
+    kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
 done
-shown && fail "the main window is still shown 3 s after Quit was confirmed"
+shown && fail "the main window is still shown 60 s after Quit was confirmed"
 hidden_after_ms=$((($(date +%s%N) - confirmed) / 1000000))
 [ "$outputs_at_quit" -eq 0 ] || fail "a job ended before Quit was confirmed: nothing shows that the quit waits"
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended with its window, before the running jobs"
-[ -z "$(find "$output" -maxdepth 1 -name "*.png")" ] || fail "a job ended before the window went away"
+[ "$(outputs)" -eq 0 ] || fail "a job ended before the window went away"
 # Until the jobs end, the application keeps its single instance: a relaunch after an update starts
 # only after the wait.
 [ -f "$lock_file" ] || fail "the single-instance lock went before the running jobs ended"
@@ -90,7 +95,7 @@ kill -0 "$app_pid" 2>/dev/null || fail "the application ended with its window, b
 outputs_done=""
 for _ in $(seq 1 1800); do
     kill -0 "$app_pid" 2>/dev/null || break
-    if [ -z "$outputs_done" ] && [ "$(find "$output" -maxdepth 1 -name "*.png" | wc -l)" -ge 2 ]; then
+    if [ -z "$outputs_done" ] && [ "$(outputs)" -ge 2 ]; then
         outputs_done=$(date +%s%N)
     fi
     sleep 0.1
@@ -110,7 +115,7 @@ fi
 # Every job that started wrote its whole output, with the input's pixels; nothing half-written.
 ls -la "$output"
 ran=$(started)
-[ "$(find "$output" -maxdepth 1 -name "*.png" | wc -l)" -eq "$ran" ] || fail "$ran jobs ran, but the outputs differ"
+[ "$(outputs)" -eq "$ran" ] || fail "$ran jobs ran, but the outputs differ"
 leftovers=$(find "$output" -mindepth 1 -maxdepth 1 -name ".*")
 [ -z "$leftovers" ] || fail "half-written files were left: $leftovers"
 pixels() { ffmpeg -v error -i "$1" -frames:v 1 -pix_fmt rgb24 -f md5 - 2>&1; }
