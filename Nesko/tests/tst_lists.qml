@@ -95,7 +95,10 @@ Item {
             compare(box.displayText, data.expected[last])
             compare(activated.count, 1)
 
-            // The keyboard picks as well: open, go up one entry, accept.
+            // The keyboard picks as well: open, go up one entry, accept. The pointer leaves first: an
+            // entry that opens under a resting pointer takes the highlight when the next frame delivers
+            // the hover, which on a busy machine can come between the keys.
+            mouseMove(top, top.width - 5, top.height - 5)
             box.forceActiveFocus()
             keyClick(Qt.Key_Space)
             tryCompare(box.popup, "opened", true)
