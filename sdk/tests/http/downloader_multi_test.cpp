@@ -4,6 +4,7 @@
 #include "velmora/http/HttpDownloaderMulti.h"
 
 #include "download_support.h"
+#include "gzip.h"
 #include "scripted_server.h"
 
 #include <boost/make_shared.hpp>
@@ -226,13 +227,7 @@ TEST(DownloaderMulti, AnswersThatCannotContinueTheRangeEndWithoutAppending) {
 // the encoding is spelt.
 TEST(DownloaderMulti, AnEncodedResponseThatIsCutIsNotResumed) {
   const std::string body = pseudoRandom(200000) + std::string(200000, 'a');
-  const auto dir = std::filesystem::temp_directory_path() / ("multi-gz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "body", std::ios::binary) << body;
-  ASSERT_EQ(std::system(("gzip -c '" + (dir / "body").string() + "' > '" + (dir / "body.gz").string() + "'").c_str()), 0);
-  std::ifstream in(dir / "body.gz", std::ios::binary);
-  const std::string gzipped{std::istreambuf_iterator<char>(in), {}};
-  std::filesystem::remove_all(dir);
+  const std::string gzipped = velmora::test::gzipped(body);
   for (const Answer answer : {Answer::GzipCut, Answer::GzipCutAfterIdentity}) {
     SCOPED_TRACE(answer == Answer::GzipCut ? "gzip" : "identity, then gzip in another line");
     RangedServer server(body, {answer}, {});
