@@ -62,6 +62,19 @@ with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as archive:
     ASSERT_EQ(python.exitCode(), 0) << python.readAll().toStdString();
 }
 
+// Puts `tree` where `nginx` serves it as "/package.zip": zipped under the top folder `top`, as a
+// package is; `digest` receives the package's MD5.
+void servePackage(const velmora::test::NginxServer& nginx, const QString& tree, const QString& top, QString* digest) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString package = work.filePath(QStringLiteral("package.zip"));
+    ASSERT_NO_FATAL_FAILURE(makeZip(tree, top, package));
+    QFile packageFile(package);
+    ASSERT_TRUE(packageFile.open(QIODevice::ReadOnly));
+    *digest = QString::fromLatin1(QCryptographicHash::hash(packageFile.readAll(), QCryptographicHash::Md5).toHex());
+    ASSERT_TRUE(QFile::copy(package, QString::fromStdString(nginx.root().string()) + QStringLiteral("/package.zip")));
+}
+
 // Adds a name to the list of files of an installed tree, as if its version had installed it.
 void appendToList(const QString& tree, const QString& name) {
     QFile list(QDir(tree).filePath(QStringLiteral(".application-files")));
@@ -101,15 +114,10 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     expected[QStringLiteral("share/%1/user-file").arg(id)] = "644 the user's own file";
 
     // The package: the new tree in a folder named after the application id.
-    const QString package = temp.filePath(QStringLiteral("package.zip"));
-    makeZip(newTree, id, package);
-    QFile packageFile(package);
-    ASSERT_TRUE(packageFile.open(QIODevice::ReadOnly));
-    const QString digest = QString::fromLatin1(QCryptographicHash::hash(packageFile.readAll(), QCryptographicHash::Md5).toHex());
-
     velmora::test::NginxServer nginx;
+    QString digest;
+    ASSERT_NO_FATAL_FAILURE(servePackage(nginx, newTree, id, &digest));
     const QString root = QString::fromStdString(nginx.root().string());
-    ASSERT_TRUE(QFile::copy(package, root + QStringLiteral("/package.zip")));
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
     // The installation's segment is 7; the first enclosure is for segment 3 only and names a
     // package that does not exist.
@@ -296,16 +304,12 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     ASSERT_EQ(app_test::installApplication(packagePrefix, staging), "");
     const QString newTree = staging + packagePrefix;
     writeFile(QDir(newTree).filePath(QStringLiteral("share/%1/only-in-new").arg(id)), "the new version's own file");
-    const QString package = temp.filePath(QStringLiteral("package.zip"));
-    makeZip(newTree, id, package);
-    QFile packageFile(package);
-    ASSERT_TRUE(packageFile.open(QIODevice::ReadOnly));
-    const QString digest = QString::fromLatin1(QCryptographicHash::hash(packageFile.readAll(), QCryptographicHash::Md5).toHex());
     const auto expected = withoutList(app_test::snapshot(newTree));
 
     velmora::test::NginxServer nginx;
+    QString digest;
+    ASSERT_NO_FATAL_FAILURE(servePackage(nginx, newTree, id, &digest));
     const QString root = QString::fromStdString(nginx.root().string());
-    ASSERT_TRUE(QFile::copy(package, root + QStringLiteral("/package.zip")));
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
     writeFile(root + QStringLiteral("/appcast.xml"),
               QStringLiteral(R"(<rss xmlns:sparkle="x"><channel><item><title>Zelto Image Compressor 27.0</title>)"
