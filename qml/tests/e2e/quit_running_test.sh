@@ -9,15 +9,6 @@
 set -u
 app=$1
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -n "${log_file:-}" ] && [ -f "$log_file" ]; then
-        echo "--- application log ---" >&2
-        tail -n 40 "$log_file" >&2
-    fi
-    exit 1
-}
-
 source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool xclip ffmpeg pngcheck convert
 session_start
