@@ -123,8 +123,12 @@ void formatLine(const logging::record_view& record, logging::formatting_ostream&
     }
     stream << "] ";
   }
+  // The line ends here, with its newline, so that the stream takes the record in one write: a line
+  // the program prints itself on the same stream at the same time then lands before or after it.
+  bool endsWithNewline = false;
   if (auto message = logging::extract<std::string>("Message", record)) {
     const std::string& text = message.get();
+    endsWithNewline = !text.empty() && text.back() == '\n';
     std::string::size_type from = 0;
     for (auto pos = text.find("\r\n"); pos != std::string::npos; pos = text.find("\r\n", from)) {
       stream.write(text.data() + from, static_cast<std::streamsize>(pos - from));
@@ -133,6 +137,7 @@ void formatLine(const logging::record_view& record, logging::formatting_ostream&
     }
     stream.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
   }
+  if (!endsWithNewline) stream << '\n';
 }
 
 std::string startTimeText(std::time_t now) {
@@ -162,6 +167,7 @@ boost::shared_ptr<text_sink> makeSink(boost::shared_ptr<std::ostream> stream) {
   auto backend = boost::make_shared<sinks::text_ostream_backend>();
   backend->add_stream(std::move(stream));
   backend->auto_flush(true);
+  backend->set_auto_newline_mode(sinks::auto_newline_mode::disabled_auto_newline);
   auto sink = boost::make_shared<text_sink>(backend);
   sink->set_formatter(&formatLine);
   return sink;

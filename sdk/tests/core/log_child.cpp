@@ -1,12 +1,14 @@
 // Child process for the process-log test: sets up the log in the folder given as argv[1], writes
 // through every kind of writer at every level, shuts the log down and writes again; with the
 // second argument "exit-without-shutdown", writes from several threads and returns without
-// shutting the log down.
+// shutting the log down; with "shared-streams", the log and plain whole-line writes of the program
+// share standard output and standard error at once.
 #include "velmora/core/Log2.h"
 #include "velmora/core/logger.h"
 
 #include <boost/format.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -37,11 +39,33 @@ int exitWithoutShutdown(const char* directory) {
   return 0;
 }
 
+// Records go out on the log's writer thread while this thread prints whole lines of its own with
+// C stdio ("probe-<n>") to both streams, as a program's own diagnostics do.
+int sharedStreams(const char* directory) {
+  Log2::init(directory, "app", log::info);
+  constexpr int count = 20000;
+  std::thread writer([] {
+    for (int i = 0; i < count; ++i) {
+      Log2::write_impl(log::info, "record-" + std::to_string(i));
+      Log2::write_impl(log::warning, "record-" + std::to_string(i));
+    }
+  });
+  for (int i = 0; i < count; ++i) {
+    std::fprintf(stdout, "probe-%d\n", i);
+    std::fflush(stdout);
+    std::fprintf(stderr, "probe-%d\n", i);
+  }
+  writer.join();
+  Log2::shutdown();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   if (argc > 2 && std::string(argv[2]) == "exit-without-shutdown") return exitWithoutShutdown(argv[1]);
+  if (argc > 2 && std::string(argv[2]) == "shared-streams") return sharedStreams(argv[1]);
   Log2::setChannelFilterLevel("verbose", log::debug);
   Log2::setChannelFilterLevel("quiet", log::error);
   Log2::init(argv[1], "app", log::info);

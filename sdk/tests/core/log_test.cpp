@@ -195,6 +195,30 @@ TEST_F(ProcessLog, ExitWithoutShutdownIsClean) {
   }
 }
 
+// A record reaches a stream as one whole line: a line the program prints itself at the same time
+// lands before or after it, never inside it.
+TEST_F(ProcessLog, RecordsAndTheProgramsOwnLinesShareAStreamLineByLine) {
+  ASSERT_EQ(runChild("shared", "shared-streams"), 0);
+  for (const char* stream : {"outshared", "errshared"}) {
+    SCOPED_TRACE(stream);
+    std::size_t records = 0, probes = 0;
+    std::vector<std::string> torn;
+    for (const auto& line : parse(readLines(dir_ / stream))) {
+      if (line.level.empty() && line.message.rfind("probe-", 0) == 0 &&
+          line.message.find_first_not_of("0123456789", 6) == std::string::npos)
+        ++probes;
+      else if (!line.level.empty() && line.message.rfind("record-", 0) == 0 &&
+               line.message.find_first_not_of("0123456789", 7) == std::string::npos)
+        ++records;
+      else if (torn.size() < 5)
+        torn.push_back(line.message);
+    }
+    EXPECT_EQ(probes, 20000u);
+    EXPECT_EQ(records, 20000u);
+    EXPECT_TRUE(torn.empty()) << ::testing::PrintToString(torn);
+  }
+}
+
 bool localeExists(const char* name) {
   try {
     std::locale{name};
