@@ -11,7 +11,7 @@ set -u
 app=$1
 
 source "$(dirname "$0")/session.sh"
-session_require Xvfb xdotool xclip ffmpeg ffprobe
+session_require Xvfb xdotool xclip ffmpeg ffprobe import
 session_start
 
 # Three inputs made by an independent tool.
@@ -82,23 +82,22 @@ alive_and_shown() {
     kill -0 "$app_pid" 2>/dev/null || fail "the application quit after $1"
     xdotool search --onlyvisible --name "^$app_name\$" >/dev/null 2>&1 || fail "the main window went away after $1"
 }
-xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" 97 14 click 1 sleep 0.5
-xdotool mousemove --window "$window" 130 120 sleep 0.3 click 1 sleep 0.5
+# Tools, then Preferences: the settings cover the list, below them a spot of the list's own.
+list_spot=$(session_pixel 800 520)
+session_menu 97 130 120
+session_wait_pixel 800 520 not "$list_spot" || fail "Preferences did not open the settings"
 xdotool key --clearmodifiers ctrl+w
 sleep 1
 alive_and_shown "Ctrl+W in the settings"
 xdotool key --clearmodifiers Escape
-sleep 0.5
+session_wait_pixel 800 520 is "$list_spot" || fail "Escape did not close the settings"
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+m
 sleep 1
 alive_and_shown "Ctrl+M"
 
 # Help, then Open Log Folder: the folder that holds the log is opened.
-xdotool windowfocus --sync "$window"
-xdotool mousemove --window "$window" 143 14 click 1 sleep 0.7
-xdotool mousemove --window "$window" 188 120 sleep 0.3 click 1
-for _ in $(seq 1 50); do
+session_menu 143 188 120
+for _ in $(seq 1 200); do
     [ -s "$opener/opened" ] && break
     sleep 0.1
 done

@@ -110,6 +110,35 @@ session_paste_and_wait() {
     done
 }
 
+# session_pixel X Y: the colour ("#RRGGBB") shown at X, Y of the main window.
+session_pixel() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'
+}
+
+# session_wait_pixel X Y is|not COLOUR: waits until the main window shows (or no longer shows)
+# COLOUR at X, Y; false when that did not come within a minute.
+session_wait_pixel() {
+    local shown
+    for _ in $(seq 1 600); do
+        shown=$(session_pixel "$1" "$2")
+        if [ "$3" = is ]; then [ "$shown" = "$4" ] && return 0; else [ -n "$shown" ] && [ "$shown" != "$4" ] && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# session_menu MENU_X ENTRY_X ENTRY_Y: opens the menu whose title sits at MENU_X in the menu bar
+# and, once the menu is drawn over ENTRY_X, ENTRY_Y, clicks the entry there.
+session_menu() {
+    local before
+    before=$(session_pixel "$2" "$3")
+    xdotool windowfocus --sync "$window" mousemove --window "$window" "$1" 14 click 1
+    session_wait_pixel "$2" "$3" not "$before" || fail "the menu at x $1 did not open"
+    xdotool mousemove --window "$window" "$2" "$3" sleep 0.3 click 1
+}
+
 # session_quit_app SECONDS: quits with Ctrl+Q (nothing may be compressing, so no question is asked)
 # and requires a clean exit within SECONDS.
 session_quit_app() {
