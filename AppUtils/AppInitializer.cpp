@@ -259,6 +259,12 @@ int AppInitializer::runUpdate() {
     installer->install();
     const int result = QCoreApplication::exec();
     controller.reset();
+    // The installer relaunches the updated program when it goes: its single instance is given up
+    // first, so that the relaunch becomes the first instance instead of handing its command line to
+    // this process, which is still ending. (The relaunch cannot wait for the end of the teardown
+    // with the application's own relaunch: its failure is written to the log, which ends before.)
+    if (application)
+        application->releaseInstance();
     installer.reset();
     return failed ? 1 : result;
 }

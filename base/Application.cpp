@@ -86,6 +86,13 @@ Application::~Application() {
     lock_.reset();
 }
 
+void Application::releaseInstance() {
+    if (running_) return;  // a second start holds no claim
+    if (pollTimer_) pollTimer_->stop();
+    if (segment_.isAttached()) segment_.detach();
+    lock_.reset();
+}
+
 QStringList Application::argumentList(int& argc, char** argv) {
     QStringList list;
     for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);

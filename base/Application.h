@@ -37,6 +37,9 @@ public:
     static QString instanceKeyOfUser(const QString& key, uint userId);
     // True when another live instance holds the key: this process is a second start.
     bool isRunning() const { return running_; }
+    // Gives up the claim (the lock and the segment) before the application object goes: a start
+    // after this becomes the first instance. Nothing in a second start or when nothing was claimed.
+    void releaseInstance();
     // In a second start: waits (up to a few seconds) until the first instance has taken the
     // previous message, then writes this one. True when written, not when read.
     bool sendMessage(const QString& message);

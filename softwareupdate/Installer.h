@@ -1,7 +1,8 @@
 // The install mode: started with "suinstall" naming the installed tree, it writes a new tree over
 // it (TreeReplace.h: swapped in atomically beside it, or copied over it in place when the folder
-// holding it cannot be written) and, after the event loop ends, relaunches the program at the old
-// location with "suupdated". The new tree is the running program's own tree, or, with "supackage"
+// holding it cannot be written) and, when it goes after the event loop has ended, relaunches the
+// program at the old location with "suupdated" (the start-up chain gives up the single instance
+// before it lets the installer go, so the relaunch becomes the first instance). The new tree is the running program's own tree, or, with "supackage"
 // and "sudigest", the package the hand-off names: copied (up to the package ceiling) into a folder
 // of this process's own (mode 0700), its MD5 checked there against the digest the feed gave, and
 // only then unpacked with the safe unpackers. Both trees must carry this application's marker (a

@@ -194,6 +194,32 @@ TEST_F(InstallMode, TheNewTreesProgramReplacesOnlyTheApplicationsFiles) {
     EXPECT_EQ(home.reported(QStringLiteral("start")).size(), 1);
 }
 
+// Asked to relaunch (no "sunolaunch"), the install starts the program at the old location only
+// once it has given up its single instance: the relaunched start, looking first thing, finds the
+// instance free, so it cannot hand its command line to the install that is still ending.
+TEST_F(InstallMode, TheRelaunchFindsTheSingleInstanceAlreadyFree) {
+    home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+    base_test::ChildProcess install(QDir(newTree).filePath(QStringLiteral("bin/") + app_test::programName()),
+                                    {QStringLiteral("--suinstall=") + oldTree}, home.environment());
+    const qint64 installer = install.process().processId();
+    ASSERT_TRUE(install.waitForFinished(90000)) << home.report().join(u'\n').toStdString();
+    EXPECT_EQ(install.process().exitCode(), 0);
+    EXPECT_EQ(home.reportedBy(installer, QStringLiteral("instance")), QStringList{"free"});
+
+    // The relaunched program quits once its window shows (the probe asks it to).
+    const qint64 relaunched = home.waitForReport(QStringLiteral("start --suupdated=true"), 60000);
+    ASSERT_NE(relaunched, 0) << home.report().join(u'\n').toStdString();
+    EXPECT_TRUE(app_test::waitForProcessEnd(relaunched, 60000));
+    EXPECT_EQ(home.reportedBy(relaunched, QStringLiteral("instance")), QStringList{"free"})
+        << home.report().join(u'\n').toStdString();
+    EXPECT_EQ(home.reportedBy(relaunched, QStringLiteral("window")), QStringList{""});
+    const std::string logs = home.logs().toStdString();
+    EXPECT_THAT(logs, HasSubstr("run shell commands: " + QDir(oldTree).filePath(QStringLiteral("bin/") + app_test::programName()).toStdString() +
+                                " --suupdated=true"));
+    EXPECT_THAT(logs, Not(HasSubstr("run application failed")));
+    EXPECT_THAT(logs, HasSubstr("updated successfully"));
+}
+
 TEST_F(InstallMode, AFailureHalfWayLeavesTheOldTreeWholeAndSaysSoInTheUsersLanguage) {
     // A named pipe cannot be copied: the copy of the new tree stops part-way.
     const QString pipe = QDir(newTree).filePath(QStringLiteral("share/%1/zz-pipe").arg(app_test::applicationId()));

@@ -157,6 +157,8 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
         QThread::msleep(200);
     }
     ASSERT_NE(relaunched, 0) << home.report().join(u'\n').toStdString() << home.logs().toStdString();
+    // The install gave up its single instance before it relaunched the program.
+    EXPECT_EQ(home.reportedBy(relaunched, QStringLiteral("instance")), QStringList{"free"});
     QDeadlineTimer ending(30000);
     while (running(relaunched) && !ending.hasExpired()) QThread::msleep(100);
     EXPECT_FALSE(running(relaunched));
@@ -425,6 +427,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
                 EXPECT_GE(gone, 0) << report();
                 EXPECT_GT(started, gone) << report();
                 EXPECT_EQ(user, QStringLiteral("user %1").arg(secondUser));
+                EXPECT_EQ(row.home->reportedBy(relaunched, QStringLiteral("instance")), QStringList{"free"}) << report();
                 EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), expected);
                 EXPECT_EQ(app_test::entries(row.folder + QStringLiteral("/apps")), QStringList{treeName});
                 EXPECT_FALSE(app_test::entries(row.tree).join(u' ').contains(QStringLiteral(".old-")));

@@ -74,6 +74,27 @@ TEST(SingleInstance, KilledFirstInstanceDoesNotLockTheApplicationOut) {
     next->quit();
 }
 
+// An instance that gives up its claim while it still runs (the install mode before it relaunches
+// the updated program): the next start becomes the first instance and receives hand-overs.
+TEST(SingleInstance, AReleasedInstanceLetsTheNextStartBeFirst) {
+    const QString key = uniqueKey();
+    auto first = start(key);
+    ASSERT_EQ(first->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    first->process().write("release\n");
+    ASSERT_EQ(first->waitForLine(QStringLiteral("released")), QStringLiteral("released"));
+
+    auto next = start(key);
+    ASSERT_EQ(next->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    auto second = start(key, {QStringLiteral("to the new first")});
+    ASSERT_TRUE(second->waitForFinished());
+    EXPECT_EQ(second->process().exitCode(), 0);
+    EXPECT_EQ(next->waitForLine(QStringLiteral("message:")), QStringLiteral("message:to the new first"));
+    EXPECT_EQ(first->process().state(), QProcess::Running);
+    EXPECT_FALSE(first->lines().join(u'\n').contains(QStringLiteral("message:")));
+    next->quit();
+    first->quit();
+}
+
 TEST(SingleInstance, BurstOfSecondStartsAllArrive) {
     const QString key = uniqueKey();
     auto first = start(key);

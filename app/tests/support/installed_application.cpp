@@ -135,6 +135,41 @@ QStringList ApplicationHome::reported(const QString& kind) const {
     return found;
 }
 
+QStringList ApplicationHome::reportedBy(qint64 pid, const QString& kind) const {
+    QStringList found;
+    for (const auto& [from, what] : reportLines()) {
+        if (from == pid && (what == kind || what.startsWith(kind + u' '))) found << what.mid(kind.size() + 1);
+    }
+    return found;
+}
+
+qint64 ApplicationHome::waitForReport(const QString& what, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        for (const auto& [pid, line] : reportLines())
+            if (line == what) return pid;
+        if (deadline.hasExpired()) return 0;
+        QThread::msleep(50);
+    }
+}
+
+bool waitForProcessEnd(qint64 pid, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    // A child that has ended but was not waited for yet is a zombie: it has ended too.
+    const auto running = [pid] {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return false;
+        const QByteArray line = status.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end < 0 || line.mid(end + 2, 1) != "Z";
+    };
+    while (running()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 QString ApplicationHome::logs() const { return logsBelow(home_.path() + QStringLiteral("/data")); }
 
 namespace {

@@ -35,6 +35,9 @@ std::map<QString, QByteArray> snapshot(const QString& root);
 QStringList entries(const QString& folder);
 // Every log file below the folder, joined.
 QString logsBelow(const QString& folder);
+// Waits until the process has ended (also one that is not a child of this one); false when it
+// still runs after the time.
+bool waitForProcessEnd(qint64 pid, int timeoutMs);
 
 // A home of its own for the application's runs, with the application's settings file at hand.
 class ApplicationHome {
@@ -54,6 +57,11 @@ public:
     std::vector<std::pair<qint64, QString>> reportLines() const;
     // The lines of one kind ("box", "agreement", ...), without the pid and the kind.
     QStringList reported(const QString& kind) const;
+    // The lines of one kind that one process wrote.
+    QStringList reportedBy(qint64 pid, const QString& kind) const;
+    // Waits until a process has written the line `what` (whole, after its pid): its pid, or 0 when
+    // none did in time.
+    qint64 waitForReport(const QString& what, int timeoutMs) const;
     // The application's log files (under the data folder), joined.
     QString logs() const;
     // Ends (SIGKILL, by pid) every process the probe reported that still runs, and removes the

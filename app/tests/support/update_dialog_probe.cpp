@@ -3,6 +3,9 @@
 // appends lines to the file named by UPDATE_PROBE_REPORT, each "<pid> <what>":
 //   "<pid> start <arguments>"             when the application object exists
 //   "<pid> user <uid>"                    right after, the user the process runs as
+//   "<pid> instance free"                 right after, whether another live process held this
+//   "<pid> instance held <holder>"        user's single-instance lock when the application object
+//                                         was made, before the application could claim it
 //   "<pid> gone"                          when the application object is destroyed (its single
 //                                         instance given up)
 //   "<pid> installing"                    the progress window in its install state
@@ -18,20 +21,34 @@
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
+// An install that relaunches the program ("--suinstall" without "--sunolaunch") is held, once
+// its event loop has ended, right after it has started a process, until a start with
+// "--suupdated=true" has written its "instance" line: the relaunched start then always looks at
+// the single instance while the install still runs, as on a slow machine.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -61,14 +78,68 @@ void pressKey(QWidget* window, Qt::Key key) {
     QCoreApplication::sendEvent(window, &release);
 }
 
+// The process the probe runs in, and whether it holds on after starting the relaunch.
+pid_t probedProcess = 0;
+std::atomic<bool> holdAfterStart{false};
+int relaunchesSeenBefore = 0;
+
+// The "instance" lines that starts with "--suupdated=true" wrote so far.
+int relaunchedInstanceLines() {
+    QFile file(qEnvironmentVariable("UPDATE_PROBE_REPORT"));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QSet<QByteArray> relaunched;
+    int lines = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray pid = line.left(line.indexOf(' '));
+        if (line.endsWith(" start --suupdated=true")) relaunched.insert(pid);
+        else if (relaunched.contains(pid) && line.startsWith(pid + " instance ")) ++lines;
+    }
+    return lines;
+}
+
+void waitForTheRelaunchedStart() {
+    QDeadlineTimer deadline(60000);
+    while (relaunchedInstanceLines() <= relaunchesSeenBefore && !deadline.hasExpired()) QThread::msleep(20);
+}
+
+// The single-instance locks lie in the user's runtime folder (the temporary folder without one),
+// each naming the process that holds it; a lock whose process is gone is free.
+QString instanceState() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    const QFileInfoList locks = QDir(folder).entryInfoList({QStringLiteral("single-instance-*.lock")}, QDir::Files);
+    for (const QFileInfo& lock : locks) {
+        qint64 holder = 0;
+        QString host;
+        QString application;
+        if (!QLockFile(lock.filePath()).getLockInfo(&holder, &host, &application)) continue;
+        if (holder > 0 && holder != QCoreApplication::applicationPid() &&
+            (::kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM))
+            return QStringLiteral("instance held %1").arg(holder);
+    }
+    return QStringLiteral("instance free");
+}
+
 class UpdateDialogProbe : public QObject {
 public:
     explicit UpdateDialogProbe(QObject* parent) : QObject(parent) {
+        // Looked at first, before anything else of the probe or of the application runs.
+        const QString instance = instanceState();
         quitAfterWindow_ = QCoreApplication::arguments().contains(QStringLiteral("--suupdated=true"));
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();
         report(QStringLiteral("start ") + arguments.join(u' '));
         report(QStringLiteral("user %1").arg(::getuid()));
+        report(instance);
+        probedProcess = ::getpid();
+        const bool relaunches = !arguments.filter(QStringLiteral("--suinstall=")).isEmpty() &&
+                                !arguments.contains(QStringLiteral("--sunolaunch=true"));
+        if (relaunches) {
+            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [] {
+                relaunchesSeenBefore = relaunchedInstanceLines();
+                holdAfterStart = true;
+            });
+        }
         qAddPostRoutine(&UpdateDialogProbe::applicationGone);
         QCoreApplication::instance()->installEventFilter(this);
         connect(&timer_, &QTimer::timeout, this, &UpdateDialogProbe::look);
@@ -154,3 +225,11 @@ void installProbe() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installProbe)
+
+// Qt starts a detached process with fork(); only this process waits, not the intermediate child.
+extern "C" pid_t fork() {
+    static const auto real = reinterpret_cast<pid_t (*)()>(::dlsym(RTLD_NEXT, "fork"));
+    const pid_t child = real();
+    if (child > 0 && holdAfterStart && ::getpid() == probedProcess) waitForTheRelaunchedStart();
+    return child;
+}

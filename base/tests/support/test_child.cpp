@@ -1,7 +1,8 @@
 // A program the Base tests start as a real child process.
 //   single-instance <key> [words...]: claims the single instance of the key; a first instance
-//     prints "first" and then "message:<text>" for every hand-over until it is killed; a second
-//     start sends its words joined by blanks, prints "sent" and ends with 0.
+//     prints "first" and then "message:<text>" for every hand-over until it is killed (or told
+//     "quit"; told "release", it gives up its claim, prints "released" and keeps running); a
+//     second start sends its words joined by blanks, prints "sent" and ends with 0.
 //   plant <segment key>: makes a single-instance segment under the key, as this user, prints
 //     "planted", then for each line "send <text>" leaves the text in it as a waiting message and
 //     prints "sent", until "quit".
@@ -53,9 +54,13 @@ int main(int argc, char** argv) {
                          [](const QString& message) { say(QStringLiteral("message:") + message); });
         // A line "quit" on standard input ends the instance cleanly (its segment goes with it).
         QSocketNotifier input(0, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+        QObject::connect(&input, &QSocketNotifier::activated, [&input, &application] {
             char line[64] = {};
-            if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, "quit", 4) == 0) {
+            const bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+            if (read && std::strncmp(line, "release", 7) == 0) {
+                application.releaseInstance();
+                say(QStringLiteral("released"));
+            } else if (!read || std::strncmp(line, "quit", 4) == 0) {
                 input.setEnabled(false);
                 QCoreApplication::quit();
             }
