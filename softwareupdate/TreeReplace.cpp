@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <system_error>
@@ -47,15 +49,19 @@ struct Entry {
 // Paths relative to the tree, parents before their children.
 using Entries = std::map<QString, Entry>;
 
-// Names of the folders an install makes beside (and, in place, inside) the tree `name`.
+// Names of the folders an install makes beside (and, in place, inside) the tree `name`, and of the
+// new files it writes in place before they are renamed over the old ones.
 QString stagingPrefix(const QString& name) { return u'.' + name + QStringLiteral(".staging-"); }
 QString oldPrefix(const QString& name) { return u'.' + name + QStringLiteral(".old-"); }
+QString newPrefix(const QString& name) { return u'.' + name + QStringLiteral(".new-"); }
 
 bool isOwnFolderName(const QString& tree, const QString& name) {
     return name.startsWith(stagingPrefix(tree)) || name.startsWith(oldPrefix(tree));
 }
+bool isOwnFileName(const QString& tree, const QString& name) { return name.startsWith(newPrefix(tree)); }
 
-// Every entry below `root` without following links; the install's own folders at the top are left out.
+// Every entry below `root` without following links; the install's own folders at the top and its
+// new files anywhere are left out.
 bool walk(const QString& root, Entries& entries, QString* detail) {
     const QString treeName = QFileInfo(root).fileName();
     std::vector<QString> pending{QString()};
@@ -68,7 +74,7 @@ bool walk(const QString& root, Entries& entries, QString* detail) {
         while (dirent* item = ::readdir(handle)) {
             const QString name = QFile::decodeName(item->d_name);
             if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
-            if (relative.isEmpty() && isOwnFolderName(treeName, name)) continue;
+            if ((relative.isEmpty() && isOwnFolderName(treeName, name)) || isOwnFileName(treeName, name)) continue;
             const QString path = relative.isEmpty() ? name : relative + u'/' + name;
             struct stat status {};
             if (::lstat(encoded(root + u'/' + path).constData(), &status) != 0) {
@@ -198,6 +204,31 @@ void removeOwnFolders(const QString& folder, const QString& treeName) {
     ::close(parent);
 }
 
+// Removes the new files an interrupted install left in `folder` and in every folder below it,
+// never following a link.
+void removeOwnFiles(int folder, const QString& treeName) {
+    std::vector<std::string> own;
+    std::vector<std::string> folders;
+    if (DIR* handle = ::fdopendir(::dup(folder))) {
+        while (dirent* item = ::readdir(handle)) {
+            if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0) continue;
+            struct stat status {};
+            if (isOwnFileName(treeName, QFile::decodeName(item->d_name)))
+                own.emplace_back(item->d_name);
+            else if (::fstatat(folder, item->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode))
+                folders.emplace_back(item->d_name);
+        }
+        ::closedir(handle);
+    }
+    for (const std::string& name : own) removeAt(folder, name.c_str());
+    for (const std::string& name : folders) {
+        const int below = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (below < 0) continue;
+        removeOwnFiles(below, treeName);
+        ::close(below);
+    }
+}
+
 // A fresh folder name beside or inside a tree; the folder is made (mode 0700).
 QString freshFolder(const QString& folder, const QString& prefix) {
     QByteArray pattern = encoded(folder + u'/' + prefix + QStringLiteral("XXXXXX"));
@@ -236,20 +267,100 @@ bool copyKeeping(const QString& from, const QString& to, const Entry& entry) {
     return true;
 }
 
-// A copy of one entry of the new tree (a file with its mode, or a link).
-bool copyNew(const QString& from, const QString& to, const Entry& entry, QString* detail) {
-    std::error_code code;
-    if (entry.kind == Entry::Link) {
-        const auto link = std::filesystem::read_symlink(fsPath(from), code);
-        if (code || ::symlink(link.c_str(), encoded(to).constData()) != 0)
-            return refuse(detail, QStringLiteral("can't make the link %1: %2").arg(to, errnoText(errno)));
-        return true;
+// Writes a new file in `folder` under a name of the install's own (".<tree>.new-*"), with `mode`,
+// filled by `fill`, and with its data on disk before anything renames it; its path, or empty with
+// the reason in `detail`.
+QString writeNewFile(const QString& folder, const QString& treeName, mode_t mode, const std::function<bool(int)>& fill,
+                     QString* detail) {
+    QByteArray path = encoded(folder + u'/' + newPrefix(treeName) + QStringLiteral("XXXXXX"));
+    const int out = ::mkostemp(path.data(), O_CLOEXEC);
+    if (out < 0) {
+        refuse(detail, QStringLiteral("can't write a new file in %1: %2").arg(folder, errnoText(errno)));
+        return {};
     }
-    if (entry.kind != Entry::File) return refuse(detail, QStringLiteral("can't copy %1: not a file").arg(from));
-    if (!std::filesystem::copy_file(fsPath(from), fsPath(to), code) || code)
-        return refuse(detail, QStringLiteral("can't copy %1: %2").arg(from, QString::fromStdString(code.message())));
-    ::chmod(encoded(to).constData(), entry.mode);
+    const bool written = fill(out) && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
+    const int error = errno;
+    if (::close(out) != 0 || !written) {
+        ::unlink(path.constData());
+        refuse(detail, QStringLiteral("can't write %1: %2").arg(QFile::decodeName(path), errnoText(error)));
+        return {};
+    }
+    return QFile::decodeName(path);
+}
+
+bool writeAll(int out, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(out, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
     return true;
+}
+
+bool copyData(const QString& from, int out) {
+    const int in = ::open(encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    std::vector<char> block(1 << 16);
+    bool copied = true;
+    for (;;) {
+        const ssize_t read = ::read(in, block.data(), block.size());
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) {
+            copied = read == 0;
+            break;
+        }
+        if (!writeAll(out, block.data(), static_cast<std::size_t>(read))) {
+            copied = false;
+            break;
+        }
+    }
+    const int error = errno;
+    ::close(in);
+    errno = error;
+    return copied;
+}
+
+// A link to `target` in `folder` under a name of the install's own; its path, or empty.
+QString makeNewLink(const QString& folder, const QString& treeName, const std::filesystem::path& target, QString* detail) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = folder + u'/' + newPrefix(treeName) +
+                             QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 36);
+        if (::symlink(target.c_str(), encoded(path).constData()) == 0) return path;
+        if (errno != EEXIST) break;
+    }
+    refuse(detail, QStringLiteral("can't make a new link in %1: %2").arg(folder, errnoText(errno)));
+    return {};
+}
+
+// The new tree's file or link at `from`, written beside the place it goes to in `folder`.
+QString writeNewEntry(const QString& from, const QString& folder, const QString& treeName, const Entry& entry,
+                      QString* detail) {
+    if (entry.kind == Entry::Link) {
+        std::error_code code;
+        const auto link = std::filesystem::read_symlink(fsPath(from), code);
+        if (code) {
+            refuse(detail, QStringLiteral("can't read the link %1: %2").arg(from, QString::fromStdString(code.message())));
+            return {};
+        }
+        return makeNewLink(folder, treeName, link, detail);
+    }
+    if (entry.kind != Entry::File) {
+        refuse(detail, QStringLiteral("can't copy %1: not a file").arg(from));
+        return {};
+    }
+    QString why;
+    const QString path = writeNewFile(folder, treeName, entry.mode, [&from](int out) { return copyData(from, out); }, &why);
+    if (path.isEmpty()) refuse(detail, QStringLiteral("can't copy %1: %2").arg(from, why));
+    return path;
+}
+
+void syncFolder(const QString& folder) {
+    const int handle = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) return;
+    ::fsync(handle);
+    ::close(handle);
 }
 
 bool writeList(const QString& tree, const QByteArray& list, QString* detail) {
@@ -314,15 +425,26 @@ bool swap(const QString& source, const QString& target, const Plan& plan, QStrin
     return true;
 }
 
+// In place, every path of the tree holds a whole file at every moment: each new file is written
+// beside its place under a name of the install's own and renamed over the old one, which stays
+// linked (or copied) into the backup folder until the install has finished. A kill at any moment
+// leaves the old version's program, or the new one's: the programs (files with an execute bit)
+// are replaced after every other file, and the old version's files the new one no longer has are
+// removed only after them. Until the end the list names the files of both versions, so the next
+// install replaces or removes whatever of either it finds; it removes the leftovers first.
 bool inPlace(const QString& source, const QString& target, const Plan& plan, QString* detail) {
-    const QString backup = freshFolder(target, oldPrefix(QFileInfo(target).fileName()));
+    const QString treeName = QFileInfo(target).fileName();
+    const QString backup = freshFolder(target, oldPrefix(treeName));
     if (backup.isEmpty()) return refuse(detail, QStringLiteral("cannot make a folder for the old files inside the target"));
     struct Step {
-        enum Kind { Made, MovedAside, FolderRemoved } kind;
+        // Made: nothing was there. Replaced: the old entry is linked (or copied) into the backup.
+        // MovedAside: the old entry was moved into the backup. FolderRemoved: an emptied folder.
+        enum Kind { Made, Replaced, MovedAside, FolderRemoved } kind;
         QString path;
         mode_t mode = 0755;
     };
     std::vector<Step> steps;
+    std::set<QString> changedFolders;
     const auto undo = [&]() {
         for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
             const QByteArray path = encoded(target + u'/' + step->path);
@@ -330,6 +452,7 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, QSt
             case Step::Made:
                 if (::rmdir(path.constData()) != 0) ::unlink(path.constData());
                 break;
+            case Step::Replaced:
             case Step::MovedAside:
                 ::rename(encoded(backup + u'/' + step->path).constData(), path.constData());
                 break;
@@ -348,33 +471,100 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, QSt
         struct stat status {};
         return ::lstat(encoded(target + u'/' + path).constData(), &status) == 0;
     };
+    const auto folderOf = [](const QString& path) {
+        const QString folder = QFileInfo(path).path();
+        return folder == QLatin1String(".") ? QString() : folder;
+    };
+    const auto backupFolderFor = [&](const QString& path) { return makeFolders(backup, folderOf(path), 0700); };
     const auto moveAside = [&](const QString& path) {
-        if (!makeFolders(backup, QFileInfo(path).path() == QLatin1String(".") ? QString() : QFileInfo(path).path(), 0700))
-            return false;
+        if (!backupFolderFor(path)) return false;
         if (::rename(encoded(target + u'/' + path).constData(), encoded(backup + u'/' + path).constData()) != 0) return false;
         steps.push_back({Step::MovedAside, path});
         return true;
     };
+    // The old entry stays whole at its path: a second name for it in the backup.
+    const auto keepInBackup = [&](const QString& path, const Entry& entry) {
+        if (!backupFolderFor(path)) return false;
+        const QByteArray from = encoded(target + u'/' + path);
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, encoded(backup + u'/' + path).constData(), 0) == 0) return true;
+        return copyKeeping(target + u'/' + path, backup + u'/' + path, entry);
+    };
+    // Renames the new entry `written` over `path`; the old entry there, if any, is kept in the backup first.
+    const auto putInPlace = [&](const QString& written, const QString& path, const Entry* old) -> bool {
+        if (old && !keepInBackup(path, *old)) {
+            const int error = errno;
+            ::unlink(encoded(written).constData());
+            return failure(QStringLiteral("can't keep the old %1: %2").arg(path, errnoText(error)));
+        }
+        if (::rename(encoded(written).constData(), encoded(target + u'/' + path).constData()) != 0) {
+            const int error = errno;
+            ::unlink(encoded(written).constData());
+            return failure(QStringLiteral("can't replace %1: %2").arg(path, errnoText(error)));
+        }
+        steps.push_back({old ? Step::Replaced : Step::Made, path});
+        changedFolders.insert(QFileInfo(target + u'/' + path).path());
+        return true;
+    };
+    const auto writeList = [&](const QByteArray& list) -> bool {
+        QString why;
+        const QString written = writeNewFile(target, treeName, 0644, [&list](int out) {
+            return writeAll(out, list.constData(), static_cast<std::size_t>(list.size()));
+        }, &why);
+        if (written.isEmpty()) return failure(QStringLiteral("can't write the list of files: ") + why);
+        if (::rename(encoded(written).constData(), encoded(target + u'/' + InstallChecks::fileListName()).constData()) != 0) {
+            const int error = errno;
+            ::unlink(encoded(written).constData());
+            return failure(QStringLiteral("can't write the list of files: ") + errnoText(error));
+        }
+        return true;
+    };
+
+    // First the list of both versions' files: whatever a kill leaves, the next install knows it.
     const QString listName = InstallChecks::fileListName();
+    {
+        QStringList names;
+        for (const QString& path : plan.listed) names << path;
+        for (const QString& path : QFile::decodeName(plan.list).split(u'\n', Qt::SkipEmptyParts))
+            if (!plan.listed.count(path)) names << path;
+        names.sort();
+        const auto old = plan.old.find(listName);
+        const bool there = old != plan.old.end() && exists(listName);
+        if (there && !keepInBackup(listName, old->second))
+            return failure(QStringLiteral("can't keep the old list of files: ") + errnoText(errno));
+        if (!writeList(QFile::encodeName(names.join(u'\n')) + '\n')) return false;
+        steps.push_back({there ? Step::Replaced : Step::Made, listName});
+    }
+
+    // The new tree's folders, parents first.
+    std::vector<QString> files;
+    std::vector<QString> programs;
     for (const auto& [path, entry] : plan.fresh) {
         if (path == listName) continue;
-        const auto old = plan.old.find(path);
-        const bool there = old != plan.old.end() && exists(path);
-        if (entry.kind == Entry::Folder) {
-            if (there && old->second.kind == Entry::Folder) continue;
-            if (there && !moveAside(path)) return failure(QStringLiteral("can't move %1 aside: %2").arg(path, errnoText(errno)));
-            if (::mkdir(encoded(target + u'/' + path).constData(), entry.mode) != 0)
-                return failure(QStringLiteral("can't make the folder %1: %2").arg(path, errnoText(errno)));
-            steps.push_back({Step::Made, path});
+        if (entry.kind != Entry::Folder) {
+            (entry.kind == Entry::File && (entry.mode & 0111) ? programs : files).push_back(path);
             continue;
         }
+        const auto old = plan.old.find(path);
+        const bool there = old != plan.old.end() && exists(path);
+        if (there && old->second.kind == Entry::Folder) continue;
         if (there && !moveAside(path)) return failure(QStringLiteral("can't move %1 aside: %2").arg(path, errnoText(errno)));
-        QString why;
-        if (!copyNew(source + u'/' + path, target + u'/' + path, entry, &why)) {
-            ::unlink(encoded(target + u'/' + path).constData());
-            return failure(why);
-        }
+        if (::mkdir(encoded(target + u'/' + path).constData(), entry.mode) != 0)
+            return failure(QStringLiteral("can't make the folder %1: %2").arg(path, errnoText(errno)));
         steps.push_back({Step::Made, path});
+    }
+    // Then its files and links, the programs last.
+    files.insert(files.end(), programs.begin(), programs.end());
+    for (const QString& path : files) {
+        const Entry& entry = plan.fresh.at(path);
+        const auto old = plan.old.find(path);
+        const bool there = old != plan.old.end() && exists(path);
+        // A folder where the new version has a file: it cannot stay whole, it goes aside.
+        const bool folderThere = there && old->second.kind == Entry::Folder;
+        if (folderThere && !moveAside(path)) return failure(QStringLiteral("can't move %1 aside: %2").arg(path, errnoText(errno)));
+        QString why;
+        const QString written = writeNewEntry(source + u'/' + path, QFileInfo(target + u'/' + path).path(), treeName, entry, &why);
+        if (written.isEmpty()) return failure(why);
+        if (!putInPlace(written, path, there && !folderThere ? &old->second : nullptr)) return false;
     }
     // The old version's files the new one no longer has.
     for (const QString& path : plan.listed) {
@@ -389,11 +579,10 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, QSt
         if (entry.kind != Entry::Folder || plan.fresh.count(path) || plan.keptFolders.count(path)) continue;
         if (::rmdir(encoded(target + u'/' + path).constData()) == 0) steps.push_back({Step::FolderRemoved, path, entry.mode});
     }
-    if (exists(listName) && !moveAside(listName))
-        return failure(QStringLiteral("can't replace the list of files: ") + errnoText(errno));
-    QString why;
-    if (!writeList(target, plan.list, &why)) return failure(why);
-    steps.push_back({Step::Made, listName});
+    // The new files' names on disk before the list says the install has finished.
+    for (const QString& folder : changedFolders) syncFolder(folder);
+    if (!writeList(plan.list)) return false;
+    syncFolder(target);
     if (!removeTree(backup) && detail) *detail = QStringLiteral("the old files were not fully removed: ") + backup;
     return true;
 }
@@ -404,6 +593,10 @@ void removeLeftovers(const QString& target) {
     const QFileInfo info(QFileInfo(target).absoluteFilePath());
     removeOwnFolders(info.absolutePath(), info.fileName());
     removeOwnFolders(info.absoluteFilePath(), info.fileName());
+    const int tree = ::open(encoded(info.absoluteFilePath()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (tree < 0) return;
+    removeOwnFiles(tree, info.fileName());
+    ::close(tree);
 }
 
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail) {

@@ -9,11 +9,16 @@
 // tree, with the kept files linked (or, where no hard link can be made, copied with their owner,
 // mode and times), and exchanged with the installed tree in one atomic step (where the file system
 // refuses it, two renames through ".<tree>.old-*"); the old tree is then removed.
-// In place: each file the new tree brings is copied over the old one; the files it replaces or
-// removes are kept inside the tree (".<tree>.old-*") until the copy has finished, and put back when
-// it fails part-way.
-// Either way the folders of this kind that earlier, interrupted runs left beside the tree (and
-// inside it) are removed first, without following links.
+// In place: each file the new tree brings is written beside the old one under a name of the
+// install's own (".<tree>.new-*", with its data on disk) and renamed over it, so that every path
+// holds a whole file at every moment; the old files stay linked (or copied) into a folder inside
+// the tree (".<tree>.old-*") until the install has finished, and are put back when it fails
+// part-way. The programs (files with an execute bit) are replaced after every other file, the old
+// version's files the new one no longer has are removed after them, and until the end the list
+// names the files of both versions: killed at any moment, the tree runs the old version or the
+// new one, and the next install finishes the job.
+// Either way the folders and files of these kinds that earlier, interrupted runs left beside the
+// tree and inside it are removed first, without following links.
 #pragma once
 
 #include "softwareupdate/InstallChecks.h"

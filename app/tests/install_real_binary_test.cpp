@@ -1,7 +1,9 @@
 // The application installed with "cmake --install" into temporary prefixes and run for real: the
 // installed tree (program, data folder, desktop entry, icon, marker), the data found from the
 // installed tree and from the build tree, and the install mode of the new tree's real program
-// replacing an old tree, or leaving it whole when the copy fails half-way.
+// replacing an old tree (and relaunching it), leaving it whole when the copy fails half-way, and,
+// killed at any moment of an update in place, leaving a tree that runs and that the next install
+// finishes.
 #include "installed_application.h"
 
 #include "child_process.h"
@@ -20,7 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -250,6 +255,228 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
     EXPECT_EQ(app_test::snapshot(oldTree), before);
     EXPECT_EQ(home.reported(QStringLiteral("box")).size(), 1) << home.report().join(u'\n').toStdString();
     EXPECT_THAT(home.logs().toStdString(), HasSubstr("leads out of the tree"));
+}
+
+// The update of a tree in place (a tree of the user's own in a folder the install cannot write),
+// killed at each of its renames into the tree in turn, as a logout or a power cut would end it
+// (rename_kill_injector.cpp): after each kill every path of the tree holds a whole file of the old
+// version or of the new one, the list names every file of either that is there, the program
+// starts and shows its agreement, and the next install leaves the new version whole with
+// nothing else behind.
+struct InterruptedUpdate : InstalledTree {
+    struct Row {
+        QString label;
+        const char* kill = nullptr;  // "RENAME_KILL_BEFORE" or "RENAME_KILL_AFTER"; nullptr: no kill
+        int at = 0;
+        QString apps;  // the folder holding the tree, which the install cannot write
+        QString tree;
+        QString newTree;
+        std::map<QString, QByteArray> old;
+        std::map<QString, QByteArray> fresh;
+        std::unique_ptr<ApplicationHome> home;
+        std::unique_ptr<base_test::ChildProcess> run;
+    };
+
+    void TearDown() override {
+        for (Row& row : rows) {
+            row.run.reset();
+            ::chmod(QFile::encodeName(row.apps).constData(), 0755);
+            if (row.home) row.home->endReportedProcesses();
+        }
+        InstalledTree::TearDown();
+    }
+
+    QString id() const { return app_test::applicationId(); }
+    QString eula() const { return QStringLiteral("share/%1/eula.txt").arg(id()); }
+    static QString treeName() { return QStringLiteral("Zelto Image Compressor"); }
+
+    // A tree of the old version and the new version's tree built for it, as the last row.
+    Row& addRow(const QString& label, const char* kill = nullptr, int at = 0) {
+        Row& row = rows.emplace_back();
+        row.label = label;
+        row.kill = kill;
+        row.at = at;
+        const QString folder = temp.filePath(QStringLiteral("row%1").arg(rows.size()));
+        row.apps = folder + QStringLiteral("/apps");
+        row.tree = row.apps + u'/' + treeName();
+        EXPECT_EQ(app_test::installApplication(row.tree), "");
+        EXPECT_EQ(app_test::installApplication(row.tree, folder + QStringLiteral("/package")), "");
+        row.newTree = folder + QStringLiteral("/package") + row.tree;
+        const QString data = QStringLiteral("share/") + id();
+        writeFile(QDir(row.tree).filePath(eula()), "The old version's terms.\n");
+        writeFile(QDir(row.tree).filePath(data + QStringLiteral("/only-in-old")), "gone after the update");
+        QFile list(QDir(row.tree).filePath(QStringLiteral(".application-files")));
+        EXPECT_TRUE(list.open(QIODevice::Append));
+        list.write((data + QStringLiteral("/only-in-old\n")).toUtf8());
+        list.close();
+        writeFile(QDir(row.tree).filePath(data + QStringLiteral("/user-file")), "the user's own");
+        writeFile(QDir(row.newTree).filePath(eula()), "The new version's terms.\n");
+        writeFile(QDir(row.newTree).filePath(data + QStringLiteral("/only-in-new")), "the new version's own file");
+        row.old = app_test::snapshot(row.tree);
+        row.fresh = app_test::snapshot(row.newTree);
+        EXPECT_EQ(::chmod(QFile::encodeName(row.apps).constData(), 0555), 0);
+        row.home = std::make_unique<ApplicationHome>();
+        return row;
+    }
+
+    // The install mode of the row's new tree, run by the owner of the tree, who cannot write the
+    // folder holding it: this user, or root without its capabilities (with them root writes any
+    // folder, and the tree would be swapped in instead).
+    void startInstall(Row& row, bool injected) {
+        QProcessEnvironment environment = row.home->environment();
+        if (injected) {
+            environment.insert(QStringLiteral("LD_PRELOAD"),
+                               environment.value(QStringLiteral("LD_PRELOAD")) + QStringLiteral(" " RENAME_KILL_INJECTOR));
+            environment.insert(QStringLiteral("RENAME_KILL_TREE"), row.tree);
+            environment.insert(QStringLiteral("RENAME_KILL_LOG"), row.home->path() + QStringLiteral("/renames"));
+            if (row.kill) environment.insert(QString::fromLatin1(row.kill), QString::number(row.at));
+        }
+        QString program = QDir(row.newTree).filePath(QStringLiteral("bin/") + app_test::programName());
+        QStringList arguments{QStringLiteral("--suinstall=") + row.tree, QStringLiteral("--sunolaunch=true")};
+        if (::geteuid() == 0) {
+            arguments = QStringList{QStringLiteral("--bounding-set=-all"), QStringLiteral("--inh-caps=-all"), QStringLiteral("--"),
+                                    program} + arguments;
+            program = QStringLiteral("/usr/bin/setpriv");
+        }
+        row.run = std::make_unique<base_test::ChildProcess>(program, arguments, environment);
+    }
+
+    // What the install leaves when it completes: the new version's files and the user's own.
+    std::map<QString, QByteArray> completed(const Row& row) const {
+        auto expected = withoutList(row.fresh);
+        const QString userFile = QStringLiteral("share/%1/user-file").arg(id());
+        expected[userFile] = row.old.at(userFile);
+        return expected;
+    }
+
+    static std::map<QString, QByteArray> withoutList(std::map<QString, QByteArray> tree) {
+        tree.erase(QStringLiteral(".application-files"));
+        return tree;
+    }
+
+    // Whether the name is one the install makes for itself inside the tree.
+    static bool leftover(const QString& name) {
+        const QString own = u'.' + treeName();
+        for (const QString& part : name.split(u'/'))
+            if (part.startsWith(own + QStringLiteral(".new-")) || part.startsWith(own + QStringLiteral(".old-"))) return true;
+        return false;
+    }
+
+    // The paths of the tree that hold neither the old nor the new version's entry (an entry only
+    // one version has may be missing), and the files of either version there that its list does
+    // not name; the list itself and the install's own leftovers aside.
+    static QStringList faults(const Row& row) {
+        QStringList found;
+        const auto now = app_test::snapshot(row.tree);
+        const auto holds = [](const std::map<QString, QByteArray>& tree, const QString& name, const QByteArray& entry) {
+            const auto at = tree.find(name);
+            return at != tree.end() && at->second == entry;
+        };
+        for (const auto& [name, entry] : now) {
+            if (leftover(name) || name == QLatin1String(".application-files")) continue;
+            if (!holds(row.old, name, entry) && !holds(row.fresh, name, entry)) found << name + QStringLiteral(": ") + entry.left(60);
+        }
+        for (const auto& [name, entry] : row.old)
+            if (row.fresh.count(name) && !now.count(name)) found << name + QStringLiteral(" is missing");
+        const QStringList listed = QString::fromUtf8(now.count(QStringLiteral(".application-files"))
+                                                         ? now.at(QStringLiteral(".application-files"))
+                                                         : QByteArray())
+                                       .section(u' ', 1)
+                                       .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList oldListed = QString::fromUtf8(row.old.at(QStringLiteral(".application-files")))
+                                          .section(u' ', 1)
+                                          .split(u'\n', Qt::SkipEmptyParts);
+        for (const auto& [name, entry] : now) {
+            const bool file = !entry.endsWith("<dir>");
+            const bool ofAVersion = (row.fresh.count(name) && file) || oldListed.contains(name);
+            if (ofAVersion && !leftover(name) && !listed.contains(name)) found << name + QStringLiteral(" is not on the list");
+        }
+        return found;
+    }
+
+    // For each row, `start` and, once a few later rows have started, `finish` (which waits for the
+    // row's process): a few rows run at once.
+    static void inTurn(const std::vector<Row*>& turn, const std::function<void(Row&)>& start,
+                       const std::function<void(Row&)>& finish) {
+        constexpr std::size_t atOnce = 4;
+        for (std::size_t i = 0; i < turn.size() + atOnce; ++i) {
+            if (i >= atOnce && i - atOnce < turn.size()) {
+                SCOPED_TRACE(turn[i - atOnce]->label.toStdString());
+                finish(*turn[i - atOnce]);
+            }
+            if (i < turn.size()) start(*turn[i]);
+        }
+    }
+
+    std::deque<Row> rows;  // a row stays where it is while others are added
+};
+
+TEST_F(InterruptedUpdate, KilledAtAnyRenameTheTreeRunsAndTheNextInstallFinishes) {
+    const QString program = QStringLiteral("bin/") + app_test::programName();
+    // A whole install, its renames into the tree written down: the kill points.
+    Row& whole = addRow(QStringLiteral("not killed"));
+    startInstall(whole, true);
+    ASSERT_TRUE(whole.run->waitForFinished(90000)) << whole.home->report().join(u'\n').toStdString();
+    ASSERT_EQ(whole.run->process().exitCode(), 0) << whole.home->logs().right(3000).toStdString();
+    EXPECT_THAT(whole.home->logs().toStdString(), HasSubstr("(in place)"));
+    EXPECT_EQ(withoutList(app_test::snapshot(whole.tree)), completed(whole));
+    EXPECT_EQ(app_test::entries(whole.apps), QStringList{treeName()});
+    const QByteArray finalList = readFile(QDir(whole.tree).filePath(QStringLiteral(".application-files")));
+    QStringList renames = QString::fromUtf8(readFile(whole.home->path() + QStringLiteral("/renames"))).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& path : renames) path = QDir(whole.tree).relativeFilePath(path);
+    // Every file the new version brings is renamed into place, the program last; after it only the
+    // old version's files it no longer has go (into the backup) and the list is written.
+    for (const auto& [name, entry] : whole.fresh) {
+        if (!entry.endsWith("<dir>")) {
+            EXPECT_TRUE(renames.contains(name)) << name.toStdString();
+        }
+    }
+    const qsizetype programAt = renames.indexOf(program);
+    ASSERT_GE(programAt, 0) << renames.join(u'\n').toStdString();
+    for (const QString& after : renames.mid(programAt + 1))
+        EXPECT_TRUE(after == QLatin1String(".application-files") || leftover(after)) << renames.join(u'\n').toStdString();
+    const int renameCount = int(renames.size());
+
+    // Killed right before each rename and right after it.
+    for (int k = 1; k <= renameCount; ++k) {
+        addRow(QStringLiteral("killed before rename %1 (%2)").arg(k).arg(renames.at(k - 1)), "RENAME_KILL_BEFORE", k);
+        addRow(QStringLiteral("killed after rename %1 (%2)").arg(k).arg(renames.at(k - 1)), "RENAME_KILL_AFTER", k);
+    }
+    std::vector<Row*> killed;
+    for (Row& row : rows)
+        if (row.kill) killed.push_back(&row);
+    inTurn(killed, [this](Row& row) { startInstall(row, true); }, [](Row& row) {
+        ASSERT_TRUE(row.run->waitForFinished(120000));
+        EXPECT_EQ(row.run->process().exitStatus(), QProcess::CrashExit) << row.home->logs().right(3000).toStdString();
+        const QStringList found = faults(row);
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    });
+
+    // The program starts: the agreement it shows is the one in the tree, old or new.
+    inTurn(killed, [&program](Row& row) {
+        row.run = std::make_unique<base_test::ChildProcess>(QDir(row.tree).filePath(program), QStringList(),
+                                                            row.home->environment());
+    }, [this](Row& row) {
+        const qint64 pid = row.run->process().processId();
+        ASSERT_TRUE(row.run->waitForFinished(120000));
+        EXPECT_EQ(row.run->process().exitStatus(), QProcess::NormalExit);
+        const QString terms = QString::fromUtf8(readFile(QDir(row.tree).filePath(eula()))).section(u'\n', 0, 0);
+        EXPECT_TRUE(terms == QLatin1String("The old version's terms.") || terms == QLatin1String("The new version's terms."))
+            << terms.toStdString();
+        EXPECT_EQ(row.home->reportedBy(pid, QStringLiteral("agreement")), QStringList{terms})
+            << row.home->report().join(u'\n').toStdString();
+    });
+
+    // The update, offered again, finishes and leaves nothing behind.
+    inTurn(killed, [this](Row& row) { startInstall(row, false); }, [this, &finalList](Row& row) {
+        ASSERT_TRUE(row.run->waitForFinished(120000));
+        EXPECT_EQ(row.run->process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(row.run->process().exitCode(), 0) << row.home->logs().right(3000).toStdString();
+        EXPECT_EQ(row.home->reported(QStringLiteral("box")), QStringList());
+        EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), completed(row));
+        EXPECT_EQ(readFile(QDir(row.tree).filePath(QStringLiteral(".application-files"))), finalList);
+        EXPECT_EQ(app_test::entries(row.apps), QStringList{treeName()});
+    });
 }
 
 // A user's own tree in a folder only root can write, updated by the user with umask 002 (the

@@ -824,24 +824,35 @@ TEST(Installer, InPlaceAFailureHalfWayRestoresTheOldTree) {
     EXPECT_EQ(siblings(temp.path()), (QStringList{"app", "new"}));
 }
 
-// Folders that an interrupted install left beside the tree are removed by the next one; a link
+// Folders that an interrupted install left beside the tree, and the old files and new files it
+// left inside it (in place), are removed by the next one, whichever way it writes the tree; a link
 // among them is removed as a link, and nothing it points to is touched.
 TEST(Installer, TheNextInstallRemovesLeftoversWithoutFollowingLinks) {
-    QTemporaryDir temp;
-    const QString target = temp.filePath("app");
-    const QString source = temp.filePath("new/app");
-    makeTree(target, {{"bin/app", "old"}});
-    makeTree(source, {{"bin/app", "new"}});
-    makeTree(temp.filePath("precious"), {{"file", "must stay"}}, QString());
-    makeTree(temp.filePath(".app.staging-abc123"), {{"bin/app", "a half-made copy"}}, QString());
-    makeTree(temp.filePath(".app.old-def456"), {{"bin/app", "an old tree"}}, QString());
-    ASSERT_TRUE(QFile::link(temp.filePath("precious"), temp.filePath(".app.old-def456/inner-link")));
-    ASSERT_TRUE(QFile::link(temp.filePath("precious"), temp.filePath(".app.old-ghi789")));
-    makeTree(temp.filePath(".other.old-1"), {{"x", "another tree's"}}, QString());
-    QString detail;
-    ASSERT_TRUE(Installer::replaceTree(source, target, kId, &detail).first) << detail.toStdString();
-    EXPECT_EQ(siblings(temp.path()), (QStringList{".other.old-1", "app", "new", "precious"}));
-    EXPECT_EQ(snapshot(temp.filePath("precious"))["file"], "must stay");
+    for (const auto method : {InstallChecks::Swap, InstallChecks::InPlace}) {
+        SCOPED_TRACE(method == InstallChecks::Swap ? "swap" : "in place");
+        QTemporaryDir temp;
+        const QString target = temp.filePath("app");
+        const QString source = temp.filePath("new/app");
+        makeTree(target, {{"bin/app", "old"}, {"share/data", "old data"}, {"share/.other.new-1", "another tree's name"}});
+        makeTree(source, {{"bin/app", "new"}, {"share/data", "new data"}});
+        makeTree(temp.filePath("precious"), {{"file", "must stay"}}, QString());
+        makeTree(temp.filePath(".app.staging-abc123"), {{"bin/app", "a half-made copy"}}, QString());
+        makeTree(temp.filePath(".app.old-def456"), {{"bin/app", "an old tree"}}, QString());
+        ASSERT_TRUE(QFile::link(temp.filePath("precious"), temp.filePath(".app.old-def456/inner-link")));
+        ASSERT_TRUE(QFile::link(temp.filePath("precious"), temp.filePath(".app.old-ghi789")));
+        makeTree(temp.filePath(".other.old-1"), {{"x", "another tree's"}}, QString());
+        makeTree(target + "/.app.old-jkl012", {{"bin/app", "the old program, kept while it was replaced"}}, QString());
+        writeFile(target + "/bin/.app.new-mno345", "a new program, half written");
+        writeFile(target + "/share/.app.new-pqr678", "new data, written in full");
+        ASSERT_TRUE(QFile::link(temp.filePath("precious"), target + "/share/.app.new-stu901"));
+        QString detail;
+        ASSERT_TRUE(SoftwareUpdate::TreeReplace::replace(source, target, method, &detail)) << detail.toStdString();
+        EXPECT_EQ(siblings(temp.path()), (QStringList{".other.old-1", "app", "new", "precious"}));
+        EXPECT_EQ(snapshot(temp.filePath("precious"))["file"], "must stay");
+        auto expected = snapshot(source);
+        expected["share/.other.new-1"] = "another tree's name";
+        EXPECT_EQ(withoutList(snapshot(target)), expected);
+    }
 }
 
 }  // namespace
