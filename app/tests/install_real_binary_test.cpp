@@ -5,6 +5,7 @@
 #include "installed_application.h"
 
 #include "child_process.h"
+#include "throwaway_accounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,10 +230,11 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
 // user's folders are then writable by the user's own group): the new tree is copied over the old
 // one in place, as that user.
 TEST_F(InstallMode, TheUsersTreeInAFolderOnlyRootCanWriteIsUpdatedInPlaceWithUmask002) {
-    if (::geteuid() != 0) GTEST_SKIP() << "this row runs the install as a second user (cloudsdk): run as root";
-    ASSERT_NE(::getpwuid(1000), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
-    constexpr uid_t user = 1000;
-    constexpr gid_t group = 1000;
+    if (::geteuid() != 0) GTEST_SKIP() << "this row runs the install as a second user: run as root";
+    velmora::test::ThrowawayAccounts accounts;
+    const auto account = accounts.add();
+    const uid_t user = account.uid;
+    const gid_t group = account.group;
     ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
     const auto chownTree = [](const QString& root, uid_t owner, gid_t ownerGroup, bool groupWritable) {
         std::vector<QString> paths{root};

@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "nginx_server.h"
+#include "throwaway_accounts.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -27,7 +28,6 @@
 #include <csignal>
 #include <memory>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,9 +271,6 @@ sys.stderr.write(answer['output'])
 sys.exit(answer['status'])
 )";
 
-constexpr uid_t secondUser = 1000;  // "cloudsdk"
-constexpr gid_t secondGroup = 1000;
-
 void changeOwner(const QString& root, uid_t user, gid_t group) {
     ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), user, group), 0) << root.toStdString();
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -291,8 +288,13 @@ void changeOwner(const QString& root, uid_t user, gid_t group) {
 //   application keeps running; a dismissed dialog shows nothing and the application keeps running.
 TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "these rows run the application as a second user (cloudsdk) over trees of root: run as root";
-    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
+        GTEST_SKIP() << "these rows run the application as a second user over trees of root: run as root";
+    // The user, and another one who owns a program in a tree of root's.
+    velmora::test::ThrowawayAccounts accounts;
+    const auto account = accounts.add();
+    const auto another = accounts.add();
+    const uid_t secondUser = account.uid;
+    const gid_t secondGroup = account.group;
     ASSERT_TRUE(temp.isValid());
     ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
     const QString id = app_test::applicationId();
@@ -356,7 +358,8 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         appendToList(row.tree, QStringLiteral("share/%1/only-in-old").arg(id));
         if (row.ownTree) changeOwner(row.tree, secondUser, secondGroup);
         if (row.programOfAnotherUser)
-            changeOwner(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()), 65534, 65534);
+            changeOwner(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()), another.uid,
+                        another.group);
 
         row.home = std::make_unique<ApplicationHome>();
         row.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);

@@ -2,6 +2,7 @@
 // that is not an installation of this application, a copy failing half-way, and the install
 // run with its signals and the prepared relaunch.
 #include "archive_fixtures.h"
+#include "throwaway_accounts.h"
 
 #include "softwareupdate/InstallChecks.h"
 #include "softwareupdate/Installer.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -522,10 +524,6 @@ TEST_F(PackageHandOff, InstallModeSwapsInTheCheckedPackage) {
     }
 }
 
-constexpr uid_t secondUser = 1000;  // "cloudsdk"
-constexpr gid_t secondGroup = 1000;
-constexpr gid_t sharedGroup = 100;  // "users": the second user is not alone in it
-
 QByteArray listOf(const QStringList& names) { return names.join(u'\n').toUtf8() + "\n"; }
 
 void changeOwner(const QString& root, uid_t user, gid_t group) {
@@ -544,14 +542,35 @@ void groupWritable(const QString& root) {
     }
 }
 
-#define REQUIRE_ROOT_FOR_OTHER_USERS()                                                                        \
-    if (::geteuid() != 0) GTEST_SKIP() << "giving files to a second user (cloudsdk) and to root needs root; " \
-                                          "run the test as root for these rows";                             \
-    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";          \
-    ASSERT_NE(::getgrgid(sharedGroup), nullptr) << "the group users (gid 100) is missing"
+// Tests that give files to other users than root: two throwaway accounts, the second user (with a
+// group of its own) and a third whose group the second user shares. One pair for all the tests of
+// the process: the checks remember which groups are a user's own for the life of the process.
+struct InstallChecksAsUsers : testing::Test {
+    static void SetUpTestSuite() {
+        if (::geteuid() != 0) return;
+        try {
+            accounts.emplace();
+            third = accounts->add();
+            second = accounts->add({third.group});
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    }
+    static void TearDownTestSuite() { accounts.reset(); }
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "giving files to other users than root needs root; run the test as root for these rows";
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    static inline std::optional<velmora::test::ThrowawayAccounts> accounts;
+    static inline velmora::test::ThrowawayAccounts::Account second, third;
+    static inline std::string failure;
+};
 
-TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
-    REQUIRE_ROOT_FOR_OTHER_USERS();
+TEST_F(InstallChecksAsUsers, OwnersAndModesOfWhatIsInstalled) {
+    const uid_t secondUser = second.uid;
+    const gid_t secondGroup = second.group;
+    const gid_t sharedGroup = third.group;
     struct Case {
         const char* label;
         std::function<void(const QString& above, const QString& tree)> arrange;
@@ -560,35 +579,35 @@ TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
     };
     const std::vector<Case> cases = {
         {"umask 002 for the second user: the group is the user's own",
-         [](const QString& above, const QString& tree) {
+         [&](const QString& above, const QString& tree) {
              changeOwner(above, secondUser, secondGroup);
              groupWritable(above);
              (void)tree;
          },
          secondUser, nullptr},
-        {"umask 002 for root: root's own group", [](const QString& above, const QString&) { groupWritable(above); }, 0,
+        {"umask 002 for root: root's own group", [&](const QString& above, const QString&) { groupWritable(above); }, 0,
          nullptr},
         {"writable by a group the user does not have alone",
-         [](const QString& above, const QString&) {
+         [&](const QString& above, const QString&) {
              changeOwner(above, secondUser, sharedGroup);
              groupWritable(above);
          },
          secondUser, "writable by the group"},
         {"root's tree writable by the second user's group",
-         [](const QString&, const QString& tree) {
+         [&](const QString&, const QString& tree) {
              changeOwner(tree, 0, secondGroup);
              groupWritable(tree);
          },
          0, "writable by the group"},
         {"a file writable by everyone",
-         [](const QString&, const QString& tree) { ::chmod(QFile::encodeName(tree + "/bin/app").constData(), 0666); }, 0,
+         [&](const QString&, const QString& tree) { ::chmod(QFile::encodeName(tree + "/bin/app").constData(), 0666); }, 0,
          "writable by other users"},
-        {"a file of another user", [](const QString&, const QString& tree) { changeOwner(tree + "/bin/app", 65534, 65534); },
+        {"a file of another user", [&](const QString&, const QString& tree) { changeOwner(tree + "/bin/app", third.uid, third.group); },
          0, "belongs to another user"},
         {"a sticky folder everyone can write above",
-         [](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 01777); }, 0, nullptr},
+         [&](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 01777); }, 0, nullptr},
         {"a folder everyone can write above",
-         [](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 0777); }, 0,
+         [&](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 0777); }, 0,
          "writable by other users"},
     };
     for (const Case& c : cases) {
@@ -658,8 +677,9 @@ TEST(InstallChecks, APrivateGroupIsOneTheAccountsShowToBeTheUsersAlone) {
     }
 }
 
-TEST(InstallChecks, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
-    REQUIRE_ROOT_FOR_OTHER_USERS();
+TEST_F(InstallChecksAsUsers, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
+    const uid_t secondUser = second.uid;
+    const gid_t secondGroup = second.group;
     struct Case {
         const char* label;
         std::function<void(const QString& folder, const QString& program)> arrange;
@@ -667,13 +687,13 @@ TEST(InstallChecks, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
     };
     const std::vector<Case> cases = {
         {"root's program in root's folders", [](const QString&, const QString&) {}, nullptr},
-        {"the program belongs to the user", [](const QString&, const QString& program) { changeOwner(program, secondUser, secondGroup); },
+        {"the program belongs to the user", [&](const QString&, const QString& program) { changeOwner(program, secondUser, secondGroup); },
          "does not belong to root"},
-        {"a folder above belongs to the user", [](const QString& folder, const QString&) {
+        {"a folder above belongs to the user", [&](const QString& folder, const QString&) {
              ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), secondUser, secondGroup), 0);
          },
          "does not belong to root"},
-        {"a folder above is writable by the user's group", [](const QString& folder, const QString&) {
+        {"a folder above is writable by the user's group", [&](const QString& folder, const QString&) {
              ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), 0, secondGroup), 0);
              ::chmod(QFile::encodeName(folder).constData(), 0775);
          },
