@@ -728,6 +728,80 @@ TEST_F(InstallChecksAsUsers, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
     }
 }
 
+// Runs setfacl with `arguments`; its complaint, empty when it succeeded.
+QString setfacl(const QStringList& arguments) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("setfacl"), arguments);
+    if (!run.waitForFinished(30000)) return QStringLiteral("setfacl did not run: ") + run.errorString();
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? QString()
+                                                                           : QString::fromLocal8Bit(run.readAll()) + u' ';
+}
+
+// An access control list counts as the mode: a named user or group that may write (within the
+// list's mask) a folder on the way or the program must be one the check trusts, for the run with
+// rights (root alone) and for the user's own checks (root and the user, the user's own group).
+TEST_F(InstallChecksAsUsers, AnAccessControlListCountsAsTheMode) {
+    QTemporaryDir probe;
+    const QString refused = setfacl({"-m", "u:0:r", probe.path()});
+    if (refused.contains(QLatin1String("Operation not supported")))
+        GTEST_SKIP() << "the file system of " << probe.path().toStdString() << " keeps no access control lists";
+    ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+
+    struct Entry {
+        const char* label;
+        QString entries;  // setfacl's -m argument
+        bool root, user;  // accepted by the run with rights, by the second user's checks
+        gid_t group = 0;  // the owning group given first
+    };
+    const QString thirdUser = QString::number(third.uid), thirdGroup = QString::number(third.group);
+    const QString secondUser = QString::number(second.uid), secondGroup = QString::number(second.group);
+    const std::vector<Entry> entries = {
+        {"another user may write", "u:" + thirdUser + ":rwx", false, false},
+        {"another user may read", "u:" + thirdUser + ":r-x", true, true},
+        {"another user's write is masked", "u:" + thirdUser + ":rwx,m::r-x", true, true},
+        {"a group the user shares may write", "g:" + thirdGroup + ":rwx", false, false},
+        {"the user may write", "u:" + secondUser + ":rwx", false, true},
+        {"the user's own group may write", "g:" + secondGroup + ":rwx", false, true},
+        // The mode's group bits show the mask: the owning group's own entry says it may only read.
+        {"root may write, the owning group another user shares may read", "u:0:rwx,g::r-x", true, true, third.group},
+    };
+    const std::vector<std::pair<const char*, QString>> targets = {
+        {"the folder holding the tree", "above/apps"}, {"a folder above it", "above"}, {"the program", "above/apps/tree/bin/app"}};
+    for (const auto& [where, relative] : targets) {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(std::string(entry.label) + " on " + where);
+            QTemporaryDir temp;
+            ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+            const QString tree = temp.filePath("above/apps/tree");
+            makeTree(tree, {{"bin/app", "program"}});
+            const QString program = tree + "/bin/app";
+            const QString target = temp.filePath(relative);
+            if (entry.group) {
+                ASSERT_EQ(::lchown(QFile::encodeName(target).constData(), 0, entry.group), 0);
+            }
+            const QString failure = setfacl({"-m", entry.entries, target});
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+            QString detail;
+            EXPECT_EQ(InstallChecks::rootOnly(program, &detail), entry.root) << detail.toStdString();
+            if (!entry.root) {
+                EXPECT_THAT(detail.toStdString(), testing::HasSubstr("through its access control list"));
+            }
+            detail.clear();
+            EXPECT_EQ(InstallChecks::writableOnlyBy(tree, second.uid, &detail), entry.user) << detail.toStdString();
+            if (!entry.user) {
+                EXPECT_THAT(detail.toStdString(), testing::HasSubstr("through its access control list"));
+            }
+            // Opened folder by folder, as a package is, the open folders' and file's lists count.
+            detail.clear();
+            const int opened = InstallChecks::openPackage(program, second.uid, &detail);
+            EXPECT_EQ(opened >= 0, entry.user) << detail.toStdString();
+            if (opened >= 0) ::close(opened);
+        }
+    }
+}
+
 // A link may point anywhere inside the tree it is installed with, never out of it, even when it
 // stays inside the folder the package was unpacked into.
 TEST(Installer, RefusesLinksLeavingTheTree) {
