@@ -134,7 +134,7 @@ struct InstallMode : InstalledTree {
     void SetUp() override {
         InstalledTree::SetUp();
         oldTree = prefix(QStringLiteral("old tree"));
-        // The new version is built for the same prefix, as update packages are.
+        // The new version is built for the same prefix (a package may be built for any).
         ASSERT_EQ(app_test::installApplication(oldTree), "");
         ASSERT_EQ(app_test::installApplication(oldTree, prefix(QStringLiteral("update"))), "");
         newTree = prefix(QStringLiteral("update")) + oldTree;

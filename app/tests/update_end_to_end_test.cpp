@@ -307,6 +307,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     const QString newTree = staging + packagePrefix;
     writeFile(QDir(newTree).filePath(QStringLiteral("share/%1/only-in-new").arg(id)), "the new version's own file");
     const auto expected = withoutList(app_test::snapshot(newTree));
+    const QString entryName = QStringLiteral("share/applications/%1.desktop").arg(id);
 
     velmora::test::NginxServer nginx;
     QString digest;
@@ -331,6 +332,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         const char* box;        // a part of the failure box's text; nullptr: no box
         bool programOfAnotherUser = false;  // root's tree, but its program is another user's
         // Filled while running.
+        QByteArray entry = {};  // the desktop entry "cmake --install" wrote for the tree
         std::unique_ptr<ApplicationHome> home = {};
         QString folder = {};
         QString tree = {};
@@ -353,6 +355,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         const QString apps = row.folder + QStringLiteral("/apps");
         row.tree = apps + u'/' + treeName;
         ASSERT_EQ(app_test::installApplication(row.tree), "");
+        row.entry = app_test::snapshot(row.tree)[entryName];
         // Installed by the version before: the marker, its list and a file of its own it no longer has.
         writeFile(QDir(row.tree).filePath(QStringLiteral("share/%1/only-in-old").arg(id)), "the old version's own file");
         appendToList(row.tree, QStringLiteral("share/%1/only-in-old").arg(id));
@@ -428,7 +431,10 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
                 EXPECT_GE(gone, 0) << report();
                 EXPECT_GT(started, gone) << report();
                 EXPECT_EQ(user, QStringLiteral("user %1").arg(secondUser));
-                EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), expected);
+                // The new version's files, with the desktop entry written for the tree, not for the package.
+                auto wanted = expected;
+                wanted[entryName] = row.entry;
+                EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), wanted);
                 EXPECT_EQ(app_test::entries(row.folder + QStringLiteral("/apps")), QStringList{treeName});
                 EXPECT_FALSE(app_test::entries(row.tree).join(u' ').contains(QStringLiteral(".old-")));
                 QFileInfo program(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()));

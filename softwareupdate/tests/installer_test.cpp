@@ -257,9 +257,15 @@ TEST(Installer, InstallFailuresQuitWithTheError) {
 
 namespace {
 
-// Installs the probe's tree at `prefix` with "cmake --install", as the application's is installed.
-void installProbeTree(const QString& prefix) {
+// Installs the probe's tree at `prefix` with "cmake --install", as the application's is installed;
+// with `staging`, below that folder (DESTDIR), as a package for `prefix` is made.
+void installProbeTree(const QString& prefix, const QString& staging = QString()) {
     QProcess install;
+    if (!staging.isEmpty()) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESTDIR"), staging);
+        install.setProcessEnvironment(environment);
+    }
     install.start(QStringLiteral(CMAKE_COMMAND),
                   {"--install", QStringLiteral(BUILD_TREE), "--component", "softwareupdate-probe", "--prefix", prefix});
     ASSERT_TRUE(install.waitForFinished(60000));
@@ -327,7 +333,9 @@ TEST(Installer, InstallModeEndToEnd) {
         list.write("share/com.example.compressor/old-only\n");
     }
     writeFile(QDir(newTree).filePath("share/com.example.compressor/version"), "2");
-    const auto expected = withoutList(snapshot(newTree));
+    auto expected = withoutList(snapshot(newTree));
+    // The new tree was installed elsewhere: its desktop entry is the one written for the old place.
+    expected["share/applications/com.example.compressor.desktop"] = entry;
     const QString report = temp.filePath("report");
 
     QProcess running;
@@ -349,6 +357,45 @@ TEST(Installer, InstallModeEndToEnd) {
                 testing::HasSubstr("share/com.example.compressor/version\n"));
     EXPECT_EQ(siblings(temp.path()), (QStringList{"old \"app\" $(touch pwned) 'x'", "report", "update"}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
+}
+
+// The desktop entry of a tree after an update is the one "cmake --install" writes for the tree's
+// own prefix, whatever prefix the package was built for: the new tree's program in install mode
+// over trees whose prefixes the entry has to quote.
+TEST(Installer, AfterAnUpdateTheDesktopEntryNamesTheInstalledTree) {
+    QTemporaryDir temp;
+    const QString entryName = QStringLiteral("share/applications/com.example.compressor.desktop");
+    const QString built = QStringLiteral("/opt/com.example.compressor");
+    const QString staging = temp.filePath("package");
+    installProbeTree(built, staging);
+    const QString newTree = staging + built;
+    const QByteArray packaged = readFile(QDir(newTree).filePath(entryName));
+    ASSERT_THAT(packaged.toStdString(), testing::HasSubstr(("Exec=\"" + built + "/bin/" PROBE_PROGRAM "\" %u\n").toStdString()));
+
+    const std::vector<std::pair<const char*, QString>> prefixes = {
+        {"plain", "plain"},
+        {"a blank", "with blank"},
+        {"quotes", "it's \"quoted\""},
+        {"a dollar sign and backquotes", "$HOME `id`"},
+    };
+    for (const auto& [label, name] : prefixes) {
+        SCOPED_TRACE(label);
+        const QString tree = temp.filePath("trees/" + name);
+        installProbeTree(tree);
+        const QByteArray expected = readFile(QDir(tree).filePath(entryName));
+        const QFile::Permissions mode = QFileInfo(QDir(tree).filePath(entryName)).permissions();
+        ASSERT_NE(expected, packaged);
+
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QDir(newTree).filePath("bin/" PROBE_PROGRAM), {"--suinstall=" + tree, "--sunolaunch=true"});
+        ASSERT_TRUE(install.waitForFinished(30000));
+        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+        EXPECT_EQ(readFile(QDir(tree).filePath(entryName)), expected);
+        EXPECT_EQ(QFileInfo(QDir(tree).filePath(entryName)).permissions(), mode);
+        EXPECT_EQ(siblings(QDir(tree).filePath("share/applications")), QStringList{"com.example.compressor.desktop"});
+        EXPECT_EQ(readFile(QDir(newTree).filePath(entryName)), packaged);
+    }
 }
 
 }  // namespace
