@@ -3,13 +3,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -93,6 +98,41 @@ bool leftByAGoneRun(const std::string& name) {
   return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// The processes whose real, effective or saved user is `uid`.
+std::vector<pid_t> processesOf(uid_t uid) {
+  std::vector<pid_t> found;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = ::readdir(proc)) {
+    const std::string name = entry->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream status("/proc/" + name + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.compare(0, 4, "Uid:") != 0) continue;
+      std::istringstream ids(line.substr(4));
+      uid_t real = 0, effective = 0, saved = 0;
+      ids >> real >> effective >> saved;
+      if (ids && (real == uid || effective == uid || saved == uid)) found.push_back(std::stoi(name));
+      break;
+    }
+  }
+  ::closedir(proc);
+  return found;
+}
+
+// Ends what a run killed before its destructor left running as one of its accounts (userdel
+// refuses an account that still runs something), waiting a few seconds for them to go.
+void endProcessesOf(const std::string& account) {
+  const passwd* entry = ::getpwnam(account.c_str());
+  if (!entry) return;
+  const uid_t uid = entry->pw_uid;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (auto left = processesOf(uid); !left.empty() && std::chrono::steady_clock::now() < until; left = processesOf(uid)) {
+    for (const pid_t pid : left) ::kill(pid, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 // userdel, then groupdel for the group of the same name where it is still there; complaints go to
 // standard error, as a destructor must not throw.
 void remove(const std::string& name) {
@@ -123,7 +163,10 @@ ThrowawayAccounts::ThrowawayAccounts() {
     if (leftByAGoneRun(entry->gr_name)) stale.push_back(entry->gr_name);
   ::endgrent();
   // Accounts first: a group that is still an account's primary group cannot be removed.
-  for (const auto& name : stale) remove(name);
+  for (const auto& name : stale) {
+    endProcessesOf(name);
+    remove(name);
+  }
 }
 
 ThrowawayAccounts::~ThrowawayAccounts() {

@@ -3,8 +3,9 @@
 // test must run as root) with a group of its own that no other account has, no home folder and no
 // login shell, and is named "velmora-test-<pid>-<n>" so that nothing of the machine is ever taken
 // for one. The owner's destructor removes its accounts and their groups (userdel, groupdel), also
-// when the test fails; what a run killed before its destructor left is removed when the next owner
-// is made, once the process named in it is gone.
+// when the test fails; what a run killed before its destructor left (and what that run's children
+// still run as its accounts) is removed when the next owner is made, once the process named in it
+// is gone.
 #pragma once
 
 #include <sys/types.h>
