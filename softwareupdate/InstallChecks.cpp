@@ -9,9 +9,11 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -145,15 +147,96 @@ bool InstallChecks::readPrivateGroup(gid_t group, uid_t user) {
     return alone;
 }
 
+namespace {
+
+// An entry of a POSIX access control list, as the kernel keeps the list in the attribute
+// "system.posix_acl_access": a version (2) in 4 bytes, then 8 bytes an entry: the tag and the
+// permissions in 2 bytes each, the user or group id in 4, all little-endian.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+};
+constexpr std::uint16_t namedUser = 0x02, owningGroup = 0x04, namedGroup = 0x08, mask = 0x10;
+constexpr std::uint16_t writePermission = 0x02;
+
+std::uint32_t littleEndian(const unsigned char* at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | at[i];
+    return value;
+}
+
+// The entry's access list, read from the open `descriptor` or, without one, from `path` (never
+// through a link); empty where it has none beyond its mode or the file system keeps none. False
+// with the reason when it cannot be read.
+bool readAccessList(int descriptor, const QString& path, std::vector<AccessEntry>* entries, QString* why) {
+    static constexpr char attribute[] = "system.posix_acl_access";
+    const QByteArray name = QFile::encodeName(path);
+    const auto read = [&](void* into, std::size_t size) {
+        return descriptor >= 0 ? ::fgetxattr(descriptor, attribute, into, size)
+                               : ::lgetxattr(name.constData(), attribute, into, size);
+    };
+    std::vector<unsigned char> data;
+    for (;;) {
+        ssize_t size = read(nullptr, 0);
+        if (size >= 0) {
+            data.resize(static_cast<std::size_t>(size));
+            size = read(data.data(), data.size());
+        }
+        if (size >= 0) {
+            data.resize(static_cast<std::size_t>(size));
+            break;
+        }
+        if (errno == ENODATA || errno == ENOTSUP) return true;
+        if (errno == ERANGE) continue;  // the list grew between the two reads
+        *why = errnoText(errno);
+        return false;
+    }
+    if (data.size() < 4 || (data.size() - 4) % 8 != 0 || littleEndian(data.data(), 4) != 2) {
+        *why = QStringLiteral("an access control list of an unknown form");
+        return false;
+    }
+    for (std::size_t at = 4; at < data.size(); at += 8)
+        entries->push_back({static_cast<std::uint16_t>(littleEndian(&data[at], 2)),
+                            static_cast<std::uint16_t>(littleEndian(&data[at + 2], 2)), littleEndian(&data[at + 4], 4)});
+    return true;
+}
+
+}  // namespace
+
 bool InstallChecks::trustedEntry(const struct stat& status, uid_t user, bool stickyFolders, const QString& path,
-                                 QString* detail) {
+                                 QString* detail, int descriptor) {
     if (status.st_uid != 0 && status.st_uid != user)
         return refuse(detail, QStringLiteral("%1 belongs to another user (uid %2)").arg(path).arg(status.st_uid));
     if (S_ISLNK(status.st_mode)) return true;
     const bool sticky = stickyFolders && S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX);
     if ((status.st_mode & S_IWOTH) && !sticky)
         return refuse(detail, QStringLiteral("%1 is writable by other users").arg(path));
-    if ((status.st_mode & S_IWGRP) && !sticky && !isPrivateGroup(status.st_gid, user))
+    // Named users and groups of an access list write it as far as its mask lets them; with a mask,
+    // the mode's group bits show the mask, and the owning group has its own entry.
+    std::vector<AccessEntry> list;
+    QString why;
+    if (!readAccessList(descriptor, path, &list, &why))
+        return refuse(detail, QStringLiteral("%1: can't read its access control list: %2").arg(path, why));
+    std::uint16_t limit = 07;
+    bool masked = false;
+    for (const AccessEntry& entry : list) {
+        if (entry.tag != mask) continue;
+        limit = entry.permissions;
+        masked = true;
+    }
+    bool groupWrites = status.st_mode & S_IWGRP;
+    for (const AccessEntry& entry : list) {
+        if (masked && entry.tag == owningGroup) groupWrites = entry.permissions & limit & writePermission;
+        if (sticky || !(entry.permissions & limit & writePermission)) continue;
+        if (entry.tag == namedUser && entry.id != 0 && entry.id != user)
+            return refuse(detail, QStringLiteral("%1 is writable by the user with uid %2 through its access control list")
+                                      .arg(path).arg(entry.id));
+        if (entry.tag == namedGroup && !isPrivateGroup(entry.id, user))
+            return refuse(detail, QStringLiteral("%1 is writable by the group %2 through its access control list, which "
+                                                 "other users share").arg(path).arg(entry.id));
+    }
+    if (groupWrites && !sticky && !isPrivateGroup(status.st_gid, user))
         return refuse(detail, QStringLiteral("%1 is writable by the group %2, which other users share").arg(path).arg(status.st_gid));
     return true;
 }
@@ -233,7 +316,7 @@ int InstallChecks::openPackage(const QString& path, uid_t user, QString* detail)
             if (folder >= 0) ::close(folder);
             return -1;
         }
-        if (!trustedEntry(status, user, true, at, detail)) {
+        if (!trustedEntry(status, user, true, at, detail, folder)) {
             ::close(folder);
             return -1;
         }
@@ -253,7 +336,7 @@ int InstallChecks::openPackage(const QString& path, uid_t user, QString* detail)
                 refuse(detail, QStringLiteral("the package %1 is not a plain file").arg(at));
                 return -1;
             }
-            if (!trustedEntry(status, user, false, at, detail)) {
+            if (!trustedEntry(status, user, false, at, detail, file)) {
                 ::close(file);
                 return -1;
             }

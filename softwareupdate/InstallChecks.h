@@ -8,7 +8,9 @@
 // else may write it. A folder or file writable by its group passes when that group is the user's
 // own private group (the user's alone: no other account is a member of it or has it as its
 // primary group), as umask 002 makes them; a folder above with the sticky bit (such as /tmp) may
-// be writable by others, as nobody can replace what is not theirs there.
+// be writable by others, as nobody can replace what is not theirs there. An access control list
+// counts as the mode does: a named user who may write (within its mask) must be root or the user,
+// a named group the user's own private group.
 #pragma once
 
 #include <QString>
@@ -34,10 +36,12 @@ public:
 
     // Whether `group` belongs to `user` alone; not when the accounts cannot be read whole.
     static bool isPrivateGroup(gid_t group, uid_t user);
-    // Whether the entry's owner and mode leave writing to root and `user`; with `stickyFolders`, a
-    // folder that others may write passes when its sticky bit is set. A link has no mode of its own.
+    // Whether the entry's owner, mode and access control list leave writing to root and `user`;
+    // with `stickyFolders`, a folder that others may write passes when its sticky bit is set. A
+    // link has no mode of its own. The list is read from `descriptor` when the entry is open, else
+    // from `path`.
     static bool trustedEntry(const struct stat& status, uid_t user, bool stickyFolders, const QString& path,
-                             QString* detail);
+                             QString* detail, int descriptor = -1);
     // The folders from the root down to `folder` (resolved), each trusted for `user`.
     static bool trustedFolders(const QString& folder, uid_t user, QString* detail);
     // Whether only root and `user` can write `path`: it and every folder above it (and, for a

@@ -3,6 +3,7 @@
 #include "base/SettingsDiagnostics.h"
 #include "base/Shell.h"
 #include "softwareupdate/Analytics.h"
+#include "softwareupdate/DesktopEntry.h"
 #include "softwareupdate/LzmaDecoder.h"
 #include "softwareupdate/Parameters.h"
 #include "softwareupdate/TreeReplace.h"
@@ -150,6 +151,7 @@ std::pair<bool, Installer::Error> Installer::replaceTree(const QString& source, 
     if (!InstallChecks::checkTrees(source, target, applicationId, ::geteuid(), &method, detail) ||
         !TreeReplace::replace(source, target, method, detail))
         return {false, CopyDirectoryError};
+    DesktopEntry::writeFor(QFileInfo(target).absoluteFilePath(), applicationId, detail);
     return {true, CancelError};
 }
 
@@ -220,6 +222,9 @@ void Installer::install() {
                   method == InstallChecks::Swap ? " (swap)" : " (in place)");
         if (!TreeReplace::replace(from, target, method, &detail)) return refused(detail);
         if (!detail.isEmpty()) log.write(velmora::log::warning, utf8(detail));
+        // The new tree was built for a prefix of its own: its desktop entry is written for this one.
+        QString entry;
+        if (!DesktopEntry::writeFor(target, applicationId, &entry)) log.write(velmora::log::warning, utf8(entry));
         return {true, CancelError, {}};
     }));
 }

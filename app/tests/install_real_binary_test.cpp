@@ -7,6 +7,7 @@
 #include "installed_application.h"
 
 #include "child_process.h"
+#include "throwaway_accounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,7 +139,7 @@ struct InstallMode : InstalledTree {
     void SetUp() override {
         InstalledTree::SetUp();
         oldTree = prefix(QStringLiteral("old tree"));
-        // The new version is built for the same prefix, as update packages are.
+        // The new version is built for the same prefix (a package may be built for any).
         ASSERT_EQ(app_test::installApplication(oldTree), "");
         ASSERT_EQ(app_test::installApplication(oldTree, prefix(QStringLiteral("update"))), "");
         newTree = prefix(QStringLiteral("update")) + oldTree;
@@ -483,10 +483,11 @@ TEST_F(InterruptedUpdate, KilledAtAnyRenameTheTreeRunsAndTheNextInstallFinishes)
 // user's folders are then writable by the user's own group): the new tree is copied over the old
 // one in place, as that user.
 TEST_F(InstallMode, TheUsersTreeInAFolderOnlyRootCanWriteIsUpdatedInPlaceWithUmask002) {
-    if (::geteuid() != 0) GTEST_SKIP() << "this row runs the install as a second user (cloudsdk): run as root";
-    ASSERT_NE(::getpwuid(1000), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
-    constexpr uid_t user = 1000;
-    constexpr gid_t group = 1000;
+    if (::geteuid() != 0) GTEST_SKIP() << "this row runs the install as a second user: run as root";
+    velmora::test::ThrowawayAccounts accounts;
+    const auto account = accounts.add();
+    const uid_t user = account.uid;
+    const gid_t group = account.group;
     ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
     const auto chownTree = [](const QString& root, uid_t owner, gid_t ownerGroup, bool groupWritable) {
         std::vector<QString> paths{root};

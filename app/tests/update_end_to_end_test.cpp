@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "nginx_server.h"
+#include "throwaway_accounts.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -27,7 +28,6 @@
 #include <csignal>
 #include <memory>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,9 +273,6 @@ sys.stderr.write(answer['output'])
 sys.exit(answer['status'])
 )";
 
-constexpr uid_t secondUser = 1000;  // "cloudsdk"
-constexpr gid_t secondGroup = 1000;
-
 void changeOwner(const QString& root, uid_t user, gid_t group) {
     ASSERT_EQ(::lchown(QFile::encodeName(root).constData(), user, group), 0) << root.toStdString();
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -293,8 +290,13 @@ void changeOwner(const QString& root, uid_t user, gid_t group) {
 //   application keeps running; a dismissed dialog shows nothing and the application keeps running.
 TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "these rows run the application as a second user (cloudsdk) over trees of root: run as root";
-    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";
+        GTEST_SKIP() << "these rows run the application as a second user over trees of root: run as root";
+    // The user, and another one who owns a program in a tree of root's.
+    velmora::test::ThrowawayAccounts accounts;
+    const auto account = accounts.add();
+    const auto another = accounts.add();
+    const uid_t secondUser = account.uid;
+    const gid_t secondGroup = account.group;
     ASSERT_TRUE(temp.isValid());
     ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
     const QString id = app_test::applicationId();
@@ -307,6 +309,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
     const QString newTree = staging + packagePrefix;
     writeFile(QDir(newTree).filePath(QStringLiteral("share/%1/only-in-new").arg(id)), "the new version's own file");
     const auto expected = withoutList(app_test::snapshot(newTree));
+    const QString entryName = QStringLiteral("share/applications/%1.desktop").arg(id);
 
     velmora::test::NginxServer nginx;
     QString digest;
@@ -331,6 +334,7 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         const char* box;        // a part of the failure box's text; nullptr: no box
         bool programOfAnotherUser = false;  // root's tree, but its program is another user's
         // Filled while running.
+        QByteArray entry = {};  // the desktop entry "cmake --install" wrote for the tree
         std::unique_ptr<ApplicationHome> home = {};
         QString folder = {};
         QString tree = {};
@@ -353,12 +357,14 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
         const QString apps = row.folder + QStringLiteral("/apps");
         row.tree = apps + u'/' + treeName;
         ASSERT_EQ(app_test::installApplication(row.tree), "");
+        row.entry = app_test::snapshot(row.tree)[entryName];
         // Installed by the version before: the marker, its list and a file of its own it no longer has.
         writeFile(QDir(row.tree).filePath(QStringLiteral("share/%1/only-in-old").arg(id)), "the old version's own file");
         appendToList(row.tree, QStringLiteral("share/%1/only-in-old").arg(id));
         if (row.ownTree) changeOwner(row.tree, secondUser, secondGroup);
         if (row.programOfAnotherUser)
-            changeOwner(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()), 65534, 65534);
+            changeOwner(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()), another.uid,
+                        another.group);
 
         row.home = std::make_unique<ApplicationHome>();
         row.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);
@@ -428,7 +434,10 @@ TEST_F(UpdateEndToEnd, UpdatesThatNeedRightsAndTreesInFoldersOnlyRootCanWrite) {
                 EXPECT_GT(started, gone) << report();
                 EXPECT_EQ(user, QStringLiteral("user %1").arg(secondUser));
                 EXPECT_EQ(row.home->reportedBy(relaunched, QStringLiteral("instance")), QStringList{"free"}) << report();
-                EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), expected);
+                // The new version's files, with the desktop entry written for the tree, not for the package.
+                auto wanted = expected;
+                wanted[entryName] = row.entry;
+                EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), wanted);
                 EXPECT_EQ(app_test::entries(row.folder + QStringLiteral("/apps")), QStringList{treeName});
                 EXPECT_FALSE(app_test::entries(row.tree).join(u' ').contains(QStringLiteral(".old-")));
                 QFileInfo program(QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()));

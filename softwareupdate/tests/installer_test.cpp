@@ -2,6 +2,7 @@
 // that is not an installation of this application, a copy failing half-way, and the install
 // run with its signals and the prepared relaunch.
 #include "archive_fixtures.h"
+#include "throwaway_accounts.h"
 
 #include "softwareupdate/InstallChecks.h"
 #include "softwareupdate/Installer.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -255,9 +257,15 @@ TEST(Installer, InstallFailuresQuitWithTheError) {
 
 namespace {
 
-// Installs the probe's tree at `prefix` with "cmake --install", as the application's is installed.
-void installProbeTree(const QString& prefix) {
+// Installs the probe's tree at `prefix` with "cmake --install", as the application's is installed;
+// with `staging`, below that folder (DESTDIR), as a package for `prefix` is made.
+void installProbeTree(const QString& prefix, const QString& staging = QString()) {
     QProcess install;
+    if (!staging.isEmpty()) {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESTDIR"), staging);
+        install.setProcessEnvironment(environment);
+    }
     install.start(QStringLiteral(CMAKE_COMMAND),
                   {"--install", QStringLiteral(BUILD_TREE), "--component", "softwareupdate-probe", "--prefix", prefix});
     ASSERT_TRUE(install.waitForFinished(60000));
@@ -325,7 +333,9 @@ TEST(Installer, InstallModeEndToEnd) {
         list.write("share/com.example.compressor/old-only\n");
     }
     writeFile(QDir(newTree).filePath("share/com.example.compressor/version"), "2");
-    const auto expected = withoutList(snapshot(newTree));
+    auto expected = withoutList(snapshot(newTree));
+    // The new tree was installed elsewhere: its desktop entry is the one written for the old place.
+    expected["share/applications/com.example.compressor.desktop"] = entry;
     const QString report = temp.filePath("report");
 
     QProcess running;
@@ -347,6 +357,45 @@ TEST(Installer, InstallModeEndToEnd) {
                 testing::HasSubstr("share/com.example.compressor/version\n"));
     EXPECT_EQ(siblings(temp.path()), (QStringList{"old \"app\" $(touch pwned) 'x'", "report", "update"}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
+}
+
+// The desktop entry of a tree after an update is the one "cmake --install" writes for the tree's
+// own prefix, whatever prefix the package was built for: the new tree's program in install mode
+// over trees whose prefixes the entry has to quote.
+TEST(Installer, AfterAnUpdateTheDesktopEntryNamesTheInstalledTree) {
+    QTemporaryDir temp;
+    const QString entryName = QStringLiteral("share/applications/com.example.compressor.desktop");
+    const QString built = QStringLiteral("/opt/com.example.compressor");
+    const QString staging = temp.filePath("package");
+    installProbeTree(built, staging);
+    const QString newTree = staging + built;
+    const QByteArray packaged = readFile(QDir(newTree).filePath(entryName));
+    ASSERT_THAT(packaged.toStdString(), testing::HasSubstr(("Exec=\"" + built + "/bin/" PROBE_PROGRAM "\" %u\n").toStdString()));
+
+    const std::vector<std::pair<const char*, QString>> prefixes = {
+        {"plain", "plain"},
+        {"a blank", "with blank"},
+        {"quotes", "it's \"quoted\""},
+        {"a dollar sign and backquotes", "$HOME `id`"},
+    };
+    for (const auto& [label, name] : prefixes) {
+        SCOPED_TRACE(label);
+        const QString tree = temp.filePath("trees/" + name);
+        installProbeTree(tree);
+        const QByteArray expected = readFile(QDir(tree).filePath(entryName));
+        const QFile::Permissions mode = QFileInfo(QDir(tree).filePath(entryName)).permissions();
+        ASSERT_NE(expected, packaged);
+
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QDir(newTree).filePath("bin/" PROBE_PROGRAM), {"--suinstall=" + tree, "--sunolaunch=true"});
+        ASSERT_TRUE(install.waitForFinished(30000));
+        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+        EXPECT_EQ(readFile(QDir(tree).filePath(entryName)), expected);
+        EXPECT_EQ(QFileInfo(QDir(tree).filePath(entryName)).permissions(), mode);
+        EXPECT_EQ(siblings(QDir(tree).filePath("share/applications")), QStringList{"com.example.compressor.desktop"});
+        EXPECT_EQ(readFile(QDir(newTree).filePath(entryName)), packaged);
+    }
 }
 
 }  // namespace
@@ -522,10 +571,6 @@ TEST_F(PackageHandOff, InstallModeSwapsInTheCheckedPackage) {
     }
 }
 
-constexpr uid_t secondUser = 1000;  // "cloudsdk"
-constexpr gid_t secondGroup = 1000;
-constexpr gid_t sharedGroup = 100;  // "users": the second user is not alone in it
-
 QByteArray listOf(const QStringList& names) { return names.join(u'\n').toUtf8() + "\n"; }
 
 void changeOwner(const QString& root, uid_t user, gid_t group) {
@@ -544,14 +589,35 @@ void groupWritable(const QString& root) {
     }
 }
 
-#define REQUIRE_ROOT_FOR_OTHER_USERS()                                                                        \
-    if (::geteuid() != 0) GTEST_SKIP() << "giving files to a second user (cloudsdk) and to root needs root; " \
-                                          "run the test as root for these rows";                             \
-    ASSERT_NE(::getpwuid(secondUser), nullptr) << "the second user (cloudsdk, uid 1000) is missing";          \
-    ASSERT_NE(::getgrgid(sharedGroup), nullptr) << "the group users (gid 100) is missing"
+// Tests that give files to other users than root: two throwaway accounts, the second user (with a
+// group of its own) and a third whose group the second user shares. One pair for all the tests of
+// the process: the checks remember which groups are a user's own for the life of the process.
+struct InstallChecksAsUsers : testing::Test {
+    static void SetUpTestSuite() {
+        if (::geteuid() != 0) return;
+        try {
+            accounts.emplace();
+            third = accounts->add();
+            second = accounts->add({third.group});
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    }
+    static void TearDownTestSuite() { accounts.reset(); }
+    void SetUp() override {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "giving files to other users than root needs root; run the test as root for these rows";
+        ASSERT_TRUE(failure.empty()) << failure;
+    }
+    static inline std::optional<velmora::test::ThrowawayAccounts> accounts;
+    static inline velmora::test::ThrowawayAccounts::Account second, third;
+    static inline std::string failure;
+};
 
-TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
-    REQUIRE_ROOT_FOR_OTHER_USERS();
+TEST_F(InstallChecksAsUsers, OwnersAndModesOfWhatIsInstalled) {
+    const uid_t secondUser = second.uid;
+    const gid_t secondGroup = second.group;
+    const gid_t sharedGroup = third.group;
     struct Case {
         const char* label;
         std::function<void(const QString& above, const QString& tree)> arrange;
@@ -560,35 +626,35 @@ TEST(InstallChecks, OwnersAndModesOfWhatIsInstalled) {
     };
     const std::vector<Case> cases = {
         {"umask 002 for the second user: the group is the user's own",
-         [](const QString& above, const QString& tree) {
+         [&](const QString& above, const QString& tree) {
              changeOwner(above, secondUser, secondGroup);
              groupWritable(above);
              (void)tree;
          },
          secondUser, nullptr},
-        {"umask 002 for root: root's own group", [](const QString& above, const QString&) { groupWritable(above); }, 0,
+        {"umask 002 for root: root's own group", [&](const QString& above, const QString&) { groupWritable(above); }, 0,
          nullptr},
         {"writable by a group the user does not have alone",
-         [](const QString& above, const QString&) {
+         [&](const QString& above, const QString&) {
              changeOwner(above, secondUser, sharedGroup);
              groupWritable(above);
          },
          secondUser, "writable by the group"},
         {"root's tree writable by the second user's group",
-         [](const QString&, const QString& tree) {
+         [&](const QString&, const QString& tree) {
              changeOwner(tree, 0, secondGroup);
              groupWritable(tree);
          },
          0, "writable by the group"},
         {"a file writable by everyone",
-         [](const QString&, const QString& tree) { ::chmod(QFile::encodeName(tree + "/bin/app").constData(), 0666); }, 0,
+         [&](const QString&, const QString& tree) { ::chmod(QFile::encodeName(tree + "/bin/app").constData(), 0666); }, 0,
          "writable by other users"},
-        {"a file of another user", [](const QString&, const QString& tree) { changeOwner(tree + "/bin/app", 65534, 65534); },
+        {"a file of another user", [&](const QString&, const QString& tree) { changeOwner(tree + "/bin/app", third.uid, third.group); },
          0, "belongs to another user"},
         {"a sticky folder everyone can write above",
-         [](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 01777); }, 0, nullptr},
+         [&](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 01777); }, 0, nullptr},
         {"a folder everyone can write above",
-         [](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 0777); }, 0,
+         [&](const QString& above, const QString&) { ::chmod(QFile::encodeName(above).constData(), 0777); }, 0,
          "writable by other users"},
     };
     for (const Case& c : cases) {
@@ -658,8 +724,9 @@ TEST(InstallChecks, APrivateGroupIsOneTheAccountsShowToBeTheUsersAlone) {
     }
 }
 
-TEST(InstallChecks, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
-    REQUIRE_ROOT_FOR_OTHER_USERS();
+TEST_F(InstallChecksAsUsers, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
+    const uid_t secondUser = second.uid;
+    const gid_t secondGroup = second.group;
     struct Case {
         const char* label;
         std::function<void(const QString& folder, const QString& program)> arrange;
@@ -667,13 +734,13 @@ TEST(InstallChecks, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
     };
     const std::vector<Case> cases = {
         {"root's program in root's folders", [](const QString&, const QString&) {}, nullptr},
-        {"the program belongs to the user", [](const QString&, const QString& program) { changeOwner(program, secondUser, secondGroup); },
+        {"the program belongs to the user", [&](const QString&, const QString& program) { changeOwner(program, secondUser, secondGroup); },
          "does not belong to root"},
-        {"a folder above belongs to the user", [](const QString& folder, const QString&) {
+        {"a folder above belongs to the user", [&](const QString& folder, const QString&) {
              ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), secondUser, secondGroup), 0);
          },
          "does not belong to root"},
-        {"a folder above is writable by the user's group", [](const QString& folder, const QString&) {
+        {"a folder above is writable by the user's group", [&](const QString& folder, const QString&) {
              ASSERT_EQ(::lchown(QFile::encodeName(folder).constData(), 0, secondGroup), 0);
              ::chmod(QFile::encodeName(folder).constData(), 0775);
          },
@@ -705,6 +772,80 @@ TEST(InstallChecks, ARunWithRightsStartsOnlyWhatRootAloneCanReplace) {
         QString detail;
         EXPECT_FALSE(InstallChecks::rootOnly(temp.filePath("linked/app/bin/app"), &detail));
         EXPECT_THAT(detail.toStdString(), testing::HasSubstr("is a link"));
+    }
+}
+
+// Runs setfacl with `arguments`; its complaint, empty when it succeeded.
+QString setfacl(const QStringList& arguments) {
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral("setfacl"), arguments);
+    if (!run.waitForFinished(30000)) return QStringLiteral("setfacl did not run: ") + run.errorString();
+    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 ? QString()
+                                                                           : QString::fromLocal8Bit(run.readAll()) + u' ';
+}
+
+// An access control list counts as the mode: a named user or group that may write (within the
+// list's mask) a folder on the way or the program must be one the check trusts, for the run with
+// rights (root alone) and for the user's own checks (root and the user, the user's own group).
+TEST_F(InstallChecksAsUsers, AnAccessControlListCountsAsTheMode) {
+    QTemporaryDir probe;
+    const QString refused = setfacl({"-m", "u:0:r", probe.path()});
+    if (refused.contains(QLatin1String("Operation not supported")))
+        GTEST_SKIP() << "the file system of " << probe.path().toStdString() << " keeps no access control lists";
+    ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+
+    struct Entry {
+        const char* label;
+        QString entries;  // setfacl's -m argument
+        bool root, user;  // accepted by the run with rights, by the second user's checks
+        gid_t group = 0;  // the owning group given first
+    };
+    const QString thirdUser = QString::number(third.uid), thirdGroup = QString::number(third.group);
+    const QString secondUser = QString::number(second.uid), secondGroup = QString::number(second.group);
+    const std::vector<Entry> entries = {
+        {"another user may write", "u:" + thirdUser + ":rwx", false, false},
+        {"another user may read", "u:" + thirdUser + ":r-x", true, true},
+        {"another user's write is masked", "u:" + thirdUser + ":rwx,m::r-x", true, true},
+        {"a group the user shares may write", "g:" + thirdGroup + ":rwx", false, false},
+        {"the user may write", "u:" + secondUser + ":rwx", false, true},
+        {"the user's own group may write", "g:" + secondGroup + ":rwx", false, true},
+        // The mode's group bits show the mask: the owning group's own entry says it may only read.
+        {"root may write, the owning group another user shares may read", "u:0:rwx,g::r-x", true, true, third.group},
+    };
+    const std::vector<std::pair<const char*, QString>> targets = {
+        {"the folder holding the tree", "above/apps"}, {"a folder above it", "above"}, {"the program", "above/apps/tree/bin/app"}};
+    for (const auto& [where, relative] : targets) {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(std::string(entry.label) + " on " + where);
+            QTemporaryDir temp;
+            ::chmod(QFile::encodeName(temp.path()).constData(), 0755);
+            const QString tree = temp.filePath("above/apps/tree");
+            makeTree(tree, {{"bin/app", "program"}});
+            const QString program = tree + "/bin/app";
+            const QString target = temp.filePath(relative);
+            if (entry.group) {
+                ASSERT_EQ(::lchown(QFile::encodeName(target).constData(), 0, entry.group), 0);
+            }
+            const QString failure = setfacl({"-m", entry.entries, target});
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+            QString detail;
+            EXPECT_EQ(InstallChecks::rootOnly(program, &detail), entry.root) << detail.toStdString();
+            if (!entry.root) {
+                EXPECT_THAT(detail.toStdString(), testing::HasSubstr("through its access control list"));
+            }
+            detail.clear();
+            EXPECT_EQ(InstallChecks::writableOnlyBy(tree, second.uid, &detail), entry.user) << detail.toStdString();
+            if (!entry.user) {
+                EXPECT_THAT(detail.toStdString(), testing::HasSubstr("through its access control list"));
+            }
+            // Opened folder by folder, as a package is, the open folders' and file's lists count.
+            detail.clear();
+            const int opened = InstallChecks::openPackage(program, second.uid, &detail);
+            EXPECT_EQ(opened >= 0, entry.user) << detail.toStdString();
+            if (opened >= 0) ::close(opened);
+        }
     }
 }
 

@@ -1,0 +1,113 @@
+#include "softwareupdate/DesktopEntry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+namespace SoftwareUpdate::DesktopEntry {
+
+namespace {
+
+bool refuse(QString* detail, const QString& why) {
+    if (detail) *detail = why;
+    return false;
+}
+
+// A path as the install script writes it inside the quotes of the Exec value: a backslash before
+// each backslash, quote, backquote and dollar sign (the quoting of an argument), then every
+// backslash doubled (the escaping of a desktop entry's string values).
+QByteArray quotedForExec(const QByteArray& path) {
+    QByteArray quoted;
+    for (const char c : path) {
+        if (c == '\\' || c == '"' || c == '`' || c == '$') quoted += '\\';
+        quoted += c;
+    }
+    return quoted.replace("\\", "\\\\");
+}
+
+// The path in the quotes that begin an Exec value of the script's form, and what follows the
+// closing quote; false for any other form.
+bool pathOfExec(const QByteArray& value, QByteArray* path, QByteArray* rest) {
+    QByteArray plain;  // the value with the string escaping undone
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            plain += value[i];
+            continue;
+        }
+        if (i + 1 >= value.size() || value[i + 1] != '\\') return false;
+        plain += '\\';
+        ++i;
+    }
+    if (!plain.startsWith('"')) return false;
+    path->clear();
+    for (qsizetype i = 1; i < plain.size(); ++i) {
+        if (plain[i] == '"') {
+            *rest = plain.mid(i + 1);
+            return true;
+        }
+        if (plain[i] == '\\') {
+            if (++i >= plain.size()) return false;
+        }
+        *path += plain[i];
+    }
+    return false;  // no closing quote
+}
+
+}  // namespace
+
+QString path(const QString& tree, const QString& applicationId) {
+    return QDir(tree).filePath(QStringLiteral("share/applications/%1.desktop").arg(applicationId));
+}
+
+QByteArray forPrefix(const QByteArray& entry, const QString& tree) {
+    // The prefix as the script takes it: absolute, without "." or ".." parts or a closing slash.
+    const QByteArray prefix = QFile::encodeName(QDir::cleanPath(QFileInfo(tree).absoluteFilePath()));
+    QList<QByteArray> lines = entry.split('\n');
+    qsizetype exec = -1, icon = -1;
+    bool inMainGroup = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.startsWith('[')) inMainGroup = line == "[Desktop Entry]";
+        else if (inMainGroup && exec < 0 && line.startsWith("Exec=")) exec = i;
+        else if (inMainGroup && icon < 0 && line.startsWith("Icon=")) icon = i;
+    }
+    if (exec < 0) return {};
+    QByteArray program, rest;
+    if (!pathOfExec(lines[exec].mid(5), &program, &rest)) return {};
+    // The prefix the entry was written for: the program is installed in its bin folder.
+    const qsizetype bin = program.lastIndexOf("/bin/");
+    if (bin < 0) return {};
+    const QByteArray built = program.left(bin);
+    lines[exec] = "Exec=\"" + quotedForExec(prefix + program.mid(bin)) + '"' + rest.replace("\\", "\\\\");
+    if (icon >= 0) {
+        const QByteArray file = lines[icon].mid(5);
+        if (!file.startsWith(built + '/')) return {};
+        lines[icon] = "Icon=" + prefix + file.mid(built.size());
+    }
+    return lines.join('\n');
+}
+
+bool writeFor(const QString& tree, const QString& applicationId, QString* detail) {
+    const QString file = path(tree, applicationId);
+    const QFileInfo info(file);
+    if (!info.exists() || info.isSymLink()) return true;  // a tree without an entry of its own
+    QFile current(file);
+    if (!current.open(QIODevice::ReadOnly))
+        return refuse(detail, QStringLiteral("can't read the desktop entry %1: %2").arg(file, current.errorString()));
+    const QByteArray entry = current.readAll();
+    current.close();
+    const QByteArray written = forPrefix(entry, tree);
+    if (written.isEmpty())
+        return refuse(detail, QStringLiteral("the desktop entry %1 does not name its program in a bin folder and its "
+                                             "icon beside it; left as the package has it").arg(file));
+    if (written == entry) return true;
+    // The new entry replaces the old one whole, with the same mode.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(written) != written.size() || !out.commit())
+        return refuse(detail, QStringLiteral("can't write the desktop entry %1: %2").arg(file, out.errorString()));
+    return true;
+}
+
+}  // namespace SoftwareUpdate::DesktopEntry
