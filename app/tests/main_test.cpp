@@ -1,6 +1,9 @@
-// The main view model headless: folders, drops, the clipboard, counters, and deleting items with
-// their outputs without ever touching a file an item did not write.
+// The main view model headless: folders, drops, the clipboard, counters, deleting items with
+// their outputs without ever touching a file an item did not write, and added files that no
+// reader should decode.
+#include "cpu_time_bound.h"
 #include "fixtures.h"
+#include "jpeg_files.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Main.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 
 using ViewModel::MediaItem;
 
@@ -271,6 +275,46 @@ TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {
     main_->pasteFromClipboard();
     EXPECT_EQ(main_->itemsCount(), 4);
     ASSERT_TRUE(waitAll());
+}
+
+// A JPEG of more scans than a decoder is given, added as a user adds files, fails as a file that
+// cannot be read, whatever its name says, before the image reader decodes any scan: it would go
+// over the whole picture for each, minutes for these files. Each addition runs under a bound of a
+// few seconds of CPU time, beyond which the test ends. An ordinary progressive JPEG is compressed.
+TEST_F(MainTest, JpegOfTooManyScansCannotBeRead) {
+    const std::string& large = velmora::test::largeProgressiveGrey();
+    const QImage photo = app_test::photo(320, 240).convertToFormat(QImage::Format_RGB888);
+    const std::string progressive = velmora::test::cjpeg(
+        "-progressive", photo.width(), photo.height(), 3,
+        [&photo](int line, std::string& samples) { std::memcpy(samples.data(), photo.constScanLine(line), samples.size()); });
+    ASSERT_FALSE(large.empty() || progressive.empty()) << "cjpeg (libjpeg-turbo-progs) is needed";
+    const std::string repeatedScan = velmora::test::withLastScanRepeated(large, 2000);
+    const struct {
+        const char* name;
+        std::string bytes;
+        MediaItem::State state;
+        MediaItem::Error error;
+    } rows[] = {
+        {"scan headers.jpg", velmora::test::withEmptyScans(large, 5000), MediaItem::ErrorState,
+         MediaItem::InvalidFormatError},
+        {"repeated scan.jpg", repeatedScan, MediaItem::ErrorState, MediaItem::InvalidFormatError},
+        {"repeated scan.png", repeatedScan, MediaItem::ErrorState, MediaItem::InvalidFormatError},
+        {"progressive.jpg", progressive, MediaItem::DoneState, MediaItem::NoError},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = app_test::writeBytes(input_.path(), QString::fromLatin1(row.name),
+                                                  QByteArray::fromStdString(row.bytes));
+        ASSERT_FALSE(path.isEmpty());
+        const velmora::test::CpuTimeBound cpu(5);
+        EXPECT_TRUE(main_->addItems({path}, QStringLiteral("ctrlo")));
+        MediaItem* item = items().first();
+        ASSERT_EQ(item->inputPath(), path);
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        EXPECT_EQ(item->state(), row.state);
+        EXPECT_EQ(item->error(), row.error);
+    }
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("progressive.jpg")});
 }
 
 TEST_F(MainTest, FilterByTitle) {

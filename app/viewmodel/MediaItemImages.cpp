@@ -3,8 +3,10 @@
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/Settings.h"
 #include "velmora/image/HeifCodec.h"
+#include "velmora/image/JpegScans.h"
 #include "velmora/util/Filesystem.h"
 
+#include <QFile>
 #include <QImageReader>
 
 #include <cstdint>
@@ -46,6 +48,21 @@ QImage decodeHeif(const QString& path) {
     return view.copy();
 }
 
+// Whether the file holds a JPEG, whatever its name says, of more scans than a decoder is given: the
+// image reader would decode every one of them over the whole picture. Read no further than the
+// count needs.
+bool jpegWithTooManyScans(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    velmora::image::jpeg::MarkerReader reader;
+    while (!reader.finished()) {
+        const QByteArray chunk = file.read(1 << 16);
+        if (chunk.isEmpty()) break;
+        reader.read(reinterpret_cast<const unsigned char*>(chunk.constData()), static_cast<std::size_t>(chunk.size()));
+    }
+    return reader.tooManyScans();
+}
+
 }  // namespace
 
 void MediaItem::createImages(const QString& path, const FileFormat& inputFormat, const FileFormat& outputFormat,
@@ -55,6 +72,8 @@ void MediaItem::createImages(const QString& path, const FileFormat& inputFormat,
     try {
         if (inputFormat == Heic) {
             image = decodeHeif(path);
+        } else if (jpegWithTooManyScans(path)) {
+            image = QImage();
         } else {
             QImageReader reader(path);
             reader.setAutoTransform(true);

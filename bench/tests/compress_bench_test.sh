@@ -154,6 +154,27 @@ image_data() {
 grep -q "kept, 45000 x 45000 pixels of 1 component(s) in a progressive JPEG need 4050000000 bytes" "$work"/out7/*.log ||
   fail "frame.pdf: why the image was kept is not logged"
 
+# --- JPEG files of thousands of scans: the decoder would go over the whole 8192 x 8192 frame for
+# each, minutes for both. The PDF ends "ok" with its image kept, the JPEG file is refused by the
+# decoder, an ordinary progressive JPEG is compressed; CPU time is cut to bound a run that does not.
+{ printf 'P5\n8192 8192\n255\n'; head -c $((8192 * 8192)) /dev/zero | tr '\0' '\200'; } |
+  cjpeg -progressive -grayscale > "$work/hostile/large.jpg"
+python3 "$(dirname "$0")/make_pdf_reproducers.py" --scans "$work/hostile/large.jpg" "$work/hostile" ||
+  fail "scan reproducers not made"
+{ printf 'P6\n320 240\n255\n'; head -c $((320 * 240 * 3)) /dev/urandom; } | cjpeg -progressive > "$work/hostile/progressive.jpg"
+( ulimit -t 10; exec "$bench" --out "$work/out8" "$work/hostile/scans.pdf" "$work/hostile/scans.jpg" \
+    "$work/hostile/progressive.jpg" > "$work/stdout" 2> "$work/stderr" )
+status=$?
+out_csv=$(grep -v -e '^summary,' -e '^batch,' -e '^file,' "$work/stdout")
+[ "$status" -eq 1 ] || fail "scan reproducers: status $status (1: the JPEG file fails), $(cat "$work/stderr")"
+[ "$(field "$(line_of "$work/hostile/scans.pdf")" 8)" = ok ] || fail "scans.pdf: $out_csv"
+[ "$(field "$(line_of "$work/hostile/scans.jpg")" 8)" = "decode failed" ] || fail "scans.jpg: $out_csv"
+[ "$(field "$(line_of "$work/hostile/progressive.jpg")" 8)" = ok ] || fail "progressive.jpg: $out_csv"
+grep -q "scans.jpg: jpeg::Codec::decode: more than 300 scans" "$work/stderr" || fail "scans.jpg: $(cat "$work/stderr")"
+grep -q "kept, its JPEG has more than 300 scans" "$work"/out8/*.log || fail "scans.pdf: why the image was kept is not logged"
+[ "$(image_data "$work/out8/scans.pdf")" = "$(image_data "$work/hostile/scans.pdf")" ] ||
+  fail "scans.pdf: the image was not kept"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

@@ -9,6 +9,16 @@ in bounded time:
 
 Usage: make_pdf_reproducers.py JPEG FOLDER [GIB]
 JPEG is a small progressive grey JPEG (made by cjpeg); its frame size is rewritten here.
+
+With --scans, the files of thousands of scans (the decoder goes over the whole frame for each):
+
+  scans.pdf  one 8192 x 8192 grey image behind FlateDecode whose JPEG has 5000 scan headers without
+             data before its end marker (a document of about 1.3 KB)
+  scans.jpg  the JPEG with its last scan and the table segment in front of it repeated 2000 times
+             (about 500 KB)
+
+Usage: make_pdf_reproducers.py --scans JPEG FOLDER
+JPEG is an 8192 x 8192 progressive grey JPEG of a flat picture (made by cjpeg).
 """
 import sys
 import zlib
@@ -67,7 +77,34 @@ def inflates_to_zeros_after(prefix, megabytes):
     return head + block * megabytes + b"\x03\x00" + ((b << 16) | a).to_bytes(4, "big")
 
 
+def with_empty_scans(jpeg, copies):
+    """The end marker follows copies headers of a refinement scan of the DC coefficients of
+    component 1, without data."""
+    assert jpeg.endswith(b"\xff\xd9")
+    return jpeg[:-2] + b"\xff\xda\x00\x08\x01\x01\x00\x00\x00\x10" * copies + b"\xff\xd9"
+
+
+def with_last_scan_repeated(jpeg, copies):
+    """The last scan, with the Huffman table segment in front of it, comes copies times."""
+    table = jpeg.rfind(b"\xff\xc4")
+    assert table > 0 and jpeg.endswith(b"\xff\xd9") and jpeg.find(b"\xff\xda", table) > 0
+    return jpeg[:table] + jpeg[table:-2] * copies + b"\xff\xd9"
+
+
+def write_scans(jpeg_path, folder):
+    with open(jpeg_path, "rb") as f:
+        jpeg = f.read()
+    write_pdf(folder + "/scans.pdf",
+              b"/Width 8192 /Height 8192 /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter [/FlateDecode /DCTDecode]",
+              zlib.compress(with_empty_scans(jpeg, 5000), 9))
+    with open(folder + "/scans.jpg", "wb") as f:
+        f.write(with_last_scan_repeated(jpeg, 2000))
+
+
 def main():
+    if sys.argv[1] == "--scans":
+        write_scans(sys.argv[2], sys.argv[3])
+        return
     jpeg_path, folder = sys.argv[1], sys.argv[2]
     gib = int(sys.argv[3]) if len(sys.argv) > 3 else 32
     with open(jpeg_path, "rb") as f:

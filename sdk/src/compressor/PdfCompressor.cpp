@@ -4,7 +4,8 @@
 // beside the output path that is moved into place, never over another file, when the write
 // succeeded. An image is decoded straight into the picture the encoder reads, and only when the
 // size its dictionary declares, and for a JPEG what its frame header asks of the decoder, is within
-// the decoders' memory limit. Decoding stops once the picture has its bytes.
+// the decoders' memory limit (and a JPEG has no more scans than any decoder is given). Decoding
+// stops once the picture has its bytes.
 #include "velmora/compressor/PdfCompressor.h"
 
 #include "OutputFile.h"
@@ -13,6 +14,7 @@
 #include "velmora/core/format.h"
 #include "velmora/image/CodecBase.h"
 #include "velmora/image/JpegCodec.h"
+#include "velmora/image/JpegScans.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
@@ -283,8 +285,9 @@ struct JpegFrame {
 // Stands in front of the JPEG decoder, which holds all of its input and decodes it at the end. It
 // follows the marker segments of the data as they pass, as the decoder will read them: when the
 // header of the first scan has come, the frame is known, and the memory the decoder will need is
-// checked before anything is decoded. The data goes on to the decoder up to the end-of-image
-// marker, where the decoding starts; the rest of the stream is never decoded.
+// checked before anything is decoded; the scans are counted as they come. The data goes on to the
+// decoder up to the end-of-image marker, where the decoding starts; the rest of the stream is
+// never decoded.
 class JpegGate : public Pipeline {
  public:
   enum class Outcome {
@@ -295,6 +298,7 @@ class JpegGate : public Pipeline {
     TooLarge,       // the frame needs more than the limit
     DataTooLarge,   // the data held for the decoder and the picture pass the limit together
     DataTooLong,    // more data than any picture of the frame's size is made of
+    TooManyScans,   // more scans than the decoder is given
   };
 
   // The frame and scan headers are looked for in this many bytes at most; the data of a small
@@ -348,8 +352,6 @@ class JpegGate : public Pipeline {
   bool trailing() const { return trailing_; }
 
  private:
-  enum class State { Start, Seek, Marker, Length, Payload };
-
   bool open() const { return outcome_ == Outcome::Reading || outcome_ == Outcome::Decoding; }
 
   static bool isFrameMarker(unsigned char m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
@@ -358,80 +360,37 @@ class JpegGate : public Pipeline {
   // up to its end-of-image marker. Stops early when the headers decided against decoding.
   std::size_t scan(unsigned char const* data, std::size_t length) {
     std::size_t i = 0;
-    while (i < length && !ended_ && open()) {
-      const unsigned char byte = data[i];
-      switch (state_) {
-        case State::Start:
-          // The data opens with the start-of-image marker, or the decoder refuses it.
-          if (byte != (sawStartByte_ ? 0xD8 : 0xFF)) {
-            outcome_ = Outcome::NoFrame;
-            break;
-          }
-          ++i;
-          if (sawStartByte_) state_ = State::Seek;
-          sawStartByte_ = true;
-          break;
-        case State::Seek: {
-          // Entropy-coded data, or bytes the decoder skips between segments: only 0xFF matters.
-          const void* mark = std::memchr(data + i, 0xFF, length - i);
-          i = mark ? static_cast<std::size_t>(static_cast<unsigned char const*>(mark) - data) + 1 : length;
-          if (mark) state_ = State::Marker;
-          break;
-        }
-        case State::Marker:
-          ++i;
-          if (byte == 0xFF) break;  // fill bytes
-          if (byte == 0x00 || byte == 0x01 || (byte >= 0xD0 && byte <= 0xD8)) {
-            state_ = State::Seek;  // a stuffed 0xFF, or a marker without a segment
-          } else if (byte == 0xD9) {
-            ended_ = true;
-          } else {
-            marker_ = byte;
-            lengthBytes_ = 0;
-            left_ = 0;
-            state_ = State::Length;
-          }
-          break;
-        case State::Length:
-          ++i;
-          left_ = left_ << 8 | byte;
-          if (++lengthBytes_ < 2) break;
-          left_ = left_ > 2 ? left_ - 2 : 0;
-          captured_ = 0;
-          state_ = State::Payload;
-          if (left_ == 0) segmentRead();
-          break;
-        case State::Payload: {
-          const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left_, length - i));
-          for (std::size_t k = 0; k < n && captured_ < sizeof fields_; ++k) fields_[captured_++] = data[i + k];
-          i += n;
-          left_ -= n;
-          if (left_ == 0) segmentRead();
-          break;
-        }
-      }
+    while (i < length && !reader_.finished() && open()) {
+      i += reader_.readSegment(data + i, length - i);
+      if (reader_.segmentEnded()) segmentRead();
     }
+    // The decoder refuses data that does not open with the start-of-image marker.
+    if (reader_.notJpeg()) outcome_ = Outcome::NoFrame;
+    if (reader_.tooManyScans() && open()) outcome_ = Outcome::TooManyScans;
+    ended_ = reader_.ended();
     return i;
   }
 
   void segmentRead() {
-    state_ = State::Seek;
     if (outcome_ != Outcome::Reading) return;
-    if (isFrameMarker(marker_) && !sawFrame_) {
+    const unsigned char marker = reader_.marker();
+    const unsigned char* fields = reader_.fields();
+    const std::size_t captured = reader_.fieldCount();
+    if (isFrameMarker(marker) && !sawFrame_) {
       // Precision, height, width, number of components. The decoder uses the first frame header.
       sawFrame_ = true;
-      if (captured_ < 6) return;
-      frame_.height = static_cast<std::uint64_t>(fields_[1]) << 8 | fields_[2];
-      frame_.width = static_cast<std::uint64_t>(fields_[3]) << 8 | fields_[4];
-      frame_.components = fields_[5];
-      frame_.progressive = marker_ == 0xC2 || marker_ == 0xC6 || marker_ == 0xCA || marker_ == 0xCE;
-    } else if (marker_ == 0xDA) {
+      if (captured < 6) return;
+      frame_.height = static_cast<std::uint64_t>(fields[1]) << 8 | fields[2];
+      frame_.width = static_cast<std::uint64_t>(fields[3]) << 8 | fields[4];
+      frame_.components = fields[5];
+      frame_.progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+    } else if (marker == 0xDA) {
       // The first scan header: the number of components it carries.
-      if (!sawFrame_ || captured_ < 1) {
+      if (!sawFrame_ || captured < 1) {
         outcome_ = Outcome::NoFrame;
         return;
       }
-      frame_.multiScan = frame_.progressive || fields_[0] < frame_.components;
+      frame_.multiScan = frame_.progressive || fields[0] < frame_.components;
       need_ = std::max(need_, frame_.need());
       outcome_ = need_ > limit_ ? Outcome::TooLarge : Outcome::Decoding;
     }
@@ -445,14 +404,8 @@ class JpegGate : public Pipeline {
   bool trailing_ = false;
   bool ended_ = false;
 
-  State state_ = State::Start;
-  bool sawStartByte_ = false;
+  image::jpeg::MarkerReader reader_;
   bool sawFrame_ = false;
-  unsigned char marker_ = 0;
-  int lengthBytes_ = 0;
-  std::uint64_t left_ = 0;
-  unsigned char fields_[8] = {};
-  std::size_t captured_ = 0;
 };
 
 // The names of a stream's filters, as qpdf reads them; none when qpdf would not filter it.
@@ -702,6 +655,12 @@ struct PdfCompressor::Impl {
                          aux::format_safe("compressXObject: image %1% kept, its JPEG data passed %2% bytes without an "
                                           "end, more than a frame of %3% x %4% pixels of %5% component(s) is made of",
                                           id, gate.held(), frame.width, frame.height, frame.components));
+        return false;
+      case JpegGate::Outcome::TooManyScans:
+        Log2::write_impl(log::warning, kChannel,
+                         aux::format_safe("compressXObject: image %1% kept, its JPEG has more than %2% scans, each "
+                                          "decoded over the whole frame of %3% x %4% pixels",
+                                          id, image::jpeg::kMaxScans, frame.width, frame.height));
         return false;
       case JpegGate::Outcome::NoFrame:
         Log2::write_impl(log::warning, kChannel,

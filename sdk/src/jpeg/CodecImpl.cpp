@@ -7,6 +7,7 @@
 #include "velmora/image/JpegCodec.h"
 
 #include "velmora/core/errors.h"
+#include "velmora/image/JpegScans.h"
 
 #include <boost/exception/errinfo_api_function.hpp>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -184,6 +186,10 @@ void cmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, std::size_t wid
 }  // namespace
 
 Image Codec::decode(std::vector<unsigned char> bytes) {
+  // The library decodes every scan over the whole picture and has no limit on their number.
+  if (countScans(bytes.data(), bytes.size()) > kMaxScans) {
+    throw std::runtime_error("jpeg::Codec::decode: more than " + std::to_string(kMaxScans) + " scans");
+  }
   auto info = createDecompress(*impl_);
   jpeg_decompress_struct* raw = info.get();
   if (readHeader(*impl_, raw, bytes) != JPEG_HEADER_OK) {

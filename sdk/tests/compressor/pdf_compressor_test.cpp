@@ -1,10 +1,13 @@
 // PDF fixtures are built by the test with qpdf; the results are checked with the qpdf and poppler
 // command-line tools. Memory use is checked in a child process whose address space is cut.
+#include "cpu_time_bound.h"
+#include "jpeg_files.h"
 #include "log_capture.h"
 #include "test_support.h"
 #include "velmora/compressor/PdfCompressor.h"
 #include "velmora/image/CodecBase.h"
 #include "velmora/image/JpegCodec.h"
+#include "velmora/image/JpegScans.h"
 
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
@@ -716,14 +719,7 @@ struct Bounded {
 // expected). Whether the image was re-encoded is told by its stream, which a kept image has
 // unchanged with its filters. What happened is printed either way.
 [[noreturn]] void compressWithinBounds(const std::string& source, const std::string& output, const Bounded& bounds) {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const rlim_t seconds = static_cast<rlim_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1 + bounds.cpuSeconds);
-  const rlimit cpu{seconds, seconds};
-  if (::setrlimit(RLIMIT_CPU, &cpu) != 0) {
-    std::fprintf(stderr, "cannot limit the CPU time\n");
-    std::_Exit(2);
-  }
+  const velmora::test::CpuTimeBound cpu(bounds.cpuSeconds);
   limitAddressSpace(bounds.extraMegabytes);
   velmora::image::CodecFactory::setDecoderMemoryLimit(bounds.limit);
   velmora::test::LogCapture log;
@@ -813,6 +809,56 @@ TEST_F(PdfCompressorTest, JpegFrameHeadersDecideBeforeDecoding) {
     if (!passesWithinBounds(source, output, c.bounds)) continue;
     // The written document is sound. One that keeps a hostile image is only read (the child did):
     // checking or rendering it means the decoding the image was kept from.
+    if (c.bounds.expected == reencoded) expectSound(output);
+  }
+}
+
+// A JPEG image of more scans than any decoder is given is kept, logged, before anything is decoded:
+// the decoder would go over the whole frame for every scan (minutes for the first two files, made
+// as hostile files make them, which the CPU bound of a few seconds ends). Ordinary progressive
+// files are re-encoded.
+TEST_F(PdfCompressorTest, JpegOfTooManyScansIsKept) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // as above
+  const std::string& large = velmora::test::largeProgressiveGrey();
+  const std::string small = velmora::test::cjpeg("-progressive -grayscale", 64, 64, 1,
+                                                 [](int, std::string& samples) { samples.assign(samples.size(), '\x50'); });
+  const std::string photo = velmora::test::cjpeg("-progressive", 320, 240, 3, [](int line, std::string& samples) {
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<char>((i / 3 * 255 / 320 + static_cast<size_t>(line) + (i * 37 + line) % 9) & 0xFF);
+  });
+  ASSERT_FALSE(large.empty() || small.empty() || photo.empty()) << "cjpeg (libjpeg-turbo-progs) is needed";
+  const std::string kept = "Success, image kept", reencoded = "Success, re-encoded";
+  const std::string tooMany = "kept, its JPEG has more than " + std::to_string(velmora::image::jpeg::kMaxScans) + " scans";
+  struct Case {
+    const char* name;
+    std::string data;
+    std::string filters;
+    int width, height;
+    std::string colorSpace;
+    Bounded bounds;
+  } cases[] = {
+      // A document of about 1.3 KB.
+      {"5000 scan headers without data behind FlateDecode", deflated(velmora::test::withEmptyScans(large, 5000)),
+       "[/FlateDecode /DCTDecode]", 8192, 8192, "/DeviceGray",
+       {kept, tooMany + ", each decoded over the whole frame of 8192 x 8192 pixels", 512, 5}},
+      {"an AC scan 2000 times", velmora::test::withLastScanRepeated(large, 2000), "/DCTDecode", 8192, 8192,
+       "/DeviceGray", {kept, tooMany, 512, 5}},
+      // The small file has six scans; its last one comes once more for each copy beyond the first.
+      {"one scan more than the limit", velmora::test::withLastScanRepeated(small, velmora::image::jpeg::kMaxScans - 4),
+       "/DCTDecode", 64, 64, "/DeviceGray", {kept, tooMany, 512, 5}},
+      {"an ordinary progressive photo (cjpeg -progressive)", photo, "/DCTDecode", 320, 240, "/DeviceRGB",
+       {reencoded, "", 512, 5}},
+      {"the same behind FlateDecode", deflated(photo), "[/FlateDecode /DCTDecode]", 320, 240, "/DeviceRGB",
+       {reencoded, "", 512, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = dir / "scans.pdf", output = dir / "scans-out.pdf";
+    boost::filesystem::remove(output);
+    makeStreamImagePdf(source, c.data, c.filters, c.width, c.height, c.colorSpace);
+    if (!passesWithinBounds(source, output, c.bounds)) continue;
+    // A document that keeps the hostile image is only read (the child did): checking or rendering
+    // it means the decoding the image was kept from.
     if (c.bounds.expected == reencoded) expectSound(output);
   }
 }

@@ -1,9 +1,12 @@
 // JPEG codec: round trips of generated pictures, what an independent decoder says of our files,
-// and damaged input.
+// damaged input, and files of too many scans.
 #include "velmora/image/JpegCodec.h"
 
+#include "cpu_time_bound.h"
+#include "jpeg_files.h"
 #include "test_images.h"
 #include "velmora/core/errors.h"
+#include "velmora/image/JpegScans.h"
 
 #include <boost/exception/errinfo_api_function.hpp>
 #include <boost/exception/get_error_info.hpp>
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <jpeglib.h>
@@ -173,6 +177,58 @@ TEST(JpegCodec, ScanDataEndingAtTheEndMarkerIsAnError) {
     expectLibraryError(codec, damaged);
   }
   EXPECT_EQ(codec.decode(good).width(), 64);
+}
+
+// In the child: the CPU time is bounded (beyond it the child is killed), the bytes are decoded, and
+// the child exits 0 when the outcome is `expected`: the decoded size ("W x H x channels") or the
+// text of the std::runtime_error. The outcome is printed either way.
+[[noreturn]] void decodeWithinCpuBound(const std::string& bytes, const std::string& expected) {
+  const test::CpuTimeBound cpu(5);
+  std::string outcome;
+  try {
+    const Image image = jpeg::Codec().decode(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    outcome = std::to_string(image.width()) + " x " + std::to_string(image.height()) + " x " +
+              std::to_string(image.channelsNumber());
+  } catch (const std::runtime_error& e) {
+    outcome = e.what();
+  } catch (...) {
+    outcome = "another exception";
+  }
+  std::fprintf(stderr, "outcome: %s\n", outcome.c_str());
+  std::_Exit(outcome == expected ? 0 : 1);
+}
+
+// A file of more scans than kMaxScans is refused before the library decodes any of them: it would
+// go over the whole picture for every scan (minutes for the first two files below, which a CPU
+// bound of a few seconds ends). Ordinary progressive files, and those with as many scans as the
+// limit, are decoded.
+TEST(JpegCodec, FilesOfTooManyScansAreRefusedBeforeDecoding) {
+  const std::string& large = test::largeProgressiveGrey();
+  // Flat, as the large file: a repeated scan of it holds what the decoder expects there.
+  const std::string small =
+      test::cjpeg("-progressive -grayscale", 32, 32, 1, [](int, std::string& samples) { samples.assign(samples.size(), '\x50'); });
+  const std::string photo = test::cjpeg("-progressive", 640, 480, 3, [](int line, std::string& samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      samples[i] = static_cast<char>((i / 3 * 255 / 640 + static_cast<std::size_t>(line) / 2 + (i * 37 + line) % 9) & 0xFF);
+  });
+  ASSERT_FALSE(large.empty() || small.empty() || photo.empty()) << "cjpeg (libjpeg-turbo-progs) is needed";
+  const std::string refused = "jpeg::Codec::decode: more than " + std::to_string(jpeg::kMaxScans) + " scans";
+  // The small file has six scans; its last one comes once more for each copy beyond the first.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"5000 scan headers without data behind 8192 x 8192", test::withEmptyScans(large, 5000), refused},
+      {"an AC scan 2000 times behind 8192 x 8192", test::withLastScanRepeated(large, 2000), refused},
+      {"one scan more than the limit", test::withLastScanRepeated(small, jpeg::kMaxScans - 4), refused},
+      {"as many scans as the limit", test::withLastScanRepeated(small, jpeg::kMaxScans - 5), "32 x 32 x 1"},
+      {"an ordinary progressive photo (cjpeg -progressive)", photo, "640 x 480 x 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(decodeWithinCpuBound(c.bytes, c.expected), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 // CMYK files as they occur: plain inks without an Adobe marker, inverted inks with one (how
