@@ -31,6 +31,8 @@ const QString versionKeyKey = QStringLiteral("Crash/AppVersionKey");
 const QString sendAttachmentsKey = QStringLiteral("Crash/SendCrashAttachments");
 const QString lastUploadFile = QStringLiteral("last_upload");
 const QString defaultVersionKey = QStringLiteral("sentry[release]");
+// A release name is a short word; a longer name is not taken from the network.
+constexpr int maxVersionKeyBytes = 256;
 
 int reportCount = 0;
 bool databaseReady = false;
@@ -138,23 +140,33 @@ void CrashDump::init(const QString& folder, const QString& address, const std::v
     Log::info(channel, QStringLiteral("Starting handler at ") + handlerFolder);
 
     QSettings settings;
-    // The name comes from the network. Each header line of a report is "annotation <name>=<value>"
-    // or "attachment=<path>": a name with a line break would add lines of its own, and one with "="
-    // would move the value.
-    QString versionKey = settings.value(versionKeyKey, defaultVersionKey).toString();
-    if (versionKey.contains(u'\n') || versionKey.contains(u'\r') || versionKey.contains(u'=')) {
-        Log::warning(channel, QStringLiteral("The stored version annotation name holds a line break or \"=\"; ") +
-                                  defaultVersionKey + QStringLiteral(" is used"));
-        versionKey = defaultVersionKey;
-    }
-    const QList<QPair<QByteArray, QByteArray>> annotations{
-        {QByteArrayLiteral("format"), QByteArrayLiteral("minidump")},
-        {versionKey.toUtf8(), QCoreApplication::applicationVersion().toUtf8()}};
     const QString serverUrl = settings.value(serverUrlKey, address).toString();
     QStringList files;
     if (canSendCrashAttachments() == Send) {
         for (const QString& attachment : attachments) files << attachment;
     }
+    const auto annotationsWith = [](const QString& versionKey) {
+        return QList<QPair<QByteArray, QByteArray>>{{QByteArrayLiteral("format"), QByteArrayLiteral("minidump")},
+                                                    {versionKey.toUtf8(), QCoreApplication::applicationVersion().toUtf8()}};
+    };
+    // The name comes from the network. Each header line of a report is "annotation <name>=<value>"
+    // or "attachment=<path>": a name with a line break would add lines of its own, one with "="
+    // would move the value, and a long one would push the attachment lines out of the header,
+    // which is cut at 16 KB, so that the report would go without its run's log. The stored setting
+    // stays as it is.
+    QString versionKey = settings.value(versionKeyKey, defaultVersionKey).toString();
+    QString unfit;
+    if (versionKey.contains(u'\n') || versionKey.contains(u'\r') || versionKey.contains(u'='))
+        unfit = QStringLiteral("holds a line break or \"=\"");
+    else if (versionKey.toUtf8().size() > maxVersionKeyBytes)
+        unfit = QStringLiteral("is longer than %1 bytes").arg(maxVersionKeyBytes);
+    else if (!Linux::CrashReports::headerHolds(annotationsWith(versionKey), files))
+        unfit = QStringLiteral("leaves no room for the attachments in a report");
+    if (!unfit.isEmpty()) {
+        Log::warning(channel, QStringLiteral("The stored version annotation name %1; %2 is used").arg(unfit, defaultVersionKey));
+        versionKey = defaultVersionKey;
+    }
+    const QList<QPair<QByteArray, QByteArray>> annotations = annotationsWith(versionKey);
     if (!Linux::CrashReports::installHandler(folder, annotations, files)) {
         Log::error(channel, QStringLiteral("Failed to initialize crashpad with parameters handlerPath=%1 dbPath=%2 serverUrl= %3")
                                 .arg(handlerFolder, folder, serverUrl));

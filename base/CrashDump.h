@@ -47,8 +47,9 @@ public:
 
     // Installs the handler over the report folder and counts the reports of earlier runs. Nothing
     // is sent here: a start that only hands over to a running instance must send nothing. A stored
-    // version annotation name holding a line break or "=" is not used (the default is, and a line
-    // is logged); the setting itself stays as stored.
+    // version annotation name holding a line break or "=", longer than 256 bytes, or leaving no room
+    // for the attachment lines in a report's header is not used (the default is, and a line is
+    // logged); the setting itself stays as stored.
     static void init(const QString& folder, const QString& address, const std::vector<QString>& attachments);
     // Once this process is known to be the first instance: sends the pending reports found by the
     // last init when the user allows it, each with the attachments its crashed run named that are

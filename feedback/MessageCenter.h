@@ -4,8 +4,8 @@
 // then every 6 hours, or after 15 minutes while new messages wait.
 //
 // The feed is downloaded up to velmora::feedDocumentMaxBytes and read on Qt's global thread pool; a
-// document larger than that or nested deeper than velmora::feedDocumentMaxDepth delivers nothing
-// (logged as an error). Delivery and the next fetch are decided back on the centre's thread.
+// document larger than that, expanding its entities past that, or nested deeper than
+// velmora::feedDocumentMaxDepth delivers nothing (logged as an error). Delivery and the next fetch are decided back on the centre's thread.
 //
 // A "launch" filter whose "each" is 0, negative or no number divides nothing: the message is
 // excluded. Actions whose address is not http or https are dropped (logged).

@@ -292,7 +292,19 @@ QStringList reportsIn(const QString& folder) {
     return reports;
 }
 
+// The lines of a report's header: "annotation <name>=<value>" each, then "attachment=<path>" each.
+QByteArray headerText(const QList<QPair<QByteArray, QByteArray>>& annotations, const QStringList& attachments) {
+    QByteArray text;
+    for (const auto& [name, value] : annotations) text += "annotation " + name + '=' + value + '\n';
+    for (const QString& attachment : attachments) text += "attachment=" + attachment.toUtf8() + '\n';
+    return text;
+}
+
 }  // namespace
+
+bool CrashReports::headerHolds(const QList<QPair<QByteArray, QByteArray>>& annotations, const QStringList& attachments) {
+    return std::size_t(headerText(annotations, attachments).size()) < sizeof header;
+}
 
 bool CrashReports::prepareFolder(const QString& folder) {
     return !folder.isEmpty() && QDir().mkpath(pendingPath(folder)) && QDir().mkpath(completedPath(folder));
@@ -310,9 +322,7 @@ bool CrashReports::installHandler(const QString& folder, const QList<QPair<QByte
     const QByteArray pending = QFile::encodeName(pendingPath(folder)) + '/';
     bool ok = std::size_t(pending.size()) < sizeof pendingFolder;
     if (ok) std::memcpy(pendingFolder, pending.constData(), std::size_t(pending.size()) + 1);
-    QByteArray text;
-    for (const auto& [name, value] : annotations) text += "annotation " + name + '=' + value + '\n';
-    for (const QString& attachment : attachments) text += "attachment=" + attachment.toUtf8() + '\n';
+    QByteArray text = headerText(annotations, attachments);
     text.truncate(int(sizeof header) - 1);
     std::memcpy(header, text.constData(), std::size_t(text.size()));
     headerLength = std::size_t(text.size());

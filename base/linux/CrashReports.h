@@ -25,6 +25,9 @@ public:
     // numbers and calls async-signal-safe functions.
     static bool installHandler(const QString& folder, const QList<QPair<QByteArray, QByteArray>>& annotations,
                                const QStringList& attachments);
+    // Whether a report's header holds every annotation and attachment line whole: the handler
+    // writes at most 16 KB of them and cuts the rest.
+    static bool headerHolds(const QList<QPair<QByteArray, QByteArray>>& annotations, const QStringList& attachments);
     static QStringList pendingReports(const QString& folder);
     static QStringList completedReports(const QString& folder);
     // The files named in a report as its attachments: those of the run that crashed.

@@ -266,54 +266,82 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwn
     EXPECT_EQ(offered, 0);
 }
 
-// A version annotation name from the settings document that holds a line break is stored as it
-// came, but never reaches a report's header: the handler gets the default name, a line is logged,
-// and the file the name tried to add as an attachment is not uploaded with the next start's report.
-TEST_F(CrashDumpTest, AReleaseNameWithALineBreakAddsNoAttachment) {
+// A version annotation name from the settings document that would not fit a report's header (a
+// line break or "=" in it, or a length that would push the attachment lines out of the header,
+// which is cut at 16 KB) is stored as it came, but never reaches a report's header: the handler
+// gets the default name and a line is logged. A run that crashes with such a name sends, at the
+// next start, its own log and not the file the name tried to add.
+TEST_F(CrashDumpTest, AReleaseNameThatDoesNotFitTheHeaderLeavesTheAttachmentsAsTheyAre) {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString secret = writeLog(QStringLiteral("secret.txt"), "the secret line\n", elsewhere.path());
-    const QString release = QStringLiteral("\nattachment=") + secret + QStringLiteral("\nx");
-    QJsonObject keys{{QStringLiteral("release"), release}};
-    QJsonObject crashpad{{QStringLiteral("keys"), keys}};
-    Base::CrashDump::applySettings(
-        200, QJsonDocument(QJsonObject{{QStringLiteral("crashpad"), crashpad}}).toJson(QJsonDocument::Compact));
-    EXPECT_EQ(QSettings().value("Crash/AppVersionKey").toString(), release);
+    const QString lineBreak = QStringLiteral("holds a line break or \"=\"");
+    const QString tooLong = QStringLiteral("is longer than 256 bytes");
+    struct Row {
+        QString name;
+        QString why;
+        bool crash;  // a run with the name crashes and the next start sends its report
+    };
+    const Row rows[] = {
+        {QStringLiteral("\nattachment=") + secret + QStringLiteral("\nx"), lineBreak, true},
+        {QStringLiteral("sentry[release]=x"), lineBreak, false},
+        {QStringLiteral("sentry\r[release]"), lineBreak, false},
+        {QString(257, u'r'), tooLong, false},
+        {QString(17000, u'r'), tooLong, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.left(40).toStdString() + " (" + std::to_string(row.name.size()) + " characters)");
+        QJsonObject keys{{QStringLiteral("release"), row.name}};
+        QJsonObject crashpad{{QStringLiteral("keys"), keys}};
+        Base::CrashDump::applySettings(
+            200, QJsonDocument(QJsonObject{{QStringLiteral("crashpad"), crashpad}}).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(QSettings().value("Crash/AppVersionKey").toString(), row.name);
 
-    // A start installs the handler with the default name and says so; so it does for a name with
-    // "=" or a carriage return.
+        // A start installs the handler with the default name and says so; the setting stays.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
+        {
+            velmora::test::LogCapture log;
+            Base::CrashDump::init(crashdb, QString(), {});
+            EXPECT_EQ(log.count(("The stored version annotation name " + row.why + "; sentry[release] is used").toStdString()),
+                      1u);
+        }
+        EXPECT_EQ(QSettings().value("Crash/AppVersionKey").toString(), row.name);
+        if (!row.crash) continue;
+
+        // A run with the same settings crashes, with consent to send its log.
+        const QString crashedLog = writeLog(QStringLiteral("crashed-run.log"), "the crashed run's line\n");
+        const QString report = crashWithConsent(crashdb, crashedLog, row.name);
+        ASSERT_FALSE(report.isEmpty());
+        const QString text = readReport(report);
+        EXPECT_TRUE(text.contains(QStringLiteral("\nannotation sentry[release]=1.2.3\n"))) << text.left(200).toStdString();
+        EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(report).join(u'\n').toStdString(), crashedLog.toStdString());
+
+        // The next start sends the report with the crashed run's log and nothing else.
+        Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+        base_test::TinyHttpServer server;
+        QSignalSpy handled(Base::CrashDump::instance(), &Base::CrashDump::pendingReportsHandled);
+        Base::CrashDump::init(crashdb, QStringLiteral("http://127.0.0.1:%1/report").arg(server.port()), {});
+        Base::CrashDump::sendPendingReports();
+        ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
+        ASSERT_EQ(server.requests().size(), 1);
+        const QByteArray request = server.requests().first();
+        EXPECT_TRUE(request.contains("the crashed run's line"));
+        EXPECT_FALSE(request.contains("the secret line"));
+    }
+
+    // A name within the bound that, next to a long attachment path, would still push it out of the
+    // header takes the default as well.
+    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
+    QSettings().setValue("Crash/AppVersionKey", QString(200, u'r'));
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString crashdb = folder.filePath(QStringLiteral("crashdb"));
-    for (const QString& name : {release, QStringLiteral("sentry[release]=x"), QStringLiteral("sentry\r[release]")}) {
-        SCOPED_TRACE(name.toStdString());
-        QSettings().setValue("Crash/AppVersionKey", name);
-        velmora::test::LogCapture log;
-        Base::CrashDump::init(crashdb, QString(), {});
-        EXPECT_EQ(log.count("The stored version annotation name holds a line break or \"=\"; sentry[release] is used"),
-                  1u);
-    }
-    QSettings().setValue("Crash/AppVersionKey", release);
-
-    // A run with the same settings crashes, with consent to send its log.
-    const QString crashedLog = writeLog(QStringLiteral("crashed-run.log"), "the crashed run's line\n");
-    const QString report = crashWithConsent(crashdb, crashedLog, QSettings().value("Crash/AppVersionKey"));
-    ASSERT_FALSE(report.isEmpty());
-    const QString text = readReport(report);
-    EXPECT_TRUE(text.contains(QStringLiteral("\nannotation sentry[release]=1.2.3\n"))) << text.toStdString();
-    EXPECT_EQ(Base::Linux::CrashReports::attachmentsOf(report).join(u'\n').toStdString(), crashedLog.toStdString());
-
-    // The next start sends the report with the crashed run's log and nothing else.
-    Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
-    base_test::TinyHttpServer server;
-    QSignalSpy handled(Base::CrashDump::instance(), &Base::CrashDump::pendingReportsHandled);
-    Base::CrashDump::init(crashdb, QStringLiteral("http://127.0.0.1:%1/report").arg(server.port()), {});
-    Base::CrashDump::sendPendingReports();
-    ASSERT_TRUE(handled.count() == 1 || handled.wait(10000));
-    ASSERT_EQ(server.requests().size(), 1);
-    const QByteArray request = server.requests().first();
-    EXPECT_TRUE(request.contains("the crashed run's line"));
-    EXPECT_FALSE(request.contains("the secret line"));
+    velmora::test::LogCapture log;
+    Base::CrashDump::init(folder.filePath(QStringLiteral("crashdb")), QString(), {u'/' + QString(16200, u'p')});
+    EXPECT_EQ(log.count("The stored version annotation name leaves no room for the attachments in a report; "
+                        "sentry[release] is used"),
+              1u);
 }
 
 // Only files in the application's log folder leave the machine with a report, whatever its lines

@@ -2,8 +2,10 @@
 
 #include "feedback/DocumentLimits.h"
 
+#include "expanding_xml.h"
 #include "fakes.h"
 #include "log_capture.h"
+#include "resource_limits.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -12,6 +14,9 @@
 #include <QThread>
 
 #include <boost/asio/error.hpp>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "velmora/util/document_limits.h"
 
@@ -349,6 +354,45 @@ TEST(MessageCenter, UnreadableFeedsAreRefused) {
     bool flagged = false;
     EXPECT_FALSE(Feedback::checkXmlDocument("<feed><n></feed>", &flagged).isEmpty());
     EXPECT_TRUE(flagged);
+}
+
+namespace {
+
+// In the child: the row's message feed is read with room for the reading but not for what the
+// entities expand to; the child exits 0 when the outcome is the row's (refused with one error line,
+// or read with the entities' text in the message's content and its action's title).
+[[noreturn]] void readExpandingFeed(const velmora::test::ExpandingXml& row, const QByteArray& document) {
+    velmora::test::boundChildResources(64, 3);
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    velmora::test::LogCapture capture;
+    const QList<Message> messages = centre.extractMessages({document, launch(), now});
+    const std::size_t refusals = capture.count("message feed refused: document expands to more than 4194304 bytes");
+    bool expected = false;
+    if (row.refused)
+        expected = messages.isEmpty() && refusals == 1;
+    else
+        expected = messages.size() == 1 && messages[0].content.toStdString() == row.readText &&
+                   messages[0].actions.size() == 1 && messages[0].actions[0].title.toStdString() == row.readAttribute;
+    std::fprintf(stderr, "%lld messages, %zu refusals, content \"%s\"\n", static_cast<long long>(messages.size()),
+                 refusals, messages.isEmpty() ? "" : qPrintable(messages[0].content.left(80)));
+    std::_Exit(expected ? 0 : 1);
+}
+
+}  // namespace
+
+// A feed whose entities expand (the shared table's spellings) gives no messages and is refused
+// while it is read, in a child without room for the expansion; a feed that uses a few small
+// entities is still read.
+TEST(MessageCenter, ExpandingFeedsAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const velmora::test::ExpandingXml& row : velmora::test::expandingXml()) {
+        SCOPED_TRACE(row.what);
+        const QByteArray document = QByteArray::fromStdString(velmora::test::expandingDocument(
+            row, "feed",
+            "<feed><message><id>m</id><title>T</title><content>{text}</content>"
+            "<actions><action title=\"{attribute}\" url=\"https://x.test/a\"/></actions></message></feed>"));
+        EXPECT_EXIT(readExpandingFeed(row, document), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // The feed is asked for with the size bound, and whatever it holds is read off the window's thread:

@@ -1,11 +1,17 @@
 // The appcast selection pass over small feeds: version rules, enclosure matching with the Linux
 // platform words, segments, minimum versions, the skip version, manual items, package choice,
-// link schemes, the beta pass and unreadable feeds.
+// link schemes, the beta pass, unreadable feeds and feeds whose entities expand.
 #include "softwareupdate/Appcast.h"
+
+#include "expanding_xml.h"
+#include "log_capture.h"
+#include "resource_limits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -259,6 +265,42 @@ TEST(AppcastSelection, UnreadableFeeds) {
     Patch patch;
     EXPECT_FALSE(SoftwareUpdate::selectPatch(feed(""), inputs(), patch, error));
     EXPECT_TRUE(error.isEmpty());
+}
+
+// In the child: the row's appcast is read with room for the reading but not for what the entities
+// expand to; the child exits 0 when the outcome is the row's (refused as a feed that cannot be
+// read, with one error line, or read with the entities' text in the release notes and the digest).
+[[noreturn]] void selectFromExpandingFeed(const velmora::test::ExpandingXml& row, const QByteArray& document) {
+    velmora::test::boundChildResources(64, 3);
+    velmora::test::LogCapture capture;
+    Patch patch;
+    QString error;
+    const bool taken = SoftwareUpdate::selectPatch(document, inputs(), patch, error);
+    const std::size_t refusals = capture.count("appcast refused: document expands to more than 4194304 bytes");
+    bool expected = false;
+    if (row.refused)
+        expected = !taken && error == QLatin1String(SoftwareUpdate::cantReadXml) && refusals == 1;
+    else
+        expected = taken && patch.descriptions == QStringList{QString::fromStdString(row.readText)} &&
+                   patch.hash.toStdString() == row.readAttribute;
+    std::fprintf(stderr, "taken %d, error \"%s\", %zu refusals\n", int(taken), qPrintable(error), refusals);
+    std::_Exit(expected ? 0 : 1);
+}
+
+// An appcast whose entities expand (the shared table's spellings) is refused as a feed that cannot
+// be read while it is read, in a child without room for the expansion; one that uses a few small
+// entities is still read.
+TEST(AppcastSelection, ExpandingFeedsAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const velmora::test::ExpandingXml& row : velmora::test::expandingXml()) {
+        SCOPED_TRACE(row.what);
+        const QByteArray document = QByteArray::fromStdString(velmora::test::expandingDocument(
+            row, "rss",
+            "<rss><channel><item><title>Version 3.0</title><link>https://example.test/download</link>"
+            "<description>{text}</description><sparkle:version>3.0</sparkle:version>"
+            "<enclosure url=\"https://example.test/app.zip\" md5=\"{attribute}\"/></item></channel></rss>"));
+        EXPECT_EXIT(selectFromExpandingFeed(row, document), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // A real-looking feed: many releases, each with long release notes in HTML (lists inside lists,

@@ -40,7 +40,12 @@ public:
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [&] { return open_ || abort; });
     }
-    void wake() { cv_.notify_all(); }
+    // The flag a waiter checks was set without the lock: taking it here makes sure the waiter
+    // either saw the flag or already sleeps, so the wake-up is not lost.
+    void wake() {
+        { std::lock_guard lock(mutex_); }
+        cv_.notify_all();
+    }
 
 private:
     std::mutex mutex_;
