@@ -1,7 +1,7 @@
 // The main view model headless: folders, drops, the clipboard, counters, deleting items with
 // their outputs without ever touching a file an item did not write, and added files that no
 // reader should decode.
-#include "cpu_time_bound.h"
+#include "resource_limits.h"
 #include "fixtures.h"
 #include "jpeg_files.h"
 

@@ -1,6 +1,6 @@
 // PDF fixtures are built by the test with qpdf; the results are checked with the qpdf and poppler
 // command-line tools. Memory use is checked in a child process whose address space is cut.
-#include "cpu_time_bound.h"
+#include "resource_limits.h"
 #include "jpeg_files.h"
 #include "log_capture.h"
 #include "test_support.h"
@@ -534,32 +534,12 @@ TEST_F(PdfDecoderLimit, ImagesAboveTheLimitAreKeptAndLogged) {
   }
 }
 
-// The address space of this process is cut to what it uses now plus `extraMegabytes`; the child
-// exits 2 when it cannot be cut.
-void limitAddressSpace(std::size_t extraMegabytes) {
-  std::size_t usedKilobytes = 0;
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmSize:", 0) == 0) usedKilobytes = std::stoul(line.substr(7));
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  // The sanitizers reserve terabytes of address space for themselves.
-  const rlim_t bytes = (usedKilobytes << 10) + (extraMegabytes << 20);
-  const rlimit limit{bytes, bytes};
-  if (usedKilobytes == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
-    std::fprintf(stderr, "cannot limit the address space\n");
-    std::_Exit(2);
-  }
-#else
-  (void)extraMegabytes;
-#endif
-}
-
 // In the child: the address space is cut to what the process uses now plus `extraMegabytes`, the
 // PDF is compressed, and the child exits 0 when that succeeded with the image re-encoded (a failed
 // allocation must not pass for an image kept on purpose); its outcome is printed either way.
 [[noreturn]] void compressWithLittleMemory(const std::string& source, const std::string& output,
                                            std::size_t extraMegabytes) {
-  limitAddressSpace(extraMegabytes);
+  velmora::test::limitAddressSpace(extraMegabytes);
   std::string text;
   try {
     auto context = ApplicationContext::create();
@@ -720,7 +700,7 @@ struct Bounded {
 // unchanged with its filters. What happened is printed either way.
 [[noreturn]] void compressWithinBounds(const std::string& source, const std::string& output, const Bounded& bounds) {
   const velmora::test::CpuTimeBound cpu(bounds.cpuSeconds);
-  limitAddressSpace(bounds.extraMegabytes);
+  velmora::test::limitAddressSpace(bounds.extraMegabytes);
   velmora::image::CodecFactory::setDecoderMemoryLimit(bounds.limit);
   velmora::test::LogCapture log;
   std::string text;

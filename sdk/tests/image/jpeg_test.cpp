@@ -2,7 +2,7 @@
 // damaged input, and files of too many scans.
 #include "velmora/image/JpegCodec.h"
 
-#include "cpu_time_bound.h"
+#include "resource_limits.h"
 #include "jpeg_files.h"
 #include "test_images.h"
 #include "velmora/core/errors.h"
