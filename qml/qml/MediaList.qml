@@ -23,7 +23,9 @@ FocusScope {
     // Off while a window or question covers the list.
     property bool rowShortcutsEnabled: true
 
-    // The row the Delete keys act on: the one under the pointer, else the selected one.
+    // The row the Delete keys act on: the one under the pointer, else the selected one while the
+    // list shows it. A selected row scrolled out of view may still be made (the list keeps rows
+    // near the visible part), but a key never acts on a row the user cannot see.
     function currentRow() {
         if (pointer.hovered) {
             // The handler sits on the list's content item: its position is in content coordinates.
@@ -36,8 +38,11 @@ FocusScope {
             return null
         const rows = list.contentItem.children
         for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].removeItemAction && rows[i].viewModel === root.selectedItem)
-                return rows[i]
+            const row = rows[i]
+            if (!row.removeItemAction || row.viewModel !== root.selectedItem)
+                continue
+            const top = row.mapToItem(list, 0, 0).y
+            return row.visible && top < list.height && top + row.height > 0 ? row : null
         }
         return null
     }

@@ -242,6 +242,68 @@ Item {
             compare(callsOf(w.items), ["delete false", "", "delete false"])
         }
 
+        // Shift+Delete, answered with "Remove" once the question shows; false when no question came.
+        function removeFileAnswered() {
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            wait(50)
+            if (!NeskoSingletones.MessageDialog.opened)
+                return false
+            const accept = findChild(NeskoSingletones.MessageDialog.content, "acceptButton")
+            compare(accept.text, "Remove")
+            tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
+            mouseMove(accept)
+            mouseClick(accept)
+            tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+            return true
+        }
+
+        // With the pointer off the rows the keys act on the row clicked last only while the list
+        // shows it: scrolled out of view (its row still made, just above the visible part) it is
+        // never the one removed.
+        function test_delete_keys_act_on_the_selected_row_only_while_it_is_shown_data() {
+            const rows = []
+            for (const shown of [true, false])
+                for (const pointer of ["in the list's margin", "away from the list"])
+                    rows.push({ tag: (shown ? "selected row shown" : "selected row out of view") + ", pointer " + pointer,
+                                shown: shown, pointer: pointer })
+            return rows
+        }
+        function test_delete_keys_act_on_the_selected_row_only_while_it_is_shown(data) {
+            const w = windowWithRows(40)
+            const selected = rowOf(w.list, w.items[1])
+            mouseClick(selected, 200, 30)
+            // The pointer leaves the row from a point within it, as a real pointer moves.
+            mouseMove(selected, 210, 30)
+            if (!data.shown) {
+                const top = w.list.contentY
+                for (let i = 0; i < 2; ++i)
+                    mouseWheel(w.list, w.list.width / 2, w.list.height / 2, 0, -120)
+                tryCompare(w.list, "contentY", top + 240)
+                verify(rowOf(w.list, w.items[1]) === selected, "the selected row is still made")
+                verify(selected.mapToItem(w.list, 0, selected.height).y <= 0, "the selected row is out of view")
+            }
+            if (data.pointer === "in the list's margin")
+                mouseMove(w.list, selected.mapToItem(w.list, 0, 0).x / 2, w.list.height / 2)
+            else
+                mouseMove(w.main, w.main.width / 2, 38)
+            tryVerify(function() {
+                return w.items.every(function(item) { return !rowOf(w.list, item) || !rowOf(w.list, item).hovered })
+            }, 5000, "no row is hovered")
+
+            const asked = removeFileAnswered()
+            keyClick(Qt.Key_Delete)
+            const expected = w.items.map(function() { return "" })
+            if (data.shown) {
+                verify(asked, "Shift+Delete asks about the selected row")
+                expected[1] = "delete true,delete false"
+                tryCompare(w.items[1], "calls", ["delete true", "delete false"])
+            } else {
+                verify(!asked, "Shift+Delete asks about a row the list does not show")
+                wait(50)
+            }
+            compare(callsOf(w.items), expected)
+        }
+
         function test_parameters_open_the_settings_on_the_optimisation_page() {
             const main = createTemporaryObject(mainComponent, top)
             main.showOptimizationTab()
