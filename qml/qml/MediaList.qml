@@ -46,6 +46,13 @@ FocusScope {
         }
         return null
     }
+    // One press of Up or Down moves the list by a row's height, within its ends, in whole pixels:
+    // the step does not grow with the list, and Up brings back exactly what Down left.
+    function scrollStep(down) {
+        const end = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+        const position = Math.round(list.contentY) + (down ? 64 : -64)
+        list.contentY = Math.max(list.originY, Math.min(end, position))
+    }
     function triggerOnCurrentRow(actionName) {
         const row = currentRow()
         if (row && row[actionName].enabled)
@@ -129,8 +136,6 @@ FocusScope {
         header: Item { height: 16; width: 1 }
         footer: Item { height: 34; width: 1 }
         focus: true
-        Keys.onUpPressed: scrollBar.decrease()
-        Keys.onDownPressed: scrollBar.increase()
         C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
         HoverHandler { id: pointer }
         readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0

@@ -43,6 +43,9 @@ Item {
             dataContext.mediaItems.clear()
             dataContext.compressCount = 0
             dataContext.itemsCount = 0
+            dataContext.pasted = 0
+            dataContext.advancedCompressingSettings.optimizationList.index = 0
+            dataContext.advancedCompressingSettings.unitList.index = 0
             if (NeskoSingletones.MessageDialog.opened)
                 NeskoSingletones.MessageDialog.closeDialog()
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
@@ -302,6 +305,87 @@ Item {
                 wait(50)
             }
             compare(callsOf(w.items), expected)
+        }
+
+        // The window's keys reach their target from every state a user leaves the window in: the
+        // focus is taken out of the toolbar's size field by a click on a row, and back from a
+        // question once it closes. Down scrolls the list and Up scrolls it back, Ctrl+V pastes files
+        // rather than text into the field, Delete removes the row under the pointer. All through
+        // real clicks and key presses.
+        function test_window_keys_act_from_every_state_data() {
+            const rows = []
+            for (const start of ["after a paste", "after a click on a row", "after a click beside the rows",
+                                 "after typing in the size field and a click on a row",
+                                 "after the question about removing a file is cancelled"])
+                for (const key of ["Down and Up", "Ctrl+V", "Delete"])
+                    rows.push({ tag: start + ", " + key, start: start, key: key })
+            return rows
+        }
+        function test_window_keys_act_from_every_state(data) {
+            const options = dataContext.advancedCompressingSettings
+            options.optimizationList.index = 2
+            options.unitList.index = 1
+            const w = windowWithRows(40)
+            const list = w.list
+            verify(list.contentHeight > list.height, "the list must scroll")
+            const field = findChild(w.main, "sizeInBytesField")
+            verify(field.visible)
+            const clicked = rowOf(list, w.items[1])
+
+            if (data.start === "after a paste") {
+                keyClick(Qt.Key_V, Qt.ControlModifier)
+                tryCompare(dataContext, "pasted", 1)
+            } else if (data.start === "after a click on a row") {
+                mouseClick(clicked, 200, 30)
+            } else if (data.start === "after a click beside the rows") {
+                mouseClick(list, clicked.mapToItem(list, 0, 0).x / 2, list.height / 2)
+            } else if (data.start === "after the question about removing a file is cancelled") {
+                mouseMove(clicked, 200, 30)
+                tryVerify(function() { return clicked.hovered })
+                keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+                tryCompare(NeskoSingletones.MessageDialog, "opened", true)
+                const cancel = findChild(NeskoSingletones.MessageDialog.content, "rejectButton")
+                tryVerify(function() { return !isPolishScheduled(cancel.parent.parent) })
+                mouseMove(cancel)
+                mouseClick(cancel)
+                tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+                compare(w.items[1].calls, [])
+                // The closed question leaves the focus to the window, not to the item around it.
+                tryVerify(function() { return w.main.activeFocus })
+            } else {
+                mouseClick(field)
+                verify(field.activeFocus)
+                keyClick(Qt.Key_A, Qt.ControlModifier)
+                keyClick("2")
+                keyClick("5")
+                compare(field.text, "25")
+                mouseClick(clicked, 200, 30)
+                verify(!field.activeFocus, "a click on a row takes the focus out of the field")
+                compare(options.fileSize, 25)
+            }
+            const fieldText = field.text
+            const pasted = dataContext.pasted
+
+            if (data.key === "Down and Up") {
+                const top = list.contentY
+                keyClick(Qt.Key_Down)
+                tryVerify(function() { return list.contentY > top }, 5000, "Down scrolls the list")
+                keyClick(Qt.Key_Up)
+                tryCompare(list, "contentY", top)
+            } else if (data.key === "Ctrl+V") {
+                keyClick(Qt.Key_V, Qt.ControlModifier)
+                tryCompare(dataContext, "pasted", pasted + 1)
+            } else {
+                const hovered = rowOf(list, w.items[3])
+                mouseMove(hovered, 200, 30)
+                tryVerify(function() { return hovered.hovered })
+                keyClick(Qt.Key_Delete)
+                tryCompare(w.items[3], "calls", ["delete false"])
+                const expected = w.items.map(function() { return "" })
+                expected[3] = "delete false"
+                compare(callsOf(w.items), expected)
+            }
+            compare(field.text, fieldText, "no key went to the size field")
         }
 
         function test_parameters_open_the_settings_on_the_optimisation_page() {
