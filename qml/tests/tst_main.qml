@@ -316,6 +316,7 @@ Item {
             const rows = []
             for (const start of ["after a paste", "after a click on a row", "after a click beside the rows",
                                  "after typing in the size field and a click on a row",
+                                 "after typing in the size field and a click on empty toolbar space",
                                  "after the question about removing a file is cancelled"])
                 for (const key of ["Down and Up", "Ctrl+V", "Delete"])
                     rows.push({ tag: start + ", " + key, start: start, key: key })
@@ -359,8 +360,13 @@ Item {
                 keyClick("2")
                 keyClick("5")
                 compare(field.text, "25")
-                mouseClick(clicked, 200, 30)
-                verify(!field.activeFocus, "a click on a row takes the focus out of the field")
+                if (data.start.endsWith("a click on a row")) {
+                    mouseClick(clicked, 200, 30)
+                } else {
+                    const toolBar = findChild(w.main, "toolBar")
+                    mouseClick(toolBar, toolBar.width - 200, toolBar.height / 2)
+                }
+                verify(!field.activeFocus, "the click takes the focus out of the field")
                 compare(options.fileSize, 25)
             }
             const fieldText = field.text

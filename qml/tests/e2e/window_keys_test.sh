@@ -1,12 +1,13 @@
 #!/bin/bash
 # End-to-end run of the main window's keys, on the application under Xvfb in a temporary home:
 # forty files "row0" to "row39" are pasted and compressed with the toolbar set to a target size in
-# percent, so that its size field shows. From each of four states (right after the paste, after a
+# percent, so that its size field shows. From each of five states (right after the paste, after a
 # click on a row, after a click beside the rows, after typing in the size field and then a click on
-# a row) the keys must reach their target: Down scrolls the list and Up scrolls it back, Ctrl+V
-# adds the file on the clipboard, Delete takes the row under the pointer out of the list and keeps
-# its file, and Shift+Delete, answered with "Remove", deletes the file of the row under the pointer.
-# With SCREENSHOTS=<folder>, a screenshot of the window after the last state is saved there.
+# a row or on empty toolbar space) the keys must reach their target: Down scrolls the list and Up
+# scrolls it back, Ctrl+V adds the file on the clipboard, Delete takes the row under the pointer
+# out of the list and keeps its file, and Shift+Delete, answered with "Remove", deletes the file of
+# the row under the pointer. With SCREENSHOTS=<folder>, a screenshot of the window after the last
+# state is saved there.
 # Usage: window_keys_test.sh <application binary>
 set -u
 app=$1
@@ -138,8 +139,7 @@ check_keys "after a click on a row"
 xdotool mousemove --window "$window" 8 "$(row_y 5)" click 1
 check_keys "after a click beside the rows"
 
-# The size field: the first stretch of its grey background across the toolbar; a click into it,
-# then every character replaced by "15".
+# The size field: the first stretch of its grey background across the toolbar.
 field_x=""
 run=0
 while read -r x colour; do
@@ -148,15 +148,23 @@ while read -r x colour; do
 done < <(import -window root -crop "${WIDTH}x1+$X+$((Y + 78))" -depth 8 txt:- 2>/dev/null |
          sed -n 's/^\([0-9]*\),0:.*\(#[0-9A-F]\{6\}\).*/\1 \2/p')
 [ -n "$field_x" ] || fail "no size field in the toolbar"
-xdotool mousemove --window "$window" "$field_x" 78 click 1 sleep 0.3 key --clearmodifiers ctrl+a type 15
-xdotool mousemove --window "$window" 300 "$(row_y 5)" click 1
+# type_size VALUE X Y: a click into the size field, every character replaced by VALUE, then a click
+# at X, Y; the value is stored once that click ends the edit.
+type_size() {
+    xdotool mousemove --window "$window" "$field_x" 78 click 1 sleep 0.3 key --clearmodifiers ctrl+a type "$1"
+    xdotool mousemove --window "$window" "$2" "$3" click 1
+    local settings="$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
+    for _ in $(seq 1 50); do
+        grep -q "^fileSizePercent=$1\$" "$settings" && return 0
+        sleep 0.1
+    done
+    fail "the size $1 typed into the field was not stored"
+}
+type_size 15 300 "$(row_y 5)"
 check_keys "after typing in the size field and a click on a row"
-# The field's value was taken when the click on the row ended its edit.
-for _ in $(seq 1 50); do
-    grep -q '^fileSizePercent=15$' "$XDG_CONFIG_HOME/zelto.app/$app_name.conf" && break
-    sleep 0.1
-done
-grep -q '^fileSizePercent=15$' "$XDG_CONFIG_HOME/zelto.app/$app_name.conf" || fail "the size typed into the field was not stored"
+# Empty toolbar space lies between the unit's box and the control-panel button.
+type_size 20 $((WIDTH - 120)) 78
+check_keys "after typing in the size field and a click on empty toolbar space"
 
 if [ -n "${SCREENSHOTS:-}" ]; then
     mkdir -p "$SCREENSHOTS"
