@@ -27,9 +27,11 @@ FocusScope {
     // list shows it. A selected row scrolled out of view may still be made (the list keeps rows
     // near the visible part), but a key never acts on a row the user cannot see.
     function currentRow() {
+        // The list lays out model changes once per frame: a key that follows a removal at once must
+        // find the rows where they are now, and the pointer's place on the content as it is now.
+        list.forceLayout()
         if (pointer.hovered) {
-            // The handler sits on the list's content item: its position is in content coordinates.
-            const position = pointer.point.position
+            const position = list.contentItem.mapFromItem(null, pointer.point.scenePosition)
             const hovered = list.itemAt(position.x, position.y)
             if (hovered && hovered.viewModel && hovered.removeItemAction)
                 return hovered

@@ -224,6 +224,19 @@ Item {
             compare(callsOf(w.items), ["", "", "", "delete false", "", "", "", "", "", "", ""])
         }
 
+        // A key that comes right after a removal, before the list is drawn again, acts on the row
+        // that moved up under the pointer, not on the row that went.
+        function test_delete_keys_right_after_a_removal_act_on_the_row_moved_under_the_pointer() {
+            const w = windowWithRows(5)
+            const hovered = rowOf(w.list, w.items[1])
+            mouseMove(hovered, 200, 30)
+            tryVerify(function() { return hovered.hovered })
+            dataContext.mediaItems.remove(1)
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[2], "calls", ["delete false"])
+            compare(callsOf(w.items), ["", "", "delete false", "", ""])
+        }
+
         function test_delete_keys_act_on_the_selected_row_when_none_is_hovered() {
             const w = windowWithRows()
             mouseClick(rowOf(w.list, w.items[2]), 200, 30)

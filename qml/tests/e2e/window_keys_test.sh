@@ -59,14 +59,21 @@ same_pictures() {
     differing=$(compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1)
     awk -v n="$differing" 'BEGIN { exit !(n + 0 == 0) }'
 }
-# settled_shot FILE: what the list shows once two pictures in a row are the same.
+# settled_shot FILE: what the list shows once three pictures in a row, taken 0.2 seconds apart, are
+# the same (a row whose job just ended may still be drawn anew).
 settled_shot() {
+    local same=0
     list_shot "$1"
     for _ in $(seq 1 50); do
         sleep 0.2
         list_shot "$work/now.png"
-        same_pictures "$1" "$work/now.png" && return 0
-        mv "$work/now.png" "$1"
+        if same_pictures "$1" "$work/now.png"; then
+            same=$((same + 1))
+            [ "$same" -eq 2 ] && return 0
+        else
+            same=0
+            mv "$work/now.png" "$1"
+        fi
     done
     fail "the list did not settle"
 }
