@@ -387,8 +387,9 @@ Item {
 
             if (data.key === "Down and Up") {
                 const top = list.contentY
+                // A press moves the list by a row's height.
                 keyClick(Qt.Key_Down)
-                tryVerify(function() { return list.contentY > top }, 5000, "Down scrolls the list")
+                tryCompare(list, "contentY", top + 64)
                 keyClick(Qt.Key_Up)
                 tryCompare(list, "contentY", top)
             } else if (data.key === "Ctrl+V") {
