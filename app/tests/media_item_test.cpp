@@ -22,9 +22,44 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 using ViewModel::MediaItem;
 
 namespace {
+
+// A mount namespace of this test process, made before main while the process has one thread, so
+// that every thread started later (the engine's among them) sees the read-only folders mounted in
+// it and nobody else does. Without the right to make one it stays false.
+const bool privateMounts =
+    ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+
+// A folder nobody can write into while the object lives: bound read-only over itself, which holds
+// for root as well, or else closed by its permission bits. `made` tells whether a probe write into
+// it fails (permission bits do not stop root).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path) {
+        const QByteArray name = QFile::encodeName(path_);
+        mounted_ = privateMounts && ::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_) ::mount(nullptr, name.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                         QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile probe(QDir(path_).filePath(QStringLiteral("probe")));
+        made = !probe.open(QIODevice::WriteOnly);
+        if (!made) probe.remove();
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool made = false;
+
+private:
+    QString path_;
+    bool mounted_ = false;
+};
 
 enum Toolbar { Same = 0, ToPng = 1, ToJpeg = 2, ToWebp = 3, ToHeic = 4, ToPdf = 5 };
 enum Mode { Auto = 0, Lossless = 1, FileSize = 2 };
@@ -173,6 +208,56 @@ TEST_F(MediaItemTest, FailedJobFreesItsName) {
     EXPECT_EQ(QFileInfo(next->outputPath()).fileName(), QStringLiteral("photo.jpeg"));
     ASSERT_TRUE(app_test::waitFinished(*next));
     EXPECT_EQ(next->state(), MediaItem::DoneState);
+}
+
+// An output folder that cannot be made or written is the folder's fault, not the settings', in
+// Auto mode as well, for an image and a PDF: a missing folder under a read-only one, a path that
+// names a regular file (which stays as it was), an existing read-only folder. A missing folder
+// under a writable one is made and used.
+TEST_F(MediaItemTest, UnusableOutputFolderIsReported) {
+    QTemporaryDir base;
+    const QString readOnly = QDir(base.path()).filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    const QByteArray fileBytes = "a file where the output folder should be";
+    const QString file = app_test::writeBytes(base.path(), QStringLiteral("file"), fileBytes);
+    const ReadOnlyFolder closed(readOnly);
+    struct Case {
+        const char* label;
+        QString folder;
+        bool readOnly;
+        MediaItem::State state;
+        MediaItem::Error error;
+    };
+    const Case cases[] = {
+        {"a missing folder under a read-only one", QDir(readOnly).filePath(QStringLiteral("missing")), true,
+         MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
+        {"a regular file", file, false, MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
+        {"an existing read-only folder", readOnly, true, MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
+        {"a missing folder under a writable one", QDir(base.path()).filePath(QStringLiteral("new/folder")), false,
+         MediaItem::DoneState, MediaItem::NoError},
+    };
+    setToolbar(Same, Auto);
+    bool skipped = false;
+    for (const Case& c : cases) {
+        if (c.readOnly && !closed.made) {
+            skipped = true;
+            continue;
+        }
+        for (const char* input : {"photo.jpg", "doc.pdf"}) {
+            SCOPED_TRACE(testing::Message() << input << " into " << c.label);
+            settings_->setPath(c.folder);
+            const auto item = add(QString::fromLatin1(input));
+            ASSERT_TRUE(app_test::waitFinished(*item));
+            EXPECT_EQ(item->state(), c.state);
+            EXPECT_EQ(item->error(), c.error);
+            EXPECT_EQ(item->outputAvailable(), c.state == MediaItem::DoneState);
+        }
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), fileBytes);
+    EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    if (skipped) GTEST_SKIP() << "no folder could be made read-only here: run as root with the right to mount";
 }
 
 TEST_F(MediaItemTest, SameBaseNamesGetDistinctOutputs) {

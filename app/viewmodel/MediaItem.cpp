@@ -318,7 +318,7 @@ void MediaItem::onCompressFinished(std::error_code code, std::string outputPath)
     outputWritten_ = output.exists();
     if (code) {
         setState(ErrorState);
-        setError(CompressError);
+        setError(outputFolderUsable() ? CompressError : InvalidOutputFolderError);
     } else if (output.exists()) {
         outputSize_ = static_cast<quint64>(output.size());
         emit outputSizeChanged();
@@ -335,6 +335,13 @@ void MediaItem::onCompressFinished(std::error_code code, std::string outputPath)
         setError(InvalidOutputError);
     }
     sendFinishEvent(QString::fromStdString(code.message()));
+}
+
+bool MediaItem::outputFolderUsable() const {
+    // The engine makes a missing output folder; a job that failed where the folder still is not
+    // there, is not a folder, or cannot be written failed for the folder, not for its settings.
+    const QFileInfo folder(QFileInfo(outputPath_).absolutePath());
+    return folder.isDir() && folder.isWritable();
 }
 
 void MediaItem::setState(State state) {

@@ -146,6 +146,7 @@ private:
                           std::shared_ptr<ImageJobQueue::Ticket> ticket);
     void sendToEngine(velmora::compressor::CompressionTask task, std::shared_ptr<ImageJobQueue::Ticket> ticket);
     void onCompressFinished(std::error_code code, std::string outputPath);
+    bool outputFolderUsable() const;
     void fail(Error error, const QString& analyticsError = QString());
     void setState(State state);
     void setError(Error error);

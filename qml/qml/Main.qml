@@ -24,6 +24,26 @@ NeskoView.Main {
     width: 900
     height: 620
 
+    // Whether the item lies inside the window's view.
+    function __holds(item) {
+        for (let parentItem = item; parentItem; parentItem = parentItem.parent) {
+            if (parentItem === root)
+                return true
+        }
+        return false
+    }
+
+    // The window's own keys. Every item that can take the keyboard focus in the window lies inside
+    // it, so a key that the focused item leaves alone (a row, the list, a button; a text field
+    // ignores Up and Down) comes here. Off while a window or question covers the list.
+    Keys.onPressed: function(event) {
+        if ((event.key !== Qt.Key_Up && event.key !== Qt.Key_Down) || (event.modifiers & ~Qt.KeypadModifier) !== 0
+                || !mediaListView.rowShortcutsEnabled || NeskoSingletones.MessageDialog.opened)
+            return
+        mediaListView.scrollStep(event.key === Qt.Key_Down)
+        event.accepted = true
+    }
+
     // The quit question is open or waiting in the message queue.
     function __quitQuestionPending(title) {
         const dialog = NeskoSingletones.MessageDialog
@@ -157,6 +177,37 @@ NeskoView.Main {
         C.Action {
             text: root.__mac ? "About " + Qt.application.name : qsTr("About")
             onTriggered: Qt.callLater(function() { root.aboutAction.trigger() })
+        }
+    }
+
+    // Any click in the window takes the keyboard focus for the window, on a row or the list as
+    // well as on empty space: after typing in a toolbar field, a click on a row leaves the field,
+    // so that Ctrl+V pastes files and the Delete keys act on rows. The press itself goes on to
+    // whatever lies under the pointer; a click into the item that holds the focus leaves it there,
+    // so clicking inside a field being edited does not end the edit.
+    MouseArea {
+        objectName: "windowFocusArea"
+        anchors.fill: parent
+        z: 3
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: function(mouse) {
+            mouse.accepted = false
+            const focused = root.Window.activeFocusItem
+            if (focused && focused !== root && root.__holds(focused)
+                    && focused.contains(focused.mapFromItem(this, mouse.x, mouse.y)))
+                return
+            root.forceActiveFocus()
+        }
+    }
+    // A closing popup (a question, a menu) leaves the focus to the window's content item, outside
+    // the window's view: the window takes it back, so that its keys work without a click first.
+    Connections {
+        target: root.Window
+        function onActiveFocusItemChanged() {
+            Qt.callLater(function() {
+                if (root.Window.activeFocusItem && root.Window.activeFocusItem === root.Window.contentItem)
+                    root.forceActiveFocus()
+            })
         }
     }
 

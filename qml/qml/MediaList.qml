@@ -23,11 +23,15 @@ FocusScope {
     // Off while a window or question covers the list.
     property bool rowShortcutsEnabled: true
 
-    // The row the Delete keys act on: the one under the pointer, else the selected one.
+    // The row the Delete keys act on: the one under the pointer, else the selected one while the
+    // list shows it. A selected row scrolled out of view may still be made (the list keeps rows
+    // near the visible part), but a key never acts on a row the user cannot see.
     function currentRow() {
+        // The list lays out model changes once per frame: a key that follows a removal at once must
+        // find the rows where they are now, and the pointer's place on the content as it is now.
+        list.forceLayout()
         if (pointer.hovered) {
-            // The handler sits on the list's content item: its position is in content coordinates.
-            const position = pointer.point.position
+            const position = list.contentItem.mapFromItem(null, pointer.point.scenePosition)
             const hovered = list.itemAt(position.x, position.y)
             if (hovered && hovered.viewModel && hovered.removeItemAction)
                 return hovered
@@ -36,10 +40,20 @@ FocusScope {
             return null
         const rows = list.contentItem.children
         for (let i = 0; i < rows.length; ++i) {
-            if (rows[i].removeItemAction && rows[i].viewModel === root.selectedItem)
-                return rows[i]
+            const row = rows[i]
+            if (!row.removeItemAction || row.viewModel !== root.selectedItem)
+                continue
+            const top = row.mapToItem(list, 0, 0).y
+            return row.visible && top < list.height && top + row.height > 0 ? row : null
         }
         return null
+    }
+    // One press of Up or Down moves the list by a row's height, within its ends, in whole pixels:
+    // the step does not grow with the list, and Up brings back exactly what Down left.
+    function scrollStep(down) {
+        const end = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+        const position = Math.round(list.contentY) + (down ? 64 : -64)
+        list.contentY = Math.max(list.originY, Math.min(end, position))
     }
     function triggerOnCurrentRow(actionName) {
         const row = currentRow()
@@ -124,8 +138,6 @@ FocusScope {
         header: Item { height: 16; width: 1 }
         footer: Item { height: 34; width: 1 }
         focus: true
-        Keys.onUpPressed: scrollBar.decrease()
-        Keys.onDownPressed: scrollBar.increase()
         C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
         HoverHandler { id: pointer }
         readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0

@@ -26,9 +26,12 @@ FocusScope {
         layer.enabled: visible
         layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); horizontalOffset: 0; verticalOffset: 4; samples: 13; transparentBorder: true }
     }
+    // A click on empty toolbar space takes the keyboard focus out of the size fields. The space
+    // itself takes it: the toolbar, a focus scope, would hand it back to the field that had it.
     MouseArea {
+        id: emptySpace
         anchors.fill: parent
-        onClicked: root.forceActiveFocus()
+        onClicked: emptySpace.forceActiveFocus()
     }
 
     RowLayout {

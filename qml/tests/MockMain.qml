@@ -8,9 +8,10 @@ QtObject {
     property ListModel mediaItems: ListModel {}
     property QtObject clearItemsAction: QtObject { property bool enabled: root.itemsCount > 0 }
     property var added: []
+    property int pasted: 0
     function addItems(paths, source) { added = added.concat([source]) }
     function addItemsFromUrls(urls, source) { added = added.concat([source + ":" + urls.length]) }
-    function pasteFromClipboard() {}
+    function pasteFromClipboard() { pasted += 1 }
     function clearItems(deleteFiles) {}
 
     property QtObject settingsViewModel: QtObject {

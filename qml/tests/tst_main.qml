@@ -43,6 +43,9 @@ Item {
             dataContext.mediaItems.clear()
             dataContext.compressCount = 0
             dataContext.itemsCount = 0
+            dataContext.pasted = 0
+            dataContext.advancedCompressingSettings.optimizationList.index = 0
+            dataContext.advancedCompressingSettings.unitList.index = 0
             if (NeskoSingletones.MessageDialog.opened)
                 NeskoSingletones.MessageDialog.closeDialog()
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
@@ -221,6 +224,19 @@ Item {
             compare(callsOf(w.items), ["", "", "", "delete false", "", "", "", "", "", "", ""])
         }
 
+        // A key that comes right after a removal, before the list is drawn again, acts on the row
+        // that moved up under the pointer, not on the row that went.
+        function test_delete_keys_right_after_a_removal_act_on_the_row_moved_under_the_pointer() {
+            const w = windowWithRows(5)
+            const hovered = rowOf(w.list, w.items[1])
+            mouseMove(hovered, 200, 30)
+            tryVerify(function() { return hovered.hovered })
+            dataContext.mediaItems.remove(1)
+            keyClick(Qt.Key_Delete)
+            tryCompare(w.items[2], "calls", ["delete false"])
+            compare(callsOf(w.items), ["", "", "delete false", "", ""])
+        }
+
         function test_delete_keys_act_on_the_selected_row_when_none_is_hovered() {
             const w = windowWithRows()
             mouseClick(rowOf(w.list, w.items[2]), 200, 30)
@@ -240,6 +256,156 @@ Item {
             keyClick(Qt.Key_Delete)
             wait(50)
             compare(callsOf(w.items), ["delete false", "", "delete false"])
+        }
+
+        // Shift+Delete, answered with "Remove" once the question shows; false when no question came.
+        function removeFileAnswered() {
+            keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+            wait(50)
+            if (!NeskoSingletones.MessageDialog.opened)
+                return false
+            const accept = findChild(NeskoSingletones.MessageDialog.content, "acceptButton")
+            compare(accept.text, "Remove")
+            tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
+            mouseMove(accept)
+            mouseClick(accept)
+            tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+            return true
+        }
+
+        // With the pointer off the rows the keys act on the row clicked last only while the list
+        // shows it: scrolled out of view (its row still made, just above the visible part) it is
+        // never the one removed.
+        function test_delete_keys_act_on_the_selected_row_only_while_it_is_shown_data() {
+            const rows = []
+            for (const shown of [true, false])
+                for (const pointer of ["in the list's margin", "away from the list"])
+                    rows.push({ tag: (shown ? "selected row shown" : "selected row out of view") + ", pointer " + pointer,
+                                shown: shown, pointer: pointer })
+            return rows
+        }
+        function test_delete_keys_act_on_the_selected_row_only_while_it_is_shown(data) {
+            const w = windowWithRows(40)
+            const selected = rowOf(w.list, w.items[1])
+            mouseClick(selected, 200, 30)
+            // The pointer leaves the row from a point within it, as a real pointer moves.
+            mouseMove(selected, 210, 30)
+            if (!data.shown) {
+                const top = w.list.contentY
+                for (let i = 0; i < 2; ++i)
+                    mouseWheel(w.list, w.list.width / 2, w.list.height / 2, 0, -120)
+                tryCompare(w.list, "contentY", top + 240)
+                verify(rowOf(w.list, w.items[1]) === selected, "the selected row is still made")
+                verify(selected.mapToItem(w.list, 0, selected.height).y <= 0, "the selected row is out of view")
+            }
+            if (data.pointer === "in the list's margin")
+                mouseMove(w.list, selected.mapToItem(w.list, 0, 0).x / 2, w.list.height / 2)
+            else
+                mouseMove(w.main, w.main.width / 2, 38)
+            tryVerify(function() {
+                return w.items.every(function(item) { return !rowOf(w.list, item) || !rowOf(w.list, item).hovered })
+            }, 5000, "no row is hovered")
+
+            const asked = removeFileAnswered()
+            keyClick(Qt.Key_Delete)
+            const expected = w.items.map(function() { return "" })
+            if (data.shown) {
+                verify(asked, "Shift+Delete asks about the selected row")
+                expected[1] = "delete true,delete false"
+                tryCompare(w.items[1], "calls", ["delete true", "delete false"])
+            } else {
+                verify(!asked, "Shift+Delete asks about a row the list does not show")
+                wait(50)
+            }
+            compare(callsOf(w.items), expected)
+        }
+
+        // The window's keys reach their target from every state a user leaves the window in: the
+        // focus is taken out of the toolbar's size field by a click on a row, and back from a
+        // question once it closes. Down scrolls the list and Up scrolls it back, Ctrl+V pastes files
+        // rather than text into the field, Delete removes the row under the pointer. All through
+        // real clicks and key presses.
+        function test_window_keys_act_from_every_state_data() {
+            const rows = []
+            for (const start of ["after a paste", "after a click on a row", "after a click beside the rows",
+                                 "after typing in the size field and a click on a row",
+                                 "after typing in the size field and a click on empty toolbar space",
+                                 "after the question about removing a file is cancelled"])
+                for (const key of ["Down and Up", "Ctrl+V", "Delete"])
+                    rows.push({ tag: start + ", " + key, start: start, key: key })
+            return rows
+        }
+        function test_window_keys_act_from_every_state(data) {
+            const options = dataContext.advancedCompressingSettings
+            options.optimizationList.index = 2
+            options.unitList.index = 1
+            const w = windowWithRows(40)
+            const list = w.list
+            verify(list.contentHeight > list.height, "the list must scroll")
+            const field = findChild(w.main, "sizeInBytesField")
+            verify(field.visible)
+            const clicked = rowOf(list, w.items[1])
+
+            if (data.start === "after a paste") {
+                keyClick(Qt.Key_V, Qt.ControlModifier)
+                tryCompare(dataContext, "pasted", 1)
+            } else if (data.start === "after a click on a row") {
+                mouseClick(clicked, 200, 30)
+            } else if (data.start === "after a click beside the rows") {
+                mouseClick(list, clicked.mapToItem(list, 0, 0).x / 2, list.height / 2)
+            } else if (data.start === "after the question about removing a file is cancelled") {
+                mouseMove(clicked, 200, 30)
+                tryVerify(function() { return clicked.hovered })
+                keyClick(Qt.Key_Delete, Qt.ShiftModifier)
+                tryCompare(NeskoSingletones.MessageDialog, "opened", true)
+                const cancel = findChild(NeskoSingletones.MessageDialog.content, "rejectButton")
+                tryVerify(function() { return !isPolishScheduled(cancel.parent.parent) })
+                mouseMove(cancel)
+                mouseClick(cancel)
+                tryCompare(NeskoSingletones.MessageDialog, "opened", false)
+                compare(w.items[1].calls, [])
+                // The closed question leaves the focus to the window, not to the item around it.
+                tryVerify(function() { return w.main.activeFocus })
+            } else {
+                mouseClick(field)
+                verify(field.activeFocus)
+                keyClick(Qt.Key_A, Qt.ControlModifier)
+                keyClick("2")
+                keyClick("5")
+                compare(field.text, "25")
+                if (data.start.endsWith("a click on a row")) {
+                    mouseClick(clicked, 200, 30)
+                } else {
+                    const toolBar = findChild(w.main, "toolBar")
+                    mouseClick(toolBar, toolBar.width - 200, toolBar.height / 2)
+                }
+                verify(!field.activeFocus, "the click takes the focus out of the field")
+                compare(options.fileSize, 25)
+            }
+            const fieldText = field.text
+            const pasted = dataContext.pasted
+
+            if (data.key === "Down and Up") {
+                const top = list.contentY
+                // A press moves the list by a row's height.
+                keyClick(Qt.Key_Down)
+                tryCompare(list, "contentY", top + 64)
+                keyClick(Qt.Key_Up)
+                tryCompare(list, "contentY", top)
+            } else if (data.key === "Ctrl+V") {
+                keyClick(Qt.Key_V, Qt.ControlModifier)
+                tryCompare(dataContext, "pasted", pasted + 1)
+            } else {
+                const hovered = rowOf(list, w.items[3])
+                mouseMove(hovered, 200, 30)
+                tryVerify(function() { return hovered.hovered })
+                keyClick(Qt.Key_Delete)
+                tryCompare(w.items[3], "calls", ["delete false"])
+                const expected = w.items.map(function() { return "" })
+                expected[3] = "delete false"
+                compare(callsOf(w.items), expected)
+            }
+            compare(field.text, fieldText, "no key went to the size field")
         }
 
         function test_parameters_open_the_settings_on_the_optimisation_page() {

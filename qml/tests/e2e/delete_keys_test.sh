@@ -59,20 +59,6 @@ shot() {
     ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/$1" || fail "screenshot"
 }
 
-# remove_file_answered: Shift+Delete, then "Remove" in the question once it shows: the first of
-# its buttons, drawn in the primary colour below the window's centre.
-remove_file_answered() {
-    xdotool key --clearmodifiers shift+Delete
-    local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68)) colour=""
-    for _ in $(seq 1 50); do
-        colour=$(pixel $((x - 100)) "$y")
-        [ "$colour" = "#3F66FF" ] && break
-        sleep 0.1
-    done
-    [ "$colour" = "#3F66FF" ] || fail "the question about removing the file did not show"
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-}
-
 # gone NAME: waits until that output is gone, then requires every other output not yet named to stay.
 deleted=()
 gone() {
@@ -101,11 +87,11 @@ top=$(row_top 3 120)
 row_at "$top"
 hover 300 $((top + 20))
 shot scrolled-hovered-row.png
-remove_file_answered
+session_remove_file_answered
 gone row12.jpg
 hover 300 $((top + 20))
 xdotool key --clearmodifiers Delete
-remove_file_answered
+session_remove_file_answered
 gone row10.jpg
 
 # Thirteen rows left, rows 15, 14, 13, then 9 down to 0. Five notches down the list is at its end,
@@ -120,13 +106,13 @@ top=$(row_top "$first" "$end")
 row_at "$top"
 hover 300 $((top + 20))
 shot end-hovered-first-row.png
-remove_file_answered
+session_remove_file_answered
 gone row6.jpg
 top=$((HEIGHT - 34 - 64))
 row_at "$top"
 hover 300 $((top + 20))
 shot end-hovered-last-row.png
-remove_file_answered
+session_remove_file_answered
 gone row0.jpg
 
 session_quit_app 10

@@ -139,6 +139,22 @@ session_menu() {
     xdotool mousemove --window "$window" "$2" "$3" sleep 0.3 click 1
 }
 
+# session_remove_file_answered: Shift+Delete, then "Remove" in the question once it shows: the
+# first of its buttons, drawn in the primary colour below the window's centre.
+session_remove_file_answered() {
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool key --clearmodifiers shift+Delete
+    local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68)) colour=""
+    for _ in $(seq 1 50); do
+        colour=$(session_pixel $((x - 100)) "$y")
+        [ "$colour" = "#3F66FF" ] && break
+        sleep 0.1
+    done
+    [ "$colour" = "#3F66FF" ] || fail "the question about removing the file did not show"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
 # session_quit_app SECONDS: quits with Ctrl+Q (nothing may be compressing, so no question is asked)
 # and requires a clean exit within SECONDS.
 session_quit_app() {
