@@ -1,10 +1,11 @@
 #include "softwareupdate/DesktopEntry.h"
 
+#include "softwareupdate/TreeReplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace SoftwareUpdate::DesktopEntry {
 
@@ -103,11 +104,9 @@ bool writeFor(const QString& tree, const QString& applicationId, QString* detail
         return refuse(detail, QStringLiteral("the desktop entry %1 does not name its program in a bin folder and its "
                                              "icon beside it; left as the package has it").arg(file));
     if (written == entry) return true;
-    // The new entry replaces the old one whole, with the same mode.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(written) != written.size() || !out.commit())
-        return refuse(detail, QStringLiteral("can't write the desktop entry %1: %2").arg(file, out.errorString()));
-    return true;
+    // The new entry replaces the old one whole, with the same mode, under a name the next install
+    // knows to remove should this be cut off.
+    return TreeReplace::rewriteFile(tree, file, written, detail);
 }
 
 }  // namespace SoftwareUpdate::DesktopEntry

@@ -609,4 +609,23 @@ bool replace(const QString& source, const QString& target, InstallChecks::Method
     return method == InstallChecks::Swap ? swap(from, to, plan, detail) : inPlace(from, to, plan, detail);
 }
 
+bool rewriteFile(const QString& target, const QString& path, const QByteArray& content, QString* detail) {
+    const QFileInfo file(path);
+    struct stat status {};
+    if (::stat(encoded(file.absoluteFilePath()).constData(), &status) != 0)
+        return refuse(detail, QStringLiteral("can't read %1: %2").arg(path, errnoText(errno)));
+    const QString written =
+        writeNewFile(file.absolutePath(), QFileInfo(QFileInfo(target).absoluteFilePath()).fileName(), status.st_mode & 07777,
+                     [&content](int out) { return writeAll(out, content.constData(), static_cast<std::size_t>(content.size())); },
+                     detail);
+    if (written.isEmpty()) return false;
+    if (::rename(encoded(written).constData(), encoded(file.absoluteFilePath()).constData()) != 0) {
+        const int error = errno;
+        ::unlink(encoded(written).constData());
+        return refuse(detail, QStringLiteral("can't write %1: %2").arg(path, errnoText(error)));
+    }
+    syncFolder(file.absolutePath());
+    return true;
+}
+
 }  // namespace SoftwareUpdate::TreeReplace

@@ -29,5 +29,9 @@ namespace SoftwareUpdate::TreeReplace {
 
 void removeLeftovers(const QString& target);
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail);
+// Writes `content` over the file `path` of the installed tree `target`, with the file's mode: beside
+// it under the install's own name (removed by the next install when a run is cut off) and renamed
+// over it. False with the reason when it cannot be written.
+bool rewriteFile(const QString& target, const QString& path, const QByteArray& content, QString* detail);
 
 }  // namespace SoftwareUpdate::TreeReplace
