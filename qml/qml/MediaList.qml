@@ -55,7 +55,32 @@ FocusScope {
         const position = Math.round(list.contentY) + (down ? 64 : -64)
         list.contentY = Math.max(list.originY, Math.min(end, position))
     }
+    // The window loses the list's hover for a frame when the row under a resting pointer goes, and
+    // delivers it again with the frame that follows: a key pressed in between waits for that frame
+    // rather than take the pointer for gone. `frames` counts the window's frames; `hoverLostAt` is
+    // the count when the hover was last lost.
+    property int frames: 0
+    property int hoverLostAt: -2
+    property string waitingAction: ""
+    Connections {
+        target: root.Window.window
+        function onAfterAnimating() {
+            ++root.frames
+            if (!root.waitingAction || !root.hoverSettled())
+                return
+            const action = root.waitingAction
+            root.waitingAction = ""
+            root.triggerOnCurrentRow(action)
+        }
+    }
+    // The frame that lost the hover and the one after it have passed.
+    function hoverSettled() { return pointer.hovered || root.frames >= root.hoverLostAt + 2 }
     function triggerOnCurrentRow(actionName) {
+        if (!hoverSettled() && root.Window.window) {
+            root.waitingAction = actionName
+            root.Window.window.update()
+            return
+        }
         const row = currentRow()
         if (row && row[actionName].enabled)
             row[actionName].trigger()
@@ -139,7 +164,10 @@ FocusScope {
         footer: Item { height: 34; width: 1 }
         focus: true
         C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
-        HoverHandler { id: pointer }
+        HoverHandler {
+            id: pointer
+            onHoveredChanged: if (!hovered) root.hoverLostAt = root.frames
+        }
         readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0
 
         delegate: Views.MediaItem {
