@@ -20,18 +20,7 @@ source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool xclip ffmpeg ffprobe import
 session_start
 
-inputs="$work/inputs"
-mkdir -p "$inputs"
-files=()
-for i in $(seq 0 $((count - 1))); do
-    ffmpeg -v error -f lavfi -i "testsrc2=size=320x240" -frames:v 1 -q:v 2 "$inputs/row$i.jpg" || fail "ffmpeg"
-    files+=("$inputs/row$i.jpg")
-done
-
-session_start_app 20
-session_clipboard_files "${files[@]}"
-session_paste_and_wait "$count"
-[ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
+session_paste_rows "$count"
 
 # The window keeps its first size (no window manager). Its list starts 110 pixels below the top:
 # a 16-pixel spacer, then rows of 64 pixels, each but the last with a 1-pixel separator line as its

@@ -110,6 +110,23 @@ session_paste_and_wait() {
     done
 }
 
+# session_paste_rows COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
+# $work/inputs (`inputs`), the application started, the files pasted, and COUNT valid outputs required.
+session_paste_rows() {
+    inputs="$work/inputs"
+    mkdir -p "$inputs"
+    ffmpeg -v error -f lavfi -i "testsrc2=size=320x240" -frames:v 1 -q:v 2 "$inputs/row0.jpg" || fail "ffmpeg"
+    local files=("$inputs/row0.jpg") i
+    for i in $(seq 1 $(($1 - 1))); do
+        cp "$inputs/row0.jpg" "$inputs/row$i.jpg"
+        files+=("$inputs/row$i.jpg")
+    done
+    session_start_app 20
+    session_clipboard_files "${files[@]}"
+    session_paste_and_wait "$1"
+    [ "$valid" -eq "$1" ] || fail "expected $1 valid outputs, found $valid"
+}
+
 # session_pixel X Y: the colour ("#RRGGBB") shown at X, Y of the main window.
 session_pixel() {
     local X Y WIDTH HEIGHT SCREEN WINDOW

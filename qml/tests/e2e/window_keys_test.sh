@@ -25,19 +25,7 @@ session_start
 # File Size in percent: the target is 10 % below the input, which these pictures reach.
 printf '[ToolBarSettings]\noptimization=2\nunitSize=3\nfileSizePercent=10\n' >>"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
 
-inputs="$work/inputs"
-mkdir -p "$inputs"
-ffmpeg -v error -f lavfi -i "testsrc2=size=320x240" -frames:v 1 -q:v 2 "$inputs/row0.jpg" || fail "ffmpeg"
-files=("$inputs/row0.jpg")
-for i in $(seq 1 $((count - 1))); do
-    cp "$inputs/row0.jpg" "$inputs/row$i.jpg"
-    files+=("$inputs/row$i.jpg")
-done
-
-session_start_app 20
-session_clipboard_files "${files[@]}"
-session_paste_and_wait "$count"
-[ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
+session_paste_rows "$count"
 
 # The window keeps its first size (no window manager). Its list starts 110 pixels below the top:
 # a 16-pixel spacer, then rows of 64 pixels; the toolbar's controls are centred 78 pixels below the
