@@ -18,7 +18,9 @@
 #include <QThreadPool>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -36,8 +38,58 @@ using Json = nlohmann::json;
 
 const QString tag = QStringLiteral("NewsCenter");
 
-QString text(const Json& node, const char* key) {
-    return QString::fromStdString(node.at(key).get<std::string>());
+// A bad element is an ordinary part of a feed, so it is read without an exception: each read below
+// answers false with the reason in `error`, worded as the JSON library words the same fault.
+bool member(const Json& node, const char* key, const Json*& value, std::string& error) {
+    if (!node.is_object()) {
+        error = std::string("[json.exception.type_error.304] cannot use at() with ") + node.type_name();
+        return false;
+    }
+    const auto found = node.find(key);
+    if (found == node.end()) {
+        error = std::string("[json.exception.out_of_range.403] key '") + key + "' not found";
+        return false;
+    }
+    value = &*found;
+    return true;
+}
+
+bool mustBe(bool is, const char* wanted, const Json& value, std::string& error) {
+    if (!is) error = std::string("[json.exception.type_error.302] type must be ") + wanted + ", but is " + value.type_name();
+    return is;
+}
+
+bool text(const Json& node, const char* key, QString& result, std::string& error) {
+    const Json* value = nullptr;
+    if (!member(node, key, value, error) || !mustBe(value->is_string(), "string", *value, error)) return false;
+    result = QString::fromStdString(value->get_ref<const std::string&>());
+    return true;
+}
+
+// A text that is optional: the default when the member is missing or is no text.
+QString optionalText(const Json& node, const char* key, const QString& fallback = {}) {
+    if (!node.is_object()) return fallback;
+    const auto found = node.find(key);
+    return found != node.end() && found->is_string() ? QString::fromStdString(found->get_ref<const std::string&>())
+                                                      : fallback;
+}
+
+// A whole number as the standard stoi reads it in base 10: leading blanks skipped, characters after
+// the digits ignored; text without a leading number, or beyond the range of int, is refused.
+bool integer(const std::string& digits, int& result, std::string& error) {
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(digits.c_str(), &end, 10);
+    if (end == digits.c_str()) {
+        error = "stoi";
+        return false;
+    }
+    if (errno == ERANGE || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+        error = "stoi";
+        return false;
+    }
+    result = static_cast<int>(number);
+    return true;
 }
 
 // The elements of a JSON value: an array's items, an object's member values, or the value itself.
@@ -53,33 +105,51 @@ std::vector<const Json*> elements(const Json& value) {
 
 // A story's time in whole milliseconds (a fraction is cut off). A number that is not finite or lies
 // beyond the 64-bit range has no time and rejects the story.
-qint64 milliseconds(const Json& value) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<qint64>();
+bool milliseconds(const Json& value, qint64& result, std::string& error) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        result = value.get<qint64>();
+        return true;
+    }
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            throw std::out_of_range("timestamp out of range");
-        return static_cast<qint64>(number);
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) {
+            error = "timestamp out of range";
+            return false;
+        }
+        result = static_cast<qint64>(number);
+        return true;
     }
+    if (!mustBe(value.is_number_float(), "number", value, error)) return false;
     const double number = std::trunc(value.get<double>());
     // 2^63 is exact as a double; the range is [-2^63, 2^63).
     constexpr double limit = 9223372036854775808.0;
-    if (!std::isfinite(number) || number < -limit || number >= limit) throw std::out_of_range("timestamp out of range");
-    return static_cast<qint64>(number);
+    if (!std::isfinite(number) || number < -limit || number >= limit) {
+        error = "timestamp out of range";
+        return false;
+    }
+    result = static_cast<qint64>(number);
+    return true;
 }
 
 bool present(const Json& node, const char* key) {
     return node.is_object() && node.contains(key) && !node.at(key).is_null();
 }
 
-// The per-element lines of one document: the first ones are written, the rest only counted, so
-// that a document of many bad elements cannot flood the log.
+// The per-element lines of one document: the first ones are written, the rest only counted (and
+// not even worded), so that a document of many bad elements cannot flood the log.
 class ElementLines {
 public:
     static constexpr int maximum = 100;
 
-    void info(const QString& line) { write(false, line); }
-    void warning(const QString& line) { write(true, line); }
+    // `line` words the line: called only for a line that is written.
+    template <typename Line>
+    void info(const Line& line) {
+        if (counted()) Base::Log::info(tag, line());
+    }
+    template <typename Line>
+    void warning(const Line& line) {
+        if (counted()) Base::Log::warning(tag, line());
+    }
     // One line with the number of lines left out, if any.
     void finish() {
         if (leftOut_ > 0)
@@ -88,16 +158,14 @@ public:
     }
 
 private:
-    void write(bool warning, const QString& line) {
+    // Whether the next line is written; counts it either way.
+    bool counted() {
         if (written_ >= maximum) {
             ++leftOut_;
-            return;
+            return false;
         }
         ++written_;
-        if (warning)
-            Base::Log::warning(tag, line);
-        else
-            Base::Log::info(tag, line);
+        return true;
     }
 
     int written_ = 0;
@@ -108,7 +176,7 @@ private:
 // dropped and the picture stays empty.
 QString webPicture(const QString& url, ElementLines& lines) {
     if (url.isEmpty() || UrlParams::isWebAddress(url)) return url;
-    lines.warning(QStringLiteral("parseSlideNode: slide picture is not a web address, not loaded"));
+    lines.warning([] { return QStringLiteral("parseSlideNode: slide picture is not a web address, not loaded"); });
     return {};
 }
 
@@ -146,46 +214,77 @@ namespace {
 
 using Decoded = DecodedNews;
 
+// The reason an element was rejected, as its line gives it. Each element is read on its own: a bad
+// one is skipped with its line, the others go on.
+QString said(const std::string& error) { return QString::fromStdString(error); }
+
 void parseNewsContentButtonItem(const Json& value, std::vector<Decoded::Button>& buttons, ElementLines& lines) {
     QString type = QStringLiteral("undefined");
-    try {
-        type = text(value, "type");
-        const QString url = text(value, "url");
-        const QString caption = text(value, "text");
-        buttons.push_back({caption, url});
-    } catch (const std::exception& error) {
-        lines.info(QStringLiteral("parseNewsContentButtonItem: Parse item %1 error: %2")
-                       .arg(type, QString::fromUtf8(error.what())));
+    QString read;
+    Decoded::Button button;
+    std::string error;
+    if (text(value, "type", read, error)) type = read;
+    if (error.empty() && text(value, "url", button.url, error) && text(value, "text", button.text, error)) {
+        buttons.push_back(std::move(button));
+        return;
     }
+    lines.info([&] { return QStringLiteral("parseNewsContentButtonItem: Parse item %1 error: %2").arg(type, said(error)); });
 }
 
 void parseSlideItemNode(const Json& value, std::vector<Decoded::Button>& buttons, ElementLines& lines) {
     if (!value.is_array()) return;
+    std::string error;
     for (const auto& element : value) {
-        try {
-            if (text(element, "type") == QStringLiteral("app-button"))
-                parseNewsContentButtonItem(element, buttons, lines);
-        } catch (const std::exception& error) {
-            lines.info(QStringLiteral("parseSlideItemNode: Parse item error: %1").arg(QString::fromUtf8(error.what())));
+        QString type;
+        if (!text(element, "type", type, error)) {
+            lines.info([&] { return QStringLiteral("parseSlideItemNode: Parse item error: %1").arg(said(error)); });
+            continue;
         }
+        if (type == QStringLiteral("app-button")) parseNewsContentButtonItem(element, buttons, lines);
     }
 }
 
 bool parseSlideNode(const Json& value, std::vector<Decoded::Slide>& slides, ElementLines& lines) {
     if (!value.is_array()) return false;
+    std::string error;
     for (const auto& element : value) {
-        try {
-            Decoded::Slide slide;
-            slide.background = webPicture(text(element, "background"), lines);
-            std::string duration = "4000";
-            if (element.contains("duration") && element.at("duration").is_string())
-                duration = element.at("duration").get<std::string>();
-            slide.durationMs = std::stoi(duration, nullptr, 10);
-            if (element.contains("text") && element.at("text").is_string()) slide.text = text(element, "text");
-            if (present(element, "items")) parseSlideItemNode(element.at("items"), slide.buttons, lines);
-            slides.push_back(std::move(slide));
-        } catch (const std::exception& error) {
-            lines.info(QStringLiteral("parseSlideNode: Parse slide node error: %1").arg(QString::fromUtf8(error.what())));
+        Decoded::Slide slide;
+        QString background;
+        std::string duration = "4000";
+        if (element.is_object()) {
+            const auto given = element.find("duration");
+            if (given != element.end() && given->is_string()) duration = given->get_ref<const std::string&>();
+        }
+        const bool read = text(element, "background", background, error);
+        if (read) slide.background = webPicture(background, lines);
+        if (!read || !integer(duration, slide.durationMs, error)) {
+            lines.info([&] { return QStringLiteral("parseSlideNode: Parse slide node error: %1").arg(said(error)); });
+            continue;
+        }
+        slide.text = optionalText(element, "text");
+        if (present(element, "items")) parseSlideItemNode(element.at("items"), slide.buttons, lines);
+        slides.push_back(std::move(slide));
+    }
+    return true;
+}
+
+// One story; false with the reason when it is rejected.
+bool parseNewsNode(const Json& node, Decoded::Story& story, ElementLines& lines, std::string& error) {
+    QString id;
+    const Json* timestamp = nullptr;
+    qint64 time = 0;
+    if (!text(node, "title", story.title, error) || !text(node, "preview_image_48x48", story.previewImage, error) ||
+        !member(node, "timestamp", timestamp, error) || !milliseconds(*timestamp, time, error) ||
+        !text(node, "id", id, error))
+        return false;
+    story.timestamp = QDateTime::fromMSecsSinceEpoch(time, Qt::UTC);
+    story.id = QUuid::fromString(id);
+    story.url = optionalText(node, "url");
+    if (present(node, "slides")) {
+        const bool array = parseSlideNode(node.at("slides"), story.slides, lines);
+        if (story.url.isEmpty() && !array) {
+            error = "parseNewsNode: Error parse news: news item does not contain url or slides.";
+            return false;
         }
     }
     return true;
@@ -203,25 +302,15 @@ std::shared_ptr<Decoded> decode(const QByteArray& document) {
         const Json root = Json::parse(document.constData(), document.constData() + document.size());
         const Json& news = root.at("news");
         if (news.is_null()) return result;
+        std::string error;
         for (const Json* node : elements(news)) {
-            try {
-                Decoded::Story story;
-                story.title = text(*node, "title");
-                story.previewImage = text(*node, "preview_image_48x48");
-                story.timestamp = QDateTime::fromMSecsSinceEpoch(milliseconds(node->at("timestamp")), Qt::UTC);
-                story.id = QUuid::fromString(text(*node, "id"));
-                if (node->contains("url") && node->at("url").is_string()) story.url = text(*node, "url");
-                if (present(*node, "slides")) {
-                    const bool array = parseSlideNode(node->at("slides"), story.slides, result->lines);
-                    if (story.url.isEmpty() && !array)
-                        throw std::runtime_error(
-                            "parseNewsNode: Error parse news: news item does not contain url or slides.");
-                }
+            Decoded::Story story;
+            if (parseNewsNode(*node, story, result->lines, error)) {
                 result->stories.push_back(std::move(story));
-            } catch (const std::exception& error) {
-                result->lines.info(QStringLiteral("parseNewsNode: Parse news item error: %1")
-                                       .arg(QString::fromUtf8(error.what())));
+                continue;
             }
+            result->lines.info(
+                [&] { return QStringLiteral("parseNewsNode: Parse news item error: %1").arg(said(error)); });
         }
     } catch (const std::exception& error) {
         Base::Log::info(tag, QStringLiteral("parse: Error parse news: %1").arg(QString::fromUtf8(error.what())));
@@ -343,8 +432,9 @@ bool NewsCenter::replaceStories(DecodedNews& decoded) {
             connect(story.data(), &NewsFragment::stateChanged, this, &NewsCenter::onNewsFragmentStateChanged);
             parsed.append(story);
         } catch (const std::exception& error) {
-            decoded.lines.info(QStringLiteral("parseNewsNode: Parse news item error: %1")
-                                   .arg(QString::fromUtf8(error.what())));
+            decoded.lines.info([&] {
+                return QStringLiteral("parseNewsNode: Parse news item error: %1").arg(QString::fromUtf8(error.what()));
+            });
         }
     }
     decoded.lines.finish();
