@@ -263,8 +263,8 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
 // version or of the new one, the desktop entry among them naming the tree (the package was built
 // for another prefix), the list names every file of either that is there, the program starts and
 // shows its agreement, and the next install leaves the new version whole with nothing else behind.
-// The same for an update that swaps the new tree in: killed at each of its renames beside the
-// tree, the tree is one version whole.
+// The same for an update that swaps the new tree in: killed right before or after the exchange,
+// the tree is one version whole, its desktop entry naming it.
 struct InterruptedUpdate : InstalledTree {
     struct Row {
         QString label;
@@ -502,8 +502,10 @@ TEST_F(InterruptedUpdate, KilledAtAnyRenameTheTreeRunsAndTheNextInstallFinishes)
     });
 }
 
-TEST_F(InterruptedUpdate, KilledAtAnyRenameOfASwapTheTreeIsOneVersionWhole) {
-    // A whole swap, its renames beside the tree written down: the kill points.
+TEST_F(InterruptedUpdate, KilledAtTheSwapTheTreeIsOneVersionWhole) {
+    // A whole swap, its renames beside the tree written down: the kill points are those into the
+    // tree's own name or below it (the exchange, and whatever would follow it); before them only the
+    // staging copy beside the tree changes.
     Row& whole = addRow(QStringLiteral("not killed"), nullptr, 0, true);
     startInstall(whole, true);
     ASSERT_TRUE(whole.run->waitForFinished(90000)) << whole.home->report().join(u'\n').toStdString();
@@ -515,8 +517,11 @@ TEST_F(InterruptedUpdate, KilledAtAnyRenameOfASwapTheTreeIsOneVersionWhole) {
     ASSERT_TRUE(renames.contains(whole.tree)) << renames.join(u'\n').toStdString();
 
     for (int k = 1; k <= int(renames.size()); ++k) {
-        addRow(QStringLiteral("killed before rename %1 (%2)").arg(k).arg(renames.at(k - 1)), "RENAME_KILL_BEFORE", k, true);
-        addRow(QStringLiteral("killed after rename %1 (%2)").arg(k).arg(renames.at(k - 1)), "RENAME_KILL_AFTER", k, true);
+        const QString& to = renames.at(k - 1);
+        if (to != whole.tree && !to.startsWith(whole.tree + u'/')) continue;
+        const QString into = QDir(whole.tree).relativeFilePath(to);
+        addRow(QStringLiteral("killed before rename %1 (%2)").arg(k).arg(into), "RENAME_KILL_BEFORE", k, true);
+        addRow(QStringLiteral("killed after rename %1 (%2)").arg(k).arg(into), "RENAME_KILL_AFTER", k, true);
     }
     std::vector<Row*> killed;
     for (Row& row : rows)
