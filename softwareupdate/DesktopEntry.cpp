@@ -17,19 +17,28 @@ bool refuse(QString* detail, const QString& why) {
 }
 
 // A path as the install script writes it inside the quotes of the Exec value: a backslash before
-// each backslash, quote, backquote and dollar sign (the quoting of an argument), then every
-// backslash doubled (the escaping of a desktop entry's string values).
+// each backslash, quote, backquote and dollar sign (the quoting of an argument), every percent sign
+// doubled (a percent sign starts a field code even inside quotes), then every backslash doubled
+// (the escaping of a desktop entry's string values).
 QByteArray quotedForExec(const QByteArray& path) {
     QByteArray quoted;
     for (const char c : path) {
         if (c == '\\' || c == '"' || c == '`' || c == '$') quoted += '\\';
         quoted += c;
     }
-    return quoted.replace("\\", "\\\\");
+    return quoted.replace("%", "%%").replace("\\", "\\\\");
 }
 
-// The path in the quotes that begin an Exec value of the script's form, and what follows the
-// closing quote; false for any other form.
+// The Exec value naming `program`, followed by `rest`. Launchers look the program up as written,
+// before "%%" becomes "%", and drop an entry whose program they do not find: a program whose path
+// holds a percent sign is started through env.
+QByteArray execFor(const QByteArray& program, const QByteArray& rest) {
+    const QByteArray quoted = '"' + quotedForExec(program) + '"';
+    return (program.contains('%') ? "env " + quoted : quoted) + QByteArray(rest).replace("\\", "\\\\");
+}
+
+// The path in the quotes that begin an Exec value of the script's form (after "env " when the
+// path holds a percent sign), and what follows the closing quote; false for any other form.
 bool pathOfExec(const QByteArray& value, QByteArray* path, QByteArray* rest) {
     QByteArray plain;  // the value with the string escaping undone
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -41,6 +50,7 @@ bool pathOfExec(const QByteArray& value, QByteArray* path, QByteArray* rest) {
         plain += '\\';
         ++i;
     }
+    if (plain.startsWith("env ")) plain.remove(0, 4);
     if (!plain.startsWith('"')) return false;
     path->clear();
     for (qsizetype i = 1; i < plain.size(); ++i) {
@@ -50,6 +60,8 @@ bool pathOfExec(const QByteArray& value, QByteArray* path, QByteArray* rest) {
         }
         if (plain[i] == '\\') {
             if (++i >= plain.size()) return false;
+        } else if (plain[i] == '%' && i + 1 < plain.size() && plain[i + 1] == '%') {
+            ++i;
         }
         *path += plain[i];
     }
@@ -81,7 +93,7 @@ QByteArray forPrefix(const QByteArray& entry, const QString& tree) {
     const qsizetype bin = program.lastIndexOf("/bin/");
     if (bin < 0) return {};
     const QByteArray built = program.left(bin);
-    lines[exec] = "Exec=\"" + quotedForExec(prefix + program.mid(bin)) + '"' + rest.replace("\\", "\\\\");
+    lines[exec] = "Exec=" + execFor(prefix + program.mid(bin), rest);
     if (icon >= 0) {
         const QByteArray file = lines[icon].mid(5);
         if (!file.startsWith(built + '/')) return {};
@@ -90,23 +102,22 @@ QByteArray forPrefix(const QByteArray& entry, const QString& tree) {
     return lines.join('\n');
 }
 
-bool writeFor(const QString& tree, const QString& applicationId, QString* detail) {
-    const QString file = path(tree, applicationId);
+bool forInstall(const QString& source, const QString& target, const QString& applicationId,
+                TreeReplace::Rewritten* rewritten, QString* detail) {
+    const QString file = path(source, applicationId);
     const QFileInfo info(file);
-    if (!info.exists() || info.isSymLink()) return true;  // a tree without an entry of its own
-    QFile current(file);
-    if (!current.open(QIODevice::ReadOnly))
-        return refuse(detail, QStringLiteral("can't read the desktop entry %1: %2").arg(file, current.errorString()));
-    const QByteArray entry = current.readAll();
-    current.close();
-    const QByteArray written = forPrefix(entry, tree);
+    if (!info.exists() || info.isSymLink() || !info.isFile()) return true;  // a tree without an entry of its own
+    QFile packaged(file);
+    if (!packaged.open(QIODevice::ReadOnly))
+        return refuse(detail, QStringLiteral("can't read the desktop entry %1: %2").arg(file, packaged.errorString()));
+    const QByteArray entry = packaged.readAll();
+    packaged.close();
+    const QByteArray written = forPrefix(entry, target);
     if (written.isEmpty())
         return refuse(detail, QStringLiteral("the desktop entry %1 does not name its program in a bin folder and its "
-                                             "icon beside it; left as the package has it").arg(file));
-    if (written == entry) return true;
-    // The new entry replaces the old one whole, with the same mode, under a name the next install
-    // knows to remove should this be cut off.
-    return TreeReplace::rewriteFile(tree, file, written, detail);
+                                             "icon beside it; installed as the package has it").arg(file));
+    if (written != entry) (*rewritten)[QDir(source).relativeFilePath(file)] = written;
+    return true;
 }
 
 }  // namespace SoftwareUpdate::DesktopEntry

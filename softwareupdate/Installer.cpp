@@ -148,10 +148,11 @@ QString Installer::runningTree() {
 std::pair<bool, Installer::Error> Installer::replaceTree(const QString& source, const QString& target,
                                                          const QString& applicationId, QString* detail) {
     InstallChecks::Method method = InstallChecks::Swap;
-    if (!InstallChecks::checkTrees(source, target, applicationId, ::geteuid(), &method, detail) ||
-        !TreeReplace::replace(source, target, method, detail))
+    if (!InstallChecks::checkTrees(source, target, applicationId, ::geteuid(), &method, detail))
         return {false, CopyDirectoryError};
-    DesktopEntry::writeFor(QFileInfo(target).absoluteFilePath(), applicationId, detail);
+    TreeReplace::Rewritten rewritten;
+    DesktopEntry::forInstall(source, QFileInfo(target).absoluteFilePath(), applicationId, &rewritten, nullptr);
+    if (!TreeReplace::replace(source, target, method, detail, rewritten)) return {false, CopyDirectoryError};
     return {true, CancelError};
 }
 
@@ -218,13 +219,16 @@ void Installer::install() {
         InstallChecks::Method method = InstallChecks::Swap;
         if (!InstallChecks::checkTrees(from, target, applicationId, trusted, &method, &detail))
             return refused(QStringLiteral("refused to install %1: %2").arg(from, detail));
+        // The new tree was built for a prefix of its own: its desktop entry is written for this one,
+        // as a file of the new tree, so that whatever of the new tree is in place has it.
+        TreeReplace::Rewritten rewritten;
+        QString entry;
+        if (!DesktopEntry::forInstall(from, target, applicationId, &rewritten, &entry))
+            log.write(velmora::log::warning, utf8(entry));
         log.write(velmora::log::info, "copying from ", utf8(from), " to ", utf8(target),
                   method == InstallChecks::Swap ? " (swap)" : " (in place)");
-        if (!TreeReplace::replace(from, target, method, &detail)) return refused(detail);
+        if (!TreeReplace::replace(from, target, method, &detail, rewritten)) return refused(detail);
         if (!detail.isEmpty()) log.write(velmora::log::warning, utf8(detail));
-        // The new tree was built for a prefix of its own: its desktop entry is written for this one.
-        QString entry;
-        if (!DesktopEntry::writeFor(target, applicationId, &entry)) log.write(velmora::log::warning, utf8(entry));
         return {true, CancelError, {}};
     }));
 }

@@ -1,13 +1,13 @@
 // The install mode: started with "suinstall" naming the installed tree, it writes a new tree over
 // it (TreeReplace.h: swapped in atomically beside it, or copied over it in place when the folder
-// holding it cannot be written), writes the tree's desktop entry for the place it is installed at
-// (DesktopEntry.h) and, when it goes after the event loop has ended, relaunches the program at the
-// old location with "suupdated" (the start-up chain gives up the single instance before it lets the
-// installer go, so the relaunch becomes the first instance). The new tree is the running program's
-// own tree, or, with "supackage"
-// and "sudigest", the package the hand-off names: copied (up to the package ceiling) into a folder
-// of this process's own (mode 0700), its MD5 checked there against the digest the feed gave, and
-// only then unpacked with the safe unpackers. Both trees must carry this application's marker (a
+// holding it cannot be written), the tree's desktop entry written for the place it is installed at
+// (DesktopEntry.h) as one of its files, and, when it goes after the event loop has ended,
+// relaunches the program at the old location with "suupdated" (the start-up chain gives up the
+// single instance before it lets the installer go, so the relaunch becomes the first instance).
+// The new tree is the running program's own tree, or, with "supackage" and "sudigest", the package
+// the hand-off names: copied (up to the package ceiling) into a folder of this process's own (mode
+// 0700), its MD5 checked there against the digest the feed gave, and only then unpacked with the
+// safe unpackers. Both trees must carry this application's marker (a
 // file naming the application id at the root of the tree), so no other folder is ever replaced;
 // the checks are those of InstallChecks.h, which the running application makes before it hands
 // off.
@@ -58,8 +58,8 @@ public:
     // when the program lives in the tree's "bin" folder.
     static QString runningTree();
     // Writes the tree `source` over `target` as described above (after InstallChecks::checkTrees
-    // for this process's user), then its desktop entry for `target` (DesktopEntry.h); {true,
-    // CancelError} on success.
+    // for this process's user), with its desktop entry written for `target` (DesktopEntry.h) as one
+    // of its files; {true, CancelError} on success.
     static std::pair<bool, Error> replaceTree(const QString& source, const QString& target,
                                               const QString& applicationId, QString* detail = nullptr);
     // The step of a package hand-off: opens `package` as InstallChecks::openPackage does for

@@ -322,6 +322,14 @@ bool copyData(const QString& from, int out) {
     return copied;
 }
 
+// `content` written in `folder` under a name of the install's own, with `mode`; its path, or empty.
+QString writeNewContent(const QString& folder, const QString& treeName, mode_t mode, const QByteArray& content,
+                        QString* detail) {
+    return writeNewFile(folder, treeName, mode, [&content](int out) {
+        return writeAll(out, content.constData(), static_cast<std::size_t>(content.size()));
+    }, detail);
+}
+
 // A link to `target` in `folder` under a name of the install's own; its path, or empty.
 QString makeNewLink(const QString& folder, const QString& treeName, const std::filesystem::path& target, QString* detail) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -372,7 +380,7 @@ bool writeList(const QString& tree, const QByteArray& list, QString* detail) {
     return true;
 }
 
-bool swap(const QString& source, const QString& target, const Plan& plan, QString* detail) {
+bool swap(const QString& source, const QString& target, const Plan& plan, const Rewritten& rewritten, QString* detail) {
     const QFileInfo info(target);
     const QString staging = freshFolder(info.absolutePath(), stagingPrefix(info.fileName()));
     if (staging.isEmpty()) return refuse(detail, QStringLiteral("cannot make a staging folder beside the target"));
@@ -385,6 +393,20 @@ bool swap(const QString& source, const QString& target, const Plan& plan, QStrin
     std::filesystem::copy(fsPath(source), fsPath(staging),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, code);
     if (code) return failure(QStringLiteral("copy failed: ") + QString::fromStdString(code.message()));
+    // The files the result holds with other content than the new tree's, before anyone can see them.
+    for (const auto& [path, content] : rewritten) {
+        const auto entry = plan.fresh.find(path);
+        if (entry == plan.fresh.end() || entry->second.kind != Entry::File) continue;
+        const QString staged = staging + u'/' + path;
+        QString why;
+        const QString written = writeNewContent(QFileInfo(staged).path(), info.fileName(), entry->second.mode, content, &why);
+        if (written.isEmpty()) return failure(why);
+        if (::rename(encoded(written).constData(), encoded(staged).constData()) != 0) {
+            const int error = errno;
+            ::unlink(encoded(written).constData());
+            return failure(QStringLiteral("can't write %1: %2").arg(path, errnoText(error)));
+        }
+    }
     for (const QString& folder : plan.keptFolders) {
         const Entry& entry = plan.old.at(folder);
         const QByteArray path = encoded(staging + u'/' + folder);
@@ -432,7 +454,8 @@ bool swap(const QString& source, const QString& target, const Plan& plan, QStrin
 // are replaced after every other file, and the old version's files the new one no longer has are
 // removed only after them. Until the end the list names the files of both versions, so the next
 // install replaces or removes whatever of either it finds; it removes the leftovers first.
-bool inPlace(const QString& source, const QString& target, const Plan& plan, QString* detail) {
+bool inPlace(const QString& source, const QString& target, const Plan& plan, const Rewritten& rewritten,
+             QString* detail) {
     const QString treeName = QFileInfo(target).fileName();
     const QString backup = freshFolder(target, oldPrefix(treeName));
     if (backup.isEmpty()) return refuse(detail, QStringLiteral("cannot make a folder for the old files inside the target"));
@@ -562,7 +585,11 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, QSt
         const bool folderThere = there && old->second.kind == Entry::Folder;
         if (folderThere && !moveAside(path)) return failure(QStringLiteral("can't move %1 aside: %2").arg(path, errnoText(errno)));
         QString why;
-        const QString written = writeNewEntry(source + u'/' + path, QFileInfo(target + u'/' + path).path(), treeName, entry, &why);
+        const QString folder = QFileInfo(target + u'/' + path).path();
+        const auto replacement = entry.kind == Entry::File ? rewritten.find(path) : rewritten.end();
+        const QString written = replacement != rewritten.end()
+                                    ? writeNewContent(folder, treeName, entry.mode, replacement->second, &why)
+                                    : writeNewEntry(source + u'/' + path, folder, treeName, entry, &why);
         if (written.isEmpty()) return failure(why);
         if (!putInPlace(written, path, there && !folderThere ? &old->second : nullptr)) return false;
     }
@@ -599,33 +626,16 @@ void removeLeftovers(const QString& target) {
     ::close(tree);
 }
 
-bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail) {
+bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
+             const Rewritten& rewritten) {
     const QString from = QFileInfo(source).absoluteFilePath();
     const QString to = QFileInfo(target).absoluteFilePath();
     removeLeftovers(to);
     Plan plan;
     if (!makePlan(from, to, plan, detail)) return false;
     if (detail) detail->clear();
-    return method == InstallChecks::Swap ? swap(from, to, plan, detail) : inPlace(from, to, plan, detail);
-}
-
-bool rewriteFile(const QString& target, const QString& path, const QByteArray& content, QString* detail) {
-    const QFileInfo file(path);
-    struct stat status {};
-    if (::stat(encoded(file.absoluteFilePath()).constData(), &status) != 0)
-        return refuse(detail, QStringLiteral("can't read %1: %2").arg(path, errnoText(errno)));
-    const QString written =
-        writeNewFile(file.absolutePath(), QFileInfo(QFileInfo(target).absoluteFilePath()).fileName(), status.st_mode & 07777,
-                     [&content](int out) { return writeAll(out, content.constData(), static_cast<std::size_t>(content.size())); },
-                     detail);
-    if (written.isEmpty()) return false;
-    if (::rename(encoded(written).constData(), encoded(file.absoluteFilePath()).constData()) != 0) {
-        const int error = errno;
-        ::unlink(encoded(written).constData());
-        return refuse(detail, QStringLiteral("can't write %1: %2").arg(path, errnoText(error)));
-    }
-    syncFolder(file.absolutePath());
-    return true;
+    return method == InstallChecks::Swap ? swap(from, to, plan, rewritten, detail)
+                                          : inPlace(from, to, plan, rewritten, detail);
 }
 
 }  // namespace SoftwareUpdate::TreeReplace

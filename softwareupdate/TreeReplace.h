@@ -19,19 +19,26 @@
 // new one, and the next install finishes the job.
 // Either way the folders and files of these kinds that earlier, interrupted runs left beside the
 // tree and inside it are removed first, without following links.
+// A file of the new tree may be given other content for the result (the desktop entry, written for
+// the tree it is installed into): that content is what the staging copy holds, or what is written
+// beside the old file in place, so the result never holds the new tree's own version of it.
 #pragma once
 
 #include "softwareupdate/InstallChecks.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <map>
 
 namespace SoftwareUpdate::TreeReplace {
 
+// Content for files of the new tree, by their path relative to it; each replaces the file's own
+// content (its mode stays the new tree's). Paths that are no file of the new tree are ignored.
+using Rewritten = std::map<QString, QByteArray>;
+
 void removeLeftovers(const QString& target);
-bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail);
-// Writes `content` over the file `path` of the installed tree `target`, with the file's mode: beside
-// it under the install's own name (removed by the next install when a run is cut off) and renamed
-// over it. False with the reason when it cannot be written.
-bool rewriteFile(const QString& target, const QString& path, const QByteArray& content, QString* detail);
+bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
+             const Rewritten& rewritten = {});
 
 }  // namespace SoftwareUpdate::TreeReplace

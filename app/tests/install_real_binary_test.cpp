@@ -260,15 +260,18 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
 // The update of a tree in place (a tree of the user's own in a folder the install cannot write),
 // killed at each of its renames into the tree in turn, as a logout or a power cut would end it
 // (rename_kill_injector.cpp): after each kill every path of the tree holds a whole file of the old
-// version or of the new one, the list names every file of either that is there, the program
-// starts and shows its agreement, and the next install leaves the new version whole with
-// nothing else behind.
+// version or of the new one, the desktop entry among them naming the tree (the package was built
+// for another prefix), the list names every file of either that is there, the program starts and
+// shows its agreement, and the next install leaves the new version whole with nothing else behind.
+// The same for an update that swaps the new tree in: killed right before or after the exchange,
+// the tree is one version whole, its desktop entry naming it.
 struct InterruptedUpdate : InstalledTree {
     struct Row {
         QString label;
         const char* kill = nullptr;  // "RENAME_KILL_BEFORE" or "RENAME_KILL_AFTER"; nullptr: no kill
         int at = 0;
-        QString apps;  // the folder holding the tree, which the install cannot write
+        bool swap = false;  // the folder holding the tree can be written: the new tree is swapped in
+        QString apps;  // the folder holding the tree, which an update in place cannot write
         QString tree;
         QString newTree;
         std::map<QString, QByteArray> old;
@@ -290,18 +293,23 @@ struct InterruptedUpdate : InstalledTree {
     QString eula() const { return QStringLiteral("share/%1/eula.txt").arg(id()); }
     static QString treeName() { return QStringLiteral("Zelto Image Compressor"); }
 
-    // A tree of the old version and the new version's tree built for it, as the last row.
-    Row& addRow(const QString& label, const char* kill = nullptr, int at = 0) {
+    QString entry() const { return QStringLiteral("share/applications/%1.desktop").arg(id()); }
+
+    // A tree of the old version and the new version's tree, built for another prefix as a package
+    // is, as the last row.
+    Row& addRow(const QString& label, const char* kill = nullptr, int at = 0, bool swap = false) {
         Row& row = rows.emplace_back();
         row.label = label;
         row.kill = kill;
         row.at = at;
+        row.swap = swap;
         const QString folder = temp.filePath(QStringLiteral("row%1").arg(rows.size()));
         row.apps = folder + QStringLiteral("/apps");
         row.tree = row.apps + u'/' + treeName();
         EXPECT_EQ(app_test::installApplication(row.tree), "");
-        EXPECT_EQ(app_test::installApplication(row.tree, folder + QStringLiteral("/package")), "");
-        row.newTree = folder + QStringLiteral("/package") + row.tree;
+        const QString built = QStringLiteral("/opt/") + id();
+        EXPECT_EQ(app_test::installApplication(built, folder + QStringLiteral("/package")), "");
+        row.newTree = folder + QStringLiteral("/package") + built;
         const QString data = QStringLiteral("share/") + id();
         writeFile(QDir(row.tree).filePath(eula()), "The old version's terms.\n");
         writeFile(QDir(row.tree).filePath(data + QStringLiteral("/only-in-old")), "gone after the update");
@@ -314,20 +322,24 @@ struct InterruptedUpdate : InstalledTree {
         writeFile(QDir(row.newTree).filePath(data + QStringLiteral("/only-in-new")), "the new version's own file");
         row.old = app_test::snapshot(row.tree);
         row.fresh = app_test::snapshot(row.newTree);
-        EXPECT_EQ(::chmod(QFile::encodeName(row.apps).constData(), 0555), 0);
+        // The new version's entry as the install writes it: the one the install script wrote for
+        // the tree, never the package's own.
+        EXPECT_NE(row.fresh[entry()], row.old[entry()]);
+        row.fresh[entry()] = row.old[entry()];
+        if (!swap) EXPECT_EQ(::chmod(QFile::encodeName(row.apps).constData(), 0555), 0);
         row.home = std::make_unique<ApplicationHome>();
         return row;
     }
 
-    // The install mode of the row's new tree, run by the owner of the tree, who cannot write the
-    // folder holding it: this user, or root without its capabilities (with them root writes any
-    // folder, and the tree would be swapped in instead).
+    // The install mode of the row's new tree, run by the owner of the tree and of the folder
+    // holding it (which it cannot write unless the row swaps): this user, or root without its
+    // capabilities (with them root writes any folder, and the tree would be swapped in).
     void startInstall(Row& row, bool injected) {
         QProcessEnvironment environment = row.home->environment();
         if (injected) {
             environment.insert(QStringLiteral("LD_PRELOAD"),
                                environment.value(QStringLiteral("LD_PRELOAD")) + QStringLiteral(" " RENAME_KILL_INJECTOR));
-            environment.insert(QStringLiteral("RENAME_KILL_TREE"), row.tree);
+            environment.insert(QStringLiteral("RENAME_KILL_TREE"), row.swap ? row.apps : row.tree);
             environment.insert(QStringLiteral("RENAME_KILL_LOG"), row.home->path() + QStringLiteral("/renames"));
             if (row.kill) environment.insert(QString::fromLatin1(row.kill), QString::number(row.at));
         }
@@ -352,6 +364,16 @@ struct InterruptedUpdate : InstalledTree {
     static std::map<QString, QByteArray> withoutList(std::map<QString, QByteArray> tree) {
         tree.erase(QStringLiteral(".application-files"));
         return tree;
+    }
+
+    // The Exec line of the tree's desktop entry, which names the tree's own program.
+    std::string execLine(const Row& row) const {
+        for (const QByteArray& line : readFile(QDir(row.tree).filePath(entry())).split('\n'))
+            if (line.startsWith("Exec=")) return line.toStdString();
+        return {};
+    }
+    std::string execOfTheTree(const Row& row) const {
+        return ("Exec=\"" + QDir(row.tree).filePath(QStringLiteral("bin/") + app_test::programName()) + "\" %u").toStdString();
     }
 
     // Whether the name is one the install makes for itself inside the tree.
@@ -445,11 +467,12 @@ TEST_F(InterruptedUpdate, KilledAtAnyRenameTheTreeRunsAndTheNextInstallFinishes)
     std::vector<Row*> killed;
     for (Row& row : rows)
         if (row.kill) killed.push_back(&row);
-    inTurn(killed, [this](Row& row) { startInstall(row, true); }, [](Row& row) {
+    inTurn(killed, [this](Row& row) { startInstall(row, true); }, [this](Row& row) {
         ASSERT_TRUE(row.run->waitForFinished(120000));
         EXPECT_EQ(row.run->process().exitStatus(), QProcess::CrashExit) << row.home->logs().right(3000).toStdString();
         const QStringList found = faults(row);
         EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        EXPECT_EQ(execLine(row), execOfTheTree(row));
     });
 
     // The program starts: the agreement it shows is the one in the tree, old or new.
@@ -475,6 +498,46 @@ TEST_F(InterruptedUpdate, KilledAtAnyRenameTheTreeRunsAndTheNextInstallFinishes)
         EXPECT_EQ(row.home->reported(QStringLiteral("box")), QStringList());
         EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), completed(row));
         EXPECT_EQ(readFile(QDir(row.tree).filePath(QStringLiteral(".application-files"))), finalList);
+        EXPECT_EQ(app_test::entries(row.apps), QStringList{treeName()});
+    });
+}
+
+TEST_F(InterruptedUpdate, KilledAtTheSwapTheTreeIsOneVersionWhole) {
+    // A whole swap, its renames beside the tree written down: the kill points are those into the
+    // tree's own name or below it (the exchange, and whatever would follow it); before them only the
+    // staging copy beside the tree changes.
+    Row& whole = addRow(QStringLiteral("not killed"), nullptr, 0, true);
+    startInstall(whole, true);
+    ASSERT_TRUE(whole.run->waitForFinished(90000)) << whole.home->report().join(u'\n').toStdString();
+    ASSERT_EQ(whole.run->process().exitCode(), 0) << whole.home->logs().right(3000).toStdString();
+    EXPECT_THAT(whole.home->logs().toStdString(), HasSubstr("(swap)"));
+    EXPECT_EQ(withoutList(app_test::snapshot(whole.tree)), completed(whole));
+    const QStringList renames =
+        QString::fromUtf8(readFile(whole.home->path() + QStringLiteral("/renames"))).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(renames.contains(whole.tree)) << renames.join(u'\n').toStdString();
+
+    for (int k = 1; k <= int(renames.size()); ++k) {
+        const QString& to = renames.at(k - 1);
+        if (to != whole.tree && !to.startsWith(whole.tree + u'/')) continue;
+        const QString into = QDir(whole.tree).relativeFilePath(to);
+        addRow(QStringLiteral("killed before rename %1 (%2)").arg(k).arg(into), "RENAME_KILL_BEFORE", k, true);
+        addRow(QStringLiteral("killed after rename %1 (%2)").arg(k).arg(into), "RENAME_KILL_AFTER", k, true);
+    }
+    std::vector<Row*> killed;
+    for (Row& row : rows)
+        if (row.kill) killed.push_back(&row);
+    inTurn(killed, [this](Row& row) { startInstall(row, true); }, [this](Row& row) {
+        ASSERT_TRUE(row.run->waitForFinished(120000));
+        EXPECT_EQ(row.run->process().exitStatus(), QProcess::CrashExit) << row.home->logs().right(3000).toStdString();
+        const auto now = withoutList(app_test::snapshot(row.tree));
+        EXPECT_TRUE(now == withoutList(row.old) || now == completed(row));
+        EXPECT_EQ(execLine(row), execOfTheTree(row));
+    });
+    // The update, offered again, finishes and leaves nothing behind.
+    inTurn(killed, [this](Row& row) { startInstall(row, false); }, [this](Row& row) {
+        ASSERT_TRUE(row.run->waitForFinished(120000));
+        EXPECT_EQ(row.run->process().exitCode(), 0) << row.home->logs().right(3000).toStdString();
+        EXPECT_EQ(withoutList(app_test::snapshot(row.tree)), completed(row));
         EXPECT_EQ(app_test::entries(row.apps), QStringList{treeName()});
     });
 }

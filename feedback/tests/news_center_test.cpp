@@ -297,6 +297,62 @@ TEST(NewsCenter, BadElementsWriteAtMostAHundredLines) {
 // A fetched document of 4 MiB of bad stories is read on Qt's pool: a timer on the window's thread
 // keeps ticking meanwhile, the good story is still made (its state read from the store on the
 // window's thread), and the log gets 100 element lines and the count of the others.
+// The document is read one story at a time as it streams past; what it gives is what the whole
+// document gives: a key given twice counts with its last value, a "news" object is read in key
+// order, a container where a text or an object is asked for is one, the root's other members are
+// not stories, and a document found broken at its end writes none of its elements' lines.
+TEST(NewsCenter, DocumentsAreReadAsTheWholeDocumentReadsThem) {
+    const QByteArray story = R"("preview_image_48x48": "p", "timestamp": 1, "id": "i")";
+    const std::string storyLine = "parseNewsNode: Parse news item error: [json.exception.";
+    struct Case {
+        const char* label;
+        QByteArray document;
+        bool read;
+        QStringList stories;  // "title:slides:buttons of the first slide"
+        std::vector<std::string> lines;  // every element line
+    };
+    const std::vector<Case> cases = {
+        {"news given twice",
+         R"({"news": [{"title": "A", )" + story + R"(}, {}], "news": [{}, {"title": "B", )" + story + "}]}", true,
+         {"B:0:0"}, {storyLine + "out_of_range.403] key 'title' not found"}},
+        {"news given twice, the last null", R"({"news": [{}, {}], "news": null})", false, {}, {}},
+        {"news as an object, in key order",
+         R"({"news": {"b": {"title": "B", )" + story + R"(}, "a": {"title": "A", )" + story + R"(}, "c": 1}})", true,
+         {"A:0:0", "B:0:0"}, {storyLine + "type_error.304] cannot use at() with number"}},
+        {"slides and items given twice",
+         R"({"news": [{"title": "A", )" + story + R"(, "slides": [{}, {}], "slides": [{"background": "", "items": [1],
+            "items": [{"type": "app-button", "url": "u", "text": "t"}]}]},
+          {"title": "B", "url": "u", )" + story + R"(, "slides": [{"background": ""}], "slides": "none"}]})",
+         true, {"A:1:1", "B:0:0"}, {}},
+        {"containers where texts or objects are asked for",
+         R"({"news": [{"title": [{"title": "x"}], )" + story + R"(}, {"title": {"a": [1]}, )" + story +
+             R"(}, {"title": "C", "url": {"u": 1}, )" + story + R"(, "slides": [[{"background": ""}]]}]})",
+         true, {"C:0:0"},
+         {storyLine + "type_error.302] type must be string, but is array",
+          storyLine + "type_error.302] type must be string, but is object",
+          "parseSlideNode: Parse slide node error: [json.exception.type_error.304] cannot use at() with array"}},
+        {"the root's other members",
+         R"({"stories": {"news": [{"title": "X", )" + story + R"(}]}, "news": [{"title": "A", )" + story +
+             R"(}], "more": [[{"title": "Y", )" + story + "}]]}",
+         true, {"A:0:0"}, {}},
+        {"broken at its end", R"({"news": [{}, {}, {"title": "A", )" + story + "}]", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+        velmora::test::LogCapture capture;
+        EXPECT_EQ(centre.parse(c.document), c.read);
+        QStringList stories;
+        for (NewsFragment* fragment : centre.stories()) {
+            auto* first = fragment->slideCount() ? qobject_cast<NewsSlideItem*>(fragment->slides()[0]) : nullptr;
+            stories << QStringLiteral("%1:%2:%3").arg(fragment->title()).arg(fragment->slideCount()).arg(first ? first->count() : 0);
+        }
+        EXPECT_EQ(stories, c.stories);
+        EXPECT_EQ(elementLineCount(capture), c.lines.size());
+        for (const std::string& line : c.lines) EXPECT_EQ(capture.count(line), 1u) << line;
+    }
+}
+
 TEST(NewsCenter, FetchedDocumentIsReadOffTheWindowThread) {
     feedback_test::ManualTimers timers;
     auto sender = std::make_shared<feedback_test::RecordingSender>();

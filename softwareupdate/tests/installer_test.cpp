@@ -359,42 +359,84 @@ TEST(Installer, InstallModeEndToEnd) {
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("pwned")));
 }
 
+// The program a launcher starts from the desktop entry `entry` ("gio launch", as the desktop starts
+// it): the path the probe reports, or what went wrong.
+QString launchedBy(const QString& entry, const QString& report) {
+    QFile::remove(report);
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::MergedChannels);
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("INSTALL_PROBE_REPORT", report);
+    environment.remove("INSTALL_PROBE_HANDOFF");
+    launch.setProcessEnvironment(environment);
+    launch.start(QStringLiteral("/usr/bin/gio"), {"launch", entry});
+    if (!launch.waitForFinished(30000)) return QStringLiteral("gio launch did not finish");
+    if (launch.exitStatus() != QProcess::NormalExit || launch.exitCode() != 0)
+        return QStringLiteral("gio launch failed: ") + QString::fromLocal8Bit(launch.readAll());
+    // The launcher does not wait for the program it starts.
+    for (int waited = 0; !QFileInfo::exists(report) && waited < 20000; waited += 50) QTest::qWait(50);
+    if (!QFileInfo::exists(report)) return QStringLiteral("nothing started");
+    return QString::fromUtf8(readFile(report)).section(u'\n', 0, 0);
+}
+
 // The desktop entry of a tree after an update is the one "cmake --install" writes for the tree's
-// own prefix, whatever prefix the package was built for: the new tree's program in install mode
-// over trees whose prefixes the entry has to quote.
+// own prefix, whatever prefix the package was built for, and it starts the tree's program: the new
+// tree's program in install mode over trees whose prefixes the entry has to quote, from packages
+// built for a plain prefix and for one the entry has to quote.
 TEST(Installer, AfterAnUpdateTheDesktopEntryNamesTheInstalledTree) {
     QTemporaryDir temp;
     const QString entryName = QStringLiteral("share/applications/com.example.compressor.desktop");
-    const QString built = QStringLiteral("/opt/com.example.compressor");
-    const QString staging = temp.filePath("package");
-    installProbeTree(built, staging);
-    const QString newTree = staging + built;
-    const QByteArray packaged = readFile(QDir(newTree).filePath(entryName));
-    ASSERT_THAT(packaged.toStdString(), testing::HasSubstr(("Exec=\"" + built + "/bin/" PROBE_PROGRAM "\" %u\n").toStdString()));
+    const QString report = temp.filePath("report");
+    struct Package {
+        QString built;  // the prefix it was built for
+        QByteArray exec;  // the Exec line of its own entry
+        QString tree;
+    };
+    std::vector<Package> packages = {
+        {"/opt/com.example.compressor", "Exec=\"/opt/com.example.compressor/bin/" PROBE_PROGRAM "\" %u\n", {}},
+        {"/opt/100% compressor", "Exec=env \"/opt/100%% compressor/bin/" PROBE_PROGRAM "\" %u\n", {}},
+    };
+    for (std::size_t i = 0; i < packages.size(); ++i) {
+        const QString staging = temp.filePath(QStringLiteral("package%1").arg(i));
+        installProbeTree(packages[i].built, staging);
+        packages[i].tree = staging + packages[i].built;
+        ASSERT_THAT(readFile(QDir(packages[i].tree).filePath(entryName)).toStdString(),
+                    testing::HasSubstr(packages[i].exec.toStdString()));
+    }
 
     const std::vector<std::pair<const char*, QString>> prefixes = {
         {"plain", "plain"},
         {"a blank", "with blank"},
         {"quotes", "it's \"quoted\""},
         {"a dollar sign and backquotes", "$HOME `id`"},
+        {"percent signs", "100% %u %%f"},
     };
-    for (const auto& [label, name] : prefixes) {
-        SCOPED_TRACE(label);
-        const QString tree = temp.filePath("trees/" + name);
-        installProbeTree(tree);
-        const QByteArray expected = readFile(QDir(tree).filePath(entryName));
-        const QFile::Permissions mode = QFileInfo(QDir(tree).filePath(entryName)).permissions();
-        ASSERT_NE(expected, packaged);
+    for (const Package& package : packages) {
+        SCOPED_TRACE(package.built.toStdString());
+        const QByteArray packaged = readFile(QDir(package.tree).filePath(entryName));
+        for (const auto& [label, name] : prefixes) {
+            SCOPED_TRACE(label);
+            const QString tree = temp.filePath("trees/" + name);
+            QDir(tree).removeRecursively();
+            installProbeTree(tree);
+            const QString program = QDir(tree).filePath("bin/" PROBE_PROGRAM);
+            const QByteArray expected = readFile(QDir(tree).filePath(entryName));
+            const QFile::Permissions mode = QFileInfo(QDir(tree).filePath(entryName)).permissions();
+            ASSERT_NE(expected, packaged);
+            // The install script's own entry starts the tree's program.
+            EXPECT_EQ(launchedBy(QDir(tree).filePath(entryName), report), program);
 
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QDir(newTree).filePath("bin/" PROBE_PROGRAM), {"--suinstall=" + tree, "--sunolaunch=true"});
-        ASSERT_TRUE(install.waitForFinished(30000));
-        EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-        EXPECT_EQ(readFile(QDir(tree).filePath(entryName)), expected);
-        EXPECT_EQ(QFileInfo(QDir(tree).filePath(entryName)).permissions(), mode);
-        EXPECT_EQ(siblings(QDir(tree).filePath("share/applications")), QStringList{"com.example.compressor.desktop"});
-        EXPECT_EQ(readFile(QDir(newTree).filePath(entryName)), packaged);
+            QProcess install;
+            install.setProcessChannelMode(QProcess::MergedChannels);
+            install.start(QDir(package.tree).filePath("bin/" PROBE_PROGRAM), {"--suinstall=" + tree, "--sunolaunch=true"});
+            ASSERT_TRUE(install.waitForFinished(30000));
+            EXPECT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+            EXPECT_EQ(readFile(QDir(tree).filePath(entryName)), expected);
+            EXPECT_EQ(QFileInfo(QDir(tree).filePath(entryName)).permissions(), mode);
+            EXPECT_EQ(siblings(QDir(tree).filePath("share/applications")), QStringList{"com.example.compressor.desktop"});
+            EXPECT_EQ(readFile(QDir(package.tree).filePath(entryName)), packaged);
+            EXPECT_EQ(launchedBy(QDir(tree).filePath(entryName), report), program);
+        }
     }
 }
 

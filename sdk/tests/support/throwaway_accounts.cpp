@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,45 +135,111 @@ void endProcessesOf(const std::string& account) {
   }
 }
 
-// userdel, then groupdel for the group of the same name where it is still there; complaints go to
-// standard error, as a destructor must not throw.
-void remove(const std::string& name) {
-  if (accountExists(name)) {
-    const Outcome removed = run({"/usr/sbin/userdel", name});
-    if (removed.status != 0) std::fprintf(stderr, "userdel %s failed: %s\n", name.c_str(), removed.output.c_str());
+// userdel and groupdel; false when the tool failed. Complaints go to standard error, as a
+// destructor must not throw.
+bool removeWith(const char* tool, const std::string& name) {
+  const Outcome removed = run({tool, name});
+  if (removed.status == 0) return true;
+  std::fprintf(stderr, "%s %s failed: %s\n", tool, name.c_str(), removed.output.c_str());
+  return false;
+}
+
+// What a run wrote down about an account it made: its name (the record's), and its ids once it
+// was made. A run killed between the two leaves a record without ids.
+struct Record {
+  std::string name;
+  bool made = false;
+  uid_t uid = 0;
+  gid_t group = 0;
+};
+
+std::string recordPath(const std::string& name) { return ThrowawayAccounts::recordFolder() + "/" + name; }
+
+// Makes the record folder when it is missing; throws when it is anything but a folder only root
+// may write, as the records decide which accounts are removed.
+void checkRecordFolder() {
+  const std::string folder = ThrowawayAccounts::recordFolder();
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    throw std::runtime_error("can't make " + folder + ": " + std::strerror(errno));
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != 0 ||
+      (status.st_mode & 022) != 0)
+    throw std::runtime_error(folder + " is not a folder that only root may write");
+}
+
+// The record of a name not taken before; false when there is one already.
+bool startRecord(const std::string& name) {
+  const int out = ::open(recordPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0 && errno == EEXIST) return false;
+  if (out < 0) throw std::runtime_error("can't record " + name + ": " + std::strerror(errno));
+  ::close(out);
+  return true;
+}
+
+// The account's ids, as one whole line: a line cut off by a kill reads as no ids.
+bool completeRecord(const ThrowawayAccounts::Account& account) {
+  const std::string line = std::to_string(account.uid) + " " + std::to_string(account.group) + "\n";
+  const int out = ::open(recordPath(account.name).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  if (out < 0) return false;
+  const bool written = ::write(out, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return ::close(out) == 0 && written;
+}
+
+Record readRecord(const std::string& name) {
+  Record record;
+  record.name = name;
+  std::ifstream in(recordPath(name));
+  std::string line;
+  if (!std::getline(in, line) || in.eof()) return record;  // no ids, or a line without its end
+  std::istringstream ids(line);
+  unsigned long uid = 0, group = 0;
+  if (ids >> uid >> group) {
+    record.made = true;
+    record.uid = static_cast<uid_t>(uid);
+    record.group = static_cast<gid_t>(group);
   }
-  if (groupExists(name)) {
-    const Outcome removed = run({"/usr/sbin/groupdel", name});
-    if (removed.status != 0) std::fprintf(stderr, "groupdel %s failed: %s\n", name.c_str(), removed.output.c_str());
+  return record;
+}
+
+// Removes the recorded account and its group where they are the ones recorded (any of that name
+// when the run was killed before it wrote their ids), then the record once nothing of it is left.
+void removeRecorded(const Record& record) {
+  bool left = false;
+  if (const passwd* account = ::getpwnam(record.name.c_str())) {
+    if (!record.made || account->pw_uid == record.uid) {
+      endProcessesOf(record.name);
+      left = !removeWith("/usr/sbin/userdel", record.name) || left;
+    }
   }
+  if (const group* entry = ::getgrnam(record.name.c_str())) {
+    if (!record.made || entry->gr_gid == record.group) left = !removeWith("/usr/sbin/groupdel", record.name) || left;
+  }
+  if (!left) ::unlink(recordPath(record.name).c_str());
 }
 
 }  // namespace
 
 std::string ThrowawayAccounts::namePrefix() { return "velmora-test-"; }
 
+std::string ThrowawayAccounts::recordFolder() { return "/var/lib/velmora-test-accounts"; }
+
 ThrowawayAccounts::ThrowawayAccounts() {
   if (::geteuid() != 0) throw std::runtime_error("throwaway accounts are made by root");
   std::lock_guard<std::mutex> lock(accountFiles);
+  checkRecordFolder();
   std::vector<std::string> stale;
-  ::setpwent();
-  while (const passwd* entry = ::getpwent())
-    if (leftByAGoneRun(entry->pw_name)) stale.push_back(entry->pw_name);
-  ::endpwent();
-  ::setgrent();
-  while (const group* entry = ::getgrent())
-    if (leftByAGoneRun(entry->gr_name)) stale.push_back(entry->gr_name);
-  ::endgrent();
-  // Accounts first: a group that is still an account's primary group cannot be removed.
-  for (const auto& name : stale) {
-    endProcessesOf(name);
-    remove(name);
+  if (DIR* folder = ::opendir(recordFolder().c_str())) {
+    while (const dirent* entry = ::readdir(folder))
+      if (leftByAGoneRun(entry->d_name)) stale.emplace_back(entry->d_name);
+    ::closedir(folder);
   }
+  for (const auto& name : stale) removeRecorded(readRecord(name));
 }
 
 ThrowawayAccounts::~ThrowawayAccounts() {
   std::lock_guard<std::mutex> lock(accountFiles);
-  for (auto account = accounts_.rbegin(); account != accounts_.rend(); ++account) remove(account->name);
+  for (auto account = accounts_.rbegin(); account != accounts_.rend(); ++account)
+    removeRecorded({account->name, true, account->uid, account->group});
 }
 
 ThrowawayAccounts::Account ThrowawayAccounts::add(const std::vector<gid_t>& alsoIn) {
@@ -179,11 +247,16 @@ ThrowawayAccounts::Account ThrowawayAccounts::add(const std::vector<gid_t>& also
   std::string name;
   do {
     name = namePrefix() + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-  } while (accountExists(name) || groupExists(name));
+  } while (accountExists(name) || groupExists(name) || !startRecord(name));
+  // From here on the record names the account, so that a kill at any moment leaves nothing unrecorded.
+  const auto failed = [&name](const std::string& why) {
+    removeRecorded(readRecord(name));
+    return std::runtime_error(why);
+  };
 
   const std::vector<std::string> makeGroup{"/usr/sbin/groupadd", name};
   const Outcome group = run(makeGroup);
-  if (group.status != 0) throw std::runtime_error(joined(makeGroup) + " failed: " + group.output);
+  if (group.status != 0) throw failed(joined(makeGroup) + " failed: " + group.output);
   std::vector<std::string> makeAccount{"/usr/sbin/useradd", "--gid", name, "--no-create-home", "--home-dir",
                                        "/nonexistent", "--shell", "/usr/sbin/nologin", "--no-log-init"};
   if (!alsoIn.empty()) {
@@ -193,16 +266,12 @@ ThrowawayAccounts::Account ThrowawayAccounts::add(const std::vector<gid_t>& also
   }
   makeAccount.push_back(name);
   const Outcome account = run(makeAccount);
-  if (account.status != 0) {
-    run({"/usr/sbin/groupdel", name});
-    throw std::runtime_error(joined(makeAccount) + " failed: " + account.output);
-  }
+  if (account.status != 0) throw failed(joined(makeAccount) + " failed: " + account.output);
   const passwd* entry = ::getpwnam(name.c_str());
-  if (!entry) {
-    remove(name);
-    throw std::runtime_error("the account " + name + " was made but cannot be read");
-  }
-  accounts_.push_back({name, entry->pw_uid, entry->pw_gid});
+  if (!entry) throw failed("the account " + name + " was made but cannot be read");
+  const Account made{name, entry->pw_uid, entry->pw_gid};
+  if (!completeRecord(made)) throw failed("can't record the ids of " + name);
+  accounts_.push_back(made);
   return accounts_.back();
 }
 

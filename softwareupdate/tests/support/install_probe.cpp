@@ -3,7 +3,8 @@
 //   old version: its update manager prepares the hand-off to the new tree's program and runs it
 //   when the manager goes, as at the end of the application.
 // - With "suinstall" it runs the installer as the application does in install mode.
-// - With "suupdated" it writes its own path and arguments, one a line, to the file named by
+// - With "suupdated", or started with neither option nor a hand-off (as a launcher starts it from
+//   its desktop entry), it writes its own path and arguments, one a line, to the file named by
 //   INSTALL_PROBE_REPORT and exits.
 #include "softwareupdate/Installer.h"
 #include "softwareupdate/Manager.h"
@@ -36,7 +37,8 @@ int handOff(QCoreApplication& application, const QString& folder) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const auto parameters = QSharedPointer<SoftwareUpdate::Parameters>::create(QCoreApplication::arguments());
-    if (parameters->isUpdated()) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("INSTALL_PROBE_HANDOFF"));
+    if (parameters->isUpdated() || (!parameters->isInstall() && folder.isEmpty())) {
         QSaveFile report(QString::fromLocal8Bit(qgetenv("INSTALL_PROBE_REPORT")));
         if (!report.open(QIODevice::WriteOnly)) return 2;
         report.write((QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1))
@@ -44,10 +46,7 @@ int main(int argc, char** argv) {
                          .toUtf8());
         return report.commit() ? 0 : 2;
     }
-    if (!parameters->isInstall()) {
-        const QString folder = QString::fromLocal8Bit(qgetenv("INSTALL_PROBE_HANDOFF"));
-        return folder.isEmpty() ? 3 : handOff(application, folder);
-    }
+    if (!parameters->isInstall()) return handOff(application, folder);
     int status = 0;
     {
         auto installer = QSharedPointer<SoftwareUpdate::Installer>::create(parameters, applicationId);
