@@ -45,11 +45,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 list_top=110
 row_y() { echo $((list_top + 16 + 64 * $1 + 32)); }
 
-# colours_shown: the colour of each row's thumbnail, in list order.
+# colours_shown: the colour of each row's thumbnail, in list order, read from one picture of the
+# column of pixels through the thumbnails.
 rows=$count
 colours_shown() {
-    local i
-    for i in $(seq 0 $((rows - 1))); do session_pixel 40 $(($(row_y "$i") + 12)); done | tr '\n' ' '
+    import -window root -crop "1x$((64 * rows))+$((X + 40))+$((Y + list_top + 16))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,\([0-9]*\):.*\(#[0-9A-F]\{6\}\).*/\1 \2/p' |
+        awk '$1 % 64 == 44 { printf "%s ", $2 }'
 }
 # settled: what colours_shown gives once two reads 0.3 seconds apart agree.
 settled() {
