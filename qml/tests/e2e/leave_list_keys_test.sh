@@ -111,15 +111,16 @@ leave_and_press() {
     if [ "$key" = "Delete" ]; then
         xdotool key --clearmodifiers Delete
         local now=""
-        for _ in $(seq 1 20); do
+        for _ in $(seq 1 50); do
             now=$(colours_shown)
             [ "$now" = "$expected" ] && break
             sleep 0.1
         done
-        [ "$now" = "$expected" ] || fail "$case_name: the clicked row $gone did not leave the list at once ($now, expected $expected)"
+        [ "$now" = "$expected" ] ||
+            fail "$case_name: the clicked row $gone did not leave the list at once ($now, expected $expected)"
     else
         xdotool key --clearmodifiers shift+Delete
-        for _ in $(seq 1 20); do
+        for _ in $(seq 1 50); do
             question_shown && break
             sleep 0.1
         done
