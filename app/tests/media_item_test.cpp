@@ -61,6 +61,29 @@ private:
     bool mounted_ = false;
 };
 
+// A folder on a tmpfs of 1 MiB mounted in this test's mount namespace, filled up while the object
+// lives: every write into it fails with ENOSPC. `made` tells whether it could be mounted.
+class FullDisk {
+public:
+    explicit FullDisk(const QString& path) : path_(path) {
+        const QByteArray name = QFile::encodeName(path_);
+        made = privateMounts && ::mount("tmpfs", name.constData(), "tmpfs", 0, "size=1m") == 0;
+        if (!made) return;
+        QFile filler(QDir(path_).filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    ~FullDisk() {
+        if (made) ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+    }
+    bool made = false;
+
+private:
+    QString path_;
+};
+
 enum Toolbar { Same = 0, ToPng = 1, ToJpeg = 2, ToWebp = 3, ToHeic = 4, ToPdf = 5 };
 enum Mode { Auto = 0, Lossless = 1, FileSize = 2 };
 
@@ -212,8 +235,9 @@ TEST_F(MediaItemTest, FailedJobFreesItsName) {
 
 // An output folder that cannot be made or written is the folder's fault, not the settings', in
 // Auto mode as well, for an image and a PDF: a missing folder under a read-only one, a path that
-// names a regular file (which stays as it was), an existing read-only folder. A missing folder
-// under a writable one is made and used.
+// names a regular file (which stays as it was), an existing read-only folder. A folder on a full
+// disk takes no output file: the output is at fault. A missing folder under a writable one is made
+// and used.
 TEST_F(MediaItemTest, UnusableOutputFolderIsReported) {
     QTemporaryDir base;
     const QString readOnly = QDir(base.path()).filePath(QStringLiteral("read-only"));
@@ -221,25 +245,30 @@ TEST_F(MediaItemTest, UnusableOutputFolderIsReported) {
     const QByteArray fileBytes = "a file where the output folder should be";
     const QString file = app_test::writeBytes(base.path(), QStringLiteral("file"), fileBytes);
     const ReadOnlyFolder closed(readOnly);
+    const QString full = QDir(base.path()).filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    const FullDisk fullDisk(full);
     struct Case {
         const char* label;
         QString folder;
-        bool readOnly;
+        bool made;  // false: this folder cannot be made here
         MediaItem::State state;
         MediaItem::Error error;
     };
     const Case cases[] = {
-        {"a missing folder under a read-only one", QDir(readOnly).filePath(QStringLiteral("missing")), true,
+        {"a missing folder under a read-only one", QDir(readOnly).filePath(QStringLiteral("missing")), closed.made,
          MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
-        {"a regular file", file, false, MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
-        {"an existing read-only folder", readOnly, true, MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
-        {"a missing folder under a writable one", QDir(base.path()).filePath(QStringLiteral("new/folder")), false,
+        {"a regular file", file, true, MediaItem::ErrorState, MediaItem::InvalidOutputFolderError},
+        {"an existing read-only folder", readOnly, closed.made, MediaItem::ErrorState,
+         MediaItem::InvalidOutputFolderError},
+        {"a folder on a full disk", full, fullDisk.made, MediaItem::ErrorState, MediaItem::InvalidOutputError},
+        {"a missing folder under a writable one", QDir(base.path()).filePath(QStringLiteral("new/folder")), true,
          MediaItem::DoneState, MediaItem::NoError},
     };
     setToolbar(Same, Auto);
     bool skipped = false;
     for (const Case& c : cases) {
-        if (c.readOnly && !closed.made) {
+        if (!c.made) {
             skipped = true;
             continue;
         }
@@ -257,7 +286,11 @@ TEST_F(MediaItemTest, UnusableOutputFolderIsReported) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), fileBytes);
     EXPECT_EQ(QDir(readOnly).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-    if (skipped) GTEST_SKIP() << "no folder could be made read-only here: run as root with the right to mount";
+    if (fullDisk.made)
+        EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("filler")})
+            << "a failed write leaves nothing on the full disk";
+    if (skipped) GTEST_SKIP() << "no folder could be made read-only or full here: run as root with the right to mount";
 }
 
 TEST_F(MediaItemTest, SameBaseNamesGetDistinctOutputs) {

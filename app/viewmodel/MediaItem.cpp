@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <system_error>
 
 namespace ViewModel {
 
@@ -317,8 +318,12 @@ void MediaItem::onCompressFinished(std::error_code code, std::string outputPath)
     // Set before the state, which tells QML that outputAvailable may have changed.
     outputWritten_ = output.exists();
     if (code) {
+        // The engine reports a result it could not write for a reason the system gave (a full
+        // disk, a quota, an I/O error) as that errno: the output file is at fault, not the settings.
         setState(ErrorState);
-        setError(outputFolderUsable() ? CompressError : InvalidOutputFolderError);
+        setError(!outputFolderUsable() ? InvalidOutputFolderError
+                 : code.category() == std::generic_category() ? InvalidOutputError
+                                                               : CompressError);
     } else if (output.exists()) {
         outputSize_ = static_cast<quint64>(output.size());
         emit outputSizeChanged();

@@ -100,8 +100,7 @@ NeskoView.Main {
         viewModel: root.viewModel
     }
 
-    fileMenu: C.Menu {
-        delegate: NeskoGui.MenuItem {}
+    fileMenu: NeskoGui.Menu {
         title: qsTr("File")
         C.Action {
             text: qsTr("Compress Images") + "..."
@@ -120,8 +119,7 @@ NeskoView.Main {
             onTriggered: Qt.callLater(root.dialogCloseRequested)
         }
     }
-    editMenu: C.Menu {
-        delegate: NeskoGui.MenuItem {}
+    editMenu: NeskoGui.Menu {
         title: qsTr("Edit")
         C.Action {
             text: qsTr("Remove All")
@@ -129,8 +127,7 @@ NeskoView.Main {
             onTriggered: Qt.callLater(function() { mediaListView.clearItemsAction.trigger() })
         }
     }
-    toolsMenu: C.Menu {
-        delegate: NeskoGui.MenuItem {}
+    toolsMenu: NeskoGui.Menu {
         title: qsTr("Tools")
         C.Action {
             text: qsTr("Check For Updates") + "..."
@@ -147,8 +144,7 @@ NeskoView.Main {
             onTriggered: Qt.callLater(function() { root.preferencesAction.trigger() })
         }
     }
-    helpMenu: C.Menu {
-        delegate: NeskoGui.MenuItem {}
+    helpMenu: NeskoGui.Menu {
         title: qsTr("Help")
         C.Action {
             text: qsTr("Help Center")

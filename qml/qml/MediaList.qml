@@ -55,35 +55,76 @@ FocusScope {
         const position = Math.round(list.contentY) + (down ? 64 : -64)
         list.contentY = Math.max(list.originY, Math.min(end, position))
     }
-    // The window loses the list's hover for a frame when the row under a resting pointer goes, and
-    // delivers it again with the frame that follows: a key pressed in between waits for that frame
-    // rather than take the pointer for gone. `frames` counts the window's frames; `hoverLostAt` is
-    // the count when the hover was last lost.
+    // A key is decided when it is pressed: the row under the pointer, else the selected row while
+    // shown, else nothing. One gap asks for a short wait: when the row under a resting pointer goes,
+    // the window drops the list's hover within the next frames and gives it back in the frame after.
+    // A key pressed in that gap waits for that frame, asking for it itself, at most two frames, and
+    // is then decided by the same rule; it is dropped when the window draws no frames.
+    // `frames` counts the window's frames; `removedAt` and `hoverLostAt` are the counts when a row
+    // last went from the list and when the hover was last lost.
     property int frames: 0
+    property int removedAt: -2
     property int hoverLostAt: -2
-    property string waitingAction: ""
+    property var waitingActions: []
+    property int waitEnd: 0
     Connections {
         target: root.Window.window
         function onAfterAnimating() {
             ++root.frames
-            if (!root.waitingAction || !root.hoverSettled())
+            if (root.waitingActions.length === 0)
                 return
-            const action = root.waitingAction
-            root.waitingAction = ""
-            root.triggerOnCurrentRow(action)
+            if (!pointer.hovered && root.frames < root.waitEnd) {
+                root.Window.window.update()
+                return
+            }
+            root.__endWait()
         }
     }
-    // The frame that lost the hover and the one after it have passed.
-    function hoverSettled() { return pointer.hovered || root.frames >= root.hoverLostAt + 2 }
-    function triggerOnCurrentRow(actionName) {
-        if (!hoverSettled() && root.Window.window) {
-            root.waitingAction = actionName
-            root.Window.window.update()
+    Connections {
+        target: list.model
+        ignoreUnknownSignals: true
+        function onRowsRemoved() { root.removedAt = root.frames }
+        function onModelReset() { root.removedAt = root.frames }
+    }
+    Timer {
+        id: waitLimit
+        interval: 1000
+        onTriggered: root.waitingActions = []
+    }
+    // The hover was lost in the frames that followed a removal (the list lays the rows out again in
+    // the first, the row that went is destroyed in the next) and has not been given back yet.
+    function __inRemovalGap() {
+        return !pointer.hovered && root.hoverLostAt >= root.removedAt && root.hoverLostAt <= root.removedAt + 3
+                && root.frames < root.hoverLostAt + 2
+    }
+    function __endWait() {
+        waitLimit.stop()
+        const actions = root.waitingActions
+        root.waitingActions = []
+        for (let i = 0; i < actions.length; ++i)
+            root.__actOnCurrentRow(actions[i])
+    }
+    function __actOnCurrentRow(actionName) {
+        if (!root.rowShortcutsEnabled || NeskoSingletones.MessageDialog.opened)
             return
-        }
         const row = currentRow()
         if (row && row[actionName].enabled)
             row[actionName].trigger()
+    }
+    function triggerOnCurrentRow(actionName) {
+        const window = root.Window.window
+        if (root.waitingActions.length > 0) {
+            root.waitingActions = root.waitingActions.concat([actionName])
+            return
+        }
+        if (window && window.visible && root.__inRemovalGap()) {
+            root.waitingActions = [actionName]
+            root.waitEnd = root.frames + 2
+            waitLimit.restart()
+            window.update()
+            return
+        }
+        root.__actOnCurrentRow(actionName)
     }
 
     Shortcut {

@@ -298,15 +298,23 @@ Item {
                 verify(rowOf(w.list, w.items[1]) === selected, "the selected row is still made")
                 verify(selected.mapToItem(w.list, 0, selected.height).y <= 0, "the selected row is out of view")
             }
-            if (data.pointer === "in the list's margin")
-                mouseMove(w.list, selected.mapToItem(w.list, 0, 0).x / 2, w.list.height / 2)
-            else
-                mouseMove(w.main, w.main.width / 2, 38)
-            tryVerify(function() {
-                return w.items.every(function(item) { return !rowOf(w.list, item) || !rowOf(w.list, item).hovered })
-            }, 5000, "no row is hovered")
+            const marginX = selected.mapToItem(w.list, 0, 0).x / 2
+            // The pointer where the case puts it, and no row hovered.
+            function placePointer() {
+                if (data.pointer === "in the list's margin")
+                    mouseMove(w.list, marginX, w.list.height / 2)
+                else
+                    mouseMove(w.main, w.main.width / 2, 38)
+                tryVerify(function() {
+                    return w.items.every(function(item) { return !rowOf(w.list, item) || !rowOf(w.list, item).hovered })
+                }, 5000, "no row is hovered")
+            }
+            placePointer()
 
             const asked = removeFileAnswered()
+            // The question was answered with a click on its button, which lies over a row: once the
+            // window is drawn again that row is under the pointer. The pointer goes back first.
+            placePointer()
             keyClick(Qt.Key_Delete)
             const expected = w.items.map(function() { return "" })
             if (data.shown) {

@@ -8,6 +8,7 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace velmora::imagecompressor {
@@ -98,6 +99,11 @@ std::unique_ptr<image::CodecBase> ImageCompressor::createImageCodec() const {
 
 std::error_code ImageCompressor::perform() {
   const auto codec = createImageCodec();
+  const auto logFailure = [] {
+    Log2::write_impl(log::error, kChannel,
+                     aux::format_safe("perform: encode exception: %1%",
+                                      boost::current_exception_diagnostic_information(true)));
+  };
   try {
     if (settings_.quality) {
       Log2::write_impl(log::info, kChannel, aux::format_safe("perform: with %1% quality", *settings_.quality));
@@ -112,10 +118,11 @@ std::error_code ImageCompressor::perform() {
     Log2::write_impl(log::info, kChannel, "perform: lossless");
     writeToFile(codec->encode(image_, boost::none));
     return Success;
+  } catch (const compressor::detail::OutputWriteError& e) {
+    logFailure();
+    return e.code();
   } catch (...) {
-    Log2::write_impl(log::error, kChannel,
-                     aux::format_safe("perform: encode exception: %1%",
-                                      boost::current_exception_diagnostic_information(true)));
+    logFailure();
     return UnexpectedError;
   }
 }
@@ -194,8 +201,10 @@ void ImageCompressor::writeToFile(const std::vector<unsigned char>& bytes) {
   } catch (const std::runtime_error&) {
     throw std::runtime_error("ImageCompressor::writeToFile: file opening error");
   }
-  if (!file->write(bytes) || !file->commit())
-    throw std::runtime_error("ImageCompressor::writeToFile: image saving error");
+  if (!file->write(bytes) || !file->commit()) {
+    const int error = errno != 0 ? errno : EIO;
+    throw compressor::detail::OutputWriteError(error, "ImageCompressor::writeToFile: image saving error");
+  }
   if (file->finalPath() != resultFullPath_) {
     Log2::write_impl(log::warning, kChannel,
                      aux::format_safe("writeToFile: %1% was taken by another file meanwhile, written to %2%",

@@ -7,9 +7,18 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace velmora::compressor::detail {
+
+// Writing the result failed for a reason the system gave (a full disk, a quota, an I/O error):
+// the code is the errno of the failed call, in the generic category. The compressors answer with
+// that code, not one of their own, so that a caller tells a disk's fault from the job's.
+class OutputWriteError : public std::system_error {
+ public:
+  OutputWriteError(int error, const std::string& what) : std::system_error(error, std::generic_category(), what) {}
+};
 
 class OutputFile {
  public:

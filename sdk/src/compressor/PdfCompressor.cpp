@@ -65,7 +65,8 @@ class ApplicationContextImpl : public ApplicationContext {
                                                    std::string outputPath) override {
     auto compressor = std::make_shared<PdfCompressor>(settings, sourcePath, outputPath);
     const Error result = compressor->perform();
-    return {make_error_code(result), compressor->outputPath()};
+    const std::error_code code = compressor->outputError() ? compressor->outputError() : make_error_code(result);
+    return {code, compressor->outputPath()};
   }
 
  protected:
@@ -484,9 +485,10 @@ boost::optional<unsigned long long> declaredDecodedSize(const ImageParameters& p
 }
 
 // The end of qpdf's output chain: the document goes to the temporary output file in large writes,
-// each of them checked, so a full disk or any other write failure ends the job instead of leaving
+// each of them checked, so a full disk or any other write failure fails the job instead of leaving
 // a truncated document to be renamed into place. (qpdf's own file output does not report a failed
-// final flush.)
+// final flush.) A failed write is recorded, not thrown: qpdf finishes its pipelines from
+// destructors, where an exception ends the program; the bytes after it are dropped.
 class OutputFilePipeline : public Pipeline {
  public:
   explicit OutputFilePipeline(compressor::detail::OutputFile& file) : Pipeline("output file", nullptr), file_(file) {
@@ -504,6 +506,9 @@ class OutputFilePipeline : public Pipeline {
 
   void finish() override { flush(); }
 
+  // The errno of the first failed write; 0 while every write went through.
+  int error() const { return error_; }
+
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
 
@@ -514,13 +519,12 @@ class OutputFilePipeline : public Pipeline {
   }
 
   void put(const unsigned char* data, std::size_t length) {
-    if (!file_.write(data, length)) {
-      throw std::runtime_error("cannot write " + file_.temporaryPath() + ": " + std::strerror(errno));
-    }
+    if (error_ == 0 && !file_.write(data, length)) error_ = errno != 0 ? errno : EIO;
   }
 
   compressor::detail::OutputFile& file_;
   std::vector<unsigned char> buffer_;
+  int error_ = 0;
 };
 
 // Counts the decoded bytes that pass and stops the decoding once they pass the budget.
@@ -604,6 +608,7 @@ struct PdfCompressor::Impl {
   CompressionSettings settings;
   std::string sourcePath;
   std::string outputPath;
+  std::error_code outputError;
   QPDF pdf;
   std::vector<QPDFObjectHandle> references;  // in page order, each object once
 
@@ -809,8 +814,8 @@ Error PdfCompressor::perform() {
   for (auto& reference : d.references) d.compressXObject(reference);
   limitRecompression(d.pdf);
 
+  OutputFilePipeline pipeline(*output);
   try {
-    OutputFilePipeline pipeline(*output);
     QPDFWriter writer(d.pdf);
     writer.setOutputPipeline(&pipeline);
     writer.write();
@@ -818,10 +823,17 @@ Error PdfCompressor::perform() {
     Log2::write_impl(log::error, kChannel, std::string("perform: cannot write the output: ") + e.what());
     return CantCopyPdf;
   }
+  if (pipeline.error() != 0) {
+    d.outputError = std::error_code(pipeline.error(), std::generic_category());
+    Log2::write_impl(log::error, kChannel, "perform: cannot write the output: cannot write " +
+                                               output->temporaryPath() + ": " + d.outputError.message());
+    return CantCopyPdf;
+  }
   // The temporary file is flushed to disk and closed, both checked, before it replaces anything.
   if (!output->commit()) {
+    d.outputError = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     Log2::write_impl(log::error, kChannel,
-                     std::string("perform: cannot finish the output: ") + std::strerror(errno));
+                     std::string("perform: cannot finish the output: ") + d.outputError.message());
     return CantCopyPdf;
   }
   if (output->finalPath() != d.outputPath) {
@@ -834,5 +846,7 @@ Error PdfCompressor::perform() {
 }
 
 const std::string& PdfCompressor::outputPath() const { return impl_->outputPath; }
+
+const std::error_code& PdfCompressor::outputError() const { return impl_->outputError; }
 
 }  // namespace velmora::pdfcompressor

@@ -1,8 +1,8 @@
-// A disk that fills up while a result is written: the job fails, no temporary file is left and an
-// earlier file at the output path keeps its bytes. The full disk is a small tmpfs in a mount
-// namespace of this test process when the system lets it make one; a file-size limit
-// (RLIMIT_FSIZE, so writes past it fail with EFBIG) always runs as well, so the failure is
-// exercised even where mounting is not allowed.
+// A disk that fills up while a result is written: the job fails with the system's reason (ENOSPC,
+// EFBIG), no temporary file is left and an earlier file at the output path keeps its bytes. The
+// full disk is a small tmpfs in a mount namespace of this test process when the system lets it
+// make one; a file-size limit (RLIMIT_FSIZE, so writes past it fail with EFBIG) always runs as
+// well, so the failure is exercised even where mounting is not allowed.
 #include "test_support.h"
 #include "velmora/compressor/ImageCompressor.h"
 #include "velmora/compressor/PdfCompressor.h"
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
@@ -71,6 +72,7 @@ constexpr rlim_t kSpace = 64 * 1024;
 // Where the output goes and how the disk runs out of space.
 struct Disk {
   const char* name;
+  int error;                                            // the errno a write past its end gives
   std::function<bool(const fs::path& folder)> prepare;  // false: this disk cannot be made here
   std::function<void()> fill;                           // around the job only
   std::function<void()> release;
@@ -79,7 +81,7 @@ struct Disk {
 rlimit gSavedLimit{};
 
 const Disk kDisks[] = {
-    {"tmpfs of 64 KiB",
+    {"tmpfs of 64 KiB", ENOSPC,
      [](const fs::path& folder) {
        if (!gPrivateMounts) return false;
        fs::create_directories(folder);
@@ -91,7 +93,7 @@ const Disk kDisks[] = {
        return true;
      },
      [] {}, [] {}},
-    {"file-size limit of 64 KiB",
+    {"file-size limit of 64 KiB", EFBIG,
      [](const fs::path& folder) {
        fs::create_directories(folder);
        return true;
@@ -117,7 +119,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 struct Job {
   const char* name;
   const char* outputName;
-  std::function<bool(const std::string& output)> run;  // true: reported as success
+  std::function<std::error_code(const std::string& output)> run;  // the job's outcome
 };
 
 TEST(FullDisk, FailedWriteFailsTheJobAndKeepsTheEarlierFile) {
@@ -128,15 +130,15 @@ TEST(FullDisk, FailedWriteFailsTheJobAndKeepsTheEarlierFile) {
       {"image", "photo.png",
        [](const std::string& output) {
          auto context = velmora::imagecompressor::ApplicationContext::create();
-         const auto [code, path] = context->compress(noise(256), {boost::none, boost::none, velmora::imagecompressor::Lossless},
-                                                     velmora::imagecompressor::Png, output);
-         return !code;
+         return context
+             ->compress(noise(256), {boost::none, boost::none, velmora::imagecompressor::Lossless},
+                        velmora::imagecompressor::Png, output)
+             .first;
        }},
       {"PDF", "document.pdf",
        [&](const std::string& output) {
          auto context = velmora::pdfcompressor::ApplicationContext::create();
-         const auto [code, path] = context->compress({95}, source, output);
-         return !code;
+         return context->compress({95}, source, output).first;
        }},
   };
 
@@ -156,17 +158,18 @@ TEST(FullDisk, FailedWriteFailsTheJobAndKeepsTheEarlierFile) {
       std::ofstream(output) << earlier;
 
       disk.fill();
-      const bool reportedSuccess = job.run(output);
+      const std::error_code code = job.run(output);
       disk.release();
 
-      EXPECT_FALSE(reportedSuccess) << "a write past the end of the disk is reported as success";
+      EXPECT_EQ(code, std::error_code(disk.error, std::generic_category())) << code.message();
       const auto bytes = testsupport::readFile(output);
       EXPECT_EQ(std::string(bytes.begin(), bytes.end()), earlier);
       EXPECT_EQ(namesIn(folder), std::vector<std::string>{job.outputName}) << "a temporary file is left";
 
       // With room the same job succeeds: the disk was the only reason it failed.
       const std::string roomy = dir / (std::string("roomy-") + job.outputName);
-      EXPECT_TRUE(job.run(roomy));
+      const std::error_code roomyCode = job.run(roomy);
+      EXPECT_FALSE(roomyCode) << roomyCode.message();
       EXPECT_GT(fs::file_size(roomy), kSpace);
       fs::remove(output);
     }

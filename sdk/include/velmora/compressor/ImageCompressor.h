@@ -41,7 +41,9 @@ class ImageCompressor {
   ImageCompressor(image::Image image, CompressionSettings settings, ImageFormat format, std::string resultFullPath);
 
   // The whole job. Refusals of the codec choice (lossless JPEG, unknown format) throw; everything
-  // after the codec is made is reported as a code.
+  // after the codec is made is reported as a code. A result that could not be written for a reason
+  // the system gave (a full disk, a quota, an I/O error) is reported as that errno, a code of
+  // std::generic_category().
   std::error_code perform();
 
   // Puts the bytes at the result path (through a temporary file moved into place; the folders

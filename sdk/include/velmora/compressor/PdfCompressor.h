@@ -39,6 +39,10 @@ class PdfCompressor {
   // the image has its bytes; the writer compresses other streams again only within a budget.
   Error perform();
   const std::string& outputPath() const;
+  // Why the output could not be written when the system refused it (a full disk, a quota, an I/O
+  // error): the errno, a code of std::generic_category(); empty otherwise. perform() then answers
+  // CantCopyPdf, and the application context reports this code in its place.
+  const std::error_code& outputError() const;
 
   struct Impl;
 

@@ -3,6 +3,7 @@
 // bar, the shared actions, the dialog layer, an optional extra component and the debug tool bar.
 import QtQuick
 import QtQuick.Controls as C
+import QtQuick.Templates as T
 import velmora.base 1.0 as Base
 import velmora.gui 1.0 as Gui
 import velmora.mvvm 1.0 as Mvvm
@@ -24,13 +25,13 @@ Gui.ApplicationWindow {
     property int dialogMinHeight: 480
     property var dialogCanClose: function() { return true }
 
-    property C.Menu fileMenu: null
-    property C.Menu editMenu: null
-    property C.Menu toolsMenu: null
-    property C.Menu downloadMenu: null
-    property C.Menu viewMenu: null
-    property C.Menu viewDetailsMenu: null
-    property C.Menu helpMenu: null
+    property T.Menu fileMenu: null
+    property T.Menu editMenu: null
+    property T.Menu toolsMenu: null
+    property T.Menu downloadMenu: null
+    property T.Menu viewMenu: null
+    property T.Menu viewDetailsMenu: null
+    property T.Menu helpMenu: null
     property var menusList: []
 
     property string extrasUrl: ""

@@ -102,6 +102,8 @@ T.MenuItem {
             id: shortcutLabel
             anchors.verticalCenter: parent.verticalCenter
             visible: root.__shortcutText !== ""
+            // Apart from the text even in a menu no wider than its widest entry.
+            leftPadding: visible ? root.spacing : 0
             text: root.__shortcutText
             font: root.font
             color: Gui.Theme.palette.mediumGrayBaseColor

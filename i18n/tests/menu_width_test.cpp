@@ -1,0 +1,128 @@
+// The window's menus in every language the application ships: the application is started under
+// the offscreen platform with "-l <language>" for each of its catalogues, and a probe loaded into it
+// opens each menu of the menu bar with a click and reports, once the menu is drawn, its width and
+// the advance of every text its entries show. Each menu is as wide as its widest entry's text plus
+// shortcut, or takes its maximum of 400 pixels; below that maximum no entry is elided and a
+// shortcut is drawn apart from its text.
+#include "child_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The languages of the application's own catalogue, which are the languages it offers.
+QStringList applicationLanguages() {
+    QStringList languages;
+    const QString prefix = QStringLiteral("zeltoImageCompressor_");
+    for (const QString& file : QDir(QStringLiteral(VELMORA_I18N_DIR)).entryList({prefix + QStringLiteral("*.ts")}))
+        languages << file.mid(prefix.size()).chopped(3);
+    return languages;
+}
+
+struct Entry {
+    QString text;  // the entry's text, and with its shortcut when it shows one
+    double textWidth = 0;
+    bool elided = false;
+    double gap = -1;  // the space between its text and its shortcut; -1 without a shortcut
+};
+
+struct Menu {
+    QString title;
+    double width = 0;
+    double padding = 0;
+    QList<Entry> entries;
+};
+
+class MenuWidthTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        const QString root = home_.path();
+        for (const char* folder : {"config", "data", "cache", "runtime"})
+            ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("HOME"), root);
+        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+        environment_.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+        environment_.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MENU_WIDTH_PROBE));
+        // In an address-sanitizer build the probe is loaded ahead of the sanitizer's runtime.
+        environment_.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // The agreement was accepted on an earlier start: the main window comes at once.
+        QSettings(root + QStringLiteral("/config/zelto.app/Zelto Image Compressor.conf"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Agreement/eula_v1"), true);
+    }
+
+    // The menus as the probe measured them in the application started in `language`.
+    QList<Menu> menusIn(const QString& language) {
+        base_test::ChildProcess app(QStringLiteral(APPLICATION), {QStringLiteral("-l"), language}, environment_);
+        const bool done = !app.waitForLine(QStringLiteral("probe: done"), 90000).isEmpty();
+        EXPECT_TRUE(done) << "the probe did not finish under -l " << language.toStdString() << ": "
+                          << app.lines().join(u'\n').toStdString();
+        EXPECT_TRUE(app.waitForFinished(30000));
+        QList<Menu> menus;
+        for (const QString& line : app.lines()) {
+            EXPECT_FALSE(line.startsWith(QLatin1String("probe: failed"))) << line.toStdString();
+            const QStringList fields = line.mid(line.indexOf(u' ', 7) + 1).split(u'\t');
+            if (line.startsWith(QLatin1String("probe: menu ")) && fields.size() == 3) {
+                menus.append({fields[0], fields[1].toDouble(), fields[2].toDouble(), {}});
+            } else if (line.startsWith(QLatin1String("probe: entry ")) && fields.size() == 6 && !menus.isEmpty()
+                       && menus.last().title == fields[0]) {
+                menus.last().entries.append(
+                    {fields[5], fields[2].toDouble(), fields[3] == QLatin1String("1"), fields[4].toDouble()});
+            }
+        }
+        return menus;
+    }
+
+    QTemporaryDir home_;
+    QProcessEnvironment environment_;
+};
+
+TEST_F(MenuWidthTest, EveryMenuInEveryLanguageShowsItsEntriesWhole) {
+    constexpr double kMaximum = 400;
+    const QStringList languages = applicationLanguages();
+    ASSERT_TRUE(languages.contains(QStringLiteral("en")) && languages.size() > 1) << languages.join(u' ').toStdString();
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        const QList<Menu> menus = menusIn(language);
+        ASSERT_EQ(menus.size(), 4) << "the menu bar holds File, Edit, Tools and Help";
+        for (const Menu& menu : menus) {
+            SCOPED_TRACE(menu.title.toStdString());
+            ASSERT_FALSE(menu.entries.isEmpty());
+            const Entry* widest = &menu.entries.first();
+            for (const Entry& entry : menu.entries)
+                if (entry.textWidth > widest->textWidth) widest = &entry;
+            // The menu's own padding aside, it is as wide as the widest entry's texts or at its maximum.
+            const double content = menu.width - menu.padding;
+            EXPECT_LE(content, kMaximum);
+            EXPECT_GE(content, std::min(widest->textWidth, kMaximum))
+                << "\"" << widest->text.toStdString() << "\" needs " << widest->textWidth << " pixels";
+            // Below its maximum nothing in it is cut, and no shortcut touches its text.
+            if (content < kMaximum) {
+                for (const Entry& entry : menu.entries) {
+                    EXPECT_FALSE(entry.elided) << "\"" << entry.text.toStdString() << "\" is cut in a menu "
+                                               << menu.width << " pixels wide";
+                    if (entry.gap >= 0)
+                        EXPECT_GE(entry.gap, 4) << "\"" << entry.text.toStdString() << "\": the shortcut is drawn "
+                                                << entry.gap << " pixels after the text";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
