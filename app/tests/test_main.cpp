@@ -1,11 +1,10 @@
 // main() of the application's view-model tests: a GUI application on the offscreen platform (the
-// clipboard and pixmaps need one) whose settings live in a temporary folder, the image reader's
-// allocation limit of the application, then every GoogleTest case on the main thread.
-#include "app/viewmodel/MediaItem.h"
+// clipboard and pixmaps need one) whose settings live in a temporary folder, the limits of the
+// application's picture readers, then every GoogleTest case on the main thread.
+#include "app/viewmodel/PictureCost.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QImageReader>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -23,6 +22,6 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("app-tests"));
-    QImageReader::setAllocationLimit(ViewModel::MediaItem::imageReaderAllocationLimitMb);
+    ViewModel::PictureLimits::applyAtStart();
     return RUN_ALL_TESTS();
 }
