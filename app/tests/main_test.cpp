@@ -52,6 +52,11 @@ protected:
         main_ = std::make_unique<ViewModel::Main>(nullptr, nullptr, nullptr);
         main_->settingsViewModel()->qualityPresetsListModel()->setIndex(ViewModel::Settings::Medium);
     }
+    // A test that changed the limits of added pictures leaves the application's own.
+    void TearDown() override {
+        ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+        ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
+    }
 
     QString write(const QString& relative, const char* format = "JPG") {
         const QFileInfo info(QDir(input_.path()).filePath(relative));
@@ -450,7 +455,6 @@ TEST_F(MainTest, TeardownStopsADrawing) {
         const velmora::test::CpuTimeBound cpu(10);
         main_.reset();
     }
-    ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
     EXPECT_EQ(outputFiles(), QStringList());
 }
 

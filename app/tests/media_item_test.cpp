@@ -110,6 +110,11 @@ protected:
         toolbar_ = QSharedPointer<ViewModel::AdvancedCompressingSettings>::create();
         provider_ = QSharedPointer<Base::Qml::ImageProvider>::create(Qt::IgnoreAspectRatio);
     }
+    // A test that changed the limits of added pictures leaves the application's own.
+    void TearDown() override {
+        ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+        ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
+    }
 
     void setToolbar(Toolbar format, Mode mode) {
         toolbar_->extensionTypeList()->setIndex(format);
@@ -611,7 +616,7 @@ TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadWithinTheBudget) {
     QTemporaryDir dir;
     const QString path = app_test::writeImage(dir.path(), QStringLiteral("large.jpg"), app_test::photo(8600, 8000), "JPG", 80);
     ASSERT_FALSE(path.isEmpty());
-    ASSERT_GT(qint64(8600) * 8000 * 4, qint64(256) << 20);
+    static_assert(qint64(8600) * 8000 * 4 > qint64(256) << 20, "decoded, more than Qt's default limit");
     setToolbar(Same, Auto);
     for (const auto& [budget, state] : {std::pair{ViewModel::PictureLimits::defaultMemoryBudget, MediaItem::DoneState},
                                         std::pair{std::uint64_t{512} << 20, MediaItem::ErrorState}}) {
@@ -625,7 +630,6 @@ TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadWithinTheBudget) {
         EXPECT_EQ(item->state(), state);
         EXPECT_EQ(item->error(), state == MediaItem::DoneState ? MediaItem::NoError : MediaItem::InvalidFormatError);
     }
-    ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
     EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("large.jpg")});
 }
 

@@ -82,8 +82,10 @@ DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat) {
     const QByteArray format = QImageReader::imageFormat(path);
     QImageReader reader(path);
     picture.size = reader.size();
+    // Qt's JPEG reader answers with whatever its format field holds for a file cut short after
+    // its frame header: only a format Qt knows is taken.
     const QImage::Format decoded = reader.imageFormat();
-    if (decoded != QImage::Format_Invalid) {
+    if (decoded > QImage::Format_Invalid && decoded < QImage::NImageFormats) {
         const QPixelFormat pixel = QImage::toPixelFormat(decoded);
         picture.decodedBytesPerPixel = std::max(1, int(pixel.bitsPerPixel() + 7) / 8);
         picture.mayHaveAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha ||
