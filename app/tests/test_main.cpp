@@ -16,12 +16,13 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toUtf8());
+    // As the application does, before any thread.
+    ViewModel::PictureLimits::applyAtStart();
     QApplication application(argc, argv);
     QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("app-tests"));
-    ViewModel::PictureLimits::applyAtStart();
     return RUN_ALL_TESTS();
 }
