@@ -1,7 +1,7 @@
 // The compressor's entry: the product's description, the HTTP machinery every network user shares
 // (one I/O thread, a requests pool of at most 20 active requests) and the start-up chain.
 #include "app/AppInitializer.h"
-#include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/MetaTypeInit.h"
 #include "AppUtils/ApplicationDesc.h"
 #include "base/MetaTypeInit.h"
@@ -13,8 +13,6 @@
 #include "velmora/async/ExceptionCapturingExecutor.h"
 #include "velmora/http/HttpApplicationContext.h"
 #include "velmora/http/HttpRequestsPool.h"
-
-#include <QImageReader>
 
 #include <boost/asio/thread_pool.hpp>
 
@@ -55,8 +53,8 @@ AppUtils::ApplicationDesc description() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Large pictures are read whole, but one input never takes more than the limit.
-    QImageReader::setAllocationLimit(ViewModel::MediaItem::imageReaderAllocationLimitMb);
+    // Before any thread: what the readers of added pictures may take (PictureCost.h).
+    ViewModel::PictureLimits::applyAtStart();
     const AppUtils::ApplicationDesc desc = description();
     boost::asio::thread_pool ioPool(1);
     velmora::http::HttpApplicationContext context(velmora::ExceptionCapturingExecutor(ioPool.get_executor()));

@@ -18,6 +18,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace app_test {
@@ -95,6 +96,141 @@ QString writeHugePng(const QString& dir, const QString& name) {
     data[31] = static_cast<uchar>(crc >> 8);
     data[32] = static_cast<uchar>(crc);
     return writeBytes(dir, name, bytes);
+}
+
+QByteArray svgCanvas(int width, int height) {
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                          "<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"#33aa66\"/></svg>\n")
+        .arg(width)
+        .arg(height)
+        .toUtf8();
+}
+
+QByteArray svgCircles(int width, int height, int count) {
+    QByteArray document = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">\n")
+                              .arg(width)
+                              .arg(height)
+                              .toUtf8();
+    quint32 seed = 5;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<quint32>(below));
+    };
+    const int side = std::min(width, height);
+    for (int i = 0; i < count; ++i)
+        document += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#%4\" fill-opacity=\".5\"/>\n")
+                        .arg(next(width))
+                        .arg(next(height))
+                        .arg(side / 5 + next(side / 4))
+                        .arg(next(1 << 24), 6, 16, QLatin1Char('0'))
+                        .toUtf8();
+    return document + "</svg>\n";
+}
+
+namespace {
+
+void putLittleEndian(QByteArray& bytes, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+QByteArray gifScreen(int width, int height) {
+    QByteArray gif("GIF89a");
+    putLittleEndian(gif, static_cast<quint32>(width), 2);
+    putLittleEndian(gif, static_cast<quint32>(height), 2);
+    gif += QByteArray::fromHex("800000" "000000" "ffffff");  // a global table of two colours
+    gif += QByteArray::fromHex("2c" "00000000" "01000100" "00");  // one frame of 1 x 1 at the corner
+    gif += QByteArray::fromHex("0202440100" "3b");  // its one pixel, then the end
+    return gif;
+}
+
+QByteArray losslessWebp(int width, int height) {
+    QByteArray data("\x2f");
+    int count = 0;
+    const auto put = [&](quint32 value, int size) {
+        for (int i = 0; i < size; ++i, ++count) {
+            if (count % 8 == 0) data += '\0';
+            if (value >> i & 1) data[data.size() - 1] = static_cast<char>(data[data.size() - 1] | 1 << (count % 8));
+        }
+    };
+    put(static_cast<quint32>(width - 1), 14);
+    put(static_cast<quint32>(height - 1), 14);
+    put(0, 1);  // no alpha
+    put(0, 3);  // version 0
+    put(0, 1);  // no transform
+    put(0, 1);  // no colour cache
+    put(0, 1);  // no meta prefix codes
+    for (const quint32 symbol : {0x80u, 0x40u, 0x20u, 0xffu}) {  // green, red, blue, alpha: one 8-bit symbol each
+        put(1, 1);
+        put(0, 1);
+        put(1, 1);
+        put(symbol, 8);
+    }
+    put(1, 1);  // distance: one 1-bit symbol
+    put(0, 1);
+    put(0, 1);
+    put(0, 1);
+    QByteArray chunk("VP8L");
+    putLittleEndian(chunk, static_cast<quint32>(data.size()), 4);
+    chunk += data;
+    if (data.size() % 2) chunk += '\0';
+    QByteArray webp("RIFF");
+    putLittleEndian(webp, static_cast<quint32>(4 + chunk.size()), 4);
+    return webp + "WEBP" + chunk;
+}
+
+QByteArray rle8Bmp(int width, int height) {
+    const QByteArray palette = QByteArray::fromHex("20408000");
+    const QByteArray data = QByteArray::fromHex("0001");  // end of bitmap
+    const quint32 offset = 14 + 40 + static_cast<quint32>(palette.size());
+    QByteArray bmp("BM");
+    putLittleEndian(bmp, offset + static_cast<quint32>(data.size()), 4);
+    putLittleEndian(bmp, 0, 4);
+    putLittleEndian(bmp, offset, 4);
+    for (const quint32 field : {40u, static_cast<quint32>(width), static_cast<quint32>(height)}) putLittleEndian(bmp, field, 4);
+    putLittleEndian(bmp, 1, 2);  // planes
+    putLittleEndian(bmp, 8, 2);  // bits per pixel
+    for (const quint32 field : {1u /* RLE8 */, static_cast<quint32>(data.size()), 2835u, 2835u, 1u, 0u})
+        putLittleEndian(bmp, field, 4);
+    bmp += palette + data;
+    return bmp + QByteArray(64 - bmp.size(), '\0');
+}
+
+QByteArray tiffOfJpegStrip(const QByteArray& jpeg) {
+    // The frame's size from its start-of-frame segment (baseline or progressive).
+    int frame = jpeg.indexOf("\xff\xc0");
+    if (frame < 0) frame = jpeg.indexOf("\xff\xc2");
+    if (frame < 0) return {};
+    const auto word = [&jpeg](int at) { return int(uchar(jpeg[at])) << 8 | int(uchar(jpeg[at + 1])); };
+    const quint32 height = static_cast<quint32>(word(frame + 5));
+    const quint32 width = static_cast<quint32>(word(frame + 7));
+    struct Entry {
+        quint16 tag, type;
+        quint32 count, value;
+    };
+    constexpr quint32 entryCount = 11;
+    constexpr quint32 bitsAt = 8 + 2 + 12 * entryCount + 4;
+    constexpr quint32 stripAt = bitsAt + 6;
+    const Entry entries[entryCount] = {
+        {256, 4, 1, width},   {257, 4, 1, height},  {258, 3, 3, bitsAt},  // 8, 8, 8 bits
+        {259, 3, 1, 7},       {262, 3, 1, 6},                             // JPEG, YCbCr
+        {273, 4, 1, stripAt}, {277, 3, 1, 3},       {278, 4, 1, height},  // one strip
+        {279, 4, 1, static_cast<quint32>(jpeg.size())}, {284, 3, 1, 1},   // contiguous samples
+        {530, 3, 2, 2 | 2 << 16},                                         // 4:2:0
+    };
+    QByteArray tiff("II*\0", 4);
+    putLittleEndian(tiff, 8, 4);
+    putLittleEndian(tiff, entryCount, 2);
+    for (const Entry& entry : entries) {
+        putLittleEndian(tiff, entry.tag, 2);
+        putLittleEndian(tiff, entry.type, 2);
+        putLittleEndian(tiff, entry.count, 4);
+        putLittleEndian(tiff, entry.value, 4);
+    }
+    putLittleEndian(tiff, 0, 4);
+    for (int i = 0; i < 3; ++i) putLittleEndian(tiff, 8, 2);
+    return tiff + jpeg;
 }
 
 QString writeBytes(const QString& dir, const QString& name, const QByteArray& bytes) {

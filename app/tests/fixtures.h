@@ -1,5 +1,6 @@
 // Inputs made by the tests (photos with gradients and noise, every input format, damaged and
-// oversized files), waiting for an item's job, and the independent decoders that check an output.
+// oversized files, small files declaring huge pictures), waiting for an item's job, and the
+// independent decoders that check an output.
 #pragma once
 
 #include <QByteArray>
@@ -35,6 +36,21 @@ QString writePdf(const QString& dir, const QString& name);
 // A PNG whose header declares a picture of 50000 x 50000 pixels (10 GB of pixels).
 QString writeHugePng(const QString& dir, const QString& name);
 QString writeBytes(const QString& dir, const QString& name, const QByteArray& bytes);
+
+// Small files that declare large pictures, as a hostile sender makes them:
+// an SVG document of one rectangle on a canvas of width x height;
+QByteArray svgCanvas(int width, int height);
+// an SVG document of `count` large half-transparent circles on a canvas of width x height;
+QByteArray svgCircles(int width, int height, int count);
+// a GIF of one 1 x 1 frame on a logical screen of width x height (35 bytes);
+QByteArray gifScreen(int width, int height);
+// a lossless WebP of one colour, width x height (34 bytes: every code has one symbol);
+QByteArray losslessWebp(int width, int height);
+// a BMP of width x height coded as RLE8 whose data ends at once (64 bytes);
+QByteArray rle8Bmp(int width, int height);
+// a TIFF whose one strip is the baseline or progressive JPEG data `jpeg` (a colour picture of
+// 4:2:0 YCbCr, as cjpeg writes it by default).
+QByteArray tiffOfJpegStrip(const QByteArray& jpeg);
 
 // Runs the event loop until the item's job has ended (true) or the time is up (false).
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);

@@ -1,12 +1,13 @@
 // The main view model headless: folders, drops, the clipboard, counters, deleting items with
 // their outputs without ever touching a file an item did not write, and added files that no
-// reader should decode.
+// reader should decode or that declare more than the memory budget holds.
 #include "resource_limits.h"
 #include "fixtures.h"
 #include "jpeg_files.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Main.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
 #include "base/NotifyList.h"
 #include "feedback/MessageCenter.h"
@@ -14,6 +15,7 @@
 #include "velmora/core/Log2.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,12 +25,20 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 using ViewModel::MediaItem;
 
@@ -41,6 +51,11 @@ protected:
         QSettings().setValue(QStringLiteral("Settings/path"), output_.path());
         main_ = std::make_unique<ViewModel::Main>(nullptr, nullptr, nullptr);
         main_->settingsViewModel()->qualityPresetsListModel()->setIndex(ViewModel::Settings::Medium);
+    }
+    // A test that changed the limits of added pictures leaves the application's own.
+    void TearDown() override {
+        ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+        ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
     }
 
     QString write(const QString& relative, const char* format = "JPG") {
@@ -315,6 +330,132 @@ TEST_F(MainTest, JpegOfTooManyScansCannotBeRead) {
         EXPECT_EQ(item->error(), row.error);
     }
     EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("progressive.jpg")});
+}
+
+namespace {
+
+struct AddedPicture {
+    const char* name;
+    QByteArray bytes;
+    MediaItem::State state;
+    MediaItem::Error error;
+};
+
+// The memory budget of the pasting child: room for the control photo's way (6000 x 4000, counted
+// as 10 bytes a pixel from JPEG to JPEG) beside a few small ones.
+constexpr std::uint64_t pasteBudgetMegabytes = 320;
+
+// Qt's messages of a picture that could not be given memory: past the reader's allocation limit,
+// or an allocation that failed.
+std::atomic<int> memoryRefusals{0};
+
+void countMemoryRefusals(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1String("out of memory")) || message.contains(QLatin1String("allocation limit")))
+        ++memoryRefusals;
+}
+
+// In the child: the fixture's view model gone, its address space cut to what it maps now plus the
+// budget and room for the threads a view model starts, its processor time to a bound; the files
+// pasted as a URI list into a view model made with the small budget. The child exits 0 when every
+// row ends as the table says and no picture was refused for want of memory: each was refused from
+// what it declares, or read within its share of the budget.
+[[noreturn]] void pasteWithinBounds(const std::vector<AddedPicture>& rows, const QString& folder,
+                                    std::unique_ptr<ViewModel::Main>& fixture) {
+    fixture.reset();
+    // One malloc arena: the threads' own arenas would reserve address space the test does not count.
+    ::mallopt(M_ARENA_MAX, 1);
+    velmora::test::boundChildResources(pasteBudgetMegabytes + 192, 40);
+    ViewModel::PictureLimits::setMemoryBudget(pasteBudgetMegabytes << 20);
+    ViewModel::PictureLimits::setDrawingTime(std::chrono::seconds(1));
+    qInstallMessageHandler(countMemoryRefusals);
+    ViewModel::Main main(nullptr, nullptr, nullptr);
+    QList<QUrl> urls;
+    for (const AddedPicture& row : rows) urls << QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(row.name)));
+    auto* data = new QMimeData();
+    data->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(data);
+    main.pasteFromClipboard();
+    bool expected = main.itemsCount() == static_cast<int>(rows.size());
+    for (const auto& entry : *main.mediaList()) {
+        const auto* item = qobject_cast<MediaItem*>(entry.data());
+        const auto row = std::find_if(rows.begin(), rows.end(), [item](const AddedPicture& candidate) {
+            return item->inputPath().endsWith(QLatin1Char('/') + QString::fromLatin1(candidate.name));
+        });
+        const bool finished = app_test::waitFinished(*item, 120000);
+        const bool asExpected = finished && row != rows.end() && item->state() == row->state && item->error() == row->error;
+        std::fprintf(stderr, "%s: state %d, error %d%s\n", qPrintable(QFileInfo(item->inputPath()).fileName()),
+                     item->state(), item->error(), asExpected ? "" : " (not as expected)");
+        expected = expected && asExpected;
+    }
+    std::fprintf(stderr, "%d pictures refused for want of memory\n", memoryRefusals.load());
+    std::_Exit(expected && memoryRefusals == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+// Small files that declare huge pictures, pasted at once with an ordinary large photo, in a child
+// whose address space has room for the memory budget and little more, and whose processor time is
+// bounded: each is refused as a file that cannot be read, the costly ones before anything is
+// decoded, and the photo is still compressed. Drawings that run past their time and JPEG data in
+// a TIFF strip of more scans than encoders write are refused too; the same strip of normal scans
+// is read.
+TEST_F(MainTest, HugeDeclaredPicturesAreRefusedWithinTheMemoryBudget) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto colourJpeg = [](const std::string& options, int width, int height) {
+        return QByteArray::fromStdString(
+            velmora::test::cjpeg(options, width, height, 3, [width, height](int line, std::string& samples) {
+                for (int x = 0; x < width; ++x) {
+                    const int noise = (x * 7919 + line * 104729) % 61;
+                    samples[3 * x] = static_cast<char>(x * 190 / width + noise);
+                    samples[3 * x + 1] = static_cast<char>(line * 190 / height + noise);
+                    samples[3 * x + 2] = static_cast<char>(128 + noise);
+                }
+            }));
+    };
+    const QByteArray photo = colourJpeg("-quality 85", 6000, 4000);
+    const QByteArray strip = colourJpeg("-progressive", 1600, 1200);
+    ASSERT_FALSE(photo.isEmpty() || strip.isEmpty()) << "cjpeg (libjpeg-turbo-progs) is needed";
+    const QByteArray scans = QByteArray::fromStdString(velmora::test::withLastScanRepeated(strip.toStdString(), 40));
+    const MediaItem::State error = MediaItem::ErrorState;
+    const MediaItem::Error unreadable = MediaItem::InvalidFormatError;
+    const std::vector<AddedPicture> rows = {
+        // The reader is chosen by the content, whatever the name says.
+        {"photo.jpg", app_test::svgCanvas(22000, 22000), error, unreadable},
+        {"screen.jpg", app_test::gifScreen(16000, 16000), error, unreadable},
+        {"lossless.webp", app_test::losslessWebp(16383, 16383), error, unreadable},
+        {"rle8.jpg", app_test::rle8Bmp(16000, 16000), error, unreadable},
+        {"circles.jpg", app_test::svgCircles(22000, 22000, 200), error, unreadable},
+        // Within the budget, but minutes of drawing.
+        {"circles within the budget.jpg", app_test::svgCircles(3000, 3000, 3000), error, unreadable},
+        // 50 scans: libtiff's own limit is 100.
+        {"scans in a strip.jpg", app_test::tiffOfJpegStrip(scans), error, unreadable},
+        {"progressive strip.jpg", app_test::tiffOfJpegStrip(strip), MediaItem::DoneState, MediaItem::NoError},
+        // Ordinary large photos whose ways fit in the budget one at a time, not both at once.
+        {"control.jpg", photo, MediaItem::DoneState, MediaItem::NoError},
+        {"second control.jpg", photo, MediaItem::DoneState, MediaItem::NoError},
+    };
+    for (const AddedPicture& row : rows) ASSERT_FALSE(app_test::writeBytes(input_.path(), QString::fromLatin1(row.name), row.bytes).isEmpty());
+    EXPECT_EXIT(pasteWithinBounds(rows, input_.path(), main_), ::testing::ExitedWithCode(0), "");
+}
+
+// Quitting while a drawing runs does not wait for it: the drawing of an item that is gone stops
+// at its next strip.
+TEST_F(MainTest, TeardownStopsADrawing) {
+    ViewModel::PictureLimits::setDrawingTime(std::chrono::minutes(10));
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(1);  // "PNG"
+    const QString input = app_test::writeBytes(input_.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    main_->addItems({input}, QStringLiteral("ctrlo"));
+    const ViewModel::ImageJobQueue& queue = main_->settingsViewModel()->imageJobQueue();
+    QDeadlineTimer started(30000);
+    while (queue.running() == 0 && !started.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(queue.running(), 1);
+    QThread::msleep(300);
+    {
+        // The whole drawing takes about a minute.
+        const velmora::test::CpuTimeBound cpu(10);
+        main_.reset();
+    }
+    EXPECT_EQ(outputFiles(), QStringList());
 }
 
 TEST_F(MainTest, FilterByTitle) {

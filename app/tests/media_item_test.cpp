@@ -1,22 +1,30 @@
 // The per-file item end to end through the real compression service: every kind of input against
 // the toolbar's formats and optimisation modes, with each written output decoded by an
-// independent tool; the pixel layouts handed to the engine; the engine settings; unique outputs.
+// independent tool; the pixel layouts handed to the engine; the engine settings; unique outputs;
+// the start queue and its memory budget; the drawing of SVG inputs.
 #include "fixtures.h"
+#include "resource_limits.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
+#include "app/viewmodel/SvgDrawing.h"
 #include "base/ImageProvider.h"
 #include "gui/ListModelWithIndex.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include <boost/optional/optional_io.hpp>
 
@@ -124,6 +132,11 @@ protected:
         settings_->qualityPresetsListModel()->setIndex(ViewModel::Settings::Medium);
         toolbar_ = QSharedPointer<ViewModel::AdvancedCompressingSettings>::create();
         provider_ = QSharedPointer<Base::Qml::ImageProvider>::create(Qt::IgnoreAspectRatio);
+    }
+    // A test that changed the limits of added pictures leaves the application's own.
+    void TearDown() override {
+        ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+        ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
     }
 
     void setToolbar(Toolbar format, Mode mode) {
@@ -367,6 +380,10 @@ TEST_F(MediaItemTest, WaitingItemsHoldNoDecodedPictures) {
         });
         items << item;
     }
+    // What each file declares is read off the Qt thread before its job joins the queue.
+    QDeadlineTimer queued(30000);
+    while (queue.running() + queue.waiting() < count && !queued.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(queue.running(), bound);
     EXPECT_EQ(queue.waiting(), count - bound);
     for (int i = bound; i < count; ++i) {
@@ -389,14 +406,59 @@ TEST_F(MediaItemTest, WaitingItemsHoldNoDecodedPictures) {
     EXPECT_EQ(outputFiles().size(), count);
 }
 
+// Each job holds its picture's share of the budget from the start of its decoding until the engine
+// is done with the pixels: with room for one picture's way and not two, large pictures take turns
+// and all are compressed, and the share goes back when the last ends.
+TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
+    QTemporaryDir batch;
+    const QString first = app_test::writeImage(batch.path(), QStringLiteral("photo 0.png"), app_test::photo(800, 600), "PNG");
+    ASSERT_FALSE(first.isEmpty());
+    constexpr int count = 4;
+    for (int i = 1; i < count; ++i)
+        ASSERT_TRUE(QFile::copy(first, QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i))));
+    setToolbar(ToWebp, Lossless);
+    // The share of one picture, as the queue counts it.
+    const auto one = QSharedPointer<MediaItem>::create(first, settings_, toolbar_, provider_);
+    std::uint64_t share = 0;
+    QDeadlineTimer deadline(60000);
+    while (share == 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        share = settings_->imageJobQueue().bytesOut();
+    }
+    ASSERT_GT(share, std::uint64_t{800} * 600) << "no share of the budget held";
+    ASSERT_TRUE(app_test::waitFinished(*one));
+
+    ViewModel::PictureLimits::setMemoryBudget(share * 3 / 2);
+    settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
+    settings_->setPath(output_.path());
+    ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+    const ViewModel::ImageJobQueue& queue = settings_->imageJobQueue();
+    QList<QSharedPointer<MediaItem>> items;
+    int mostRunning = 0;
+    for (int i = 0; i < count; ++i)
+        items << QSharedPointer<MediaItem>::create(QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i)),
+                                                  settings_, toolbar_, provider_);
+    for (const auto& item : items) {
+        QDeadlineTimer finished(60000);
+        while ((item->state() == MediaItem::InitState || item->state() == MediaItem::CompressState) && !finished.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            mostRunning = std::max(mostRunning, queue.running());
+            EXPECT_LE(queue.bytesOut(), queue.budget());
+        }
+        EXPECT_EQ(item->state(), MediaItem::DoneState);
+    }
+    EXPECT_EQ(mostRunning, 1);
+    EXPECT_EQ(queue.bytesOut(), 0u);
+}
+
 // The start queue by itself: at most its capacity of tickets out, waiting jobs started in order as
 // tickets come back (from any thread, once per ticket), nothing started after close().
 TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
-    ViewModel::ImageJobQueue queue(2);
+    ViewModel::ImageJobQueue queue(2, 1000);
     std::vector<int> started;
     std::vector<std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
     for (int i = 0; i < 5; ++i)
-        queue.enqueue([&, i](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
+        queue.enqueue(1, [&, i](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
             started.push_back(i);
             tickets.push_back(std::move(ticket));
         });
@@ -410,19 +472,54 @@ TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(queue.running(), 2);
     // A job that gives its ticket back at once lets the next one start.
-    queue.enqueue([&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket>) { started.push_back(9); });
+    queue.enqueue(1, [&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket>) { started.push_back(9); });
     tickets[2]->release();
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
     tickets[3]->release();
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 9}));
     EXPECT_EQ(queue.running(), 1);
-    queue.enqueue([&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) { tickets.push_back(std::move(ticket)); });
-    queue.enqueue([&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket>) { started.push_back(10); });
+    queue.enqueue(1, [&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) { tickets.push_back(std::move(ticket)); });
+    queue.enqueue(1, [&](std::shared_ptr<ViewModel::ImageJobQueue::Ticket>) { started.push_back(10); });
     EXPECT_EQ(queue.waiting(), 1);
     queue.close();
     EXPECT_EQ(queue.waiting(), 0);
     tickets.clear();
     EXPECT_EQ(started.back(), 9) << "nothing starts after close()";
+}
+
+// The bytes of the tickets out never pass the budget: a job waits until enough come back, the jobs
+// behind it wait with it, in order, and a job of more than the whole budget never starts.
+TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
+    using Ticket = ViewModel::ImageJobQueue::Ticket;
+    ViewModel::ImageJobQueue queue(4, 100);
+    std::vector<int> started;
+    std::map<int, std::shared_ptr<Ticket>> tickets;
+    const auto job = [&](int id) {
+        return [&, id](std::shared_ptr<Ticket> ticket) {
+            started.push_back(id);
+            tickets[id] = std::move(ticket);
+        };
+    };
+    EXPECT_TRUE(queue.enqueue(60, job(0)));
+    EXPECT_TRUE(queue.enqueue(50, job(1)));    // 60 + 50: waits
+    EXPECT_TRUE(queue.enqueue(10, job(2)));    // would fit, but comes after job 1
+    EXPECT_FALSE(queue.enqueue(101, job(3)));  // more than the whole budget
+    EXPECT_TRUE(queue.enqueue(100, job(4)));   // the whole budget: waits for every job before it
+    EXPECT_EQ(started, (std::vector<int>{0}));
+    EXPECT_EQ(queue.bytesOut(), 60u);
+    EXPECT_EQ(queue.waiting(), 3);
+    tickets[0]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(queue.bytesOut(), 60u);
+    tickets[1]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+    tickets[2].reset();  // the last copy going
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(queue.bytesOut(), 100u);
+    EXPECT_EQ(tickets[4]->bytes(), 100u);
+    tickets.clear();
+    EXPECT_EQ(queue.bytesOut(), 0u);
+    EXPECT_EQ(queue.running(), 0);
 }
 
 TEST_F(MediaItemTest, PastedImageIsAdaptedToItsOutput) {
@@ -487,16 +584,97 @@ TEST(MediaItemPixels, ChannelLayoutPerOutputFormat) {
     EXPECT_EQ(flattened.dataPtr()[0], 255);
     EXPECT_EQ(flattened.dataPtr()[1], 255);
     EXPECT_EQ(flattened.dataPtr()[2], 255);
+    // A picture converted in several bands whose only colour lies below the first: one layout for
+    // the whole picture, every band where it belongs.
+    QImage banded(1200, 1200, QImage::Format_ARGB32);  // 5.8 MB: more than one band
+    banded.fill(QColor(90, 90, 90));
+    banded.setPixelColor(1100, 1150, QColor(255, 0, 0));
+    const auto coloured = MediaItem::asSdkImage(banded, ViewModel::Jpeg, boost::none);
+    ASSERT_EQ(coloured.channelsNumber(), 3);
+    const unsigned char* red = coloured.dataPtr() + 1150 * coloured.stride() + 1100 * 3;
+    EXPECT_EQ(std::vector<int>(red, red + 6), (std::vector<int>{255, 0, 0, 90, 90, 90}));
+}
+
+// The thumbnail is what the list shows of the picture scaled to cover 40 x 40 (its middle square),
+// for a picture smaller than the grid it is sampled to and for a larger one, whatever its format.
+TEST(MediaItemPixels, ThumbnailIsTheMiddleSquareTheListShows) {
+    for (const QImage& picture : {app_test::photo(300, 200), app_test::photo(2000, 1200, true),
+                                  app_test::photo(900, 1600).convertToFormat(QImage::Format_Grayscale8)}) {
+        SCOPED_TRACE(testing::Message() << picture.width() << " x " << picture.height() << ", format " << picture.format());
+        const QImage shown = picture.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                 .copy(QRect(QPoint(0, 0), QSize(40, 40)).translated(
+                                     (picture.width() > picture.height() ? QPoint(picture.width() * 40 / picture.height() - 40, 0)
+                                                                         : QPoint(0, picture.height() * 40 / picture.width() - 40)) / 2))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        const QImage thumbnail = MediaItem::thumbnailOf(picture).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(thumbnail.size(), QSize(40, 40));
+        // Sampled and averaged against averaged whole: the same picture, but for the noise.
+        int difference = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QRgb a = thumbnail.pixel(x, y), b = shown.pixel(x, y);
+                for (const int shift : {0, 8, 16, 24}) difference += std::abs(int(a >> shift & 0xff) - int(b >> shift & 0xff));
+            }
+        EXPECT_LE(difference / (40 * 40 * 4), 6);
+    }
+}
+
+// An SVG drawn strip by strip gives the pixels the image reader draws at once. A drawing that runs
+// past its processor time, or whose stop answers true, gives nothing, and in about that time.
+TEST(SvgDrawing, StripsGiveTheReadersPictureWithinTheirTime) {
+    const QByteArray drawing = app_test::svgCircles(300, 200, 60);
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(drawing, "SVG"));
+    EXPECT_EQ(ViewModel::SvgDrawing::declaredSize(drawing), QSize(300, 200));
+    const QImage drawn = ViewModel::SvgDrawing::draw(drawing, std::chrono::seconds(60), {});
+    EXPECT_EQ(drawn.format(), expected.format());
+    EXPECT_TRUE(drawn == expected) << "the strips differ from the reader's picture";
+
+    // About a minute of drawing at once.
+    const QByteArray costly = app_test::svgCircles(3000, 3000, 3000);
+    {
+        const velmora::test::CpuTimeBound cpu(10);
+        EXPECT_TRUE(ViewModel::SvgDrawing::draw(costly, std::chrono::milliseconds(500), {}).isNull());
+        int asked = 0;
+        EXPECT_TRUE(ViewModel::SvgDrawing::draw(costly, std::chrono::minutes(10), [&asked] { return ++asked > 3; }).isNull());
+        EXPECT_EQ(asked, 4);
+    }
+    EXPECT_TRUE(ViewModel::SvgDrawing::draw("<html/>", std::chrono::seconds(1), {}).isNull());
+}
+
+// An image larger than Qt's default allocation limit (256 MB decoded) is still read: the reader
+// may take the whole memory budget. With a budget its way does not fit in, the same picture fails
+// at once as a file that cannot be read.
+TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadWithinTheBudget) {
+    QTemporaryDir dir;
+    const QString path = app_test::writeImage(dir.path(), QStringLiteral("large.jpg"), app_test::photo(8600, 8000), "JPG", 80);
+    ASSERT_FALSE(path.isEmpty());
+    static_assert(qint64(8600) * 8000 * 4 > qint64(256) << 20, "decoded, more than Qt's default limit");
+    setToolbar(Same, Auto);
+    for (const auto& [budget, state] : {std::pair{ViewModel::PictureLimits::defaultMemoryBudget, MediaItem::DoneState},
+                                        std::pair{std::uint64_t{512} << 20, MediaItem::ErrorState}}) {
+        SCOPED_TRACE(budget);
+        ViewModel::PictureLimits::setMemoryBudget(budget);
+        // The queue takes its budget when the settings are made.
+        settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
+        settings_->setPath(output_.path());
+        const auto item = QSharedPointer<MediaItem>::create(path, settings_, toolbar_, provider_);
+        ASSERT_TRUE(app_test::waitFinished(*item, 120000));
+        EXPECT_EQ(item->state(), state);
+        EXPECT_EQ(item->error(), state == MediaItem::DoneState ? MediaItem::NoError : MediaItem::InvalidFormatError);
+    }
+    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("large.jpg")});
 }
 
 TEST_F(MediaItemTest, HeicInputIsAdaptedToTheOutputFormat) {
     for (const auto& [format, channels] : {std::pair{ViewModel::Jpeg, 3}, std::pair{ViewModel::Heic, 4}}) {
-        QImage image;
+        QImage thumbnail;
         velmora::image::Image engineImage;
-        MediaItem::createImages(input(QStringLiteral("alpha.heic")), ViewModel::Heic, format, image, engineImage,
+        MediaItem::createImages(input(QStringLiteral("alpha.heic")), ViewModel::Heic, format, thumbnail, engineImage,
                                 boost::none);
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(160, 120));
+        EXPECT_EQ(thumbnail.size(), QSize(40, 40));
+        EXPECT_EQ(engineImage.width(), 160);
+        EXPECT_EQ(engineImage.height(), 120);
         EXPECT_EQ(engineImage.channelsNumber(), channels);
     }
 }

@@ -1,11 +1,10 @@
 // main() of the application's view-model tests: a GUI application on the offscreen platform (the
-// clipboard and pixmaps need one) whose settings live in a temporary folder, the image reader's
-// allocation limit of the application, then every GoogleTest case on the main thread.
-#include "app/viewmodel/MediaItem.h"
+// clipboard and pixmaps need one) whose settings live in a temporary folder, the limits of the
+// application's picture readers, then every GoogleTest case on the main thread.
+#include "app/viewmodel/PictureCost.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QImageReader>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -17,12 +16,13 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toUtf8());
+    // As the application does, before any thread.
+    ViewModel::PictureLimits::applyAtStart();
     QApplication application(argc, argv);
     QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("app-tests"));
-    QImageReader::setAllocationLimit(ViewModel::MediaItem::imageReaderAllocationLimitMb);
     return RUN_ALL_TESTS();
 }

@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <system_error>
 
@@ -79,7 +80,7 @@ namespace {
 const QString pastedImageName = QStringLiteral("Pasted Image");
 
 struct DecodedImages {
-    QImage image;
+    QImage thumbnail;
     velmora::image::Image engineImage;
     // The job's place in the start queue, given back once the pixels are gone.
     std::shared_ptr<ImageJobQueue::Ticket> ticket;
@@ -138,10 +139,9 @@ MediaItem::MediaItem(const QImage& pastedImage, const QSharedPointer<Settings>& 
     reserveOutputPath(pastedImageName);
     if (!validateCompressionSettings()) return;
     // A pasted image is adapted to its output format's encoder like a decoded file.
-    QImage image = pastedImage.copy();
     velmora::image::Image engineImage;
-    if (!image.isNull()) engineImage = asSdkImage(image, outputFileFormat(), losslessOption());
-    startCompression(std::move(image), std::move(engineImage), nullptr);
+    if (!pastedImage.isNull()) engineImage = asSdkImage(pastedImage, outputFileFormat(), losslessOption());
+    startCompression(pastedImage.isNull() ? QImage() : thumbnailOf(pastedImage), std::move(engineImage), nullptr);
 }
 
 MediaItem::~MediaItem() {
@@ -247,32 +247,54 @@ void MediaItem::compressImage() {
     if (asFileFormat(inputExtension_) == Png) lossless = losslessOption();
     const FileFormat inputFormat = inputFileFormat();
     const FileFormat outputFormat = outputFileFormat();
+    const bool losslessOutput = fillCompressionSettings(outputFormat).type == velmora::imagecompressor::Lossless;
     const std::weak_ptr<velmora::AsyncContext> weakContext = settings_->context()->asyncContextWeakPtr();
-    if (weakContext.expired()) return;
+    const auto context = weakContext.lock();
+    if (!context) return;
     auto deliver = Base::Dispatch::executableInContextThread(
         this, [this](const std::shared_ptr<DecodedImages>& decoded) {
-            startCompression(std::move(decoded->image), std::move(decoded->engineImage), std::move(decoded->ticket));
+            startCompression(decoded->thumbnail, std::move(decoded->engineImage), std::move(decoded->ticket));
         });
-    // The input is decoded only when the queue lets the job start, so an item waiting in the list
-    // holds no pixels; it stays in InitState until then.
-    settings_->imageJobQueue().enqueue([weakContext, claim = claim_, deliver, path = inputPath_, inputFormat,
-                                        outputFormat, lossless](std::shared_ptr<ImageJobQueue::Ticket> ticket) {
+    // Once the queue lets the job start: the input is decoded and its pixels handed over.
+    auto decode = [weakContext, claim = claim_, deliver, path = inputPath_, inputFormat, outputFormat,
+                   lossless](qint64 pixels, std::shared_ptr<ImageJobQueue::Ticket> ticket) {
         const auto context = weakContext.lock();
         if (!context || !claim->ownerAlive) return;
-        context->runAsync([claim, deliver, path, inputFormat, outputFormat, lossless, ticket = std::move(ticket)]() {
+        context->runAsync([claim, deliver, path, inputFormat, outputFormat, lossless, pixels, ticket = std::move(ticket)]() {
             if (!claim->ownerAlive) return;
             auto decoded = std::make_shared<DecodedImages>();
             decoded->ticket = ticket;
-            createImages(path, inputFormat, outputFormat, decoded->image, decoded->engineImage, lossless);
+            DecodeLimits limits;
+            limits.pixels = pixels;
+            // A drawing of an item that is gone (removed, or the application quitting) stops.
+            limits.stop = [claim] { return !claim->ownerAlive; };
+            createImages(path, inputFormat, outputFormat, decoded->thumbnail, decoded->engineImage, lossless, limits);
             if (!claim->ownerAlive) return;
             deliver(decoded);
         });
+    };
+    // What the file declares is read off the Qt thread; the job then waits in the queue until the
+    // memory its picture will hold is free, so an item waiting in the list holds no pixels and
+    // stays in InitState. A picture that needs more than the whole budget fails at once. The
+    // settings own the queue and dispose of this context before it goes: it outlives this function.
+    ImageJobQueue& queue = settings_->imageJobQueue();
+    context->runAsync([claim = claim_, deliver, decode, &queue, path = inputPath_, inputFormat, outputFormat,
+                       losslessOutput]() {
+        if (!claim->ownerAlive) return;
+        const DeclaredPicture picture = declarePicture(path, inputFormat);
+        const qint64 pixels = picture.size.isValid() ? qint64(picture.size.width()) * picture.size.height()
+                                                     : std::numeric_limits<qint64>::max();
+        const std::uint64_t bytes = pathBytes(picture, outputFormat, losslessOutput, queue.budget());
+        if (!queue.enqueue(bytes, [decode, pixels](std::shared_ptr<ImageJobQueue::Ticket> ticket) {
+                decode(pixels, std::move(ticket));
+            }))
+            deliver(std::make_shared<DecodedImages>());
     });
 }
 
-void MediaItem::startCompression(QImage&& image, velmora::image::Image&& engineImage,
+void MediaItem::startCompression(const QImage& thumbnail, velmora::image::Image&& engineImage,
                                  std::shared_ptr<ImageJobQueue::Ticket> ticket) {
-    if (image.isNull() || !engineImage.dataPtr()) {
+    if (thumbnail.isNull() || !engineImage.dataPtr()) {
         fail(InvalidFormatError);
         return;
     }
@@ -281,8 +303,7 @@ void MediaItem::startCompression(QImage&& image, velmora::image::Image&& engineI
         fail(InvalidOutputFolderError);
         return;
     }
-    setThumbnail(QPixmap::fromImage(
-        image.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+    setThumbnail(QPixmap::fromImage(thumbnail));
     const FileFormat outputFormat = outputFileFormat();
     setState(CompressState);
     velmora::compressor::ImageCompressionTask job;

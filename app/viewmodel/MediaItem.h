@@ -7,6 +7,7 @@
 
 #include "app/viewmodel/FileFormat.h"
 #include "app/viewmodel/ImageJobQueue.h"
+#include "app/viewmodel/PictureCost.h"
 #include "velmora/compressor/ImageCompressor.h"
 #include "velmora/image/Image.h"
 
@@ -68,10 +69,6 @@ public:
     };
     Q_ENUM(Error)
 
-    // The most the image reader may allocate for one input (MB): an input that needs more fails
-    // with InvalidFormatError rather than exhausting memory. The application sets it at start.
-    static constexpr int imageReaderAllocationLimitMb = 2048;
-
     MediaItem(const QString& inputPath, const QSharedPointer<Settings>& settings,
               const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
               const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider);
@@ -112,14 +109,19 @@ public:
     Q_INVOKABLE void showOutput() const;
     Q_INVOKABLE void viewOutput() const;
 
-    // Decodes an input file for the engine (on a worker thread); a null image when that fails.
+    // Decodes an input file for the engine (on a worker thread): `thumbnail` gets the picture's
+    // thumbnail (thumbnailOf), `engineImage` its pixels in the output encoder's layout; the decoded
+    // picture itself is gone on return. Both null when decoding fails.
     static void createImages(const QString& path, const FileFormat& inputFormat, const FileFormat& outputFormat,
-                             QImage& image, velmora::image::Image& engineImage,
-                             const boost::optional<bool>& lossless);
+                             QImage& thumbnail, velmora::image::Image& engineImage,
+                             const boost::optional<bool>& lossless, const DecodeLimits& limits = {});
     // The pixels in the layout the output format's encoder takes (1, 2, 3 or 4 channels of 8 bits).
     static velmora::image::Image asSdkImage(const QImage& image, const FileFormat& format,
                                             const boost::optional<bool>& lossless);
     static void updateColorModel(FileFormat format, QImage& image, const boost::optional<bool>& lossless);
+    // The list's 40 x 40 thumbnail of a picture: its middle square, as the list's crop shows it,
+    // made without a full-size copy of the picture.
+    static QImage thumbnailOf(const QImage& image);
     velmora::imagecompressor::CompressionSettings fillCompressionSettings(const FileFormat& outputFormat) const;
 
 signals:
@@ -142,7 +144,7 @@ private:
     bool validateCompressionSettings();
     void compressPdf();
     void compressImage();
-    void startCompression(QImage&& image, velmora::image::Image&& engineImage,
+    void startCompression(const QImage& thumbnail, velmora::image::Image&& engineImage,
                           std::shared_ptr<ImageJobQueue::Ticket> ticket);
     void sendToEngine(velmora::compressor::CompressionTask task, std::shared_ptr<ImageJobQueue::Ticket> ticket);
     void onCompressFinished(std::error_code code, std::string outputPath);

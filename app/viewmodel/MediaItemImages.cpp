@@ -1,7 +1,9 @@
 // Decoding of a per-file item's input and the engine's settings and pixel layouts for its output.
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
+#include "app/viewmodel/SvgDrawing.h"
 #include "velmora/image/HeifCodec.h"
 #include "velmora/image/JpegScans.h"
 #include "velmora/util/Filesystem.h"
@@ -9,7 +11,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -26,6 +30,55 @@ QImage::Format qimageFormat(int channels) {
     }
 }
 
+// The layout the output format's encoder takes for a picture, decided once for the whole picture
+// (whether it is grey looks at every pixel) and then applied band by band.
+struct EngineLayout {
+    QImage::Format format = QImage::Format_RGB888;
+    // Fully transparent pixels become opaque white before the alpha channel is dropped (JPEG).
+    bool whitenTransparent = false;
+    // Two bytes per pixel, grey and alpha, made from 8-bit RGBA (lossless PNG of a grey picture).
+    bool greyAndAlpha = false;
+};
+
+EngineLayout engineLayout(const QImage& image, FileFormat format, const boost::optional<bool>& lossless) {
+    EngineLayout layout;
+    const bool losslessOn = lossless && *lossless;
+    switch (format) {
+    case Png:
+        if (image.hasAlphaChannel()) {
+            layout.format = QImage::Format_RGBA8888;
+            layout.greyAndAlpha = losslessOn && image.isGrayscale();
+        } else if (image.isGrayscale() && losslessOn) {
+            layout.format = QImage::Format_Grayscale8;
+        }
+        break;
+    case Jpeg:
+        if (image.isGrayscale())
+            layout.format = QImage::Format_Grayscale8;
+        else
+            layout.whitenTransparent = image.hasAlphaChannel();
+        break;
+    default:
+        if (image.hasAlphaChannel()) layout.format = QImage::Format_RGBA8888;
+        break;
+    }
+    return layout;
+}
+
+void applyLayout(QImage& image, const EngineLayout& layout) {
+    if (layout.whitenTransparent) {
+        // Fully transparent pixels would come out in whatever colour they hold; white is what
+        // a viewer shows behind them.
+        image.convertTo(QImage::Format_RGBA8888);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar* pixel = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x, pixel += 4)
+                if (pixel[3] == 0) pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+        }
+    }
+    image.convertTo(layout.format);
+}
+
 int channelCount(QImage::Format format) {
     switch (format) {
     case QImage::Format_Grayscale8: return 1;
@@ -34,18 +87,23 @@ int channelCount(QImage::Format format) {
     }
 }
 
-// HEIC/HEIF is read by the engine's own decoder; the picture is copied out of its buffer once, so
-// it can be adapted to the output like any other input.
-QImage decodeHeif(const QString& path) {
+// Rows converted at a time: a few megabytes of the source, so the conversion holds the source and
+// the engine's picture, and little beside them.
+int bandRows(const QImage& image) {
+    constexpr qsizetype bandBytes = qsizetype(4) << 20;
+    return static_cast<int>(std::max<qsizetype>(1, bandBytes / std::max<qsizetype>(1, image.bytesPerLine())));
+}
+
+// HEIC/HEIF is read by the engine's own decoder; `decoded` keeps the pixels and the picture
+// returned is a view of them, not a copy.
+QImage decodeHeif(const QString& path, velmora::image::Image& decoded) {
     const auto file = velmora::zv_fopen(path.toStdString(), "rb");
     if (!file) return {};
     std::vector<unsigned char> bytes = velmora::readWholeFile(file.get());
-    velmora::image::Image decoded;
     if (!velmora::image::velheif::Codec().decode(std::move(bytes), decoded)) return {};
     const QImage::Format format = qimageFormat(decoded.channelsNumber());
     if (format == QImage::Format_Invalid) return {};
-    const QImage view(decoded.dataPtr(), decoded.width(), decoded.height(), decoded.stride(), format);
-    return view.copy();
+    return QImage(decoded.dataPtr(), decoded.width(), decoded.height(), decoded.stride(), format);
 }
 
 // Whether the file holds a JPEG, whatever its name says, of more scans than a decoder is given: the
@@ -63,84 +121,106 @@ bool jpegWithTooManyScans(const QString& path) {
     return reader.tooManyScans();
 }
 
+// Every other input, by the reader its content calls for: an SVG document is drawn strip by strip
+// within the drawing time, the rest read whole by the image reader with the orientation stored in
+// the file applied.
+QImage readPicture(const QString& path, const std::function<bool()>& stop) {
+    const QByteArray format = QImageReader::imageFormat(path);
+    if (format == "svg" || format == "svgz") {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return SvgDrawing::draw(file.readAll(), PictureLimits::drawingTime(), stop);
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 }  // namespace
 
+QImage MediaItem::thumbnailOf(const QImage& image) {
+    // The list shows the middle square of the picture; a large one is sampled to a grid of eight
+    // times the thumbnail's side first, which the smooth scaling then averages. Qt's smooth scaling
+    // would first convert a picture of most formats whole.
+    constexpr int side = 40;
+    constexpr int grid = 8 * side;
+    const int square = std::min(image.width(), image.height());
+    const int left = (image.width() - square) / 2;
+    const int top = (image.height() - square) / 2;
+    QImage source;
+    if (square <= grid) {
+        source = image.copy(left, top, square, square);
+    } else {
+        source = QImage(grid, grid, QImage::Format_ARGB32);
+        const auto at = [square](int cell) { return static_cast<int>((qint64(cell) * 2 + 1) * square / (grid * 2)); };
+        for (int y = 0; y < grid; ++y)
+            for (int x = 0; x < grid; ++x) source.setPixelColor(x, y, image.pixelColor(left + at(x), top + at(y)));
+    }
+    return source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void MediaItem::createImages(const QString& path, const FileFormat& inputFormat, const FileFormat& outputFormat,
-                             QImage& image, velmora::image::Image& engineImage,
-                             const boost::optional<bool>& lossless) {
+                             QImage& thumbnail, velmora::image::Image& engineImage,
+                             const boost::optional<bool>& lossless, const DecodeLimits& limits) {
+    thumbnail = QImage();
     engineImage = velmora::image::Image();
     try {
-        if (inputFormat == Heic) {
-            image = decodeHeif(path);
-        } else if (jpegWithTooManyScans(path)) {
-            image = QImage();
-        } else {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            image = reader.read();
-        }
-        if (!image.isNull()) engineImage = asSdkImage(image, outputFormat, lossless);
+        velmora::image::Image heif;
+        QImage decoded;
+        if (inputFormat == Heic)
+            decoded = decodeHeif(path, heif);
+        else if (!jpegWithTooManyScans(path))
+            decoded = readPicture(path, limits.stop);
+        // A reader that made more pixels than the file declared would take more than was counted.
+        if (decoded.isNull() || qint64(decoded.width()) * decoded.height() > limits.pixels) return;
+        thumbnail = thumbnailOf(decoded);
+        engineImage = asSdkImage(decoded, outputFormat, lossless);
     } catch (const std::exception&) {
         // An unreadable file or a picture too large for memory: the item reports a format error.
-        image = QImage();
+        thumbnail = QImage();
         engineImage = velmora::image::Image();
     }
 }
 
 velmora::image::Image MediaItem::asSdkImage(const QImage& source, const FileFormat& format,
                                             const boost::optional<bool>& lossless) {
-    QImage image = source;
-    if (format == Png && lossless && *lossless && image.isGrayscale() && image.hasAlphaChannel()) {
-        image.convertTo(QImage::Format_RGBA8888);
-        const int width = image.width();
-        const int height = image.height();
+    const EngineLayout layout = engineLayout(source, format, lossless);
+    const int width = source.width();
+    const int height = source.height();
+    const int rows = bandRows(source);
+    if (layout.greyAndAlpha) {
         std::vector<unsigned char> buffer(static_cast<std::size_t>(width) * height * 2);
         unsigned char* out = buffer.data();
-        for (int y = 0; y < height; ++y) {
-            const uchar* row = image.constScanLine(y);
-            for (int x = 0; x < width; ++x, row += 4) {
-                *out++ = static_cast<unsigned char>((5 * row[0] + 16 * row[1] + 11 * row[2]) / 32);
-                *out++ = row[3];
+        for (int top = 0; top < height; top += rows) {
+            const QImage band = source.copy(0, top, width, std::min(rows, height - top)).convertToFormat(QImage::Format_RGBA8888);
+            for (int y = 0; y < band.height(); ++y) {
+                const uchar* pixel = band.constScanLine(y);
+                for (int x = 0; x < width; ++x, pixel += 4) {
+                    *out++ = static_cast<unsigned char>((5 * pixel[0] + 16 * pixel[1] + 11 * pixel[2]) / 32);
+                    *out++ = pixel[3];
+                }
             }
         }
         return velmora::image::Image(std::move(buffer), width, height, 2 * width, 2);
     }
-    updateColorModel(format, image, lossless);
-    return velmora::image::Image(image.constBits(), image.width(), image.height(),
-                                 static_cast<int>(image.bytesPerLine()), channelCount(image.format()));
+    std::vector<unsigned char> buffer;
+    qsizetype stride = 0;
+    for (int top = 0; top < height; top += rows) {
+        QImage band = source.copy(0, top, width, std::min(rows, height - top));
+        applyLayout(band, layout);
+        if (buffer.empty()) {
+            stride = band.bytesPerLine();
+            buffer.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+        }
+        std::memcpy(buffer.data() + static_cast<std::size_t>(stride) * static_cast<std::size_t>(top), band.constBits(),
+                    static_cast<std::size_t>(band.sizeInBytes()));
+    }
+    return velmora::image::Image(std::move(buffer), width, height, static_cast<int>(stride), channelCount(layout.format));
 }
 
 void MediaItem::updateColorModel(FileFormat format, QImage& image, const boost::optional<bool>& lossless) {
-    switch (format) {
-    case Png:
-        if (image.hasAlphaChannel())
-            image.convertTo(QImage::Format_RGBA8888);
-        else if (image.isGrayscale() && lossless && *lossless)
-            image.convertTo(QImage::Format_Grayscale8);
-        else
-            image.convertTo(QImage::Format_RGB888);
-        break;
-    case Jpeg:
-        if (image.isGrayscale()) {
-            image.convertTo(QImage::Format_Grayscale8);
-            break;
-        }
-        if (image.hasAlphaChannel()) {
-            // Fully transparent pixels would come out in whatever colour they hold; white is what
-            // a viewer shows behind them.
-            image.convertTo(QImage::Format_RGBA8888);
-            for (int y = 0; y < image.height(); ++y) {
-                uchar* pixel = image.scanLine(y);
-                for (int x = 0; x < image.width(); ++x, pixel += 4)
-                    if (pixel[3] == 0) pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
-            }
-        }
-        image.convertTo(QImage::Format_RGB888);
-        break;
-    default:
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-        break;
-    }
+    // A grey picture with alpha keeps 8-bit RGBA here; asSdkImage packs it into two bytes a pixel.
+    applyLayout(image, engineLayout(image, format, lossless));
 }
 
 velmora::imagecompressor::CompressionSettings MediaItem::fillCompressionSettings(const FileFormat& outputFormat) const {

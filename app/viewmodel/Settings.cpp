@@ -1,6 +1,7 @@
 // Compression settings: presets, manual per-format values, output folder, engine service.
 #include "app/viewmodel/Settings.h"
 
+#include "app/viewmodel/PictureCost.h"
 #include "base/FileSystem.h"
 #include "gui/ComboBoxItemData.h"
 #include "gui/ListModelWithIndex.h"
@@ -51,7 +52,7 @@ Gui::ComboBoxItemData presetEntry(const char* label, int preset) {
 Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
     : SettingsViewModel(updateManager),
       context_(velmora::compressor::ApplicationContext::create()),
-      imageJobQueue_(std::make_unique<ImageJobQueue>()) {
+      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, PictureLimits::memoryBudget())) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))
             << QVariant::fromValue(presetEntry(QT_TR_NOOP("Medium"), Medium))

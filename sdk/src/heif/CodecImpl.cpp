@@ -112,6 +112,17 @@ std::vector<unsigned char> Codec::encodeImpl(const Image& image, boost::optional
   return output;
 }
 
+boost::optional<DeclaredSize> Codec::declaredSize(const std::string& path) {
+  try {
+    heif::Context context;
+    context.read_from_file(path);
+    const heif::ImageHandle handle = context.get_primary_image_handle();
+    return DeclaredSize{handle.get_width(), handle.get_height(), handle.has_alpha_channel()};
+  } catch (const heif::Error&) {
+    return boost::none;
+  }
+}
+
 bool Codec::decode(std::vector<unsigned char> bytes, Image& image) {
   try {
     heif::Context context;

@@ -1,5 +1,6 @@
 // HEIF codec: round trips through our own decoder (lossless exactly, lossy within a PSNR bound),
-// what the independent tools make of our files, refused input and unreadable files.
+// the size a file declares, what the independent tools make of our files, refused input and
+// unreadable files.
 #include "velmora/image/HeifCodec.h"
 
 #include "test_images.h"
@@ -127,6 +128,26 @@ TEST(HeifCodec, UnreadableInputIsReportedAndLeavesTheImage) {
     expectUnreadable(codec, std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(length)));
   }
   EXPECT_EQ(codec.decode(good).channelsNumber(), 4);
+}
+
+// The size and alpha of the primary picture, read from the file's boxes; nothing for a file that
+// is not HEIF, a file cut short, or no file.
+TEST(HeifCodec, DeclaredSizeIsReadWithoutDecoding) {
+  velheif::Codec codec;
+  for (int channels : {3, 4}) {
+    const auto bytes = codec.encode(testing::makeImage(Pattern::Gradient, 64, 48, channels), 70);
+    const testing::TempFile file(bytes, "heic");
+    const auto declared = velheif::Codec::declaredSize(file.path().string());
+    ASSERT_TRUE(declared) << channels;
+    EXPECT_EQ(declared->width, 64);
+    EXPECT_EQ(declared->height, 48);
+    EXPECT_EQ(declared->alpha, channels == 4);
+    const testing::TempFile cut(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 12), "heic");
+    EXPECT_FALSE(velheif::Codec::declaredSize(cut.path().string()));
+  }
+  const testing::TempFile noise(testing::randomBytes(4000, 5), "heic");
+  EXPECT_FALSE(velheif::Codec::declaredSize(noise.path().string()));
+  EXPECT_FALSE(velheif::Codec::declaredSize(noise.sibling("missing.heic").string()));
 }
 
 // Bytes overwritten all over a file: the decoder either refuses it or gives a picture of the

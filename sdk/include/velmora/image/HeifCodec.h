@@ -4,10 +4,24 @@
 
 #include "velmora/image/CodecBase.h"
 
+#include <boost/optional/optional.hpp>
+
+#include <string>
+
 namespace velmora::image::velheif {
+
+// The primary picture of a HEIF file as the file declares it.
+struct DeclaredSize {
+  int width = 0;
+  int height = 0;
+  bool alpha = false;
+};
 
 class Codec : public CodecBase {
  public:
+  // Read from the file's boxes at `path` without decoding anything; nothing when it cannot be
+  // read as HEIF.
+  static boost::optional<DeclaredSize> declaredSize(const std::string& path);
   std::vector<unsigned char> encode(const Image& image, boost::optional<int> quality) override;
   // Throws "velheif::Codec::decode: failed to decode image" when the form below returns false.
   Image decode(std::vector<unsigned char> bytes) override;
