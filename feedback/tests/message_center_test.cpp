@@ -489,6 +489,34 @@ TEST(MessageCenter, HostileFeedsCostNoMoreThanTheBoundsAllow) {
     EXPECT_EXIT(readHostileFeeds(encoded, 64 * 1024), ::testing::ExitedWithCode(0), "");
 }
 
+namespace {
+
+// In the child: a feed whose one message holds nearly 4 MiB of text, read with too little memory
+// for it; the child exits 0 when the reading ended in the centre (no messages, one error line).
+[[noreturn]] void readWithoutMemory(const QByteArray& document) {
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    velmora::test::LogCapture capture;
+    velmora::test::limitAddressSpace(16);
+    const QList<Message> messages = centre.extractMessages({document, launch(), now});
+    const std::size_t errors = capture.count("xml parse exception: ") + capture.count("message feed refused: ");
+    std::fprintf(stderr, "%lld messages, %zu error lines\n", static_cast<long long>(messages.size()), errors);
+    std::_Exit(messages.isEmpty() && errors == 1 ? 0 : 1);
+}
+
+}  // namespace
+
+// Memory running out while a feed is read (std::bad_alloc from any allocation of the reading) ends
+// the reading with an error line; nothing leaves the centre.
+TEST(MessageCenter, RunningOutOfMemoryEndsTheReadingOnly) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer builds reserve address space beyond any bound";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray document =
+        feed(message("m", "", "<title>" + QByteArray(velmora::feedDocumentMaxBytes - 1024, 'x') + "</title>"));
+    EXPECT_EXIT(readWithoutMemory(document), ::testing::ExitedWithCode(0), "");
+}
+
 // The feed is asked for with the size bound, and whatever it holds is read off the window's thread:
 // a timer on that thread keeps ticking while a hostile and a large feed are handled, and the
 // messages are still delivered there.

@@ -361,6 +361,30 @@ TEST(AppcastSelection, HostileFeedsCostNoMoreThanTheBoundsAllow) {
     EXPECT_EXIT(selectFromHostileFeeds(encoded, 64 * 1024), ::testing::ExitedWithCode(0), "");
 }
 
+// In the child: a feed whose release notes hold nearly 4 MiB of text, read with too little memory for
+// it; the child exits 0 when the pass ended with an error text and took nothing.
+[[noreturn]] void selectWithoutMemory(const QByteArray& document) {
+    velmora::test::limitAddressSpace(4);
+    Patch patch;
+    QString error;
+    const bool taken = SoftwareUpdate::selectPatch(document, inputs(), patch, error);
+    std::fprintf(stderr, "taken %d, error \"%s\"\n", int(taken), qPrintable(error));
+    std::_Exit(!taken && !error.isEmpty() ? 0 : 1);
+}
+
+// Memory running out while a feed is read (in the parser, or std::bad_alloc from an allocation of the
+// pass) ends the pass with an error; nothing leaves it.
+TEST(AppcastSelection, RunningOutOfMemoryEndsThePassOnly) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer builds reserve address space beyond any bound";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray document =
+        feed(item("3.0", enclosure(), "<description>" + std::string(velmora::feedDocumentMaxBytes - 2048, 'x') +
+                                          "</description>"));
+    EXPECT_EXIT(selectWithoutMemory(document), ::testing::ExitedWithCode(0), "");
+}
+
 // A real-looking feed: many releases, each with long release notes in HTML (lists inside lists,
 // tables), is read whole and gives every newer release's notes.
 TEST(AppcastSelection, LongReleaseNotesAreRead) {
