@@ -102,8 +102,16 @@ double ownCpuSeconds() {
 
 // --- One reading, in a process of its own ---
 
+// A reading that runs away is ended: at a minute of processor time, or at 6 GiB of address space.
+constexpr int cpuLimitSeconds = 60;
+constexpr rlim_t addressSpaceLimit = rlim_t(6) << 30;
+
 // Prints "<cpu ms> <peak KiB above the start> <outcome>".
 int measure(std::size_t row, std::size_t size, const std::string& reader) {
+    const rlimit processor{cpuLimitSeconds, cpuLimitSeconds};
+    const rlimit space{addressSpaceLimit, addressSpaceLimit};
+    setrlimit(RLIMIT_CPU, &processor);
+    setrlimit(RLIMIT_AS, &space);
     const auto table = rows();
     const bool messages = reader == "messages";
     const velmora::test::HostileDocument document = table.at(row).make(messages ? messageFrame : appcastFrame, size);
@@ -149,9 +157,14 @@ int readers(std::vector<std::size_t> sizes, const char* self) {
                 QProcess child;
                 child.start(QString::fromLocal8Bit(self), {QStringLiteral("measure"), QString::number(row),
                                                            QString::number(size), QString::fromLatin1(reader)});
-                if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-                    std::printf("%-28s %-58s %8zu %-9s failed: %s\n", table[row].family.c_str(), table[row].what.c_str(),
-                                size, reader, child.readAllStandardError().right(300).constData());
+                if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                    const QByteArray why = child.exitStatus() == QProcess::CrashExit
+                                               ? "ended by a signal (SIGXCPU at " + QByteArray::number(cpuLimitSeconds) +
+                                                     " s of processor time, or out of memory at 6 GiB)"
+                                               : child.readAllStandardError().right(300);
+                    std::printf("%-28s %-58.58s %8zu %-9s failed: %s\n", table[row].family.c_str(),
+                                table[row].what.c_str(), size, reader, why.constData());
+                    std::fflush(stdout);
                     continue;
                 }
                 // The last line is the measure's; the readers' log lines may come before it.

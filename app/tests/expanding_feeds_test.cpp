@@ -89,7 +89,8 @@ TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
          "declared IBM037 in ASCII, the rest in it", QStringLiteral("appcast refused: document is not readable XML")},
         {"nested parameter entities declared in pairs", QStringLiteral("extracted 1 messages"),
          "one element with many attributes", QStringLiteral("appcast refused: document takes more than")},
-        {"many defaults for one element", QStringLiteral("message feed refused: ") + expands,
+        // Refused by the parser's memory or by what it hands over, whichever it reaches first.
+        {"many defaults for one element", QStringLiteral("message feed refused: "),
          "empty entities referred to many times over", QStringLiteral("appcast refused: ") + expands},
     };
     std::vector<Started> runs;

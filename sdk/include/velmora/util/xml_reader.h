@@ -65,8 +65,9 @@ struct Limits {
   std::size_t maxBytes = feedDocumentMaxBytes;
   int maxDepth = feedDocumentMaxDepth;
   // What the parser may hold allocated at once: its buffers, the names and values it has seen, the
-  // declarations of the document type.
-  std::size_t maxParserMemory = 32 * 1024 * 1024;
+  // declarations of the document type. A feed at the size bound needs a few MiB; one made of
+  // hundreds of thousands of attribute or element names needs several times its size.
+  std::size_t maxParserMemory = 16 * 1024 * 1024;
 };
 
 struct Outcome {
@@ -74,7 +75,7 @@ struct Outcome {
     Read,
     // A bound was passed: `reason` says which ("document of 5000000 bytes is larger than 4194304
     // bytes", "document expands to more than 4194304 bytes", "document nests deeper than 64
-    // levels", "document takes more than 33554432 bytes of memory to read").
+    // levels", "document takes more than 16777216 bytes of memory to read").
     Refused,
     // Not well-formed, or in an encoding the parser does not read: "document is not readable XML
     // (line 1, column 5: not well-formed (invalid token))".
