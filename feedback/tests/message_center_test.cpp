@@ -133,9 +133,6 @@ TEST(MessageCenter, MessageFields) {
     EXPECT_TRUE(centre.extractMessages({"", launch(), now}).isEmpty());
 }
 
-// The centre reads texts and attributes as Qt's DOM read them: entities and references replaced,
-// text that is only white space between two pieces of markup dropped (CDATA kept), the whole text of
-// the first direct child, attribute values normalised.
 namespace {
 
 // The title as an attribute value: what stands before its first markup, without the entity that
@@ -148,6 +145,9 @@ QByteArray attributeOf(QByteArray title) {
 
 }  // namespace
 
+// The centre reads texts and attributes as Qt's DOM read them: entities and references replaced,
+// text that is only white space between two pieces of markup dropped (CDATA kept), the whole text of
+// the first direct child, attribute values normalised.
 TEST(MessageCenter, TextsReadAsTheDomReadsThem) {
     const QByteArray doctype = "<!DOCTYPE feed [<!ENTITY sp \" \"><!ENTITY x \"x\"><!ENTITY e \"<b/> \">"
                                "<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>";

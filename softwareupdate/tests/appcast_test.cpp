@@ -220,6 +220,30 @@ TEST(AppcastSelection, BetaPassUsesConditionalVersions) {
     EXPECT_EQ(select(feed(plain), inputs()).version, "3.2");
 }
 
+// Texts and attributes read as Qt's DOM read them: text that is only white space between two pieces of
+// markup is nothing (a blank version ends the walk as an empty one does), CDATA is kept whole, and
+// without namespace processing a namespace declaration is an attribute like any other.
+TEST(AppcastSelection, ReadAsTheDomReadIt) {
+    EXPECT_FALSE(select(feed("<item><sparkle:version> \n </sparkle:version>" + enclosure() + "</item>" +
+                             item("2.1", enclosure())),
+                        inputs())
+                     .taken);
+    Patch patch;
+    ASSERT_TRUE(select(feed("<item><title> <![CDATA[ New ]]> <b>look</b> </title><description><!-- c --> <x>a</x> "
+                            "<![CDATA[<b>&nbsp;</b>]]></description><link>https://example.test/d</link>"
+                            "<sparkle:version>2.1</sparkle:version>" + enclosure() + "</item>"),
+                       inputs(), &patch)
+                    .taken);
+    EXPECT_EQ(patch.title, " New look");
+    EXPECT_EQ(patch.descriptions, QStringList{"a<b>&nbsp;</b>"});
+    AppcastInputs beta = inputs();
+    beta.beta = true;
+    const std::string declared =
+        R"(<item><sparkle:conditionalVersion xmlns:x="urn:x" sparkle:beta="1">3.1</sparkle:conditionalVersion>)"
+        "<sparkle:version>2.1</sparkle:version>" + enclosure() + "</item>";
+    EXPECT_EQ(select(feed(declared), beta).version, "2.1");
+}
+
 TEST(AppcastSelection, UnreadableFeeds) {
     struct Case {
         const char* label;
