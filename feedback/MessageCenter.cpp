@@ -6,15 +6,14 @@
 #include "base/Log.h"
 #include "base/Version.h"
 #include "feedback/Clock.h"
-#include "feedback/DocumentLimits.h"
 #include "feedback/PoolSender.h"
 #include "feedback/RequestSender.h"
 #include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/http/HttpSimpleRequest.h"
 #include "velmora/util/document_limits.h"
+#include "velmora/util/xml_reader.h"
 
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -22,12 +21,157 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace Feedback {
 
 namespace {
 
-QDomElement child(const QDomElement& parent, const QString& name) { return parent.firstChildElement(name); }
+QString decoded(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+// The value of an attribute, empty when the tag has none.
+QString attribute(const velmora::xml::Attributes& attributes, std::string_view name) {
+    const auto value = attributes.find(name);
+    return value ? decoded(*value) : QString();
+}
+
+// One "message" element of the feed as the centre reads it: of each child it looks at, only the
+// first of that name counts. A missing element is an empty optional.
+struct MessageRecord {
+    // The "name" of every "platform" child of "platforms", the "code" of every "country" child of
+    // "countries".
+    std::optional<QStringList> platforms;
+    std::optional<QStringList> countries;
+    // The attributes of "date" ("from", "to"), "version" ("exact", "minimum", "maximum") and "launch"
+    // ("exact", "minimum", "maximum", "each").
+    std::optional<QMap<QString, QString>> date;
+    std::optional<QMap<QString, QString>> version;
+    std::optional<QMap<QString, QString>> launch;
+    // The whole text of these elements.
+    std::optional<std::string> id;
+    std::optional<std::string> permanent;
+    std::optional<std::string> title;
+    std::optional<std::string> analyticsId;
+    std::optional<std::string> content;
+    // The "title" and "url" of every "action" child of "actions", the "name" and "value" of every
+    // "attribute" child of "attributes".
+    std::optional<QList<MessageAction>> actions;
+    std::optional<QList<QPair<QString, QString>>> attributes;
+};
+
+// Builds the records of a message feed from the reader's events, one message at a time: the root's
+// "message" children (level 2), their children (level 3) and the entries of the lists (level 4).
+class MessageFeed final : public velmora::xml::Handler {
+public:
+    explicit MessageFeed(std::function<void(const MessageRecord&)> onMessage) : onMessage_(std::move(onMessage)) {}
+
+    void startElement(int depth, std::string_view name, const velmora::xml::Attributes& attributes) override {
+        if (depth == 2) {
+            inMessage_ = name == "message";
+            if (inMessage_)
+                record_ = {};
+        } else if (inMessage_ && depth == 3) {
+            open(name, attributes);
+        } else if (inMessage_ && depth == 4) {
+            addEntry(name, attributes);
+        }
+    }
+
+    void endElement(int depth, std::string_view) override {
+        if (depth == 3) {
+            text_ = nullptr;
+            list_ = List::None;
+        } else if (depth == 2 && inMessage_) {
+            inMessage_ = false;
+            onMessage_(record_);
+        }
+    }
+
+    void text(std::string_view piece) override {
+        if (text_)
+            text_->append(piece);
+    }
+
+private:
+    enum class List { None, Platforms, Countries, Actions, Attributes };
+
+    template <typename T>
+    static bool first(std::optional<T>& field) {
+        if (field)
+            return false;
+        field.emplace();
+        return true;
+    }
+
+    bool openText(std::optional<std::string>& field) {
+        if (first(field))
+            text_ = &*field;
+        return true;
+    }
+
+    bool openAttributes(std::optional<QMap<QString, QString>>& field, const velmora::xml::Attributes& attributes,
+                        std::initializer_list<std::string_view> names) {
+        if (first(field))
+            for (std::string_view name : names)
+                field->insert(decoded(name), attribute(attributes, name));
+        return true;
+    }
+
+    template <typename T>
+    bool openList(std::optional<T>& field, List list) {
+        if (first(field))
+            list_ = list;
+        return true;
+    }
+
+    void open(std::string_view name, const velmora::xml::Attributes& attributes) {
+        (name == "platforms" && openList(record_.platforms, List::Platforms)) ||
+            (name == "countries" && openList(record_.countries, List::Countries)) ||
+            (name == "date" && openAttributes(record_.date, attributes, {"from", "to"})) ||
+            (name == "version" && openAttributes(record_.version, attributes, {"exact", "minimum", "maximum"})) ||
+            (name == "launch" && openAttributes(record_.launch, attributes, {"exact", "minimum", "maximum", "each"})) ||
+            (name == "id" && openText(record_.id)) || (name == "permanent" && openText(record_.permanent)) ||
+            (name == "title" && openText(record_.title)) ||
+            (name == "analyticsId" && openText(record_.analyticsId)) ||
+            (name == "content" && openText(record_.content)) ||
+            (name == "actions" && openList(record_.actions, List::Actions)) ||
+            (name == "attributes" && openList(record_.attributes, List::Attributes));
+    }
+
+    void addEntry(std::string_view name, const velmora::xml::Attributes& attributes) {
+        switch (list_) {
+        case List::Platforms:
+            if (name == "platform")
+                record_.platforms->append(attribute(attributes, "name"));
+            break;
+        case List::Countries:
+            if (name == "country")
+                record_.countries->append(attribute(attributes, "code"));
+            break;
+        case List::Actions:
+            if (name == "action")
+                record_.actions->append({attribute(attributes, "title"), attribute(attributes, "url")});
+            break;
+        case List::Attributes:
+            if (name == "attribute")
+                record_.attributes->append({attribute(attributes, "name"), attribute(attributes, "value")});
+            break;
+        case List::None:
+            break;
+        }
+    }
+
+    std::function<void(const MessageRecord&)> onMessage_;
+    MessageRecord record_;
+    bool inMessage_ = false;
+    std::string* text_ = nullptr;
+    List list_ = List::None;
+};
+
+QString textOf(const std::optional<std::string>& field) { return field ? decoded(*field) : QString(); }
 
 // Texts that are no whole number in the 32-bit range read as 0.
 int number(const QString& text) {
@@ -45,37 +189,28 @@ bool earlier(const QDateTime& a, const QDateTime& b) {
     return a < b;
 }
 
-bool namesExclude(const QDomElement& list, const QString& childName, const QString& attribute, const QString& value) {
-    if (list.isNull())
-        return false;
-    QStringList names;
-    for (QDomElement e = list.firstChildElement(childName); !e.isNull(); e = e.nextSiblingElement(childName))
-        names << e.attribute(attribute);
-    return !names.isEmpty() && !names.contains(value, Qt::CaseInsensitive);
+bool namesExclude(const std::optional<QStringList>& names, const QString& value) {
+    return names && !names->isEmpty() && !names->contains(value, Qt::CaseInsensitive);
 }
 
-bool excluded(const QDomElement& message, const MessageProcessParams& params) {
+bool excluded(const MessageRecord& message, const MessageProcessParams& params) {
     const MessageCenterLaunchParams& launch = params.launchParams;
-    if (namesExclude(child(message, QStringLiteral("platforms")), QStringLiteral("platform"), QStringLiteral("name"),
-                     launch.platform))
+    if (namesExclude(message.platforms, launch.platform))
         return true;
-    if (namesExclude(child(message, QStringLiteral("countries")), QStringLiteral("country"), QStringLiteral("code"),
-                     launch.countryCode))
+    if (namesExclude(message.countries, launch.countryCode))
         return true;
-    const QDomElement date = child(message, QStringLiteral("date"));
-    if (!date.isNull()) {
-        const QString from = date.attribute(QStringLiteral("from"));
-        const QString to = date.attribute(QStringLiteral("to"));
+    if (message.date) {
+        const QString from = message.date->value(QStringLiteral("from"));
+        const QString to = message.date->value(QStringLiteral("to"));
         if (!from.isEmpty() && earlier(params.now, QDateTime::fromString(from, Qt::RFC2822Date)))
             return true;
         if (!to.isEmpty() && earlier(QDateTime::fromString(to, Qt::RFC2822Date), params.now))
             return true;
     }
-    const QDomElement version = child(message, QStringLiteral("version"));
-    if (!version.isNull()) {
-        const QString exact = version.attribute(QStringLiteral("exact"));
-        const QString minimum = version.attribute(QStringLiteral("minimum"));
-        const QString maximum = version.attribute(QStringLiteral("maximum"));
+    if (message.version) {
+        const QString exact = message.version->value(QStringLiteral("exact"));
+        const QString minimum = message.version->value(QStringLiteral("minimum"));
+        const QString maximum = message.version->value(QStringLiteral("maximum"));
         if (!exact.isEmpty() && exact != launch.applicationVersion)
             return true;
         if (!minimum.isEmpty() && Base::Version::isLess(launch.applicationVersion, minimum))
@@ -83,12 +218,11 @@ bool excluded(const QDomElement& message, const MessageProcessParams& params) {
         if (!maximum.isEmpty() && Base::Version::isLess(maximum, launch.applicationVersion))
             return true;
     }
-    const QDomElement runs = child(message, QStringLiteral("launch"));
-    if (!runs.isNull()) {
-        const QString exact = runs.attribute(QStringLiteral("exact"));
-        const QString minimum = runs.attribute(QStringLiteral("minimum"));
-        const QString maximum = runs.attribute(QStringLiteral("maximum"));
-        const QString each = runs.attribute(QStringLiteral("each"));
+    if (message.launch) {
+        const QString exact = message.launch->value(QStringLiteral("exact"));
+        const QString minimum = message.launch->value(QStringLiteral("minimum"));
+        const QString maximum = message.launch->value(QStringLiteral("maximum"));
+        const QString each = message.launch->value(QStringLiteral("each"));
         if (!exact.isEmpty() && launch.runCount != number(exact))
             return true;
         if (!minimum.isEmpty() && launch.runCount < number(minimum))
@@ -181,64 +315,63 @@ void MessageCenter::handleResponse(const velmora::http::HttpSimpleResponse& resp
 }
 
 QList<Message> MessageCenter::extractMessages(MessageProcessParams&& params) const {
+    auto* self = const_cast<MessageCenter*>(this);
     QList<Message> result;
-    const_cast<MessageCenter*>(this)->write(velmora::log::info, "extracting messages");
-    // The check reads the very text the DOM reader gets: the body decoded as UTF-8.
-    bool unreadable = false;
-    const QString refusal = checkUtf8XmlDocument(params.body, &unreadable);
-    if (!refusal.isEmpty()) {
-        // A document the DOM reader could not read either gives no messages and no error line, as
-        // before the check existed.
-        if (!unreadable)
-            const_cast<MessageCenter*>(this)->write(velmora::log::error, "message feed refused: " + refusal.toStdString());
-        const_cast<MessageCenter*>(this)->write(velmora::log::info, "extracted 0 messages");
-        return result;
-    }
-    try {
-        QDomDocument document;
-        if (document.setContent(QString::fromUtf8(params.body))) {
-            const QDomElement root = document.documentElement();
-            for (QDomElement element = root.firstChildElement(QStringLiteral("message")); !element.isNull();
-                 element = element.nextSiblingElement(QStringLiteral("message"))) {
-                if (excluded(element, params))
-                    continue;
-                Message message;
-                message.id = child(element, QStringLiteral("id")).text();
-                if (message.id.isEmpty())
-                    continue;
-                message.permanent = child(element, QStringLiteral("permanent")).text().toLower() == QStringLiteral("true");
-                message.title = child(element, QStringLiteral("title")).text();
-                const QDomElement analyticsId = child(element, QStringLiteral("analyticsId"));
-                message.analyticsId = analyticsId.isNull() ? message.title : analyticsId.text();
-                message.content = child(element, QStringLiteral("content")).text();
-                if (message.content.isEmpty())
-                    continue;
-                const QDomElement actions = child(element, QStringLiteral("actions"));
-                for (QDomElement a = actions.firstChildElement(QStringLiteral("action")); !a.isNull();
-                     a = a.nextSiblingElement(QStringLiteral("action"))) {
-                    MessageAction action{a.attribute(QStringLiteral("title")), a.attribute(QStringLiteral("url"))};
-                    const QString scheme = QUrl(action.url).scheme().toLower();
-                    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
-                        const_cast<MessageCenter*>(this)->write(
-                            velmora::log::warning,
+    self->write(velmora::log::info, "extracting messages");
+    // Each message is made as soon as its element ends; a document that is refused or cannot be read
+    // gives none of them.
+    QList<Message> gathered;
+    const auto take = [&](const MessageRecord& record) {
+        if (excluded(record, params))
+            return;
+        Message message;
+        message.id = textOf(record.id);
+        if (message.id.isEmpty())
+            return;
+        message.permanent = textOf(record.permanent).toLower() == QStringLiteral("true");
+        message.title = textOf(record.title);
+        message.analyticsId = record.analyticsId ? decoded(*record.analyticsId) : message.title;
+        message.content = textOf(record.content);
+        if (message.content.isEmpty())
+            return;
+        for (const MessageAction& action : record.actions.value_or(QList<MessageAction>())) {
+            const QString scheme = QUrl(action.url).scheme().toLower();
+            if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
+                self->write(velmora::log::warning,
                             "ignored action of message " + message.id.toStdString() + ": not a web address");
-                        continue;
-                    }
-                    message.actions.append(action);
-                }
-                const QDomElement attributes = child(element, QStringLiteral("attributes"));
-                for (QDomElement a = attributes.firstChildElement(QStringLiteral("attribute")); !a.isNull();
-                     a = a.nextSiblingElement(QStringLiteral("attribute")))
-                    message.attributes.insert(a.attribute(QStringLiteral("name")), a.attribute(QStringLiteral("value")));
-                result.append(message);
+                continue;
             }
+            message.actions.append(action);
+        }
+        for (const auto& [name, value] : record.attributes.value_or(QList<QPair<QString, QString>>()))
+            message.attributes.insert(name, value);
+        gathered.append(message);
+    };
+    try {
+        if (static_cast<std::size_t>(params.body.size()) > velmora::feedDocumentMaxBytes) {
+            self->write(velmora::log::error, "message feed refused: document of " + std::to_string(params.body.size()) +
+                                                 " bytes is larger than " +
+                                                 std::to_string(velmora::feedDocumentMaxBytes) + " bytes");
+        } else {
+            // The feed is read as UTF-8 text, whatever its declaration or byte-order mark says.
+            const QByteArray utf8 = QString::fromUtf8(params.body).toUtf8();
+            MessageFeed feed(take);
+            const velmora::xml::Outcome outcome = velmora::xml::read(
+                std::string_view(utf8.constData(), std::size_t(utf8.size())), velmora::xml::Input::Utf8, feed);
+            // A document that cannot be read gives no messages and no error line, as any that is no XML.
+            if (outcome.status == velmora::xml::Outcome::Status::Refused)
+                self->write(velmora::log::error, "message feed refused: " + outcome.reason);
+            if (outcome.status == velmora::xml::Outcome::Status::Read)
+                result = std::move(gathered);
         }
     } catch (const std::exception& error) {
-        const_cast<MessageCenter*>(this)->write(velmora::log::error,
-                                                std::string("xml parse exception: ") + error.what());
+        self->write(velmora::log::error, std::string("xml parse exception: ") + error.what());
+        result = std::move(gathered);
+    } catch (...) {
+        self->write(velmora::log::error, "xml parse exception: unknown exception");
+        result = std::move(gathered);
     }
-    const_cast<MessageCenter*>(this)->write(velmora::log::info,
-                                            "extracted " + std::to_string(result.size()) + " messages");
+    self->write(velmora::log::info, "extracted " + std::to_string(result.size()) + " messages");
     return result;
 }
 

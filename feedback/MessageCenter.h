@@ -3,9 +3,12 @@
 // ("MessageCenter/<id>") and emits each one to deliver. The first fetch comes 30 s after start();
 // then every 6 hours, or after 15 minutes while new messages wait.
 //
-// The feed is downloaded up to velmora::feedDocumentMaxBytes and read on Qt's global thread pool; a
-// document larger than that, expanding its entities past that, or nested deeper than
-// velmora::feedDocumentMaxDepth delivers nothing (logged as an error). Delivery and the next fetch are decided back on the centre's thread.
+// The feed is downloaded up to velmora::feedDocumentMaxBytes and read on Qt's global thread pool, as
+// UTF-8 text, by the event reader of velmora/util/xml_reader.h, one message at a time; a document
+// the reader refuses (larger than that, expanding its entities past the parser's limit or handing
+// over more than that, nested deeper than velmora::feedDocumentMaxDepth, or taking more of the
+// parser's memory than it allows) delivers nothing (logged as an error), as does one that is not
+// well-formed (not logged). Delivery and the next fetch are decided back on the centre's thread.
 //
 // A "launch" filter whose "each" is 0, negative or no number divides nothing: the message is
 // excluded. Actions whose address is not http or https are dropped (logged).

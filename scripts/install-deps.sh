@@ -21,9 +21,9 @@ packages=(
   libboost-filesystem1.81-dev libboost-iostreams1.81-dev libboost-regex1.81-dev libboost-url1.81-dev
   libboost-program-options1.81-dev libboost-date-time1.81-dev libboost-random1.81-dev
   libboost-stacktrace1.81-dev libboost-system1.81-dev libboost-container1.81-dev
-  # TLS, codecs, documents, archives, data
+  # TLS, codecs, documents, archives, data, the XML reader of the feeds
   libssl-dev libjpeg62-turbo-dev libpng-dev libimagequant-dev libwebp-dev libheif-dev libqpdf-dev
-  libminizip-dev libarchive-dev p7zip-full nlohmann-json3-dev libsqlite3-dev zlib1g-dev
+  libminizip-dev libarchive-dev p7zip-full nlohmann-json3-dev libsqlite3-dev zlib1g-dev libexpat1-dev
   # media
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   portaudio19-dev libportaudiocpp0
@@ -47,6 +47,22 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# Packages the project needs at least a given version of (a security update), upgraded when older.
+minimum_versions=(
+  # expat: entity chains expanded without recursion (CVE-2024-8176), attribute defaults and
+  # attribute look-ups in linear time (CVE-2026-45186, CVE-2026-66046)
+  "libexpat1-dev 2.5.0-1+deb12u4"
+)
+too_old() {
+  local installed
+  installed=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true)
+  [ -n "$installed" ] && dpkg --compare-versions "$installed" lt "$2"
+}
+for entry in "${minimum_versions[@]}"; do
+  read -r p version <<<"$entry"
+  if too_old "$p" "$version" && [[ ! " ${missing[*]} " =~ " $p " ]]; then missing+=("$p"); fi
+done
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#packages[@]} packages present"
   exit 0
@@ -68,4 +84,11 @@ fi
 status=0
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
 if [ $own_policy -eq 1 ]; then $SUDO rm -f "$policy"; fi
+for entry in "${minimum_versions[@]}"; do
+  read -r p version <<<"$entry"
+  if too_old "$p" "$version"; then
+    echo "install-deps: $p is older than $version (is the security archive among the apt sources?)" >&2
+    status=1
+  fi
+done
 exit $status

@@ -1,26 +1,47 @@
-// The real program given a message feed and an appcast whose entities expand, both served by nginx
-// on 127.0.0.1 and named with the "messages" and "appcast" options: it refuses both while it reads
-// them, keeps running, and its peak memory stays far below what building them would take (about
-// 900 MB for each).
+// The real program given hostile message feeds and appcasts (rows of the table of hostile XML
+// documents, as large as a feed may be), served by nginx on 127.0.0.1 and named with the
+// "messages" and "appcast" options, beta access on: it refuses or reads each as the table says while
+// it reads it, keeps running, and its peak memory stays far below what building them would take.
+// One start per pair of feeds, the starts side by side.
 #include "installed_application.h"
 
 #include "child_process.h"
-#include "expanding_xml.h"
+#include "hostile_xml.h"
 #include "nginx_server.h"
+
+#include "velmora/util/document_limits.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QTextCodec>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
-const velmora::test::ExpandingXml& row(std::string_view what) {
-    for (const auto& r : velmora::test::expandingXml())
+const velmora::test::FeedFrame messageFrame{
+    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
+            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
+const velmora::test::FeedFrame appcastFrame{
+    "rss", "<rss><channel><item><title>Version 99.0</title><description>notes {text}</description>"
+           "<sparkle:version>99.0</sparkle:version><enclosure url=\"https://example.test/app.zip\" "
+           "md5=\"{attribute}\"{attributes}/>{elements}</item></channel></rss>"};
+
+std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
+    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
+    if (!codec) return std::nullopt;
+    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
+}
+
+const velmora::test::HostileXml& row(std::string_view what) {
+    static const auto rows = velmora::test::hostileXml({"IBM037"}, encode);
+    for (const auto& r : rows)
         if (what == r.what) return r;
     throw std::logic_error("no such row");
 }
@@ -40,52 +61,86 @@ qint64 peakKilobytes(qint64 pid) {
     return 0;
 }
 
-TEST(ExpandingFeeds, TheProgramRefusesBothAndStaysSmall) {
-    app_test::ApplicationHome home;
-    ASSERT_TRUE(home.isValid());
-    velmora::test::NginxServer nginx;
-    const QString root = QString::fromStdString(nginx.root().string());
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
-    // The message feed with 3 million elements, the appcast with an attribute of 120 million characters.
-    ASSERT_NO_FATAL_FAILURE(writeFile(
-        root + QStringLiteral("/messages.xml"),
-        velmora::test::expandingDocument(row("an element entity"), "feed",
-                                         "<feed><message><id>m</id><title>T</title><content>{text}</content>"
-                                         "</message></feed>")));
-    ASSERT_NO_FATAL_FAILURE(writeFile(
-        root + QStringLiteral("/appcast.xml"),
-        velmora::test::expandingDocument(row("a text entity in an attribute"), "rss",
-                                         "<rss><channel><item><title>Version 99.0</title><description>notes"
-                                         "</description><sparkle:version>99.0</sparkle:version><enclosure "
-                                         "url=\"https://example.test/app.zip\" md5=\"{attribute}\"/></item>"
-                                         "</channel></rss>")));
-    home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+// One start: the rows of its two feeds and the lines its log shows for them. The appcast's line
+// comes once for each pass (the regular one and, with beta access, the beta one).
+struct Start {
+    const char* messages;
+    QString messagesLine;
+    const char* appcast;
+    QString appcastLine;
+};
 
-    base_test::ChildProcess app(app_test::buildProgram(),
-                                {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
-                                 QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")},
-                                home.environment());
-    // The update check comes 10 seconds after the start, the first fetch of messages 30 seconds.
-    const QString messagesRefused = QStringLiteral("message feed refused: document expands to more than 4194304 bytes");
-    const QString appcastRefused = QStringLiteral("appcast refused: document expands to more than 4194304 bytes");
-    QDeadlineTimer deadline(120000);
-    QString logs;
-    while (!deadline.hasExpired() && app.process().state() == QProcess::Running) {
-        logs = home.logs();
-        if (logs.contains(messagesRefused) && logs.contains(appcastRefused)) break;
-        QThread::msleep(200);
+struct Started {
+    const Start* start;
+    std::unique_ptr<app_test::ApplicationHome> home;
+    std::unique_ptr<velmora::test::NginxServer> nginx;
+    std::unique_ptr<base_test::ChildProcess> app;
+};
+
+TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
+    const QString expands = QStringLiteral("document expands to more than 4194304 bytes");
+    const std::vector<Start> starts{
+        // The message feed with 3 million elements, the appcast with an attribute of 120 million characters.
+        {"an element entity", QStringLiteral("message feed refused: ") + expands, "a text entity in an attribute",
+         QStringLiteral("appcast refused: ") + expands},
+        // Bad bytes in names: these once ended the program, through an exception out of the reading;
+        // now the names are no XML names and the feed gives nothing.
+        {"an entity referred to by a name of other bad bytes", QStringLiteral("extracted 0 messages"),
+         "declared IBM037 in ASCII, the rest in it", QStringLiteral("appcast refused: document is not readable XML")},
+        {"nested parameter entities declared in pairs", QStringLiteral("extracted 1 messages"),
+         "one element with many attributes", QStringLiteral("appcast refused: document takes more than")},
+        // Refused by the parser's memory or by what it hands over, whichever it reaches first.
+        {"many defaults for one element", QStringLiteral("message feed refused: "),
+         "empty entities referred to many times over", QStringLiteral("appcast refused: ") + expands},
+    };
+    std::vector<Started> runs;
+    for (const Start& start : starts) {
+        Started run{&start, std::make_unique<app_test::ApplicationHome>(), std::make_unique<velmora::test::NginxServer>(), {}};
+        ASSERT_TRUE(run.home->isValid());
+        const QString root = QString::fromStdString(run.nginx->root().string());
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(run.nginx->port());
+        ASSERT_NO_FATAL_FAILURE(writeFile(root + QStringLiteral("/messages.xml"),
+                                          row(start.messages).make(messageFrame, velmora::feedDocumentMaxBytes).bytes));
+        ASSERT_NO_FATAL_FAILURE(writeFile(root + QStringLiteral("/appcast.xml"),
+                                          row(start.appcast).make(appcastFrame, velmora::feedDocumentMaxBytes).bytes));
+        run.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        run.home->setSetting(QStringLiteral("Settings/betaAccessEnabled"), true);
+        run.app = std::make_unique<base_test::ChildProcess>(
+            app_test::buildProgram(),
+            QStringList{QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
+                        base + QStringLiteral("/appcast.xml")},
+            run.home->environment());
+        runs.push_back(std::move(run));
     }
-    ASSERT_EQ(app.process().state(), QProcess::Running) << logs.right(4000).toStdString();
-    const qint64 peak = peakKilobytes(app.process().processId());
-    EXPECT_TRUE(logs.contains(messagesRefused)) << logs.right(4000).toStdString();
-    EXPECT_TRUE(logs.contains(appcastRefused)) << logs.right(4000).toStdString();
-    // The program alone peaks near 120 MiB; building either feed took about 900 MiB more. Sanitizer
-    // builds take memory of their own.
-    EXPECT_GT(peak, 0);
+
+    // The update check comes 10 seconds after the start, the first fetch of messages 30 seconds.
+    for (Started& run : runs) {
+        SCOPED_TRACE(std::string(run.start->messages) + " / " + run.start->appcast);
+        QDeadlineTimer deadline(120000);
+        QString logs;
+        const auto done = [&] {
+            return logs.count(run.start->appcastLine) >= 2 && logs.contains(QStringLiteral("extracted ")) &&
+                   logs.contains(run.start->messagesLine);
+        };
+        while (!deadline.hasExpired() && run.app->process().state() == QProcess::Running) {
+            logs = run.home->logs();
+            if (done()) break;
+            QThread::msleep(200);
+        }
+        QThread::msleep(500);
+        logs = run.home->logs();
+        ASSERT_EQ(run.app->process().state(), QProcess::Running) << logs.right(4000).toStdString();
+        const qint64 peak = peakKilobytes(run.app->process().processId());
+        EXPECT_EQ(logs.count(run.start->messagesLine), 1) << logs.right(4000).toStdString();
+        EXPECT_EQ(logs.count(run.start->appcastLine), 2) << logs.right(4000).toStdString();
+        // The program alone peaks near 120 MiB; building any of these feeds took hundreds of MiB
+        // more. Sanitizer builds take memory of their own.
+        EXPECT_GT(peak, 0);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(peak, 300 * 1024) << "peak resident memory " << peak << " KiB";
+        EXPECT_LT(peak, 300 * 1024) << "peak resident memory " << peak << " KiB";
 #endif
-    home.endReportedProcesses();
+    }
+    for (Started& run : runs) run.home->endReportedProcesses();
 }
 
 }  // namespace

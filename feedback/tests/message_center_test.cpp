@@ -1,22 +1,26 @@
 #include "feedback/MessageCenter.h"
 
-#include "feedback/DocumentLimits.h"
-
-#include "expanding_xml.h"
+#include "hostile_xml.h"
 #include "fakes.h"
 #include "log_capture.h"
 #include "resource_limits.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCodec>
 #include <QThread>
 
 #include <boost/asio/error.hpp>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "velmora/util/document_limits.h"
 
@@ -127,6 +131,66 @@ TEST(MessageCenter, MessageFields) {
 
     EXPECT_TRUE(centre.extractMessages({"not xml <", launch(), now}).isEmpty());
     EXPECT_TRUE(centre.extractMessages({"", launch(), now}).isEmpty());
+}
+
+namespace {
+
+// The title as an attribute value: what stands before its first markup, without the entity that
+// holds markup (Qt's reader took it in a value, the parser refuses the document) and the external
+// one (no reader takes that in a value).
+QByteArray attributeOf(QByteArray title) {
+    title.replace("&e;", "").replace("&ext;", "");
+    return title.left(title.indexOf('<') < 0 ? title.size() : title.indexOf('<'));
+}
+
+}  // namespace
+
+// The centre reads texts and attributes as Qt's DOM read them: entities and references replaced,
+// text that is only white space between two pieces of markup dropped (CDATA kept), the whole text of
+// the first direct child, attribute values normalised.
+TEST(MessageCenter, TextsReadAsTheDomReadsThem) {
+    const QByteArray doctype = "<!DOCTYPE feed [<!ENTITY sp \" \"><!ENTITY x \"x\"><!ENTITY e \"<b/> \">"
+                               "<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>";
+    const QByteArray titles[] = {
+        " ",
+        "&#32;",
+        "&#160;\xC2\xA0\xE3\x80\x80",
+        " &amp; ",
+        "a<!--x--> <?p?> b",
+        " <![CDATA[ ]]> ",
+        "<![CDATA[]]>",
+        "&sp;",
+        " &sp; ",
+        " &x; ",
+        "x&e;y",
+        "a<b> c </b> <b>d</b>",
+        " \n\t ",
+        "x\r\ny",
+        "&#x1F600;",
+        " &ext; ",
+        "a&ext;b",
+        "\xEF\xBF\xBD",
+        "<title>inner</title>",
+    };
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    for (const QByteArray& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        const QByteArray document = doctype +
+                                    "<feed><message><id>m</id><content>C</content><x><title>not direct</title></x>"
+                                    "<title>" + title + "</title><title>second</title><actions><action title=\"" +
+                                    attributeOf(title) +
+                                    "\tz\r\n\" url=\"https://x.test/a\"/></actions></message></feed>";
+        QDomDocument dom;
+        ASSERT_TRUE(dom.setContent(QString::fromUtf8(document)));
+        const QDomElement message = dom.documentElement().firstChildElement(QStringLiteral("message"));
+        const QList<Message> messages = centre.extractMessages({document, launch(), now});
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].title, message.firstChildElement(QStringLiteral("title")).text());
+        ASSERT_EQ(messages[0].actions.size(), 1);
+        EXPECT_EQ(messages[0].actions[0].title, message.firstChildElement(QStringLiteral("actions"))
+                                                    .firstChildElement(QStringLiteral("action"))
+                                                    .attribute(QStringLiteral("title")));
+    }
 }
 
 TEST(MessageCenter, FetchScheduleAndDeliveryState) {
@@ -325,74 +389,132 @@ TEST(MessageCenter, EverySpellingIsCheckedAsItIsRead) {
     EXPECT_EQ(capture.withPrefix("message feed refused: document nests deeper than 64 levels").size(), 1u);
 }
 
-// What neither reader can read is refused, never passed, and gives no messages; no error line is
-// written for it, as for any document that is no XML. The form for readers of the bytes reads them
-// as the DOM reader does (no namespace processing), so an undeclared prefix stops neither early.
+// What the reader cannot read gives no messages; no error line is written for it, as for any
+// document that is no XML. The text is UTF-8 whatever its first bytes look like: UTF-16 is not read
+// with or without a byte-order mark.
 TEST(MessageCenter, UnreadableFeedsAreRefused) {
     MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
     const QByteArray unreadable[] = {
         "", "not xml <", feed(message("m", "")) + "<extra/>", feed(message("m", "")).replace("</feed>", "</fed>"),
-        QByteArray("\xFF\xFE<\0f\0/\0>\0", 10)};
+        QByteArray("\xFF\xFE<\0f\0/\0>\0", 10), QByteArray("<\0f\0/\0>\0", 8)};
     for (const QByteArray& document : unreadable) {
         SCOPED_TRACE(document.toStdString());
-        bool flagged = false;
-        EXPECT_FALSE(Feedback::checkUtf8XmlDocument(document, &flagged).isEmpty());
-        EXPECT_TRUE(flagged);
         velmora::test::LogCapture capture;
         EXPECT_TRUE(centre.extractMessages({document, launch(), now}).isEmpty());
         EXPECT_TRUE(capture.warnings().empty());
     }
-
-    QByteArray prefixed = "<p:feed>";
-    for (int i = 0; i < 100; ++i)
-        prefixed += "<n>";
-    for (int i = 0; i < 100; ++i)
-        prefixed += "</n>";
-    prefixed += "</p:feed>";
-    EXPECT_EQ(Feedback::checkXmlDocument(prefixed), QStringLiteral("document nests deeper than 64 levels"));
-    EXPECT_EQ(Feedback::checkXmlDocument("<p:feed><n/></p:feed>"), QString());
-    bool flagged = false;
-    EXPECT_FALSE(Feedback::checkXmlDocument("<feed><n></feed>", &flagged).isEmpty());
-    EXPECT_TRUE(flagged);
 }
 
 namespace {
 
-// In the child: the row's message feed is read with room for the reading but not for what the
-// entities expand to; the child exits 0 when the outcome is the row's (refused with one error line,
-// or read with the entities' text in the message's content and its action's title).
-[[noreturn]] void readExpandingFeed(const velmora::test::ExpandingXml& row, const QByteArray& document) {
-    velmora::test::boundChildResources(64, 3);
+const velmora::test::FeedFrame messageFrame{
+    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
+            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
+
+// Whether the centre made of the row's document what the row says, with the log lines of it.
+bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDocument& document,
+            const QList<Message>& messages, const velmora::test::LogCapture& capture) {
+    using V = velmora::test::XmlVerdict;
+    const std::size_t refusals = capture.count("message feed refused: ");
+    const bool read = messages.size() == 1 && messages[0].title.toStdString() == document.readText &&
+                      messages[0].actions.size() == 1 &&
+                      messages[0].actions[0].title.toStdString() == document.readAttribute && refusals == 0;
+    const bool refused = messages.isEmpty() && refusals == 1;
+    switch (row.utf8Verdict) {
+    case V::Read:
+        return read;
+    case V::Refused:
+        return refused && capture.count("message feed refused: " + row.refusal) == 1;
+    case V::Unreadable:
+        return messages.isEmpty() && capture.warnings().empty();
+    case V::NotRead:
+        return messages.isEmpty();
+    case V::ReadOrRefused:
+        return read || refused;
+    }
+    return false;
+}
+
+// In the child: each row's feed, at `size` bytes, read within 5 s of processor time and 128 MB of
+// address space more than the child maps before it.
+[[noreturn]] void readHostileFeeds(const std::vector<velmora::test::HostileXml>& rows, std::size_t size) {
+    velmora::test::limitAddressSpace(128);
     MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
-    velmora::test::LogCapture capture;
-    const QList<Message> messages = centre.extractMessages({document, launch(), now});
-    const std::size_t refusals = capture.count("message feed refused: document expands to more than 4194304 bytes");
-    bool expected = false;
-    if (row.refused)
-        expected = messages.isEmpty() && refusals == 1;
-    else
-        expected = messages.size() == 1 && messages[0].content.toStdString() == row.readText &&
-                   messages[0].actions.size() == 1 && messages[0].actions[0].title.toStdString() == row.readAttribute;
-    std::fprintf(stderr, "%lld messages, %zu refusals, content \"%s\"\n", static_cast<long long>(messages.size()),
-                 refusals, messages.isEmpty() ? "" : qPrintable(messages[0].content.left(80)));
-    std::_Exit(expected ? 0 : 1);
+    bool all = true;
+    for (const auto& row : rows) {
+        std::fprintf(stderr, "%s: ", row.what.c_str());
+        const velmora::test::CpuTimeBound bound(5);
+        const velmora::test::HostileDocument document = row.make(messageFrame, size);
+        velmora::test::LogCapture capture;
+        const QList<Message> messages =
+            centre.extractMessages({QByteArray::fromStdString(document.bytes), launch(), now});
+        const bool agreed = agrees(row, document, messages, capture);
+        const auto errors = capture.warnings();
+        std::fprintf(stderr, "%s, %lld messages, %s\n", agreed ? "as expected" : "NOT AS EXPECTED",
+                     static_cast<long long>(messages.size()), errors.empty() ? "" : errors.front().c_str());
+        all = all && agreed;
+    }
+    std::_Exit(all ? 0 : 1);
+}
+
+std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
+    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
+    if (!codec)
+        return std::nullopt;
+    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
 }
 
 }  // namespace
 
-// A feed whose entities expand (the shared table's spellings) gives no messages and is refused
-// while it is read, in a child without room for the expansion; a feed that uses a few small
-// entities is still read.
-TEST(MessageCenter, ExpandingFeedsAreRefused) {
+// The table of hostile documents, each as large as a feed may be, gives what the table says, within
+// bounds of processor time and address space that only the parser's own limits keep; the family of
+// encodings has a row for every encoding Qt knows (smaller documents: the encoding decides).
+TEST(MessageCenter, HostileFeedsCostNoMoreThanTheBoundsAllow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const velmora::test::ExpandingXml& row : velmora::test::expandingXml()) {
-        SCOPED_TRACE(row.what);
-        const QByteArray document = QByteArray::fromStdString(velmora::test::expandingDocument(
-            row, "feed",
-            "<feed><message><id>m</id><title>T</title><content>{text}</content>"
-            "<actions><action title=\"{attribute}\" url=\"https://x.test/a\"/></actions></message></feed>"));
-        EXPECT_EXIT(readExpandingFeed(row, document), ::testing::ExitedWithCode(0), "");
+    // Each encoding once, by the name Qt gives it (the other names are its aliases).
+    std::set<std::string> encodings;
+    for (const QByteArray& name : QTextCodec::availableCodecs())
+        if (const QTextCodec* codec = QTextCodec::codecForName(name))
+            encodings.insert(codec->name().toStdString());
+    std::vector<velmora::test::HostileXml> encoded;
+    for (const auto& row : velmora::test::hostileXml({encodings.begin(), encodings.end()}, encode)) {
+        if (row.family == "encodings") {
+            encoded.push_back(row);
+            continue;
+        }
+        EXPECT_EXIT(readHostileFeeds({row}, velmora::feedDocumentMaxBytes), ::testing::ExitedWithCode(0), "")
+            << row.family << ": " << row.what;
     }
+    EXPECT_GT(encoded.size(), 150u);
+    EXPECT_EXIT(readHostileFeeds(encoded, 64 * 1024), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// In the child: a feed whose one message holds nearly 4 MiB of text, read with too little memory
+// for it; the child exits 0 when the reading ended in the centre (no messages, one error line).
+[[noreturn]] void readWithoutMemory(const QByteArray& document) {
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    velmora::test::LogCapture capture;
+    velmora::test::limitAddressSpace(16);
+    const QList<Message> messages = centre.extractMessages({document, launch(), now});
+    const std::size_t errors = capture.count("xml parse exception: ") + capture.count("message feed refused: ");
+    std::fprintf(stderr, "%lld messages, %zu error lines\n", static_cast<long long>(messages.size()), errors);
+    std::_Exit(messages.isEmpty() && errors == 1 ? 0 : 1);
+}
+
+}  // namespace
+
+// Memory running out while a feed is read (std::bad_alloc from any allocation of the reading) ends
+// the reading with an error line; nothing leaves the centre.
+TEST(MessageCenter, RunningOutOfMemoryEndsTheReadingOnly) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer builds reserve address space beyond any bound";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray document =
+        feed(message("m", "", "<title>" + QByteArray(velmora::feedDocumentMaxBytes - 1024, 'x') + "</title>"));
+    EXPECT_EXIT(readWithoutMemory(document), ::testing::ExitedWithCode(0), "");
 }
 
 // The feed is asked for with the size bound, and whatever it holds is read off the window's thread:

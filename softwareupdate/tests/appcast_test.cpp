@@ -1,11 +1,15 @@
 // The appcast selection pass over small feeds: version rules, enclosure matching with the Linux
 // platform words, segments, minimum versions, the skip version, manual items, package choice,
-// link schemes, the beta pass, unreadable feeds and feeds whose entities expand.
+// link schemes, the beta pass, unreadable feeds and the table of hostile feeds.
 #include "softwareupdate/Appcast.h"
 
-#include "expanding_xml.h"
+#include "hostile_xml.h"
 #include "log_capture.h"
 #include "resource_limits.h"
+
+#include "velmora/util/document_limits.h"
+
+#include <QTextCodec>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,6 +220,30 @@ TEST(AppcastSelection, BetaPassUsesConditionalVersions) {
     EXPECT_EQ(select(feed(plain), inputs()).version, "3.2");
 }
 
+// Texts and attributes read as Qt's DOM read them: text that is only white space between two pieces of
+// markup is nothing (a blank version ends the walk as an empty one does), CDATA is kept whole, and
+// without namespace processing a namespace declaration is an attribute like any other.
+TEST(AppcastSelection, ReadAsTheDomReadIt) {
+    EXPECT_FALSE(select(feed("<item><sparkle:version> \n </sparkle:version>" + enclosure() + "</item>" +
+                             item("2.1", enclosure())),
+                        inputs())
+                     .taken);
+    Patch patch;
+    ASSERT_TRUE(select(feed("<item><title> <![CDATA[ New ]]> <b>look</b> </title><description><!-- c --> <x>a</x> "
+                            "<![CDATA[<b>&nbsp;</b>]]></description><link>https://example.test/d</link>"
+                            "<sparkle:version>2.1</sparkle:version>" + enclosure() + "</item>"),
+                       inputs(), &patch)
+                    .taken);
+    EXPECT_EQ(patch.title, " New look");
+    EXPECT_EQ(patch.descriptions, QStringList{"a<b>&nbsp;</b>"});
+    AppcastInputs beta = inputs();
+    beta.beta = true;
+    const std::string declared =
+        R"(<item><sparkle:conditionalVersion xmlns:x="urn:x" sparkle:beta="1">3.1</sparkle:conditionalVersion>)"
+        "<sparkle:version>2.1</sparkle:version>" + enclosure() + "</item>";
+    EXPECT_EQ(select(feed(declared), beta).version, "2.1");
+}
+
 TEST(AppcastSelection, UnreadableFeeds) {
     struct Case {
         const char* label;
@@ -267,40 +296,117 @@ TEST(AppcastSelection, UnreadableFeeds) {
     EXPECT_TRUE(error.isEmpty());
 }
 
-// In the child: the row's appcast is read with room for the reading but not for what the entities
-// expand to; the child exits 0 when the outcome is the row's (refused as a feed that cannot be
-// read, with one error line, or read with the entities' text in the release notes and the digest).
-[[noreturn]] void selectFromExpandingFeed(const velmora::test::ExpandingXml& row, const QByteArray& document) {
-    velmora::test::boundChildResources(64, 3);
-    velmora::test::LogCapture capture;
+const velmora::test::FeedFrame appcastFrame{
+    "rss", "<rss><channel><item><title>Version 3.0</title><link>https://example.test/download</link>"
+           "<description>{text}</description><sparkle:version>3.0</sparkle:version>"
+           "<enclosure url=\"https://example.test/app.zip\" md5=\"{attribute}\"{attributes}/>{elements}</item>"
+           "</channel></rss>"};
+
+// Whether a selection pass made of the row's document what the row says, with its log lines.
+bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDocument& document, bool taken,
+            const Patch& patch, const QString& error, const velmora::test::LogCapture& capture) {
+    using V = velmora::test::XmlVerdict;
+    const std::size_t refusals = capture.count("appcast refused: ");
+    const bool read = taken && error.isEmpty() && patch.descriptions == QStringList{QString::fromStdString(document.readText)} &&
+                      patch.hash.toStdString() == document.readAttribute && refusals == 0;
+    const bool notRead = !taken && error == QLatin1String(SoftwareUpdate::cantReadXml) && refusals == 1;
+    switch (row.verdict) {
+    case V::Read:
+        return read;
+    case V::Refused:
+        return notRead && capture.count("appcast refused: " + row.refusal) == 1;
+    case V::Unreadable:
+        return notRead && capture.count("appcast refused: document is not readable XML") == 1;
+    case V::NotRead:
+        return notRead;
+    case V::ReadOrRefused:
+        return read || (notRead && capture.count("appcast refused: document is not readable XML") == 0);
+    }
+    return false;
+}
+
+// In the child: each row's appcast, at `size` bytes, goes through both passes a check with beta
+// access makes, within 5 s of processor time and 128 MB of address space more than the child maps
+// before it.
+[[noreturn]] void selectFromHostileFeeds(const std::vector<velmora::test::HostileXml>& rows, std::size_t size) {
+    velmora::test::limitAddressSpace(128);
+    bool all = true;
+    for (const auto& row : rows) {
+        std::fprintf(stderr, "%s: ", row.what.c_str());
+        const velmora::test::CpuTimeBound bound(5);
+        const velmora::test::HostileDocument document = row.make(appcastFrame, size);
+        const QByteArray data = QByteArray::fromStdString(document.bytes);
+        bool agreed = true;
+        for (const bool beta : {false, true}) {
+            AppcastInputs in = inputs();
+            in.beta = beta;
+            velmora::test::LogCapture capture;
+            Patch patch;
+            QString error;
+            const bool taken = SoftwareUpdate::selectPatch(data, in, patch, error);
+            agreed = agreed && agrees(row, document, taken, patch, error, capture);
+            const auto errors = capture.warnings();
+            if (!beta)
+                std::fprintf(stderr, "%s", errors.empty() ? "" : errors.front().c_str());
+        }
+        std::fprintf(stderr, " %s\n", agreed ? "as expected" : "NOT AS EXPECTED");
+        all = all && agreed;
+    }
+    std::_Exit(all ? 0 : 1);
+}
+
+std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
+    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
+    if (!codec) return std::nullopt;
+    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
+}
+
+// The table of hostile documents, each as large as a feed may be, gives what the table says in both
+// passes, within bounds of processor time and address space that only the parser's own limits keep;
+// the family of encodings has a row for every encoding Qt knows (smaller documents: the encoding
+// decides). A feed in UTF-16 is read.
+TEST(AppcastSelection, HostileFeedsCostNoMoreThanTheBoundsAllow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Each encoding once, by the name Qt gives it (the other names are its aliases).
+    std::set<std::string> encodings;
+    for (const QByteArray& name : QTextCodec::availableCodecs())
+        if (const QTextCodec* codec = QTextCodec::codecForName(name))
+            encodings.insert(codec->name().toStdString());
+    std::vector<velmora::test::HostileXml> encoded;
+    for (const auto& row : velmora::test::hostileXml({encodings.begin(), encodings.end()}, encode)) {
+        if (row.family == "encodings") {
+            encoded.push_back(row);
+            continue;
+        }
+        EXPECT_EXIT(selectFromHostileFeeds({row}, velmora::feedDocumentMaxBytes), ::testing::ExitedWithCode(0), "")
+            << row.family << ": " << row.what;
+    }
+    EXPECT_GT(encoded.size(), 150u);
+    EXPECT_EXIT(selectFromHostileFeeds(encoded, 64 * 1024), ::testing::ExitedWithCode(0), "");
+}
+
+// In the child: a feed whose release notes hold nearly 4 MiB of text, read with too little memory for
+// it; the child exits 0 when the pass ended with an error text and took nothing.
+[[noreturn]] void selectWithoutMemory(const QByteArray& document) {
+    velmora::test::limitAddressSpace(4);
     Patch patch;
     QString error;
     const bool taken = SoftwareUpdate::selectPatch(document, inputs(), patch, error);
-    const std::size_t refusals = capture.count("appcast refused: document expands to more than 4194304 bytes");
-    bool expected = false;
-    if (row.refused)
-        expected = !taken && error == QLatin1String(SoftwareUpdate::cantReadXml) && refusals == 1;
-    else
-        expected = taken && patch.descriptions == QStringList{QString::fromStdString(row.readText)} &&
-                   patch.hash.toStdString() == row.readAttribute;
-    std::fprintf(stderr, "taken %d, error \"%s\", %zu refusals\n", int(taken), qPrintable(error), refusals);
-    std::_Exit(expected ? 0 : 1);
+    std::fprintf(stderr, "taken %d, error \"%s\"\n", int(taken), qPrintable(error));
+    std::_Exit(!taken && !error.isEmpty() ? 0 : 1);
 }
 
-// An appcast whose entities expand (the shared table's spellings) is refused as a feed that cannot
-// be read while it is read, in a child without room for the expansion; one that uses a few small
-// entities is still read.
-TEST(AppcastSelection, ExpandingFeedsAreRefused) {
+// Memory running out while a feed is read (in the parser, or std::bad_alloc from an allocation of the
+// pass) ends the pass with an error; nothing leaves it.
+TEST(AppcastSelection, RunningOutOfMemoryEndsThePassOnly) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer builds reserve address space beyond any bound";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const velmora::test::ExpandingXml& row : velmora::test::expandingXml()) {
-        SCOPED_TRACE(row.what);
-        const QByteArray document = QByteArray::fromStdString(velmora::test::expandingDocument(
-            row, "rss",
-            "<rss><channel><item><title>Version 3.0</title><link>https://example.test/download</link>"
-            "<description>{text}</description><sparkle:version>3.0</sparkle:version>"
-            "<enclosure url=\"https://example.test/app.zip\" md5=\"{attribute}\"/></item></channel></rss>"));
-        EXPECT_EXIT(selectFromExpandingFeed(row, document), ::testing::ExitedWithCode(0), "");
-    }
+    const QByteArray document =
+        feed(item("3.0", enclosure(), "<description>" + std::string(velmora::feedDocumentMaxBytes - 2048, 'x') +
+                                          "</description>"));
+    EXPECT_EXIT(selectWithoutMemory(document), ::testing::ExitedWithCode(0), "");
 }
 
 // A real-looking feed: many releases, each with long release notes in HTML (lists inside lists,

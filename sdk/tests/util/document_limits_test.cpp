@@ -1,11 +1,11 @@
 // The size and nesting bounds of network documents: well-formed feeds of every kind pass, deep or
 // large ones are refused with the reason, and what hides markup (comments, CDATA, quoted values,
 // strings) does not count. The XML check is held against the reader it guards: every spelling of
-// a construct ends where that reader ends it, compared over many generated documents. What a
-// document's entities expand to is bounded in every encoding and spelling of a reference.
+// a construct ends where that reader ends it, compared over many generated documents. The
+// advertisement feed's reader expands none of the hostile documents' entities.
 #include "velmora/util/document_limits.h"
 
-#include "expanding_xml.h"
+#include "hostile_xml.h"
 
 #include <boost/property_tree/detail/rapidxml.hpp>
 #include <boost/property_tree/ptree.hpp>
@@ -294,71 +294,12 @@ TEST(DocumentLimits, XmlCheckAgreesWithTheReaderOnGeneratedDocuments) {
   EXPECT_GT(unreadable, 2000);
 }
 
-// The same document in another encoding: each character of the ASCII text as a unit of `width`
-// bytes, in the given byte order.
-std::string encoded(const std::string& ascii, int width, bool bigEndian) {
-  std::string bytes;
-  for (const char c : ascii)
-    for (int k = 0; k < width; ++k) bytes += (bigEndian ? k == width - 1 : k == 0) ? c : '\0';
-  return bytes;
-}
-
-// What a document's entities expand to, with the element entity of the shared table (13 KB that
-// stand for 3 million elements) in every encoding a reader may take, and the spellings that reach
-// an entity only through another one.
-TEST(DocumentLimits, XmlExpandedSize) {
-  const auto& rows = test::expandingXml();
-  const auto row = [&rows](std::string_view what) {
-    for (const auto& r : rows)
-      if (what == r.what) return r;
-    throw std::logic_error("no such row");
-  };
-  const std::string elementEntity = test::expandingDocument(row("an element entity"), "r", "<r>{text}</r>");
-  const std::string text4000(4000, 'x');
-  // What a row's references add to its bytes; a refused one counts past the bound.
-  const std::size_t refused = feedDocumentMaxBytes + 1;
-  struct Case {
-    const char* what;
-    std::string document;
-    std::size_t added;
-  };
-  const Case cases[] = {
-      {"no document type", "<r a='&amp;'>&lt;&#60;</r>", 0},
-      {"a few small entities: each reference adds what its value is longer than it",
-       "<!DOCTYPE r [<!ENTITY n \"Zelto\">]><r a='&n;'>&n;</r>", 2 * 2},
-      {"an external entity adds nothing", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;&x;</r>", 0},
-      {"UTF-8", elementEntity, refused},
-      {"UTF-16 little-endian after a byte-order mark", "\xFF\xFE" + encoded(elementEntity, 2, false), refused},
-      {"UTF-16 big-endian", encoded(elementEntity, 2, true), refused},
-      {"UTF-32 little-endian", encoded(elementEntity, 4, false), refused},
-      {"UTF-32 big-endian", encoded(elementEntity, 4, true), refused},
-      {"UTF-16 from an odd byte on, after an ASCII declaration",
-       "<?xml version='1.0' encoding='UTF-16'?> " + encoded(elementEntity, 2, false), refused},
-      {"an entity chain", test::expandingDocument(row("an entity chain"), "r", "<r>{text}</r>"), refused},
-      {"a reference spelled with character references",
-       test::expandingDocument(row("a reference spelled with character references"), "r", "<r a=\"{attribute}\"/>"),
-       refused},
-      {"a parameter entity chain", test::expandingDocument(row("a parameter entity chain"), "r", "<r/>"), refused},
-      // The entity a reader takes is the first declaration, made by the parameter entity; the
-      // plain one after it declares a small value for the same name.
-      {"a parameter entity declaring a name declared again", "<!DOCTYPE r [<!ENTITY % p \"&#60;!ENTITY t '" +
-       text4000 + "'>\"> %p; <!ENTITY t \"x\">]><r a='" + [] {
-         std::string references;
-         for (int i = 0; i < 3000; ++i) references += "&t;";
-         return references;
-       }() + "'/>", refused},
-      {"entities that refer to each other", "<!DOCTYPE r [<!ENTITY a \"&b;\"><!ENTITY b \"x&a;\">]><r>&a;</r>", refused},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(xmlExpandedSize(c.document), std::min(c.document.size() + c.added, refused)) << c.what;
-  EXPECT_EQ(xmlExpandedSize(elementEntity, 100), 101u);
-}
-
 // The advertisement feed's reader (Boost.PropertyTree) expands no entity: what it builds from
 // every row of the table is bounded by the document's bytes, so the size bound is enough there.
 TEST(DocumentLimits, ThePropertyTreeReaderExpandsNoEntity) {
-  for (const auto& row : test::expandingXml()) {
-    const std::string document = test::expandingDocument(row, "r", "<r a=\"{attribute}\"><b>{text}</b></r>");
+  const test::FeedFrame frame{"r", "<r a=\"{attribute}\"{attributes}><b>{text}</b>{elements}</r>"};
+  for (const auto& row : test::hostileXml()) {
+    const std::string document = row.make(frame, 64 * 1024).bytes;
     std::istringstream input(document);
     boost::property_tree::ptree tree;
     try {

@@ -1,7 +1,8 @@
 // Bounds for documents that come from the network (the message, news, advertisement and update
-// feeds). A reader checks a document against them before it parses it, so that neither a huge nor a
-// deeply nested document, nor one whose entities expand, can take the parser's memory, time or
-// stack: the checks themselves are linear passes without deep recursion.
+// feeds). The XML feeds read through velmora/util/xml_reader.h, whose parser keeps them itself; the
+// news feed (JSON) and the advertisement feed (Boost.PropertyTree's XML reader) are checked against
+// them here before they are parsed, so that neither a huge nor a deeply nested document can take the
+// parser's memory, time or stack: the checks themselves are linear passes without deep recursion.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,8 @@
 
 namespace velmora {
 
-// A feed larger than this is refused; its download stops at this many bytes. A reader that expands
-// entities refuses a feed that would expand past it as well (xmlExpandedSize).
+// A feed larger than this is refused; its download stops at this many bytes. The XML reader refuses
+// a feed that would expand past it as well.
 inline constexpr std::size_t feedDocumentMaxBytes = 4 * 1024 * 1024;
 // Elements (XML) or arrays and objects (JSON) nested deeper than this are refused.
 inline constexpr int feedDocumentMaxDepth = 64;
@@ -39,22 +40,5 @@ struct XmlScan {
   std::size_t errorAt = std::string_view::npos;
 };
 XmlScan scanXmlDocument(std::string_view document, int stopAbove);
-
-// At least what an XML document becomes once a reader has replaced every reference to an entity
-// its document type declares: the document's bytes plus, for each reference, the characters its
-// entity adds (nested references, parameter entities, references spelled with character
-// references in a value included; an external entity adds nothing: the readers here never read
-// one). A reader that expands entities needs no more than this much text, so a document is
-// refused before any reading when this passes the bound: a reader may build one text run or
-// attribute value from any number of references before a caller sees it.
-//
-// The document is looked at in every encoding a reader may take it in (8-bit and UTF-8, UTF-16
-// and UTF-32 of either byte order, also from any byte on, as after an encoding declaration), so no
-// spelling hides a reference. A reference counts wherever it stands, also in a comment, and a
-// declaration wherever it stands, the larger when a name is declared twice. A reference to an
-// entity that refers to itself, that nests too deeply or one of whose declarations cannot be read,
-// or, when some declaration cannot be read at all, to an entity not declared, counts as more than
-// `stopAbove`. Counting stops once the total passes `stopAbove`; the result is then stopAbove + 1.
-std::size_t xmlExpandedSize(std::string_view document, std::size_t stopAbove = feedDocumentMaxBytes);
 
 }  // namespace velmora

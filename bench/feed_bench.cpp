@@ -1,0 +1,285 @@
+// What reading a hostile feed costs: every row of the table of hostile XML documents
+// (sdk/tests/support/hostile_xml.h), at sizes up to the feeds' size bound, read by the two readers
+// of the application (the message centre's extraction, and the appcast selection with beta access
+// on: the regular pass and the beta pass), or given to the real program.
+//
+//   feed-bench readers [SIZE...]     each row at each size (default 65536 524288 4194304), each read
+//                                    in a process of its own: processor time of the reading and the
+//                                    peak of resident memory above what the process held before it
+//   feed-bench program [FILTER]      the real program (zeltoimagecompressor of the build tree) with
+//                                    its message feed and appcast served by nginx on 127.0.0.1, one
+//                                    start per row at the size bound (rows whose family or name
+//                                    holds FILTER): processor time and peak resident memory above
+//                                    the program's idle, around each of the two fetches
+//
+// The family of encodings is tried in a few encodings Qt reads and the parser does not (and UTF-16,
+// UTF-32, which take more bytes per character).
+#include "hostile_xml.h"
+#include "installed_application.h"
+#include "nginx_server.h"
+
+#include "feedback/MessageCenter.h"
+#include "softwareupdate/Appcast.h"
+#include "velmora/util/document_limits.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextCodec>
+#include <QThread>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> encodings{"IBM037", "IBM500", "UTF-7", "UTF-16", "UTF-32", "windows-1252", "GB18030"};
+
+std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
+    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
+    if (!codec) return std::nullopt;
+    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
+}
+
+std::vector<velmora::test::HostileXml> rows() { return velmora::test::hostileXml(encodings, encode); }
+
+const velmora::test::FeedFrame messageFrame{
+    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
+            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
+const velmora::test::FeedFrame appcastFrame{
+    "rss", "<rss><channel><item><title>Version 99.0</title><link>https://example.test/download</link>"
+           "<description>{text}</description><sparkle:version>99.0</sparkle:version>"
+           "<enclosure url=\"https://example.test/app.zip\" md5=\"{attribute}\"{attributes}/>{elements}</item>"
+           "</channel></rss>"};
+
+// A field of /proc/<pid>/status in KiB ("VmRSS:", "VmHWM:"); 0 when it cannot be read.
+long long statusKib(const std::string& pid, const std::string& field) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + field.size());
+    return 0;
+}
+
+// Starts the peak of resident memory afresh at what the process holds now.
+void resetPeak(const std::string& pid) { std::ofstream("/proc/" + pid + "/clear_refs") << "5"; }
+
+// User and system time of a process in seconds, from /proc/<pid>/stat.
+double cpuSeconds(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto end = text.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::vector<std::string> fields;
+    std::string field;
+    for (std::size_t i = end + 2; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += text[i];
+        }
+    }
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the command.
+    if (fields.size() < 13) return 0;
+    return double(std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
+}
+
+double ownCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// --- One reading, in a process of its own ---
+
+// A reading that runs away is ended: at a minute of processor time, or at 6 GiB of address space.
+constexpr int cpuLimitSeconds = 60;
+constexpr rlim_t addressSpaceLimit = rlim_t(6) << 30;
+
+// Prints "<cpu ms> <peak KiB above the start> <outcome>".
+int measure(std::size_t row, std::size_t size, const std::string& reader) {
+    const rlimit processor{cpuLimitSeconds, cpuLimitSeconds};
+    const rlimit space{addressSpaceLimit, addressSpaceLimit};
+    setrlimit(RLIMIT_CPU, &processor);
+    setrlimit(RLIMIT_AS, &space);
+    const auto table = rows();
+    const bool messages = reader == "messages";
+    const velmora::test::HostileDocument document = table.at(row).make(messages ? messageFrame : appcastFrame, size);
+    const QByteArray bytes = QByteArray::fromStdString(document.bytes);
+    Feedback::MessageCenter centre(std::shared_ptr<Feedback::RequestSender>{}, Feedback::MessageCenterLaunchParams{});
+    const long long before = statusKib("self", "VmRSS:");
+    resetPeak("self");
+    const double start = ownCpuSeconds();
+    std::string outcome;
+    if (messages) {
+        Feedback::MessageCenterLaunchParams launch;
+        launch.platform = QStringLiteral("linux-64");
+        const auto read = centre.extractMessages({bytes, launch, QDateTime::currentDateTime()});
+        outcome = std::to_string(read.size()) + " messages";
+    } else {
+        SoftwareUpdate::AppcastInputs in;
+        in.appVersion = QStringLiteral("2.0");
+        in.buildPlatform = in.runPlatform = QStringLiteral("linux-64");
+        in.feedUrl = QStringLiteral("https://example.test/appcast.xml");
+        for (const bool beta : {false, true}) {
+            in.beta = beta;
+            SoftwareUpdate::Patch patch;
+            QString error;
+            const bool taken = SoftwareUpdate::selectPatch(bytes, in, patch, error);
+            outcome = taken ? "taken" : error.isEmpty() ? "none" : error.toStdString();
+        }
+    }
+    const double cpu = ownCpuSeconds() - start;
+    std::printf("%.0f %lld %s\n", cpu * 1000, statusKib("self", "VmHWM:") - before, outcome.c_str());
+    return 0;
+}
+
+int readers(std::vector<std::size_t> sizes, const char* self) {
+    if (sizes.empty()) sizes = {64 * 1024, 512 * 1024, velmora::feedDocumentMaxBytes};
+    const auto table = rows();
+    std::printf("%-28s %-58s %8s %-9s %8s %8s  %s\n", "family", "row", "bytes", "reader", "cpu ms", "peak MB",
+                "outcome");
+    double worstCpu = 0;
+    double worstMemory = 0;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        for (const std::size_t size : sizes) {
+            for (const char* reader : {"messages", "appcast"}) {
+                QProcess child;
+                child.start(QString::fromLocal8Bit(self), {QStringLiteral("measure"), QString::number(row),
+                                                           QString::number(size), QString::fromLatin1(reader)});
+                if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                    const QByteArray why = child.exitStatus() == QProcess::CrashExit
+                                               ? "ended by a signal (SIGXCPU at " + QByteArray::number(cpuLimitSeconds) +
+                                                     " s of processor time, or out of memory at 6 GiB)"
+                                               : child.readAllStandardError().right(300);
+                    std::printf("%-28s %-58.58s %8zu %-9s failed: %s\n", table[row].family.c_str(),
+                                table[row].what.c_str(), size, reader, why.constData());
+                    std::fflush(stdout);
+                    continue;
+                }
+                // The last line is the measure's; the readers' log lines may come before it.
+                const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+                const double cpu = fields.value(0).toDouble();
+                const double memory = fields.value(1).toDouble() / 1024;
+                worstCpu = std::max(worstCpu, cpu);
+                worstMemory = std::max(worstMemory, memory);
+                std::printf("%-28s %-58.58s %8zu %-9s %8.0f %8.1f  %s\n", table[row].family.c_str(),
+                            table[row].what.c_str(), size, reader, cpu, memory, fields.mid(2).join(' ').constData());
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf("worst: %.0f ms of processor time, %.1f MB of memory above the start\n", worstCpu, worstMemory);
+    return 0;
+}
+
+// --- The real program ---
+
+QString waitForLog(const app_test::ApplicationHome& home, QProcess& program, const QStringList& any, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        const QString logs = home.logs();
+        for (const QString& line : any)
+            if (logs.contains(line)) return line;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+int program(const QString& filter) {
+    const auto table = rows();
+    std::printf("%-28s %-58s %-9s %8s %8s  %s\n", "family", "row", "feed", "cpu ms", "peak MB", "outcome");
+    double worstCpu = 0;
+    double worstMemory = 0;
+    for (const auto& row : table) {
+        if (!filter.isEmpty() && !QString::fromStdString(row.family + " " + row.what).contains(filter)) continue;
+        app_test::ApplicationHome home;
+        velmora::test::NginxServer nginx;
+        const QString root = QString::fromStdString(nginx.root().string());
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+        for (const auto& [name, frame] : {std::pair{"messages.xml", &messageFrame}, std::pair{"appcast.xml", &appcastFrame}}) {
+            QFile file(root + u'/' + QString::fromLatin1(name));
+            if (!file.open(QIODevice::WriteOnly)) return 1;
+            file.write(QByteArray::fromStdString(row.make(*frame, velmora::feedDocumentMaxBytes).bytes));
+        }
+        home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        home.setSetting(QStringLiteral("Settings/betaAccessEnabled"), true);
+        QProcess app;
+        app.setProcessEnvironment(home.environment());
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
+                                             QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
+        if (!app.waitForStarted()) return 1;
+        const std::string pid = std::to_string(app.processId());
+        // The update check comes 10 s after the start, the first fetch of messages 30 s after it.
+        struct Fetch {
+            const char* feed;
+            int before;  // ms after the start: the program idles
+            QStringList ends;
+        };
+        const Fetch fetches[] = {
+            {"appcast", 8000, {QStringLiteral("no update available"), QStringLiteral("update to "),
+                               QStringLiteral("description: can't read xml data"),
+                               QStringLiteral("description: invalid xml data")}},
+            {"messages", 28000, {QStringLiteral("extracted ")}},
+        };
+        QElapsedTimer started;
+        started.start();
+        for (const Fetch& fetch : fetches) {
+            QThread::msleep(std::max<qint64>(0, fetch.before - started.elapsed()));
+            // The program's idle: what it holds and spends over a second before the fetch.
+            const double idleStart = cpuSeconds(pid);
+            QThread::msleep(1000);
+            const double idleRate = cpuSeconds(pid) - idleStart;
+            const long long held = statusKib(pid, "VmRSS:");
+            resetPeak(pid);
+            const double start = cpuSeconds(pid);
+            QElapsedTimer since;
+            since.start();
+            const QString end = waitForLog(home, app, fetch.ends, 120000);
+            QThread::msleep(200);  // the last log line may come a little before the reading's end
+            const double seconds = double(since.elapsed()) / 1000;
+            const double cpu = std::max(0.0, cpuSeconds(pid) - start - idleRate * seconds) * 1000;
+            const double memory = double(statusKib(pid, "VmHWM:") - held) / 1024;
+            const bool running = app.state() == QProcess::Running;
+            worstCpu = std::max(worstCpu, cpu);
+            worstMemory = std::max(worstMemory, memory);
+            std::printf("%-28s %-58.58s %-9s %8.0f %8.1f  %s\n", row.family.c_str(), row.what.c_str(), fetch.feed, cpu,
+                        memory, running ? (end.isEmpty() ? "no outcome in time" : end.toUtf8().constData())
+                                        : "THE PROGRAM ENDED");
+            std::fflush(stdout);
+            if (!running) break;
+        }
+        home.endReportedProcesses();
+        app.kill();
+        app.waitForFinished();
+    }
+    std::printf("worst: %.0f ms of processor time, %.1f MB of memory above the program's idle\n", worstCpu, worstMemory);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "measure" && argc == 5) return measure(std::stoul(argv[2]), std::stoul(argv[3]), argv[4]);
+    if (mode == "readers") {
+        std::vector<std::size_t> sizes;
+        for (int i = 2; i < argc; ++i) sizes.push_back(std::stoul(argv[i]));
+        return readers(sizes, argv[0]);
+    }
+    if (mode == "program") return program(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER]\n");
+    return 2;
+}
