@@ -2,6 +2,7 @@
 // and the Window menu acting on the window's visibility.
 import QtQuick
 import QtQuick.Controls as C
+import QtQuick.Templates as T
 import QtQuick.Window as W
 import velmora.gui 1.0 as Gui
 
@@ -32,6 +33,49 @@ Gui.Window {
         bottomPadding: 0
         spacing: 0
         background: null
+
+        // The Escape of each entry's menu (below), one for each entry placed in the bar; those of
+        // entries taken out of the bar go.
+        property var __escapes: []
+        onCountChanged: {
+            const kept = []
+            for (const escape of __escapes) {
+                if (escape.entry)
+                    kept.push(escape)
+                else
+                    escape.destroy()
+            }
+            for (let i = 0; i < count; ++i) {
+                const entry = itemAt(i)
+                if (entry && entry.menu && !kept.some(escape => escape.entry === entry))
+                    kept.push(menuEscape.createObject(entry.menu, { entry: entry }))
+            }
+            __escapes = kept
+        }
+    }
+
+    // Escape in an open menu of the bar closes it as a click on its title does, then takes the
+    // focus out of the bar as the bar's own Escape does. Left to the bar (its title holds the focus
+    // while its menu is open) or to the menu while the pointer rests on the title, Escape hides the
+    // menu but leaves the bar (Qt Quick Controls 6.4) in its open state, where a title the pointer
+    // reaches opens its menu and a click on the title toggles it: the first click after Escape then
+    // closes the menu the pointer opened, or opens nothing. The shortcut is the menu's own: an open
+    // menu blocks the shortcuts outside it.
+    Component {
+        id: menuEscape
+        Shortcut {
+            property T.MenuBarItem entry: null
+            sequences: [StandardKey.Cancel]
+            enabled: !!entry && entry.highlighted && !!entry.menu && entry.menu.visible
+            onActivated: {
+                const menu = entry.menu
+                entry.triggered()
+                // A menu opened other than from the bar: the bar took the first click as opening it.
+                if (menu.visible)
+                    entry.triggered()
+                menuBarItem.focus = false
+            }
+        }
     }
 
     Item {
