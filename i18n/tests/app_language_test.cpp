@@ -3,14 +3,11 @@
 // chosen language's catalogues, none is left in English, the choice is stored as "locale", and
 // English comes back with its own choice.
 #include "catalogue_reader.h"
+#include "application_home.h"
 #include "child_process.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,34 +27,9 @@ QHash<QString, QString> wordsOf(const QString& language) {
     return words;
 }
 
-class AppLanguageTest : public ::testing::Test {
+class AppLanguageTest : public i18n_test::ApplicationHome {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        const QString root = home_.path();
-        for (const char* folder : {"config", "data", "cache", "runtime"})
-            ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
-        QFile::setPermissions(root + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("HOME"), root);
-        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        environment_.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        environment_.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
-        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(WINDOW_TEXT_PROBE));
-        // In an address-sanitizer build the probe is loaded ahead of the sanitizer's runtime.
-        environment_.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
-        environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        // The agreement was accepted on an earlier start: the main window comes at once.
-        settings().setValue(QStringLiteral("Agreement/eula_v1"), true);
-    }
-
-    QSettings settings() const {
-        return QSettings(home_.path() + QStringLiteral("/config/zelto.app/Zelto Image Compressor.conf"),
-                         QSettings::IniFormat);
-    }
+    QString probe() const override { return QStringLiteral(WINDOW_TEXT_PROBE); }
 
     // The texts of the application's windows once the main window has shown.
     QStringList windowTexts(const QString& language) {
@@ -71,9 +43,6 @@ protected:
             if (line.startsWith(QLatin1String("probe: text "))) texts << line.mid(12);
         return texts;
     }
-
-    QTemporaryDir home_;
-    QProcessEnvironment environment_;
 };
 
 TEST_F(AppLanguageTest, LocaleOptionPicksTheCataloguesAndEnglishComesBack) {

@@ -4,13 +4,10 @@
 // the advance of every text its entries show. Each menu is as wide as its widest entry's text plus
 // shortcut, or takes its maximum of 400 pixels; below that maximum no entry is elided and a
 // shortcut is drawn apart from its text.
+#include "application_home.h"
 #include "child_process.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -41,30 +38,9 @@ struct Menu {
     QList<Entry> entries;
 };
 
-class MenuWidthTest : public ::testing::Test {
+class MenuWidthTest : public i18n_test::ApplicationHome {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        const QString root = home_.path();
-        for (const char* folder : {"config", "data", "cache", "runtime"})
-            ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(folder)));
-        QFile::setPermissions(root + QStringLiteral("/runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment_ = QProcessEnvironment::systemEnvironment();
-        environment_.insert(QStringLiteral("HOME"), root);
-        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
-        environment_.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
-        environment_.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
-        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
-        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(MENU_WIDTH_PROBE));
-        // In an address-sanitizer build the probe is loaded ahead of the sanitizer's runtime.
-        environment_.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
-        environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        // The agreement was accepted on an earlier start: the main window comes at once.
-        QSettings(root + QStringLiteral("/config/zelto.app/Zelto Image Compressor.conf"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Agreement/eula_v1"), true);
-    }
+    QString probe() const override { return QStringLiteral(MENU_WIDTH_PROBE); }
 
     // The menus as the probe measured them in the application started in `language`.
     QList<Menu> menusIn(const QString& language) {
@@ -87,9 +63,6 @@ protected:
         }
         return menus;
     }
-
-    QTemporaryDir home_;
-    QProcessEnvironment environment_;
 };
 
 TEST_F(MenuWidthTest, EveryMenuInEveryLanguageShowsItsEntriesWhole) {
@@ -116,9 +89,10 @@ TEST_F(MenuWidthTest, EveryMenuInEveryLanguageShowsItsEntriesWhole) {
                 for (const Entry& entry : menu.entries) {
                     EXPECT_FALSE(entry.elided) << "\"" << entry.text.toStdString() << "\" is cut in a menu "
                                                << menu.width << " pixels wide";
-                    if (entry.gap >= 0)
+                    if (entry.gap >= 0) {
                         EXPECT_GE(entry.gap, 4) << "\"" << entry.text.toStdString() << "\": the shortcut is drawn "
                                                 << entry.gap << " pixels after the text";
+                    }
                 }
             }
         }
