@@ -6,7 +6,8 @@
 # and the application's peak resident memory (VmHWM of /proc/<pid>/status).
 #
 # Usage: paste-memory.sh <application binary> [COUNT]   (COUNT defaults to 200)
-# With MAX_RSS_MIB=<n> set, the run fails when the peak passes n MiB.
+# With MAX_RSS_MIB=<n> set, the run fails when the peak passes n MiB. With PROGRESSIVE=1 the photos
+# are made progressive (jpegtran -progressive) before they are copied.
 set -u
 app=$1
 count=${2:-200}
@@ -18,6 +19,7 @@ fail() {
 
 source "$(dirname "$0")/../qml/tests/e2e/session.sh"
 session_require Xvfb xdotool xclip ffmpeg
+[ "${PROGRESSIVE:-}" = 1 ] && session_require jpegtran
 
 # The inputs: a few distinct photos made by an independent tool, each copied under many names
 # with a different tail after the picture data (ignored by decoders), so no two files are alike.
@@ -26,6 +28,12 @@ mkdir -p "$inputs"
 distinct=4
 ffmpeg -v error -f lavfi -i "testsrc2=size=3000x2000:rate=1" -vf "noise=alls=14:allf=t" \
     -frames:v "$distinct" -q:v 3 "$work/source_%d.jpg" || fail "ffmpeg"
+if [ "${PROGRESSIVE:-}" = 1 ]; then
+    for i in $(seq 1 "$distinct"); do
+        jpegtran -progressive -outfile "$work/progressive.jpg" "$work/source_$i.jpg" || fail "jpegtran"
+        mv "$work/progressive.jpg" "$work/source_$i.jpg"
+    done
+fi
 for i in $(seq 1 "$count"); do
     source="$work/source_$(( (i - 1) % distinct + 1 )).jpg"
     name=$(printf 'photo %04d.jpg' "$i")
