@@ -225,10 +225,13 @@ TEST(JpegCodec, ScanWorkIsBoundedAsTheLibraryReadsTheScans) {
     EXPECT_GE(bound.past.scans, bound.copies + 2);
     EXPECT_EQ(bound.within.damaged, bound.past.damaged);
     const std::string size = std::string("64 x 64 x ") + (layout.colour ? "3" : "1");
-    EXPECT_EQ(decodeOutcome(layout.small(bound.copies)), bound.within.damaged ? "library error" : size)
-        << bound.copies << " scans added, " << bound.within.framePasses << " frame passes";
-    EXPECT_EQ(decodeOutcome(layout.small(bound.copies + 1)), bound.past.damaged ? "library error" : refused)
-        << bound.past.framePasses << " frame passes";
+    {
+      const test::CpuTimeBound cpu(5);
+      EXPECT_EQ(decodeOutcome(layout.small(bound.copies)), bound.within.damaged ? "library error" : size)
+          << bound.copies << " scans added, " << bound.within.framePasses << " frame passes";
+      EXPECT_EQ(decodeOutcome(layout.small(bound.copies + 1)), bound.past.damaged ? "library error" : refused)
+          << bound.past.framePasses << " frame passes";
+    }
     EXPECT_EXIT(decodeWithinCpuBound(layout.large, bound.past.damaged ? "library error" : refused),
                 ::testing::ExitedWithCode(0), "");
   }
