@@ -38,7 +38,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 using ViewModel::MediaItem;
