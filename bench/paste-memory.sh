@@ -2,11 +2,14 @@
 # Memory and time of a big batch in the running application: COUNT camera-sized photos
 # (3000 x 2000, 6 MP, with sensor-like noise) are put on the clipboard as a URI list, pasted into
 # the main window under Xvfb, and compressed with the default toolbar (same format, Auto). The
-# run ends when every output is in the output folder; it prints the total time, the time per file
-# and the application's peak resident memory (VmHWM of /proc/<pid>/status).
+# run ends when every output is in the output folder; it prints the total time, the time per file,
+# the processor time the application spent on the batch (user and system, which a busy machine
+# changes far less than the time) and the application's peak resident memory (VmHWM of
+# /proc/<pid>/status).
 #
 # Usage: paste-memory.sh <application binary> [COUNT]   (COUNT defaults to 200)
-# With MAX_RSS_MIB=<n> set, the run fails when the peak passes n MiB.
+# With MAX_RSS_MIB=<n> set, the run fails when the peak passes n MiB. With PROGRESSIVE=1 the photos
+# are made progressive (jpegtran -progressive) before they are copied.
 set -u
 app=$1
 count=${2:-200}
@@ -18,6 +21,7 @@ fail() {
 
 source "$(dirname "$0")/../qml/tests/e2e/session.sh"
 session_require Xvfb xdotool xclip ffmpeg
+[ "${PROGRESSIVE:-}" = 1 ] && session_require jpegtran
 
 # The inputs: a few distinct photos made by an independent tool, each copied under many names
 # with a different tail after the picture data (ignored by decoders), so no two files are alike.
@@ -26,6 +30,12 @@ mkdir -p "$inputs"
 distinct=4
 ffmpeg -v error -f lavfi -i "testsrc2=size=3000x2000:rate=1" -vf "noise=alls=14:allf=t" \
     -frames:v "$distinct" -q:v 3 "$work/source_%d.jpg" || fail "ffmpeg"
+if [ "${PROGRESSIVE:-}" = 1 ]; then
+    for i in $(seq 1 "$distinct"); do
+        jpegtran -progressive -outfile "$work/progressive.jpg" "$work/source_$i.jpg" || fail "jpegtran"
+        mv "$work/progressive.jpg" "$work/source_$i.jpg"
+    done
+fi
 for i in $(seq 1 "$count"); do
     source="$work/source_$(( (i - 1) % distinct + 1 )).jpg"
     name=$(printf 'photo %04d.jpg' "$i")
@@ -37,7 +47,9 @@ session_start_app 30
 session_clipboard_files "$inputs"/*
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
+cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$app_pid/stat"; }
 idle_kib=$(peak_kib)
+cpu_start=$(cpu_s)
 
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 start=$(date +%s.%N)
@@ -59,14 +71,16 @@ while :; do
 done
 finish=$(date +%s.%N)
 peak=$(peak_kib)
+cpu_end=$(cpu_s)
 
 input_mib=$(du -sm "$inputs" | cut -f1)
 output_mib=$(du -sm "$output" | cut -f1)
 awk -v n="$count" -v s="$start" -v f="$finish" -v peak="$peak" -v idle="$idle_kib" -v in_mib="$input_mib" \
-    -v out_mib="$output_mib" 'BEGIN {
+    -v out_mib="$output_mib" -v cpu="$(awk -v a="$cpu_end" -v b="$cpu_start" 'BEGIN { print a - b }')" 'BEGIN {
         t = f - s
         printf "files %d (%d MiB in, %d MiB out)\n", n, in_mib, out_mib
         printf "total time %.1f s, %.0f ms per file\n", t, 1000 * t / n
+        printf "processor time %.1f s, %.0f ms per file\n", cpu, 1000 * cpu / n
         printf "peak resident memory %.0f MiB (before pasting %.0f MiB)\n", peak / 1024, idle / 1024
     }'
 session_quit_app 60

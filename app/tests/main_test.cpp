@@ -1,9 +1,10 @@
 // The main view model headless: folders, drops, the clipboard, counters, deleting items with
-// their outputs without ever touching a file an item did not write, and added files that no
-// reader should decode or that declare more than the memory budget holds.
+// their outputs without ever touching a file an item did not write, added files that declare more
+// than the memory budget holds, and added JPEGs whose scans would hold the decoder.
 #include "resource_limits.h"
 #include "fixtures.h"
 #include "jpeg_files.h"
+#include "velmora/image/JpegDecoder.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Main.h"
@@ -37,7 +38,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 using ViewModel::MediaItem;
@@ -292,44 +292,54 @@ TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {
     ASSERT_TRUE(waitAll());
 }
 
-// A JPEG of more scans than a decoder is given, added as a user adds files, fails as a file that
-// cannot be read, whatever its name says, before the image reader decodes any scan: it would go
-// over the whole picture for each, minutes for these files. Each addition runs under a bound of a
-// few seconds of CPU time, beyond which the test ends. An ordinary progressive JPEG is compressed.
-TEST_F(MainTest, JpegOfTooManyScansCannotBeRead) {
-    const std::string& large = velmora::test::largeProgressiveGrey();
-    const QImage photo = app_test::photo(320, 240).convertToFormat(QImage::Format_RGB888);
-    const std::string progressive = velmora::test::cjpeg(
-        "-progressive", photo.width(), photo.height(), 3,
-        [&photo](int line, std::string& samples) { std::memcpy(samples.data(), photo.constScanLine(line), samples.size()); });
-    ASSERT_FALSE(large.empty() || progressive.empty()) << "cjpeg (libjpeg-turbo-progs) is needed";
-    const std::string repeatedScan = velmora::test::withLastScanRepeated(large, 2000);
-    const struct {
-        const char* name;
-        std::string bytes;
-        MediaItem::State state;
-        MediaItem::Error error;
-    } rows[] = {
-        {"scan headers.jpg", velmora::test::withEmptyScans(large, 5000), MediaItem::ErrorState,
-         MediaItem::InvalidFormatError},
-        {"repeated scan.jpg", repeatedScan, MediaItem::ErrorState, MediaItem::InvalidFormatError},
-        {"repeated scan.png", repeatedScan, MediaItem::ErrorState, MediaItem::InvalidFormatError},
-        {"progressive.jpg", progressive, MediaItem::DoneState, MediaItem::NoError},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QString path = app_test::writeBytes(input_.path(), QString::fromLatin1(row.name),
-                                                  QByteArray::fromStdString(row.bytes));
+// An added JPEG is decoded under a bound on the work of its scans, as libjpeg reads them. For every
+// layout of added scans (hidden behind a marker in entropy-coded data, or in plain sight), libjpeg's
+// own reading tells what to expect: the file whose scans it reads up to kMaxFramePasses times the
+// frame's blocks is compressed (damaged scan data filled in, as the image reader does); with a scan
+// more it fails as a file that cannot be read, whatever its name says; so does a large frame behind
+// thousands of such scans (minutes of an unbounded decoder), within a CPU bound of a few seconds.
+// Ordinary progressive JPEGs of the command-line tools are compressed.
+TEST_F(MainTest, JpegScanWorkIsBoundedByTheDecoder) {
+    const auto& layouts = velmora::test::scanLayouts();
+    ASSERT_EQ(layouts.size(), 9u) << "cjpeg (libjpeg-turbo-progs) is needed";
+    QStringList compressed;
+    const auto add = [&](const QString& name, const std::string& bytes, bool readable) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = app_test::writeBytes(input_.path(), name, QByteArray::fromStdString(bytes));
         ASSERT_FALSE(path.isEmpty());
         const velmora::test::CpuTimeBound cpu(5);
         EXPECT_TRUE(main_->addItems({path}, QStringLiteral("ctrlo")));
         MediaItem* item = items().first();
         ASSERT_EQ(item->inputPath(), path);
         ASSERT_TRUE(app_test::waitFinished(*item));
-        EXPECT_EQ(item->state(), row.state);
-        EXPECT_EQ(item->error(), row.error);
+        if (readable) {
+            // Compressed; a small picture of noise may come out larger, which is shown as a warning.
+            EXPECT_TRUE(item->state() == MediaItem::DoneState || item->state() == MediaItem::WarningState)
+                << item->state();
+            EXPECT_NE(item->error(), MediaItem::InvalidFormatError);
+            compressed << name;
+        } else {
+            EXPECT_EQ(item->state(), MediaItem::ErrorState);
+            EXPECT_EQ(item->error(), MediaItem::InvalidFormatError);
+        }
+    };
+    int index = 0;
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const velmora::test::LayoutAtBound bound = velmora::test::atBound(layout, velmora::image::jpeg::kMaxFramePasses);
+        ASSERT_TRUE(bound.past.decoded);
+        const QString name = QStringLiteral("layout %1").arg(++index);
+        add(name + QStringLiteral(" within.jpg"), layout.small(bound.copies), true);
+        add(name + QStringLiteral(" past.jpg"), layout.small(bound.copies + 1), false);
+        add(name + QStringLiteral(" large.jpg"), layout.large, false);
     }
-    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("progressive.jpg")});
+    add(QStringLiteral("hidden scans.png"), layouts.front().large, false);
+    for (const auto& file : velmora::test::ordinaryProgressiveJpegs()) {
+        ASSERT_FALSE(file.bytes.empty()) << file.name << ": cjpeg and jpegtran (libjpeg-turbo-progs) are needed";
+        add(QString::fromStdString(file.name) + QStringLiteral(".jpg"), file.bytes, true);
+    }
+    compressed.sort();
+    EXPECT_EQ(outputFiles(), compressed);
 }
 
 namespace {

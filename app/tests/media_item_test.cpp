@@ -1,8 +1,10 @@
 // The per-file item end to end through the real compression service: every kind of input against
 // the toolbar's formats and optimisation modes, with each written output decoded by an
-// independent tool; the pixel layouts handed to the engine; the engine settings; unique outputs;
-// the start queue and its memory budget; the drawing of SVG inputs.
+// independent tool; added JPEGs read as the image reader reads them; the pixel layouts handed to
+// the engine; the engine settings; unique outputs; the start queue and its memory budget; the
+// drawing of SVG inputs.
 #include "fixtures.h"
+#include "jpeg_files.h"
 #include "resource_limits.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
@@ -14,14 +16,18 @@
 #include "base/ImageProvider.h"
 #include "gui/ListModelWithIndex.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <vector>
@@ -664,6 +670,85 @@ TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadWithinTheBudget) {
         EXPECT_EQ(item->error(), state == MediaItem::DoneState ? MediaItem::NoError : MediaItem::InvalidFormatError);
     }
     EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("large.jpg")});
+}
+
+// `jpeg` with an Exif segment giving `orientation` right after its start marker, as cameras write it.
+QByteArray withOrientation(const QByteArray& jpeg, int orientation) {
+    QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+    exif += QByteArray(1, '\0') + QByteArray(1, static_cast<char>(orientation)) + QByteArray(6, '\0');
+    const int length = static_cast<int>(exif.size()) + 2;
+    return jpeg.left(2) + QByteArray("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) +
+           exif + jpeg.mid(2);
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// An added JPEG is read by the engine's JPEG reader (which bounds the work of its scans) into the
+// picture the image reader would give: the engine image and the thumbnail made from it hold the
+// same bytes as those made from the image reader's picture, with the orientation stored in the file
+// applied (all eight), for grey, CMYK (with and without the Adobe marker: the image reader takes the
+// inks as inverted either way), progressive and arithmetic-coded files and a file cut short (the
+// rest filled in); a frame past the reader's allocation limit gives neither.
+TEST(MediaItemPixels, AddedJpegsAreReadAsTheImageReaderReadsThem) {
+    QTemporaryDir dir;
+    const QImage colour = app_test::photo(40, 24);
+    const QByteArray baseline = encoded(colour, "jpeg");
+    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    const auto fromCjpeg = [&colour](const char* options) {
+        return QByteArray::fromStdString(
+            velmora::test::cjpeg(options, colour.width(), colour.height(), 3, [&colour](int line, std::string& samples) {
+                std::memcpy(samples.data(), colour.constScanLine(line), samples.size());
+            }));
+    };
+    std::vector<std::pair<std::string, QByteArray>> rows;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        rows.emplace_back("orientation " + std::to_string(orientation), withOrientation(baseline, orientation));
+    rows.emplace_back("grey", encoded(grey, "jpeg"));
+    rows.emplace_back("grey, orientation 5", withOrientation(encoded(grey, "jpeg"), 5));
+    rows.emplace_back("CMYK with an Adobe marker", QByteArray::fromStdString(velmora::test::cmykJpeg(40, 24, true)));
+    rows.emplace_back("CMYK without one, orientation 8",
+                      withOrientation(QByteArray::fromStdString(velmora::test::cmykJpeg(40, 24, false)), 8));
+    rows.emplace_back("progressive", fromCjpeg("-progressive"));
+    rows.emplace_back("arithmetic, progressive", fromCjpeg("-arithmetic -progressive"));
+    rows.emplace_back("cut short", baseline.left(baseline.size() * 2 / 3));
+    rows.emplace_back("a frame past the allocation limit",
+                      QByteArray::fromStdString(velmora::test::withFrameSize(baseline.toStdString(), 40000, 40000)));
+    const auto sameBytes = [](const velmora::image::Image& a, const velmora::image::Image& b) {
+        return a.width() == b.width() && a.height() == b.height() && a.stride() == b.stride() &&
+               a.channelsNumber() == b.channelsNumber() &&
+               std::memcmp(a.dataPtr(), b.dataPtr(), static_cast<size_t>(a.stride()) * static_cast<size_t>(a.height())) == 0;
+    };
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(bytes.size(), 100) << "cjpeg (libjpeg-turbo-progs) is needed";
+        const QString path = app_test::writeBytes(dir.path(), QStringLiteral("added.jpg"), bytes);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage expected = reader.read();
+        QImage thumbnail;
+        velmora::image::Image engineImage;
+        MediaItem::createImages(path, ViewModel::Jpeg, ViewModel::Jpeg, thumbnail, engineImage, boost::none);
+        ASSERT_EQ(engineImage.dataPtr() == nullptr, expected.isNull());
+        if (expected.isNull()) {
+            EXPECT_TRUE(thumbnail.isNull());
+            continue;
+        }
+        EXPECT_TRUE(sameBytes(engineImage, MediaItem::asSdkImage(expected, ViewModel::Jpeg, boost::none)))
+            << engineImage.width() << " x " << engineImage.height() << " x " << engineImage.channelsNumber();
+        EXPECT_EQ(thumbnail, MediaItem::thumbnailOf(expected));
+    }
+    // The fixture's orientation is the image reader's too: it turns the picture.
+    QImageReader turning(app_test::writeBytes(dir.path(), QStringLiteral("turned.jpg"), withOrientation(baseline, 6)));
+    turning.setAutoTransform(true);
+    EXPECT_EQ(turning.read().size(), QSize(24, 40));
 }
 
 TEST_F(MediaItemTest, HeicInputIsAdaptedToTheOutputFormat) {

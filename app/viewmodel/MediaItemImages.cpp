@@ -5,11 +5,13 @@
 #include "app/viewmodel/Settings.h"
 #include "app/viewmodel/SvgDrawing.h"
 #include "velmora/image/HeifCodec.h"
-#include "velmora/image/JpegScans.h"
+#include "velmora/image/JpegDecoder.h"
 #include "velmora/util/Filesystem.h"
 
 #include <QFile>
+#include <QImageIOHandler>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -106,24 +108,58 @@ QImage decodeHeif(const QString& path, velmora::image::Image& decoded) {
     return QImage(decoded.dataPtr(), decoded.width(), decoded.height(), decoded.stride(), format);
 }
 
-// Whether the file holds a JPEG, whatever its name says, of more scans than a decoder is given: the
-// image reader would decode every one of them over the whole picture. Read no further than the
-// count needs.
-bool jpegWithTooManyScans(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    velmora::image::jpeg::MarkerReader reader;
-    while (!reader.finished()) {
-        const QByteArray chunk = file.read(1 << 16);
-        if (chunk.isEmpty()) break;
-        reader.read(reinterpret_cast<const unsigned char*>(chunk.constData()), static_cast<std::size_t>(chunk.size()));
+// A JPEG file, as the image reader would read it, by the engine's JPEG reader, which bounds the work
+// of the file's scans where the image reader offers no way to: the same pixels in the same format
+// (8-bit grey, or 32-bit RGB; CMYK converted as the image reader converts it, its inks taken as
+// inverted), within the reader's allocation limit, turned by the orientation the reader found in
+// the file. Damaged scan data is filled in, as the image reader does. Throws when the file cannot be
+// read, also past the bound on the scans' work.
+QImage readJpeg(const QString& path, QImageIOHandler::Transformations orientation) {
+    const auto file = velmora::zv_fopen(path.toStdString(), "rb");
+    if (!file) return {};
+    velmora::image::jpeg::Decoder decoder(file.get());
+    decoder.readHeader();
+    const bool cmyk = decoder.cmyk() && decoder.components() == 4;
+    if (decoder.components() != 1 && decoder.components() != 3 && !cmyk) return {};
+    decoder.setLayout(velmora::image::jpeg::Decoder::Layout::Rgb32);
+    QImage image;
+    const QImage::Format format = decoder.components() == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    if (!QImageIOHandler::allocateImage(QSize(decoder.width(), decoder.height()), format, &image)) return {};
+    std::vector<unsigned char> inks(cmyk ? decoder.rowBytes() : 0);
+    decoder.start();
+    for (int y = 0; !decoder.done(); ++y) {
+        if (!cmyk) {
+            decoder.readRow(image.scanLine(y));
+            continue;
+        }
+        decoder.readRow(inks.data());
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (const unsigned char* in = inks.data(); in < inks.data() + inks.size(); in += 4) {
+            const int k = in[3];
+            *out++ = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+        }
     }
-    return reader.tooManyScans();
+    decoder.finish();
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return image.transformed(QTransform().rotate(270));
+    image = std::move(image).mirrored(orientation & QImageIOHandler::TransformationMirror,
+                                      orientation & QImageIOHandler::TransformationFlip);
+    if (orientation & QImageIOHandler::TransformationRotate90) return image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// The picture of an added file that is not HEIC: a JPEG by the engine's JPEG reader, anything else
+// by the image reader. The reader picks the format by the content when the name does not fit it.
+QImage readImage(QImageReader& reader) {
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "jpg") return reader.read();
+    return readJpeg(reader.fileName(), reader.autoTransform() ? reader.transformation()
+                                                              : QImageIOHandler::TransformationNone);
 }
 
 // Every other input, by the reader its content calls for: an SVG document is drawn strip by strip
-// within the drawing time, the rest read whole by the image reader with the orientation stored in
-// the file applied.
+// within the drawing time, a JPEG read by the engine's JPEG reader, the rest read whole by the image
+// reader, with the orientation stored in the file applied.
 QImage readPicture(const QString& path, const std::function<bool()>& stop) {
     const QByteArray format = QImageReader::imageFormat(path);
     if (format == "svg" || format == "svgz") {
@@ -133,7 +169,7 @@ QImage readPicture(const QString& path, const std::function<bool()>& stop) {
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    return reader.read();
+    return readImage(reader);
 }
 
 }  // namespace
@@ -169,7 +205,7 @@ void MediaItem::createImages(const QString& path, const FileFormat& inputFormat,
         QImage decoded;
         if (inputFormat == Heic)
             decoded = decodeHeif(path, heif);
-        else if (!jpegWithTooManyScans(path))
+        else
             decoded = readPicture(path, limits.stop);
         // A reader that made more pixels than the file declared would take more than was counted.
         if (decoded.isNull() || qint64(decoded.width()) * decoded.height() > limits.pixels) return;

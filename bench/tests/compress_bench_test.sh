@@ -154,26 +154,35 @@ image_data() {
 grep -q "kept, 45000 x 45000 pixels of 1 component(s) in a progressive JPEG need 4050000000 bytes" "$work"/out7/*.log ||
   fail "frame.pdf: why the image was kept is not logged"
 
-# --- JPEG files of thousands of scans: the decoder would go over the whole 8192 x 8192 frame for
-# each, minutes for both. The PDF ends "ok" with its image kept, the JPEG file is refused by the
-# decoder, an ordinary progressive JPEG is compressed; CPU time is cut to bound a run that does not.
+# --- JPEG files of thousands of scans: an unbounded decoder would go over the whole 8192 x 8192
+# frame for each, minutes for every one of them. Two files of scans in plain sight (empty scans
+# behind the last one, the last scan repeated) and two of scans hidden behind a marker in the data
+# of an arithmetic-coded first scan, each a PDF and a JPEG file. The decoder bounds the work of the
+# scans: the PDFs end "ok" with their images kept, the JPEG files with "decode failed"; an ordinary
+# progressive JPEG is compressed. CPU time is cut to bound a run that does not.
 { printf 'P5\n8192 8192\n255\n'; head -c $((8192 * 8192)) /dev/zero | tr '\0' '\200'; } |
   cjpeg -progressive -grayscale > "$work/hostile/large.jpg"
-python3 "$(dirname "$0")/make_pdf_reproducers.py" --scans "$work/hostile/large.jpg" "$work/hostile" ||
-  fail "scan reproducers not made"
+{ printf 'P5\n64 64\n255\n'; head -c $((64 * 64)) /dev/urandom; } |
+  cjpeg -arithmetic -progressive -grayscale -restart 1B > "$work/hostile/arithmetic.jpg"
+python3 "$(dirname "$0")/make_pdf_reproducers.py" --scans "$work/hostile/large.jpg" "$work/hostile/arithmetic.jpg" \
+  "$work/hostile" || fail "scan reproducers not made"
 { printf 'P6\n320 240\n255\n'; head -c $((320 * 240 * 3)) /dev/urandom; } | cjpeg -progressive > "$work/hostile/progressive.jpg"
-( ulimit -t 10; exec "$bench" --out "$work/out8" "$work/hostile/scans.pdf" "$work/hostile/scans.jpg" \
-    "$work/hostile/progressive.jpg" > "$work/stdout" 2> "$work/stderr" )
+( ulimit -t 30; exec "$bench" --out "$work/out8" "$work/hostile/scans.pdf" "$work/hostile/scans.jpg" \
+    "$work/hostile/hidden.pdf" "$work/hostile/hidden.jpg" "$work/hostile/progressive.jpg" > "$work/stdout" 2> "$work/stderr" )
 status=$?
 out_csv=$(grep -v -e '^summary,' -e '^batch,' -e '^file,' "$work/stdout")
-[ "$status" -eq 1 ] || fail "scan reproducers: status $status (1: the JPEG file fails), $(cat "$work/stderr")"
-[ "$(field "$(line_of "$work/hostile/scans.pdf")" 8)" = ok ] || fail "scans.pdf: $out_csv"
-[ "$(field "$(line_of "$work/hostile/scans.jpg")" 8)" = "decode failed" ] || fail "scans.jpg: $out_csv"
+[ "$status" -eq 1 ] || fail "scan reproducers: status $status (1: the JPEG files fail), $(cat "$work/stderr")"
+for name in scans hidden; do
+  [ "$(field "$(line_of "$work/hostile/$name.pdf")" 8)" = ok ] || fail "$name.pdf: $out_csv"
+  [ "$(field "$(line_of "$work/hostile/$name.jpg")" 8)" = "decode failed" ] || fail "$name.jpg: $out_csv"
+  grep -q "$name.jpg: jpeg::Codec::decode: scans read more than 16 times the blocks of the frame" "$work/stderr" ||
+    fail "$name.jpg: $(cat "$work/stderr")"
+  [ "$(image_data "$work/out8/$name.pdf")" = "$(image_data "$work/hostile/$name.pdf")" ] ||
+    fail "$name.pdf: the image was not kept"
+done
 [ "$(field "$(line_of "$work/hostile/progressive.jpg")" 8)" = ok ] || fail "progressive.jpg: $out_csv"
-grep -q "scans.jpg: jpeg::Codec::decode: more than 300 scans" "$work/stderr" || fail "scans.jpg: $(cat "$work/stderr")"
-grep -q "kept, its JPEG has more than 300 scans" "$work"/out8/*.log || fail "scans.pdf: why the image was kept is not logged"
-[ "$(image_data "$work/out8/scans.pdf")" = "$(image_data "$work/hostile/scans.pdf")" ] ||
-  fail "scans.pdf: the image was not kept"
+[ "$(cat "$work"/out8/*.log | grep -c "kept, the scans of its JPEG read more than 16 times the blocks of its frame")" -eq 2 ] ||
+  fail "scans.pdf, hidden.pdf: why the images were kept is not logged"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

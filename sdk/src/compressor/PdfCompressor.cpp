@@ -4,8 +4,8 @@
 // beside the output path that is moved into place, never over another file, when the write
 // succeeded. An image is decoded straight into the picture the encoder reads, and only when the
 // size its dictionary declares, and for a JPEG what its frame header asks of the decoder, is within
-// the decoders' memory limit (and a JPEG has no more scans than any decoder is given). Decoding
-// stops once the picture has its bytes.
+// the decoders' memory limit; a JPEG is decoded by the engine's JPEG reader, which bounds the work
+// of its scans. Decoding stops once the picture has its bytes.
 #include "velmora/compressor/PdfCompressor.h"
 
 #include "OutputFile.h"
@@ -14,11 +14,11 @@
 #include "velmora/core/format.h"
 #include "velmora/image/CodecBase.h"
 #include "velmora/image/JpegCodec.h"
-#include "velmora/image/JpegScans.h"
+#include "velmora/image/JpegDecoder.h"
+#include "velmora/image/JpegMarkers.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
-#include <qpdf/Pl_DCT.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -286,9 +286,8 @@ struct JpegFrame {
 // Stands in front of the JPEG decoder, which holds all of its input and decodes it at the end. It
 // follows the marker segments of the data as they pass, as the decoder will read them: when the
 // header of the first scan has come, the frame is known, and the memory the decoder will need is
-// checked before anything is decoded; the scans are counted as they come. The data goes on to the
-// decoder up to the end-of-image marker, where the decoding starts; the rest of the stream is
-// never decoded.
+// checked before anything is decoded. The data goes on to the decoder up to the end-of-image
+// marker, where the decoding starts; the rest of the stream is never decoded.
 class JpegGate : public Pipeline {
  public:
   enum class Outcome {
@@ -299,7 +298,6 @@ class JpegGate : public Pipeline {
     TooLarge,       // the frame needs more than the limit
     DataTooLarge,   // the data held for the decoder and the picture pass the limit together
     DataTooLong,    // more data than any picture of the frame's size is made of
-    TooManyScans,   // more scans than the decoder is given
   };
 
   // The frame and scan headers are looked for in this many bytes at most; the data of a small
@@ -367,7 +365,6 @@ class JpegGate : public Pipeline {
     }
     // The decoder refuses data that does not open with the start-of-image marker.
     if (reader_.notJpeg()) outcome_ = Outcome::NoFrame;
-    if (reader_.tooManyScans() && open()) outcome_ = Outcome::TooManyScans;
     ended_ = reader_.ended();
     return i;
   }
@@ -407,6 +404,42 @@ class JpegGate : public Pipeline {
 
   image::jpeg::MarkerReader reader_;
   bool sawFrame_ = false;
+};
+
+// The JPEG decoder at the end of the gate: it holds the JPEG data and, at its end, decodes it with
+// the engine's JPEG reader, which ends the decoding once the scans pass its bound on their work,
+// and hands on the library's samples (grey, RGB, or CMYK as stored) row by row. Damaged scan data
+// is filled in as the library does.
+class JpegDecoding : public Pipeline {
+ public:
+  explicit JpegDecoding(Pipeline* next) : Pipeline("JPEG decoder", next) {}
+
+  void write(unsigned char const* data, size_t length) override { data_.insert(data_.end(), data, data + length); }
+
+  void finish() override {
+    image::jpeg::Decoder decoder(data_.data(), data_.size());
+    try {
+      decoder.readHeader();
+      decoder.start();
+      std::vector<unsigned char> row(decoder.rowBytes());
+      while (!decoder.done()) {
+        decoder.readRow(row.data());
+        getNext()->write(row.data(), row.size());
+      }
+      decoder.finish();
+    } catch (const image::jpeg::ScanWorkExceeded&) {
+      scanWorkExceeded_ = true;
+      throw;
+    }
+    getNext()->finish();
+  }
+
+  // Whether the decoding ended at the bound on the scans' work.
+  bool scanWorkExceeded() const { return scanWorkExceeded_; }
+
+ private:
+  std::vector<unsigned char> data_;
+  bool scanWorkExceeded_ = false;
 };
 
 // The names of a stream's filters, as qpdf reads them; none when qpdf would not filter it.
@@ -634,9 +667,18 @@ struct PdfCompressor::Impl {
     return true;
   }
 
-  // What the JPEG's headers decided; false, logged, when the image is kept for them.
-  static bool keepsWithinLimit(const JpegGate& gate, const std::string& id, std::uint64_t limit) {
+  // What the JPEG's headers, and the work of its scans, decided; false, logged, when the image is
+  // kept for them.
+  static bool keepsWithinLimit(const JpegGate& gate, const JpegDecoding& decoder, const std::string& id,
+                               std::uint64_t limit) {
     const JpegFrame& frame = gate.frame();
+    if (decoder.scanWorkExceeded()) {
+      Log2::write_impl(log::warning, kChannel,
+                       aux::format_safe("compressXObject: image %1% kept, the scans of its JPEG read more than %2% "
+                                        "times the blocks of its frame of %3% x %4% pixels",
+                                        id, image::jpeg::kMaxFramePasses, frame.width, frame.height));
+      return false;
+    }
     switch (gate.outcome()) {
       case JpegGate::Outcome::TooLarge:
         // The declared size was within the limit: the frame is what passes it.
@@ -660,12 +702,6 @@ struct PdfCompressor::Impl {
                          aux::format_safe("compressXObject: image %1% kept, its JPEG data passed %2% bytes without an "
                                           "end, more than a frame of %3% x %4% pixels of %5% component(s) is made of",
                                           id, gate.held(), frame.width, frame.height, frame.components));
-        return false;
-      case JpegGate::Outcome::TooManyScans:
-        Log2::write_impl(log::warning, kChannel,
-                         aux::format_safe("compressXObject: image %1% kept, its JPEG has more than %2% scans, each "
-                                          "decoded over the whole frame of %3% x %4% pixels",
-                                          id, image::jpeg::kMaxScans, frame.width, frame.height));
         return false;
       case JpegGate::Outcome::NoFrame:
         Log2::write_impl(log::warning, kChannel,
@@ -724,13 +760,13 @@ struct PdfCompressor::Impl {
           Log2::write_impl(log::warning, kChannel, "compressXObject: image kept, stream not decodable: " + id);
           return;
         }
-        Pl_DCT decoder("JPEG decoder", &sink);
+        JpegDecoding decoder(&sink);
         JpegGate gate(&decoder, *size, limit);
         {
           FrontFilters undo(dictionary, front);
           if (!pipe(object, &gate, piped, filtered)) return;
         }
-        if (!keepsWithinLimit(gate, id, limit)) return;
+        if (!keepsWithinLimit(gate, decoder, id, limit)) return;
         trailing = gate.trailing();
       } else if (!pipe(object, &sink, piped, filtered)) {
         return;

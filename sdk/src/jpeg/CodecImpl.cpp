@@ -1,16 +1,20 @@
-// JPEG codec over libjpeg-turbo's in-memory source and destination managers.
+// JPEG codec over libjpeg-turbo's in-memory source and destination managers, and the row reader of
+// JPEG data built on the same error handling and bound on the work of the scans.
 //
 // libjpeg reports fatal errors through error_exit, which must not return. Unwinding a C++
 // exception through the library's C frames is undefined, so error_exit jumps back to a setjmp
 // point taken just before the library calls, and the exception is thrown from there on the C++
-// side. Only plain C calls run between the jump point and the jump.
+// side. Only plain C calls run between the jump point and the jump. The bound on the scans' work
+// is kept by a progress monitor, which the library calls as it reads the scans: past the bound it
+// ends the decoding through the same error_exit.
 #include "velmora/image/JpegCodec.h"
+#include "velmora/image/JpegDecoder.h"
 
 #include "velmora/core/errors.h"
-#include "velmora/image/JpegScans.h"
 
 #include <boost/exception/errinfo_api_function.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdint>
@@ -33,6 +37,10 @@ class Codec::Impl {
 };
 
 namespace {
+
+// The message of the bound on the scans' work, in the error manager's table of added messages.
+constexpr int kScanWorkMessage = 1000;
+const char* const kAddedMessages[] = {"JPEG scans read more than %d times the blocks of the frame", nullptr};
 
 // Thrown on the C++ side once libjpeg has jumped out of a failing call.
 [[noreturn]] void exitOnErrorFunc() { VELMORA_THROW(errors::error()); }
@@ -66,6 +74,9 @@ void installErrorManager(Info* info, Codec::Impl& impl) {
   info->err = jpeg_std_error(impl.errorManager.get());
   impl.errorManager->error_exit = jumpOnError;
   impl.errorManager->emit_message = emitMessage;
+  impl.errorManager->addon_message_table = kAddedMessages;
+  impl.errorManager->first_addon_message = kScanWorkMessage;
+  impl.errorManager->last_addon_message = kScanWorkMessage;
 }
 
 // Runs plain libjpeg calls with the jump point set; false when the library failed.
@@ -77,6 +88,53 @@ bool guarded(Codec::Impl& impl, Calls&& calls) {
   calls();
   return true;
 }
+
+// The progress monitor that bounds the work of the scans. The library calls it before it reads
+// each row of iMCUs of a scan (and before each output row); it counts the blocks that the scans
+// read, a component's block rows within the frame as the library goes over them, and ends the
+// decoding once they pass kMaxFramePasses times the blocks of the frame. The padding blocks of
+// interleaved scans are left out: they are a few per row. It starts zero-filled, with the
+// decompression object it is allocated with.
+struct ScanWork {
+  jpeg_progress_mgr manager;  // first, so that the library's pointer to it points to the whole
+  int scan;                   // the scan counted so far, and its rows of iMCUs counted
+  JDIMENSION rows;
+  std::uint64_t blocks;
+  std::uint64_t bound;  // set at the first call, when the frame's components are known
+
+  static std::uint64_t blocksOf(const jpeg_component_info& component, JDIMENSION fromRow, JDIMENSION toRow) {
+    const auto blockRow = [&component](JDIMENSION row) {
+      const std::uint64_t line = static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(component.v_samp_factor);
+      return std::min<std::uint64_t>(line, component.height_in_blocks);
+    };
+    return static_cast<std::uint64_t>(component.width_in_blocks) * (blockRow(toRow) - blockRow(fromRow));
+  }
+
+  static void monitor(j_common_ptr common) {
+    if (!common->is_decompressor) return;
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* work = reinterpret_cast<ScanWork*>(info->progress);
+    if (info->input_scan_number <= 0) return;
+    if (work->bound == 0) {
+      std::uint64_t frame = 0;
+      for (int c = 0; c < info->num_components; ++c) frame += blocksOf(info->comp_info[c], 0, info->total_iMCU_rows);
+      work->bound = std::max<std::uint64_t>(frame, 1) * kMaxFramePasses;
+    }
+    if (info->input_scan_number != work->scan) {
+      work->scan = info->input_scan_number;
+      work->rows = 0;
+    }
+    const JDIMENSION row = std::min(info->input_iMCU_row, info->total_iMCU_rows);
+    if (row <= work->rows) return;
+    for (int c = 0; c < info->comps_in_scan; ++c) work->blocks += blocksOf(*info->cur_comp_info[c], work->rows, row);
+    work->rows = row;
+    if (work->blocks > work->bound) {
+      common->err->msg_code = kScanWorkMessage;
+      common->err->msg_parm.i[0] = static_cast<int>(kMaxFramePasses);
+      (*common->err->error_exit)(common);
+    }
+  }
+};
 
 std::shared_ptr<jpeg_compress_struct> createCompress(Codec::Impl& impl) {
   auto* raw = static_cast<jpeg_compress_struct*>(std::calloc(1, sizeof(jpeg_compress_struct)));
@@ -92,18 +150,35 @@ std::shared_ptr<jpeg_compress_struct> createCompress(Codec::Impl& impl) {
   return info;
 }
 
+// A decompression object with the monitor of its scans' work beside it.
+struct Decompress {
+  jpeg_decompress_struct info;
+  ScanWork work;
+};
+
 std::shared_ptr<jpeg_decompress_struct> createDecompress(Codec::Impl& impl) {
-  auto* raw = static_cast<jpeg_decompress_struct*>(std::calloc(1, sizeof(jpeg_decompress_struct)));
+  auto* raw = static_cast<Decompress*>(std::calloc(1, sizeof(Decompress)));
   if (raw == nullptr) throw std::bad_alloc();
-  std::shared_ptr<jpeg_decompress_struct> info(raw, [](jpeg_decompress_struct* p) {
+  std::shared_ptr<jpeg_decompress_struct> info(&raw->info, [raw](jpeg_decompress_struct* p) {
     jpeg_destroy_decompress(p);
-    std::free(p);
+    std::free(raw);
   });
-  installErrorManager(raw, impl);
-  if (!guarded(impl, [raw] { jpeg_CreateDecompress(raw, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct)); })) {
+  installErrorManager(&raw->info, impl);
+  if (!guarded(impl, [raw] { jpeg_CreateDecompress(&raw->info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct)); })) {
     exitOnErrorFunc();
   }
+  raw->work.manager.progress_monitor = ScanWork::monitor;
+  raw->info.progress = &raw->work.manager;
   return info;
+}
+
+// After the library jumped out of a call: the bound on the scans' work, or any other failure.
+[[noreturn]] void failed(const Codec::Impl& impl, const char* reader) {
+  if (impl.errorManager->msg_code == kScanWorkMessage) {
+    throw ScanWorkExceeded(std::string(reader) + ": scans read more than " + std::to_string(kMaxFramePasses) +
+                           " times the blocks of the frame");
+  }
+  exitOnErrorFunc();
 }
 
 // The library allocates the output buffer with malloc; it is ours to free, also after a failure.
@@ -124,10 +199,8 @@ int readHeader(Codec::Impl& impl, jpeg_decompress_struct* info, const std::vecto
   return header;
 }
 
-void startDecompress(Codec::Impl& impl, jpeg_decompress_struct* info) {
-  if (!guarded(impl, [info] { jpeg_start_decompress(info); })) {
-    exitOnErrorFunc();
-  }
+void limitLibraryMemory(jpeg_decompress_struct* info, std::uint64_t bytes) {
+  info->mem->max_memory_to_use = bytes > static_cast<std::uint64_t>(LONG_MAX) ? LONG_MAX : static_cast<long>(bytes);
 }
 
 }  // namespace
@@ -186,10 +259,6 @@ void cmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, std::size_t wid
 }  // namespace
 
 Image Codec::decode(std::vector<unsigned char> bytes) {
-  // The library decodes every scan over the whole picture and has no limit on their number.
-  if (countScans(bytes.data(), bytes.size()) > kMaxScans) {
-    throw std::runtime_error("jpeg::Codec::decode: more than " + std::to_string(kMaxScans) + " scans");
-  }
   auto info = createDecompress(*impl_);
   jpeg_decompress_struct* raw = info.get();
   if (readHeader(*impl_, raw, bytes) != JPEG_HEADER_OK) {
@@ -207,9 +276,10 @@ Image Codec::decode(std::vector<unsigned char> bytes) {
   const int channels = cmyk ? 3 : raw->output_components;
   CodecFactory::checkDecodedSize("jpeg::Codec", raw->output_width, raw->output_height,
                                  static_cast<std::uint64_t>(raw->output_components));
-  const std::uint64_t limit = CodecFactory::decoderMemoryLimit();
-  raw->mem->max_memory_to_use = limit > static_cast<std::uint64_t>(LONG_MAX) ? LONG_MAX : static_cast<long>(limit);
-  startDecompress(*impl_, raw);
+  limitLibraryMemory(raw, CodecFactory::decoderMemoryLimit());
+  if (!guarded(*impl_, [raw] { jpeg_start_decompress(raw); })) {
+    failed(*impl_, "jpeg::Codec::decode");
+  }
 
   const std::size_t width = raw->output_width;
   const std::size_t rowSize = width * static_cast<std::size_t>(channels);
@@ -226,7 +296,7 @@ Image Codec::decode(std::vector<unsigned char> bytes) {
         }
         jpeg_finish_decompress(raw);
       })) {
-    exitOnErrorFunc();
+    failed(*impl_, "jpeg::Codec::decode");
   }
   return Image(std::move(buffer), static_cast<int>(raw->output_width), static_cast<int>(raw->output_height),
                static_cast<int>(rowSize), channels);
@@ -242,6 +312,94 @@ Image Codec::decodeHeader(const std::vector<unsigned char>& bytes) {
   }
   return Image(std::vector<unsigned char>(), static_cast<int>(info->output_width),
                static_cast<int>(info->output_height), -1, -1);
+}
+
+class Decoder::Impl {
+ public:
+  Codec::Impl codec;  // the error manager and jump point, as the codec's
+  std::shared_ptr<jpeg_decompress_struct> info = createDecompress(codec);
+  bool colour = false;  // the library gives red, green and blue
+
+  template <typename Calls>
+  void run(Calls&& calls) {
+    if (!guarded(codec, std::forward<Calls>(calls))) failed(codec, "jpeg::Decoder");
+  }
+};
+
+Decoder::Decoder(const unsigned char* data, std::size_t size) : impl_(std::make_unique<Impl>()) {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  impl_->run([raw, data, size] { jpeg_mem_src(raw, data, static_cast<unsigned long>(size)); });
+  // Libjpeg's own handling of warnings: damaged scan data is filled in.
+  jpeg_error_mgr defaults;
+  impl_->codec.errorManager->emit_message = jpeg_std_error(&defaults)->emit_message;
+}
+
+Decoder::Decoder(std::FILE* file) : impl_(std::make_unique<Impl>()) {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  impl_->run([raw, file] { jpeg_stdio_src(raw, file); });
+  jpeg_error_mgr defaults;
+  impl_->codec.errorManager->emit_message = jpeg_std_error(&defaults)->emit_message;
+}
+
+Decoder::~Decoder() = default;
+
+void Decoder::refuseDamagedData() { impl_->codec.errorManager->emit_message = emitMessage; }
+
+void Decoder::readHeader() {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  int header = JPEG_HEADER_OK;
+  impl_->run([raw, &header] {
+    header = jpeg_read_header(raw, TRUE);
+    if (header == JPEG_HEADER_OK) jpeg_calc_output_dimensions(raw);
+  });
+  if (header != JPEG_HEADER_OK) {
+    VELMORA_THROW(errors::error() << boost::errinfo_api_function("jpeg_read_header"));
+  }
+  impl_->colour = raw->out_color_space == JCS_RGB;
+}
+
+int Decoder::width() const { return static_cast<int>(impl_->info->output_width); }
+int Decoder::height() const { return static_cast<int>(impl_->info->output_height); }
+int Decoder::components() const { return impl_->info->output_components; }
+bool Decoder::cmyk() const { return impl_->info->out_color_space == JCS_CMYK; }
+bool Decoder::adobeMarker() const { return impl_->info->saw_Adobe_marker != 0; }
+
+void Decoder::setLayout(Layout layout) {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  if (!impl_->colour) return;
+  // The library writes the word's bytes in memory order; the fourth is 0xFF.
+  const J_COLOR_SPACE words = [] {
+    const std::uint32_t probe = 0x01020304;
+    return *reinterpret_cast<const unsigned char*>(&probe) == 0x04 ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  }();
+  raw->out_color_space = layout == Layout::Rgb32 ? words : JCS_RGB;
+  impl_->run([raw] { jpeg_calc_output_dimensions(raw); });
+}
+
+void Decoder::setMemoryLimit(std::uint64_t bytes) { limitLibraryMemory(impl_->info.get(), bytes); }
+
+std::size_t Decoder::rowBytes() const {
+  return static_cast<std::size_t>(impl_->info->output_width) * static_cast<std::size_t>(impl_->info->output_components);
+}
+
+void Decoder::start() {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  impl_->run([raw] { jpeg_start_decompress(raw); });
+}
+
+bool Decoder::done() const { return impl_->info->output_scanline >= impl_->info->output_height; }
+
+void Decoder::readRow(unsigned char* row) {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  impl_->run([raw, row] {
+    JSAMPROW rows = row;
+    jpeg_read_scanlines(raw, &rows, 1);
+  });
+}
+
+void Decoder::finish() {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  impl_->run([raw] { jpeg_finish_decompress(raw); });
 }
 
 }  // namespace velmora::image::jpeg

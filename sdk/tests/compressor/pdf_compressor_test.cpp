@@ -7,7 +7,7 @@
 #include "velmora/compressor/PdfCompressor.h"
 #include "velmora/image/CodecBase.h"
 #include "velmora/image/JpegCodec.h"
-#include "velmora/image/JpegScans.h"
+#include "velmora/image/JpegDecoder.h"
 
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
@@ -793,53 +793,44 @@ TEST_F(PdfCompressorTest, JpegFrameHeadersDecideBeforeDecoding) {
   }
 }
 
-// A JPEG image of more scans than any decoder is given is kept, logged, before anything is decoded:
-// the decoder would go over the whole frame for every scan (minutes for the first two files, made
-// as hostile files make them, which the CPU bound of a few seconds ends). Ordinary progressive
-// files are re-encoded.
-TEST_F(PdfCompressorTest, JpegOfTooManyScansIsKept) {
+// The JPEG decoder bounds the work of the scans as libjpeg reads them, wherever they stand. For
+// every layout of added scans (hidden behind a marker in entropy-coded data, which the walk of the
+// markers takes for a segment, or in plain sight), libjpeg's own reading tells what to expect: the
+// image whose scans it reads up to kMaxFramePasses times the frame's blocks is re-encoded, damaged
+// scan data filled in as the library does; with a scan more the image is kept, logged. An image of
+// a large frame behind thousands of such scans (minutes of an unbounded decoder; a document of a few
+// KB behind FlateDecode) is kept within a CPU bound of a few seconds. Ordinary progressive JPEGs of
+// the command-line tools are re-encoded.
+TEST_F(PdfCompressorTest, JpegScanWorkIsBoundedByTheDecoder) {
   GTEST_FLAG_SET(death_test_style, "fast");  // as above
-  const std::string& large = velmora::test::largeProgressiveGrey();
-  const std::string small = velmora::test::cjpeg("-progressive -grayscale", 64, 64, 1,
-                                                 [](int, std::string& samples) { samples.assign(samples.size(), '\x50'); });
-  const std::string photo = velmora::test::cjpeg("-progressive", 320, 240, 3, [](int line, std::string& samples) {
-    for (size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<char>((i / 3 * 255 / 320 + static_cast<size_t>(line) + (i * 37 + line) % 9) & 0xFF);
-  });
-  ASSERT_FALSE(large.empty() || small.empty() || photo.empty()) << "cjpeg (libjpeg-turbo-progs) is needed";
+  const auto& layouts = velmora::test::scanLayouts();
+  ASSERT_EQ(layouts.size(), 9u) << "cjpeg (libjpeg-turbo-progs) is needed";
   const std::string kept = "Success, image kept", reencoded = "Success, re-encoded";
-  const std::string tooMany = "kept, its JPEG has more than " + std::to_string(velmora::image::jpeg::kMaxScans) + " scans";
-  struct Case {
-    const char* name;
-    std::string data;
-    std::string filters;
-    int width, height;
-    std::string colorSpace;
-    Bounded bounds;
-  } cases[] = {
-      // A document of about 1.3 KB.
-      {"5000 scan headers without data behind FlateDecode", deflated(velmora::test::withEmptyScans(large, 5000)),
-       "[/FlateDecode /DCTDecode]", 8192, 8192, "/DeviceGray",
-       {kept, tooMany + ", each decoded over the whole frame of 8192 x 8192 pixels", 512, 5}},
-      {"an AC scan 2000 times", velmora::test::withLastScanRepeated(large, 2000), "/DCTDecode", 8192, 8192,
-       "/DeviceGray", {kept, tooMany, 512, 5}},
-      // The small file has six scans; its last one comes once more for each copy beyond the first.
-      {"one scan more than the limit", velmora::test::withLastScanRepeated(small, velmora::image::jpeg::kMaxScans - 4),
-       "/DCTDecode", 64, 64, "/DeviceGray", {kept, tooMany, 512, 5}},
-      {"an ordinary progressive photo (cjpeg -progressive)", photo, "/DCTDecode", 320, 240, "/DeviceRGB",
-       {reencoded, "", 512, 5}},
-      {"the same behind FlateDecode", deflated(photo), "[/FlateDecode /DCTDecode]", 320, 240, "/DeviceRGB",
-       {reencoded, "", 512, 5}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string source = dir / "scans.pdf", output = dir / "scans-out.pdf";
+  const std::string tooMuch = "kept, the scans of its JPEG read more than " +
+                              std::to_string(velmora::image::jpeg::kMaxFramePasses) + " times the blocks of its frame";
+  const std::string source = dir / "scans.pdf", output = dir / "scans-out.pdf";
+  const auto run = [&](const std::string& jpeg, int width, int height, const std::string& colorSpace,
+                       const Bounded& bounds) {
     boost::filesystem::remove(output);
-    makeStreamImagePdf(source, c.data, c.filters, c.width, c.height, c.colorSpace);
-    if (!passesWithinBounds(source, output, c.bounds)) continue;
+    makeStreamImagePdf(source, deflated(jpeg), "[/FlateDecode /DCTDecode]", width, height, colorSpace);
     // A document that keeps the hostile image is only read (the child did): checking or rendering
     // it means the decoding the image was kept from.
-    if (c.bounds.expected == reencoded) expectSound(output);
+    if (passesWithinBounds(source, output, bounds) && bounds.expected == reencoded) expectSound(output);
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const velmora::test::LayoutAtBound bound = velmora::test::atBound(layout, velmora::image::jpeg::kMaxFramePasses);
+    ASSERT_TRUE(bound.past.decoded);
+    const std::string colorSpace = layout.colour ? "/DeviceRGB" : "/DeviceGray";
+    run(layout.small(bound.copies), 64, 64, colorSpace, {reencoded, "", 512, 5});
+    run(layout.small(bound.copies + 1), 64, 64, colorSpace, {kept, tooMuch + " of 64 x 64 pixels", 512, 5});
+    run(layout.large, layout.largeWidth, layout.largeHeight, colorSpace, {kept, tooMuch, 1024, 5});
+  }
+  for (const auto& file : velmora::test::ordinaryProgressiveJpegs()) {
+    SCOPED_TRACE(file.name);
+    ASSERT_FALSE(file.bytes.empty()) << "cjpeg and jpegtran (libjpeg-turbo-progs) are needed";
+    run(file.bytes, file.width, file.height, file.grey ? "/DeviceGray" : file.cmyk ? "/DeviceCMYK" : "/DeviceRGB",
+        {reencoded, "", 512, 5});
   }
 }
 

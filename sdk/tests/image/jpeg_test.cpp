@@ -1,12 +1,12 @@
 // JPEG codec: round trips of generated pictures, what an independent decoder says of our files,
-// damaged input, and files of too many scans.
+// damaged input, and files whose scans would hold the decoder.
 #include "velmora/image/JpegCodec.h"
 
 #include "resource_limits.h"
 #include "jpeg_files.h"
 #include "test_images.h"
 #include "velmora/core/errors.h"
-#include "velmora/image/JpegScans.h"
+#include "velmora/image/JpegDecoder.h"
 
 #include <boost/exception/errinfo_api_function.hpp>
 #include <boost/exception/get_error_info.hpp>
@@ -179,55 +179,67 @@ TEST(JpegCodec, ScanDataEndingAtTheEndMarkerIsAnError) {
   EXPECT_EQ(codec.decode(good).width(), 64);
 }
 
-// In the child: the CPU time is bounded (beyond it the child is killed), the bytes are decoded, and
-// the child exits 0 when the outcome is `expected`: the decoded size ("W x H x channels") or the
-// text of the std::runtime_error. The outcome is printed either way.
-[[noreturn]] void decodeWithinCpuBound(const std::string& bytes, const std::string& expected) {
-  const test::CpuTimeBound cpu(5);
-  std::string outcome;
+// What the codec makes of the bytes: the decoded size ("W x H x channels"), the text of the refusal
+// of the scans' work, "library error" for a failure inside libjpeg, or another exception's text.
+std::string decodeOutcome(const std::string& bytes) {
   try {
     const Image image = jpeg::Codec().decode(std::vector<unsigned char>(bytes.begin(), bytes.end()));
-    outcome = std::to_string(image.width()) + " x " + std::to_string(image.height()) + " x " +
-              std::to_string(image.channelsNumber());
-  } catch (const std::runtime_error& e) {
-    outcome = e.what();
-  } catch (...) {
-    outcome = "another exception";
+    return std::to_string(image.width()) + " x " + std::to_string(image.height()) + " x " +
+           std::to_string(image.channelsNumber());
+  } catch (const jpeg::ScanWorkExceeded& e) {
+    return e.what();
+  } catch (const errors::error&) {
+    return "library error";
+  } catch (const std::exception& e) {
+    return e.what();
   }
+}
+
+// In the child: the CPU time is bounded (beyond it the child is killed), the bytes are decoded, and
+// the child exits 0 when the outcome is `expected`. The outcome is printed either way.
+[[noreturn]] void decodeWithinCpuBound(const std::string& bytes, const std::string& expected) {
+  const test::CpuTimeBound cpu(5);
+  const std::string outcome = decodeOutcome(bytes);
   std::fprintf(stderr, "outcome: %s\n", outcome.c_str());
   std::_Exit(outcome == expected ? 0 : 1);
 }
 
-// A file of more scans than kMaxScans is refused before the library decodes any of them: it would
-// go over the whole picture for every scan (minutes for the first two files below, which a CPU
-// bound of a few seconds ends). Ordinary progressive files, and those with as many scans as the
-// limit, are decoded.
-TEST(JpegCodec, FilesOfTooManyScansAreRefusedBeforeDecoding) {
-  const std::string& large = test::largeProgressiveGrey();
-  // Flat, as the large file: a repeated scan of it holds what the decoder expects there.
-  const std::string small =
-      test::cjpeg("-progressive -grayscale", 32, 32, 1, [](int, std::string& samples) { samples.assign(samples.size(), '\x50'); });
-  const std::string photo = test::cjpeg("-progressive", 640, 480, 3, [](int line, std::string& samples) {
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<char>((i / 3 * 255 / 640 + static_cast<std::size_t>(line) / 2 + (i * 37 + line) % 9) & 0xFF);
-  });
-  ASSERT_FALSE(large.empty() || small.empty() || photo.empty()) << "cjpeg (libjpeg-turbo-progs) is needed";
-  const std::string refused = "jpeg::Codec::decode: more than " + std::to_string(jpeg::kMaxScans) + " scans";
-  // The small file has six scans; its last one comes once more for each copy beyond the first.
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string expected;
-  } cases[] = {
-      {"5000 scan headers without data behind 8192 x 8192", test::withEmptyScans(large, 5000), refused},
-      {"an AC scan 2000 times behind 8192 x 8192", test::withLastScanRepeated(large, 2000), refused},
-      {"one scan more than the limit", test::withLastScanRepeated(small, jpeg::kMaxScans - 4), refused},
-      {"as many scans as the limit", test::withLastScanRepeated(small, jpeg::kMaxScans - 5), "32 x 32 x 1"},
-      {"an ordinary progressive photo (cjpeg -progressive)", photo, "640 x 480 x 3"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EXIT(decodeWithinCpuBound(c.bytes, c.expected), ::testing::ExitedWithCode(0), "");
+// The decoder bounds the work of the scans as libjpeg reads them, wherever they stand. For every
+// layout of added scans (hidden behind a marker in entropy-coded data, which a walk of the markers
+// takes for a segment, or in plain sight; Huffman and arithmetic coded; grey and colour; with and
+// without a restart interval), libjpeg's own reading of the file tells what to expect: the file
+// whose scans it reads up to kMaxFramePasses times the frame's blocks is decoded, the one with a
+// scan more is refused; a file the library finds damaged is refused as such. A large frame behind
+// thousands of such scans (minutes of an unbounded decoder) is refused within a CPU bound of a few
+// seconds. Ordinary progressive files of the command-line tools are decoded.
+TEST(JpegCodec, ScanWorkIsBoundedAsTheLibraryReadsTheScans) {
+  const auto& layouts = test::scanLayouts();
+  ASSERT_EQ(layouts.size(), 9u) << "cjpeg (libjpeg-turbo-progs) is needed";
+  const std::string refused = "jpeg::Codec::decode: scans read more than " + std::to_string(jpeg::kMaxFramePasses) +
+                              " times the blocks of the frame";
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    const test::LayoutAtBound bound = test::atBound(layout, jpeg::kMaxFramePasses);
+    // Every added scan is read by the library.
+    ASSERT_TRUE(bound.past.decoded);
+    EXPECT_GE(bound.past.scans, bound.copies + 2);
+    EXPECT_EQ(bound.within.damaged, bound.past.damaged);
+    const std::string size = std::string("64 x 64 x ") + (layout.colour ? "3" : "1");
+    {
+      const test::CpuTimeBound cpu(5);
+      EXPECT_EQ(decodeOutcome(layout.small(bound.copies)), bound.within.damaged ? "library error" : size)
+          << bound.copies << " scans added, " << bound.within.framePasses << " frame passes";
+      EXPECT_EQ(decodeOutcome(layout.small(bound.copies + 1)), bound.past.damaged ? "library error" : refused)
+          << bound.past.framePasses << " frame passes";
+    }
+    EXPECT_EXIT(decodeWithinCpuBound(layout.large, bound.past.damaged ? "library error" : refused),
+                ::testing::ExitedWithCode(0), "");
+  }
+  for (const auto& file : test::ordinaryProgressiveJpegs()) {
+    SCOPED_TRACE(file.name);
+    ASSERT_FALSE(file.bytes.empty()) << "cjpeg and jpegtran (libjpeg-turbo-progs) are needed";
+    EXPECT_EQ(decodeOutcome(file.bytes), std::to_string(file.width) + " x " + std::to_string(file.height) + " x " +
+                                             (file.grey ? "1" : "3"));
   }
 }
 

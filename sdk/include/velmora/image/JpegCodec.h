@@ -12,8 +12,8 @@ class Codec : public CodecBase {
 
   // Grey files give 1 channel, colour files 3; CMYK and YCCK files are converted to RGB (3
   // channels), the inverted inks of files with an Adobe marker included. Refuses pictures larger
-  // than the factory's decoder memory limit, files of more than kMaxScans scans (JpegScans.h), and
-  // damaged scan data.
+  // than the factory's decoder memory limit, damaged scan data, and files whose scans would read
+  // more than kMaxFramePasses times the blocks of the frame (ScanWorkExceeded, JpegDecoder.h).
   Image decode(std::vector<unsigned char> bytes) override;
   // Requires a quality; takes grey (1 channel) and RGB (3 channels) images.
   std::vector<unsigned char> encode(const Image& image, boost::optional<int> quality) override;

@@ -1,8 +1,9 @@
-// The scans of a JPEG stream counted from its markers: real files of the library and of cjpeg,
-// and hand-made streams whose bytes a walk that does not follow the decoder would misread
-// (marker-like bytes inside segments, restart markers and stuffed bytes in entropy-coded data,
-// odd lengths, cut and foreign data), each read whole and in small pieces.
-#include "velmora/image/JpegScans.h"
+// The marker segments of a JPEG stream, followed as the decoder reads them: real files of the
+// library and of cjpeg, and hand-made streams whose bytes a walk that does not follow the decoder
+// would misread (marker-like bytes inside segments, restart markers and stuffed bytes in
+// entropy-coded data, odd lengths, cut and foreign data), each read whole and in small pieces; the
+// scan headers reported show where the walk went.
+#include "velmora/image/JpegMarkers.h"
 
 #include "jpeg_files.h"
 #include "test_images.h"
@@ -15,8 +16,6 @@
 
 namespace velmora::image {
 namespace {
-
-using jpeg::kMaxScans;
 
 const std::string kStart("\xFF\xD8", 2);
 const std::string kEnd("\xFF\xD9", 2);
@@ -51,25 +50,29 @@ struct Reading {
   std::size_t read = 0;  // bytes taken
 };
 
-// Hands `data` to one reader in pieces of `piece` bytes (0: whole), as a stream arrives.
+// Hands `data` to one reader in pieces of `piece` bytes (0: whole), as a stream arrives, and counts
+// the scan headers it reports.
 Reading readInPieces(const std::string& data, std::size_t piece) {
   jpeg::MarkerReader reader;
   Reading result;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   for (std::size_t at = 0; at < data.size() && !reader.finished();) {
-    const std::size_t length = piece == 0 ? data.size() - at : std::min(piece, data.size() - at);
-    const std::size_t taken = reader.read(bytes + at, length);
-    result.read += taken;
-    if (taken < length) break;
-    at += length;
+    const std::size_t end = piece == 0 ? data.size() : std::min(at + piece, data.size());
+    while (at < end && !reader.finished()) {
+      const std::size_t taken = reader.readSegment(bytes + at, end - at);
+      if (taken == 0) break;
+      at += taken;
+      result.read += taken;
+      if (reader.segmentEnded() && reader.marker() == 0xDA) ++result.scans;
+    }
+    if (at < end) break;
   }
-  result.scans = reader.scans();
   result.ended = reader.ended();
   result.notJpeg = reader.notJpeg();
   return result;
 }
 
-TEST(JpegScans, CountedAsTheDecoderMeetsThem) {
+TEST(JpegMarkers, ScanHeadersAreMetAsTheDecoderMeetsThem) {
   const auto grey = [](int, std::string& samples) { samples.assign(samples.size(), '\x70'); };
   const std::string progressiveGrey = test::cjpeg("-progressive -grayscale", 48, 40, 1, grey);
   const std::string progressiveColour = test::cjpeg("-progressive", 48, 40, 3, noiseRows);
@@ -105,10 +108,9 @@ TEST(JpegScans, CountedAsTheDecoderMeetsThem) {
       // The decoder reads no payload for a length below 2: the next marker follows at once.
       {"a segment length below 2", kStart + std::string("\xFF\xFE\x00\x01", 4) + header + kEnd, 1, true},
       {"scans after the end marker", kStart + header + "\x12" + kEnd + header + header, 1, true},
-      {"cut inside a scan header", kStart + header.substr(0, 3), 1, false},
+      {"cut inside a scan header", kStart + header.substr(0, 3), 0, false},
       {"cut inside a segment", kStart + segment(0xE0, std::string(200, 'j')).substr(0, 90) + header, 0, false},
-      {"as many scans as the limit", kStart + repeated(header, kMaxScans) + kEnd, kMaxScans, true},
-      {"5000 scans: counting stops past the limit", kStart + repeated(header, 5000) + kEnd, kMaxScans + 1, false},
+      {"5000 scans", kStart + repeated(header, 5000) + kEnd, 5000, true},
       {"a PNG", std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16), 0, false, true},
       {"a start marker late", std::string(1, '\0') + kStart + header + kEnd, 0, false, true},
       {"nothing", "", 0, false},
@@ -120,21 +122,17 @@ TEST(JpegScans, CountedAsTheDecoderMeetsThem) {
       EXPECT_EQ(reading.scans, c.scans);
       EXPECT_EQ(reading.ended, c.ended);
       EXPECT_EQ(reading.notJpeg, c.notJpeg);
-      if (piece == 0) {
-        EXPECT_EQ(jpeg::countScans(reinterpret_cast<const unsigned char*>(c.data.data()), c.data.size()), c.scans);
-      }
     }
   }
-  // Reading ends at the end marker, and at the marker of the scan that passes the limit: the bytes
-  // after them are left alone.
+  // Reading ends at the end marker: the bytes after it are left alone.
   const std::string trailing = kStart + header + kEnd + "after";
   EXPECT_EQ(readInPieces(trailing, 0).read, trailing.size() - 5);
-  EXPECT_EQ(readInPieces(kStart + repeated(header, 5000), 0).read, kStart.size() + kMaxScans * header.size() + 2);
+  EXPECT_EQ(readInPieces(trailing, 3).read, trailing.size() - 5);
 }
 
 // Each segment is reported when its payload has been read, with the first bytes of the payload:
 // what the PDF compressor reads the frame size and a scan's components from.
-TEST(JpegScans, SegmentsAreReportedWithTheirFirstBytes) {
+TEST(JpegMarkers, SegmentsAreReportedWithTheirFirstBytes) {
   const std::string frame = segment(0xC2, std::string("\x08\x00\x30\x00\x40\x01\x01\x11\x00\x99", 10));
   const std::string data = kStart + segment(0xE0, "JFIF") + frame + "\xFF\xFF" + scanHeader() + "\x55" + kEnd;
   for (std::size_t piece : {data.size(), std::size_t{1}, std::size_t{3}}) {

@@ -1,5 +1,5 @@
-// The marker walk of a JPEG stream and its scan count.
-#include "velmora/image/JpegScans.h"
+// The marker walk of a JPEG stream.
+#include "velmora/image/JpegMarkers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,6 @@ namespace {
 
 constexpr unsigned char kStartOfImage = 0xD8;
 constexpr unsigned char kEndOfImage = 0xD9;
-constexpr unsigned char kStartOfScan = 0xDA;
 
 // Markers that stand alone, without a length and payload: the temporary marker, the restart
 // markers (met in entropy-coded data) and the start of image.
@@ -48,8 +47,6 @@ std::size_t MarkerReader::readSegment(const unsigned char* data, std::size_t len
         } else if (byte == kEndOfImage) {
           ended_ = true;
         } else {
-          // The decoder begins a scan at its header, whatever follows.
-          if (byte == kStartOfScan) ++scans_;
           marker_ = byte;
           lengthBytes_ = 0;
           left_ = 0;
@@ -90,12 +87,6 @@ std::size_t MarkerReader::read(const unsigned char* data, std::size_t length) {
 void MarkerReader::endSegment() {
   segmentEnded_ = true;
   state_ = State::Seek;
-}
-
-unsigned countScans(const unsigned char* data, std::size_t length) {
-  MarkerReader reader;
-  reader.read(data, length);
-  return reader.scans();
 }
 
 }  // namespace velmora::image::jpeg
