@@ -1,6 +1,6 @@
 #include "feedback/MessageCenter.h"
 
-#include "hostile_xml.h"
+#include "hostile_xml_qt.h"
 #include "fakes.h"
 #include "log_capture.h"
 #include "resource_limits.h"
@@ -10,15 +10,12 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextCodec>
 #include <QThread>
 
 #include <boost/asio/error.hpp>
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -457,13 +454,6 @@ bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDo
     std::_Exit(all ? 0 : 1);
 }
 
-std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
-    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
-    if (!codec)
-        return std::nullopt;
-    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
-}
-
 }  // namespace
 
 // The table of hostile documents, each as large as a feed may be, gives what the table says, within
@@ -471,22 +461,12 @@ std::optional<std::string> encode(const std::string& encoding, const std::string
 // encodings has a row for every encoding Qt knows (smaller documents: the encoding decides).
 TEST(MessageCenter, HostileFeedsCostNoMoreThanTheBoundsAllow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Each encoding once, by the name Qt gives it (the other names are its aliases).
-    std::set<std::string> encodings;
-    for (const QByteArray& name : QTextCodec::availableCodecs())
-        if (const QTextCodec* codec = QTextCodec::codecForName(name))
-            encodings.insert(codec->name().toStdString());
-    std::vector<velmora::test::HostileXml> encoded;
-    for (const auto& row : velmora::test::hostileXml({encodings.begin(), encodings.end()}, encode)) {
-        if (row.family == "encodings") {
-            encoded.push_back(row);
-            continue;
-        }
+    const velmora::test::QtHostileXml table = velmora::test::qtHostileXml();
+    for (const auto& row : table.others)
         EXPECT_EXIT(readHostileFeeds({row}, velmora::feedDocumentMaxBytes), ::testing::ExitedWithCode(0), "")
             << row.family << ": " << row.what;
-    }
-    EXPECT_GT(encoded.size(), 150u);
-    EXPECT_EXIT(readHostileFeeds(encoded, 64 * 1024), ::testing::ExitedWithCode(0), "");
+    EXPECT_GT(table.encodings.size(), 150u);
+    EXPECT_EXIT(readHostileFeeds(table.encodings, 64 * 1024), ::testing::ExitedWithCode(0), "");
 }
 
 namespace {

@@ -3,21 +3,17 @@
 // link schemes, the beta pass, unreadable feeds and the table of hostile feeds.
 #include "softwareupdate/Appcast.h"
 
-#include "hostile_xml.h"
+#include "hostile_xml_qt.h"
 #include "log_capture.h"
 #include "resource_limits.h"
 
 #include "velmora/util/document_limits.h"
-
-#include <QTextCodec>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -355,34 +351,18 @@ bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDo
     std::_Exit(all ? 0 : 1);
 }
 
-std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
-    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
-    if (!codec) return std::nullopt;
-    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
-}
-
 // The table of hostile documents, each as large as a feed may be, gives what the table says in both
 // passes, within bounds of processor time and address space that only the parser's own limits keep;
 // the family of encodings has a row for every encoding Qt knows (smaller documents: the encoding
 // decides). A feed in UTF-16 is read.
 TEST(AppcastSelection, HostileFeedsCostNoMoreThanTheBoundsAllow) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Each encoding once, by the name Qt gives it (the other names are its aliases).
-    std::set<std::string> encodings;
-    for (const QByteArray& name : QTextCodec::availableCodecs())
-        if (const QTextCodec* codec = QTextCodec::codecForName(name))
-            encodings.insert(codec->name().toStdString());
-    std::vector<velmora::test::HostileXml> encoded;
-    for (const auto& row : velmora::test::hostileXml({encodings.begin(), encodings.end()}, encode)) {
-        if (row.family == "encodings") {
-            encoded.push_back(row);
-            continue;
-        }
+    const velmora::test::QtHostileXml table = velmora::test::qtHostileXml();
+    for (const auto& row : table.others)
         EXPECT_EXIT(selectFromHostileFeeds({row}, velmora::feedDocumentMaxBytes), ::testing::ExitedWithCode(0), "")
             << row.family << ": " << row.what;
-    }
-    EXPECT_GT(encoded.size(), 150u);
-    EXPECT_EXIT(selectFromHostileFeeds(encoded, 64 * 1024), ::testing::ExitedWithCode(0), "");
+    EXPECT_GT(table.encodings.size(), 150u);
+    EXPECT_EXIT(selectFromHostileFeeds(table.encodings, 64 * 1024), ::testing::ExitedWithCode(0), "");
 }
 
 // In the child: a feed whose release notes hold nearly 4 MiB of text, read with too little memory for

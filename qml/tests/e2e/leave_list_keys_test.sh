@@ -13,12 +13,6 @@ app=$1
 count=7
 colours=(0xD02020 0x20A040 0x2040D0 0xE0C020 0xA020C0 0x20B0C0 0xE07010)
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${output:-}" ] && ls "$output" >&2
-    exit 1
-}
-
 source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool xclip ffmpeg ffprobe import
 session_start

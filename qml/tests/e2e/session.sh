@@ -2,11 +2,13 @@
 # big-batch benchmark: a temporary work folder, a display of its own, a temporary home in which the
 # agreement was accepted in an earlier run, the application started and its main window found,
 # files put on the clipboard as a URI list, and everything stopped at exit. The sourcing script sets
-# `app` (the application binary) and may define fail() before sourcing; the one here also shows
-# the end of the application's log, once the script has set `log_file`.
+# `app` (the application binary) and may define fail() before sourcing; the one here also lists the
+# output folder, once there is one, and shows the end of the application's log, once the script has
+# set `log_file`.
 if ! declare -F fail >/dev/null; then
     fail() {
         echo "FAIL: $*" >&2
+        [ -n "${output:-}" ] && ls "$output" >&2
         if [ -n "${log_file:-}" ] && [ -f "$log_file" ]; then
             echo "--- application log ---" >&2
             tail -n 40 "$log_file" >&2

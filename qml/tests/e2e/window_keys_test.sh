@@ -13,12 +13,6 @@ set -u
 app=$1
 count=40
 
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${output:-}" ] && ls "$output" >&2
-    exit 1
-}
-
 source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool xclip ffmpeg ffprobe import compare
 session_start

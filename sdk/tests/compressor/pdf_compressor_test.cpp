@@ -317,43 +317,10 @@ void makeImagePages(const std::string& path, const std::vector<PageImage>& image
   writer.write();
 }
 
-// A JPEG made by the library at `quality` from rows of `components` samples a pixel in `space`,
-// each filled by `fill` (the row's index, the row); `configure` changes the library's defaults.
-std::string libraryJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality,
-                        const std::function<void(jpeg_compress_struct&)>& configure,
-                        const std::function<void(unsigned, std::vector<unsigned char>&)>& fill) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = width;
-  info.image_height = height;
-  info.input_components = components;
-  info.in_color_space = space;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  configure(info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * components);
-  while (info.next_scanline < info.image_height) {
-    fill(info.next_scanline, row);
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string bytes(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return bytes;
-}
-
 // A CMYK JPEG with an Adobe marker whose samples are the inverted inks, as Adobe's applications
 // write them.
 std::string invertedCmykJpeg(const std::string& inks, int width, int height) {
-  return libraryJpeg(
+  return velmora::test::libraryJpeg(
       width, height, 4, JCS_CMYK, 95, [](jpeg_compress_struct& info) { jpeg_set_colorspace(&info, JCS_CMYK); },
       [&inks](unsigned line, std::vector<unsigned char>& row) {
         for (size_t i = 0; i < row.size(); ++i)
@@ -590,7 +557,7 @@ TEST_F(PdfCompressorTest, LargeImageIsDecodedOnce) {
 // `scanPerComponent` writes a sequential file whose scans each carry one component.
 std::string smallJpeg(int components, bool progressive, bool scanPerComponent, int width = 16, int height = 16) {
   std::vector<jpeg_scan_info> scans(static_cast<size_t>(components));
-  return libraryJpeg(
+  return velmora::test::libraryJpeg(
       width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB, 90,
       [&](jpeg_compress_struct& info) {
         if (progressive) jpeg_simple_progression(&info);

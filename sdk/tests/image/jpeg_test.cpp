@@ -259,38 +259,19 @@ std::array<int, 3> referenceRgb(const Ink& ink) {
 }
 
 std::vector<unsigned char> cmykJpeg(CmykForm form) {
-  const int width = kBlock * static_cast<int>(std::size(kInks));
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = width;
-  info.image_height = kBlock;
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  jpeg_set_colorspace(&info, form == CmykForm::Ycck ? JCS_YCCK : JCS_CMYK);
-  info.write_Adobe_marker = form != CmykForm::Plain;
-  jpeg_set_quality(&info, 100, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
-  for (int x = 0; x < width; ++x)
-    for (int c = 0; c < 4; ++c) {
-      const int ink = kInks[x / kBlock][c];
-      row[static_cast<std::size_t>(x) * 4 + c] = static_cast<unsigned char>(form == CmykForm::Plain ? ink : 255 - ink);
-    }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<unsigned char> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
+  const std::string bytes = test::libraryJpeg(
+      kBlock * static_cast<int>(std::size(kInks)), kBlock, 4, JCS_CMYK, 100,
+      [form](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, form == CmykForm::Ycck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = form != CmykForm::Plain;
+      },
+      [form](unsigned, std::vector<unsigned char>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          const int ink = kInks[i / 4 / kBlock][i % 4];
+          row[i] = static_cast<unsigned char>(form == CmykForm::Plain ? ink : 255 - ink);
+        }
+      });
+  return {bytes.begin(), bytes.end()};
 }
 
 // Every block's centre against the reference conversion; a picture with alpha must be opaque.

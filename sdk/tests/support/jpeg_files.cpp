@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include <jerror.h>
-#include <jpeglib.h>
 
 namespace velmora::test {
 
@@ -107,7 +106,9 @@ std::string jpegtran(const std::string& options, const std::string& jpeg) {
   return result;
 }
 
-std::string cmykJpeg(int width, int height, bool adobe) {
+std::string libraryJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality,
+                        const std::function<void(jpeg_compress_struct&)>& configure,
+                        const std::function<void(unsigned line, std::vector<unsigned char>& row)>& fill) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -117,17 +118,15 @@ std::string cmykJpeg(int width, int height, bool adobe) {
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
+  info.input_components = components;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
-  info.write_Adobe_marker = adobe ? TRUE : FALSE;
+  if (quality > 0) jpeg_set_quality(&info, quality, TRUE);
+  configure(info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
   while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 4; ++c)
-        row[static_cast<std::size_t>(x) * 4 + c] =
-            static_cast<unsigned char>((x * (c + 1) * 255 / width + static_cast<int>(info.next_scanline) * c) & 0xFF);
+    fill(info.next_scanline, row);
     JSAMPROW pointer = row.data();
     jpeg_write_scanlines(&info, &pointer, 1);
   }
@@ -136,6 +135,17 @@ std::string cmykJpeg(int width, int height, bool adobe) {
   std::string bytes(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
   return bytes;
+}
+
+std::string cmykJpeg(int width, int height, bool adobe) {
+  return libraryJpeg(
+      width, height, 4, JCS_CMYK, 0, [adobe](jpeg_compress_struct& info) { info.write_Adobe_marker = adobe ? TRUE : FALSE; },
+      [width](unsigned line, std::vector<unsigned char>& row) {
+        for (int x = 0; x < width; ++x)
+          for (int c = 0; c < 4; ++c)
+            row[static_cast<std::size_t>(x) * 4 + c] =
+                static_cast<unsigned char>((x * (c + 1) * 255 / width + static_cast<int>(line) * c) & 0xFF);
+      });
 }
 
 std::string withFrameSize(const std::string& jpeg, int width, int height) {

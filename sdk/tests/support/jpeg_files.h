@@ -1,12 +1,15 @@
-// Test helper: JPEG files made by cjpeg and jpegtran (libjpeg-turbo-progs), the hostile files of
-// many scans made from them, and how libjpeg itself reads a file. A decoder goes over the whole
-// frame (or all of a component) for every scan, so a small file of thousands of scans holds it for
-// minutes to hours.
+// Test helper: JPEG files made by libjpeg and by cjpeg and jpegtran (libjpeg-turbo-progs), the
+// hostile files of many scans made from them, and how libjpeg itself reads a file. A decoder goes
+// over the whole frame (or all of a component) for every scan, so a small file of thousands of
+// scans holds it for minutes to hours.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace velmora::test {
 
@@ -17,6 +20,12 @@ std::string cjpeg(const std::string& options, int width, int height, int channel
                   const std::function<void(int line, std::string& samples)>& row);
 // What "jpegtran <options>" makes of `jpeg`; empty when jpegtran failed or is not installed.
 std::string jpegtran(const std::string& options, const std::string& jpeg);
+// A JPEG made by libjpeg of width x height from rows of `components` samples a pixel in `space`:
+// its defaults, then `quality` (0 keeps the defaults' quality), then `configure`; `fill` fills each
+// row (the row's index, the row).
+std::string libraryJpeg(int width, int height, int components, J_COLOR_SPACE space, int quality,
+                        const std::function<void(jpeg_compress_struct&)>& configure,
+                        const std::function<void(unsigned line, std::vector<unsigned char>& row)>& fill);
 // A baseline CMYK JPEG of width x height, made with libjpeg, with an Adobe marker (inks stored
 // inverted) when `adobe`; the inks vary across the picture.
 std::string cmykJpeg(int width, int height, bool adobe);
