@@ -259,11 +259,17 @@ Item {
         }
 
         // Shift+Delete, answered with "Remove" once the question shows; false when no question came.
-        function removeFileAnswered() {
+        // A question that should come is waited for (a busy machine opens it late); where none
+        // should come, the question's window is looked for a while after the key.
+        function removeFileAnswered(questionExpected) {
             keyClick(Qt.Key_Delete, Qt.ShiftModifier)
-            wait(50)
-            if (!NeskoSingletones.MessageDialog.opened)
+            if (questionExpected)
+                tryVerify(function() { return NeskoSingletones.MessageDialog.opened }, 5000, "Shift+Delete asks")
+            else
+                wait(200)
+            if (!NeskoSingletones.MessageDialog.visible)
                 return false
+            tryCompare(NeskoSingletones.MessageDialog, "opened", true)
             const accept = findChild(NeskoSingletones.MessageDialog.content, "acceptButton")
             compare(accept.text, "Remove")
             tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
@@ -311,7 +317,7 @@ Item {
             }
             placePointer()
 
-            const asked = removeFileAnswered()
+            const asked = removeFileAnswered(data.shown)
             // The question was answered with a click on its button, which lies over a row: once the
             // window is drawn again that row is under the pointer. The pointer goes back first.
             placePointer()
