@@ -95,19 +95,24 @@ session_clipboard_files() {
 }
 
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
-# manager: the window gets the focus first) and waits at most a minute for COUNT outputs that an
-# independent tool reads as pictures; `valid` holds how many there are.
+# manager: the window gets the focus first) and waits at most two minutes for COUNT outputs that an
+# independent tool reads as pictures; `valid` holds how many there are. Each output is read once it
+# is whole: reading them all again every round costs a busy machine more than the compression.
 session_paste_and_wait() {
     xdotool windowfocus --sync "$window" || fail "could not focus the main window"
     xdotool key --clearmodifiers ctrl+v
+    local -A read_whole=()
+    local deadline=$((SECONDS + 120)) file
     valid=0
-    for _ in $(seq 1 300); do
-        valid=0
+    while :; do
         for file in "$output"/*; do
-            [ -f "$file" ] || continue
-            ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1 && valid=$((valid + 1))
+            [ -f "$file" ] && [ -z "${read_whole[$file]:-}" ] || continue
+            if ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1; then
+                read_whole[$file]=1
+                valid=$((valid + 1))
+            fi
         done
-        [ "$valid" -ge "$1" ] && break
+        [ "$valid" -ge "$1" ] || [ "$SECONDS" -ge "$deadline" ] && break
         sleep 0.2
     done
 }
