@@ -260,16 +260,15 @@ Item {
 
         // Shift+Delete, answered with "Remove" once the question shows; false when no question came.
         // A question that should come is waited for (a busy machine opens it late); where none
-        // should come, the question's window is looked for a while after the key.
+        // should come, it is looked for 200 ms after the key.
         function removeFileAnswered(questionExpected) {
             keyClick(Qt.Key_Delete, Qt.ShiftModifier)
             if (questionExpected)
                 tryVerify(function() { return NeskoSingletones.MessageDialog.opened }, 5000, "Shift+Delete asks")
             else
                 wait(200)
-            if (!NeskoSingletones.MessageDialog.visible)
+            if (!NeskoSingletones.MessageDialog.opened)
                 return false
-            tryCompare(NeskoSingletones.MessageDialog, "opened", true)
             const accept = findChild(NeskoSingletones.MessageDialog.content, "acceptButton")
             compare(accept.text, "Remove")
             tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
