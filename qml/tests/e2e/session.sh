@@ -38,14 +38,21 @@ session_require() {
     done
 }
 
-# A display of our own (Xvfb writes the number it took) and a temporary home. The output folder is
-# the user's Pictures folder with the application name; the application does not create it.
-session_start() {
+# session_start_display: an X display of our own (Xvfb writes the number it took) in DISPLAY.
+session_start_display() {
+    local display_fd display_number
     exec {display_fd}<> <(:)
     Xvfb -displayfd "$display_fd" -screen 0 1280x860x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+    exec {display_fd}<&-
     export DISPLAY=":$display_number"
+}
+
+# A display of our own and a temporary home. The output folder is
+# the user's Pictures folder with the application name; the application does not create it.
+session_start() {
+    session_start_display
 
     export HOME="$work/home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
@@ -64,18 +71,33 @@ session_start() {
 # session_start_app SECONDS [NAME=VALUE...]: starts the application on the display, with the given
 # variables, and waits at most SECONDS for its main window (`app_pid`, `window`).
 session_start_app() {
-    local seconds=$1
+    local seconds=$1 attempt
     shift
-    env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
-    app_pid=$!
-    window=""
-    for _ in $(seq 1 $((seconds * 5))); do
-        window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.out" >&2; fail "the application exited at start"; }
-        sleep 0.2
+    for attempt in 1 2; do
+        env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+        app_pid=$!
+        window=""
+        for _ in $(seq 1 $((seconds * 5))); do
+            window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+            [ -n "$window" ] && return 0
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.2
+        done
+        kill -0 "$app_pid" 2>/dev/null && { cat "$work/app.out" >&2; fail "no main window appeared"; }
+        wait "$app_pid" 2>/dev/null
+        app_pid=""
+        cat "$work/app.out" >&2
+        # Only a display that went away is a reason to try again, once, on a new one; the
+        # application's own failures end the test.
+        grep -q 'could not connect to display' "$work/app.out" && [ "$attempt" -eq 1 ] ||
+            fail "the application exited at start"
+        echo "the display $DISPLAY did not answer (Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone);" \
+            "sockets: $(ls /tmp/.X11-unix 2>/dev/null | tr '\n' ' ')); its log:" >&2
+        cat "$work/xvfb.log" >&2
+        kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+        session_start_display
+        [ "${#xclip_pids[@]}" -eq 0 ] || fail "the clipboard was served on the display that went away"
     done
-    [ -n "$window" ] || { cat "$work/app.out" >&2; fail "no main window appeared"; }
 }
 
 uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
