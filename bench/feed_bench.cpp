@@ -14,7 +14,7 @@
 //
 // The family of encodings is tried in a few encodings Qt reads and the parser does not (and UTF-16,
 // UTF-32, which take more bytes per character).
-#include "hostile_xml.h"
+#include "hostile_xml_qt.h"
 #include "installed_application.h"
 #include "nginx_server.h"
 
@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTextCodec>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -44,13 +43,7 @@ namespace {
 
 const std::vector<std::string> encodings{"IBM037", "IBM500", "UTF-7", "UTF-16", "UTF-32", "windows-1252", "GB18030"};
 
-std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
-    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
-    if (!codec) return std::nullopt;
-    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
-}
-
-std::vector<velmora::test::HostileXml> rows() { return velmora::test::hostileXml(encodings, encode); }
+std::vector<velmora::test::HostileXml> rows() { return velmora::test::hostileXml(encodings, velmora::test::qtEncoded); }
 
 const velmora::test::FeedFrame messageFrame{
     "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "

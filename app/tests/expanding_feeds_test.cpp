@@ -6,7 +6,7 @@
 #include "installed_application.h"
 
 #include "child_process.h"
-#include "hostile_xml.h"
+#include "hostile_xml_qt.h"
 #include "nginx_server.h"
 
 #include "velmora/util/document_limits.h"
@@ -14,7 +14,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QTextCodec>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -33,14 +32,8 @@ const velmora::test::FeedFrame appcastFrame{
            "<sparkle:version>99.0</sparkle:version><enclosure url=\"https://example.test/app.zip\" "
            "md5=\"{attribute}\"{attributes}/>{elements}</item></channel></rss>"};
 
-std::optional<std::string> encode(const std::string& encoding, const std::string& text) {
-    QTextCodec* codec = QTextCodec::codecForName(encoding.c_str());
-    if (!codec) return std::nullopt;
-    return codec->fromUnicode(QString::fromUtf8(text)).toStdString();
-}
-
 const velmora::test::HostileXml& row(std::string_view what) {
-    static const auto rows = velmora::test::hostileXml({"IBM037"}, encode);
+    static const auto rows = velmora::test::hostileXml({"IBM037"}, velmora::test::qtEncoded);
     for (const auto& r : rows)
         if (what == r.what) return r;
     throw std::logic_error("no such row");
