@@ -45,9 +45,6 @@ const std::vector<std::string> encodings{"IBM037", "IBM500", "UTF-7", "UTF-16", 
 
 std::vector<velmora::test::HostileXml> rows() { return velmora::test::hostileXml(encodings, velmora::test::qtEncoded); }
 
-const velmora::test::FeedFrame messageFrame{
-    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
-            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
 const velmora::test::FeedFrame appcastFrame{
     "rss", "<rss><channel><item><title>Version 99.0</title><link>https://example.test/download</link>"
            "<description>{text}</description><sparkle:version>99.0</sparkle:version>"
@@ -107,7 +104,8 @@ int measure(std::size_t row, std::size_t size, const std::string& reader) {
     setrlimit(RLIMIT_AS, &space);
     const auto table = rows();
     const bool messages = reader == "messages";
-    const velmora::test::HostileDocument document = table.at(row).make(messages ? messageFrame : appcastFrame, size);
+    const velmora::test::HostileDocument document =
+        table.at(row).make(messages ? velmora::test::kMessageFeedFrame : appcastFrame, size);
     const QByteArray bytes = QByteArray::fromStdString(document.bytes);
     Feedback::MessageCenter centre(std::shared_ptr<Feedback::RequestSender>{}, Feedback::MessageCenterLaunchParams{});
     const long long before = statusKib("self", "VmRSS:");
@@ -200,7 +198,8 @@ int program(const QString& filter) {
         velmora::test::NginxServer nginx;
         const QString root = QString::fromStdString(nginx.root().string());
         const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
-        for (const auto& [name, frame] : {std::pair{"messages.xml", &messageFrame}, std::pair{"appcast.xml", &appcastFrame}}) {
+        for (const auto& [name, frame] :
+             {std::pair{"messages.xml", &velmora::test::kMessageFeedFrame}, std::pair{"appcast.xml", &appcastFrame}}) {
             QFile file(root + u'/' + QString::fromLatin1(name));
             if (!file.open(QIODevice::WriteOnly)) return 1;
             file.write(QByteArray::fromStdString(row.make(*frame, velmora::feedDocumentMaxBytes).bytes));

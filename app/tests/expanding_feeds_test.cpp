@@ -24,9 +24,6 @@
 
 namespace {
 
-const velmora::test::FeedFrame messageFrame{
-    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
-            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
 const velmora::test::FeedFrame appcastFrame{
     "rss", "<rss><channel><item><title>Version 99.0</title><description>notes {text}</description>"
            "<sparkle:version>99.0</sparkle:version><enclosure url=\"https://example.test/app.zip\" "
@@ -93,7 +90,9 @@ TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
         const QString root = QString::fromStdString(run.nginx->root().string());
         const QString base = QStringLiteral("http://127.0.0.1:%1").arg(run.nginx->port());
         ASSERT_NO_FATAL_FAILURE(writeFile(root + QStringLiteral("/messages.xml"),
-                                          row(start.messages).make(messageFrame, velmora::feedDocumentMaxBytes).bytes));
+                                          row(start.messages)
+                                              .make(velmora::test::kMessageFeedFrame, velmora::feedDocumentMaxBytes)
+                                              .bytes));
         ASSERT_NO_FATAL_FAILURE(writeFile(root + QStringLiteral("/appcast.xml"),
                                           row(start.appcast).make(appcastFrame, velmora::feedDocumentMaxBytes).bytes));
         run.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);

@@ -404,10 +404,6 @@ TEST(MessageCenter, UnreadableFeedsAreRefused) {
 
 namespace {
 
-const velmora::test::FeedFrame messageFrame{
-    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
-            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
-
 // Whether the centre made of the row's document what the row says, with the log lines of it.
 bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDocument& document,
             const QList<Message>& messages, const velmora::test::LogCapture& capture) {
@@ -441,7 +437,7 @@ bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDo
     for (const auto& row : rows) {
         std::fprintf(stderr, "%s: ", row.what.c_str());
         const velmora::test::CpuTimeBound bound(5);
-        const velmora::test::HostileDocument document = row.make(messageFrame, size);
+        const velmora::test::HostileDocument document = row.make(velmora::test::kMessageFeedFrame, size);
         velmora::test::LogCapture capture;
         const QList<Message> messages =
             centre.extractMessages({QByteArray::fromStdString(document.bytes), launch(), now});

@@ -103,6 +103,10 @@ std::string utf16le(const std::string& ascii) {
 
 }  // namespace
 
+const FeedFrame kMessageFeedFrame{
+    "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
+            "url=\"https://x.test/a\"{attributes}/></actions>{elements}</message></feed>"};
+
 std::string feedDocument(const FeedFrame& frame, const std::string& declarations, const std::string& text,
                          const std::string& attribute, const std::string& attributes, const std::string& elements) {
   std::string document;

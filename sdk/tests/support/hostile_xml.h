@@ -23,6 +23,9 @@ struct FeedFrame {
   std::string body;
 };
 
+// The message feed's frame: the title is the text kept, an action's title the attribute kept.
+extern const FeedFrame kMessageFeedFrame;
+
 // What a reader makes of a document.
 enum class XmlVerdict {
   Read,        // read whole: the kept text and attribute are the row's
