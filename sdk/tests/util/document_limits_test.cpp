@@ -267,7 +267,9 @@ TEST(DocumentLimits, XmlCheckAgreesWithTheReaderOnGeneratedDocuments) {
       const Reading reader = readWithTheReader(document);
       const XmlScan scan = scanXmlDocument(document, INT_MAX);
       ASSERT_EQ(scan.errorAt, reader.errorAt) << document;
-      if (reader.ok) ASSERT_EQ(scan.depth, reader.depth) << document;
+      if (reader.ok) {
+        ASSERT_EQ(scan.depth, reader.depth) << document;
+      }
 
       const std::string verdict = checkXmlDocument(document);
       if (!reader.ok) {
