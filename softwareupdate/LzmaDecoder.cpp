@@ -9,6 +9,7 @@
 #include <boost/format.hpp>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -23,6 +24,36 @@ using archive::SafeTree;
 using Reader = std::unique_ptr<struct archive, int (*)(struct archive*)>;
 
 constexpr std::size_t blockSize = 64 * 1024;
+
+// libarchive turns a 7z item's UTF-16 name into the character type of the calling thread's locale;
+// under the C locale (no locale set, or one the system has not generated) a name that is not ASCII
+// cannot be turned into it and the whole archive fails to open. The unpacking thread reads with a
+// UTF-8 character type, which glibc has built in, and gets its own locale back on every return.
+class Utf8CharacterType {
+public:
+    Utf8CharacterType() {
+        // The thread keeps the rest of the program's locale (messages, numbers).
+        const locale_t base = ::duplocale(LC_GLOBAL_LOCALE);
+        if (!base) return;
+        utf8_ = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", base);
+        if (!utf8_) {
+            ::freelocale(base);
+            return;
+        }
+        previous_ = ::uselocale(utf8_);
+    }
+    ~Utf8CharacterType() {
+        if (!utf8_) return;
+        ::uselocale(previous_);
+        ::freelocale(utf8_);
+    }
+    Utf8CharacterType(const Utf8CharacterType&) = delete;
+    Utf8CharacterType& operator=(const Utf8CharacterType&) = delete;
+
+private:
+    locale_t utf8_ = nullptr;
+    locale_t previous_ = nullptr;
+};
 
 Reader openReader(const std::string& path, int& result) {
     Reader reader(archive_read_new(), &archive_read_free);
@@ -114,6 +145,7 @@ int extractItem(DecodeDelegate& delegate, struct archive* reader, archive_entry*
 }  // namespace
 
 int Decoder::start(DecodeDelegate& delegate, const std::string& archivePath, const std::string& destination) {
+    const Utf8CharacterType utf8;
     if (FILE* probe = std::fopen(archivePath.c_str(), "rb")) {
         std::fclose(probe);
     } else {

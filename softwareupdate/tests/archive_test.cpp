@@ -7,10 +7,13 @@
 #include "softwareupdate/LzmaDecoder.h"
 #include "softwareupdate/Unzip.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -129,6 +132,59 @@ TEST_P(ArchiveTest, GoodTreeUnpacksExactly) {
     EXPECT_EQ(read(at("App/deep/a/b/c/leaf")), "leaf");
     EXPECT_EQ(read(at("App/tool")), "#!/bin/sh\necho run\n");
     EXPECT_TRUE(outsidePaths().isEmpty());
+}
+
+// An item's name in any script unpacks whatever locale the program runs under: no locale at all,
+// the classic one, one the system has not generated and C.UTF-8. Each archive of the table is
+// unpacked by a child run of this very test, which starts as the program does (its application
+// object sets the locale the variables name) and is told what to unpack through the environment.
+TEST_P(ArchiveTest, NamesInAnyScriptUnpackUnderAnyLocale) {
+    const QString childArchive = qEnvironmentVariable("ARCHIVE_TEST_CHILD_ARCHIVE");
+    if (!childArchive.isEmpty()) {
+        archive = childArchive;
+        destination = qEnvironmentVariable("ARCHIVE_TEST_CHILD_DESTINATION");
+        const QString name = qEnvironmentVariable("ARCHIVE_TEST_CHILD_NAME");
+        Recorder recorder;
+        ASSERT_EQ(extract(recorder), 0) << testing::PrintToString(recorder.messages);
+        EXPECT_EQ(read(at(name)), "named") << name.toStdString();
+        return;
+    }
+
+    const QStringList names = {QStringLiteral("ünï.txt"), QStringLiteral("报告/数据.txt"),
+                               QStringLiteral("📦 Pakete/🎉.txt")};
+    struct Locale {
+        const char* name;
+        const char* lang;  // nullptr: unset
+    };
+    const Locale locales[] = {{"no locale", nullptr}, {"C", "C"}, {"not generated", "xx_YY.UTF-8"}, {"C.UTF-8", "C.UTF-8"}};
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(self->test_suite_name()),
+                                                                      QString::fromUtf8(self->name()));
+    int row = 0;
+    for (const QString& name : names) {
+        const QString named = box + QStringLiteral("/named%1").arg(row++) + QFileInfo(archive).fileName();
+        archive = named;
+        if (GetParam() == Format::Zip) SoftwareUpdate::test::makeZip(archive, {{name, "named"}});
+        else SoftwareUpdate::test::make7z(archive, {{name, "named"}});
+        for (const Locale& locale : locales) {
+            SCOPED_TRACE(name.toStdString() + " under " + locale.name);
+            const QString into = box + QStringLiteral("/into%1").arg(row++);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* variable : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+                environment.remove(QString::fromLatin1(variable));
+            if (locale.lang) environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale.lang));
+            environment.insert(QStringLiteral("ARCHIVE_TEST_CHILD_ARCHIVE"), archive);
+            environment.insert(QStringLiteral("ARCHIVE_TEST_CHILD_DESTINATION"), into);
+            environment.insert(QStringLiteral("ARCHIVE_TEST_CHILD_NAME"), name);
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {filter});
+            ASSERT_TRUE(child.waitForFinished(120000));
+            EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+            EXPECT_EQ(read(into + u'/' + name), "named");
+        }
+    }
 }
 
 TEST_P(ArchiveTest, ProgressAndInterruption) {
