@@ -3,6 +3,7 @@
 
 #include "app/ApplicationLinks.h"
 #include "app/viewmodel/Main.h"
+#include "app/viewmodel/PictureCost.h"
 #include "base/FileSystem.h"
 #include "base/NetworkReachability.h"
 #include "feedback/MessageCenter.h"
@@ -35,6 +36,8 @@ void AppInitializer::initImageCompressorDialog() {
 
 std::unique_ptr<QObject> AppInitializer::initMainViewModel(const QSharedPointer<SoftwareUpdate::Manager>& manager,
                                                            std::unique_ptr<Feedback::MessageCenter>&& messageCenter) {
+    // The limits of the picture readers the user may have lowered.
+    ViewModel::PictureLimits::readSettings();
     return std::make_unique<ViewModel::Main>(manager, requestsPool, std::move(messageCenter));
 }
 

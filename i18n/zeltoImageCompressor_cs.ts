@@ -206,6 +206,10 @@
         <translation>Formát nepodporuje kompresi na velikost souboru</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>Obrázek je příliš velký na načtení</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Neznámá chyba</translation>
     </message>

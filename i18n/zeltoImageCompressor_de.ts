@@ -205,6 +205,10 @@
         <translation>Das Format unterstützt keine Komprimierung auf eine Dateigröße</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>Das Bild ist zu groß zum Lesen</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>

@@ -205,6 +205,10 @@
         <translation>Format does not support file size compression</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>The picture is too large to read</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>

@@ -205,6 +205,10 @@
         <translation>El formato no admite la compresión por tamaño de archivo</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>La imagen es demasiado grande para leerla</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Error desconocido</translation>
     </message>

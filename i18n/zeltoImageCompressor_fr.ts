@@ -205,6 +205,10 @@
         <translation>Le format ne prend pas en charge la compression selon la taille du fichier</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>L&apos;image est trop grande pour être lue</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>A formátum nem támogatja a fájlméret szerinti tömörítést</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>A kép túl nagy a beolvasáshoz</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Ismeretlen hiba</translation>
     </message>

@@ -205,6 +205,10 @@
         <translation>Il formato non supporta la compressione in base alla dimensione del file</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>L&apos;immagine è troppo grande per essere letta</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Errore sconosciuto</translation>
     </message>

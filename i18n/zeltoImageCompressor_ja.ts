@@ -204,6 +204,10 @@
         <translation>この形式はファイルサイズ指定の圧縮に対応していません</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>画像が大きすぎて読み込めません</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>不明なエラー</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>이 형식은 파일 크기 기준 압축을 지원하지 않습니다</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>이미지가 너무 커서 읽을 수 없습니다</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>알 수 없는 오류</translation>
     </message>

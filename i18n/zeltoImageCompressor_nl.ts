@@ -205,6 +205,10 @@
         <translation>Het formaat ondersteunt geen compressie op bestandsgrootte</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>De afbeelding is te groot om te lezen</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Onbekende fout</translation>
     </message>

@@ -206,6 +206,10 @@
         <translation>Format nie obsługuje kompresji do rozmiaru pliku</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>Obraz jest zbyt duży, aby go odczytać</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Nieznany błąd</translation>
     </message>

@@ -205,6 +205,10 @@
         <translation>O formato não é compatível com compressão por tamanho de arquivo</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>A imagem é grande demais para ser lida</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Erro desconhecido</translation>
     </message>

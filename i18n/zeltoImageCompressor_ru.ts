@@ -206,6 +206,10 @@
         <translation>Формат не поддерживает сжатие до заданного размера файла</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>Изображение слишком велико для чтения</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
     </message>

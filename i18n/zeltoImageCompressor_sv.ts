@@ -205,6 +205,10 @@
         <translation>Formatet stöder inte komprimering till filstorlek</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>Bilden är för stor för att läsas</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Okänt fel</translation>
     </message>

@@ -204,6 +204,10 @@
         <translation>Biçim dosya boyutuna göre sıkıştırmayı desteklemiyor</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>Resim okunamayacak kadar büyük</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Bilinmeyen hata</translation>
     </message>

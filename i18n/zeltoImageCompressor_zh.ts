@@ -204,6 +204,10 @@
         <translation>该格式不支持按文件大小压缩</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>图片太大，无法读取</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>未知错误</translation>
     </message>

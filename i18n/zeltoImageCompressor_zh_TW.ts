@@ -204,6 +204,10 @@
         <translation>此格式不支援依檔案大小壓縮</translation>
     </message>
     <message>
+        <source>The picture is too large to read</source>
+        <translation>圖片太大，無法讀取</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>未知錯誤</translation>
     </message>

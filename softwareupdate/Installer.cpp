@@ -174,6 +174,8 @@ void Installer::install() {
     const auto delay = startDelay_;
     const QString package = parameters_->packagePath();
     const QString digest = parameters_->packageDigest();
+    // This program, where the new tree has it (a package holds the tree this one runs from).
+    const QString program = QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const bool fromPackage = !package.isEmpty() || !digest.isEmpty();
     const long user = Base::Shell::invokingUser();
     // Started by pkexec as root for another user.
@@ -187,7 +189,7 @@ void Installer::install() {
         finish(outcome, installPath, noLaunch);
     });
     watcher->setFuture(QtConcurrent::run([guard, source, installPath, applicationId, delay, package, digest,
-                                          fromPackage, user, privileged]() -> Outcome {
+                                          fromPackage, user, privileged, program]() -> Outcome {
         Base::Logger<SoftwareUpdateChannel, Installer> log;
         QThread::msleep(static_cast<unsigned long>(delay.count()));
         if (!guard) return {false, CancelError, {}};
@@ -227,7 +229,7 @@ void Installer::install() {
             log.write(velmora::log::warning, utf8(entry));
         log.write(velmora::log::info, "copying from ", utf8(from), " to ", utf8(target),
                   method == InstallChecks::Swap ? " (swap)" : " (in place)");
-        if (!TreeReplace::replace(from, target, method, &detail, rewritten)) return refused(detail);
+        if (!TreeReplace::replace(from, target, method, &detail, rewritten, program)) return refused(detail);
         if (!detail.isEmpty()) log.write(velmora::log::warning, utf8(detail));
         return {true, CancelError, {}};
     }));

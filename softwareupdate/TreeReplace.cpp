@@ -451,11 +451,12 @@ bool swap(const QString& source, const QString& target, const Plan& plan, const 
 // beside its place under a name of the install's own and renamed over the old one, which stays
 // linked (or copied) into the backup folder until the install has finished. A kill at any moment
 // leaves the old version's program, or the new one's: the programs (files with an execute bit)
-// are replaced after every other file, and the old version's files the new one no longer has are
-// removed only after them. Until the end the list names the files of both versions, so the next
-// install replaces or removes whatever of either it finds; it removes the leftovers first.
+// are replaced after every other file, the application's own program last, and the old version's
+// files the new one no longer has are removed only after them. Until the end the list names the
+// files of both versions, so the next install replaces or removes whatever of either it finds; it
+// removes the leftovers first.
 bool inPlace(const QString& source, const QString& target, const Plan& plan, const Rewritten& rewritten,
-             QString* detail) {
+             const QString& program, QString* detail) {
     const QString treeName = QFileInfo(target).fileName();
     const QString backup = freshFolder(target, oldPrefix(treeName));
     if (backup.isEmpty()) return refuse(detail, QStringLiteral("cannot make a folder for the old files inside the target"));
@@ -575,7 +576,9 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, con
             return failure(QStringLiteral("can't make the folder %1: %2").arg(path, errnoText(errno)));
         steps.push_back({Step::Made, path});
     }
-    // Then its files and links, the programs last.
+    // Then its files and links, the programs last, and last of them the one that starts the
+    // application: a kill leaves it with the helpers of its own version.
+    std::stable_partition(programs.begin(), programs.end(), [&program](const QString& path) { return path != program; });
     files.insert(files.end(), programs.begin(), programs.end());
     for (const QString& path : files) {
         const Entry& entry = plan.fresh.at(path);
@@ -627,7 +630,7 @@ void removeLeftovers(const QString& target) {
 }
 
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
-             const Rewritten& rewritten) {
+             const Rewritten& rewritten, const QString& program) {
     const QString from = QFileInfo(source).absoluteFilePath();
     const QString to = QFileInfo(target).absoluteFilePath();
     removeLeftovers(to);
@@ -635,7 +638,7 @@ bool replace(const QString& source, const QString& target, InstallChecks::Method
     if (!makePlan(from, to, plan, detail)) return false;
     if (detail) detail->clear();
     return method == InstallChecks::Swap ? swap(from, to, plan, rewritten, detail)
-                                          : inPlace(from, to, plan, rewritten, detail);
+                                          : inPlace(from, to, plan, rewritten, program, detail);
 }
 
 }  // namespace SoftwareUpdate::TreeReplace

@@ -38,7 +38,9 @@ namespace SoftwareUpdate::TreeReplace {
 using Rewritten = std::map<QString, QByteArray>;
 
 void removeLeftovers(const QString& target);
+// `program`, a path relative to the trees, is the program that starts the application: replaced in
+// place after every other file, the other programs (the helpers it starts) included.
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
-             const Rewritten& rewritten = {});
+             const Rewritten& rewritten = {}, const QString& program = {});
 
 }  // namespace SoftwareUpdate::TreeReplace

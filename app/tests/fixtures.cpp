@@ -2,6 +2,7 @@
 #include "fixtures.h"
 
 #include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureReaders.h"
 #include "velmora/image/HeifCodec.h"
 
 #include <QBuffer>
@@ -280,6 +281,22 @@ QString checkOutput(const QString& path) {
     if (process.exitCode() != 0)
         return program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
     return QString();
+}
+
+int readerProcesses() {
+    const QString reader = QFileInfo(ViewModel::PictureReaders::program()).canonicalFilePath();
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // After the name in parentheses: the state, then the parent's pid.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toLongLong() == QCoreApplication::applicationPid() &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == reader)
+            ++count;
+    }
+    return count;
 }
 
 }  // namespace app_test

@@ -52,6 +52,9 @@ QByteArray rle8Bmp(int width, int height);
 // 4:2:0 YCbCr, as cjpeg writes it by default).
 QByteArray tiffOfJpegStrip(const QByteArray& jpeg);
 
+// The picture readers this process started that still run: its children running the reader program.
+int readerProcesses();
+
 // Runs the event loop until the item's job has ended (true) or the time is up (false).
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);
 

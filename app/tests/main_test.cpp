@@ -1,6 +1,7 @@
 // The main view model headless: folders, drops, the clipboard, counters, deleting items with
-// their outputs without ever touching a file an item did not write, added files that declare more
-// than the memory budget holds, and added JPEGs whose scans would hold the decoder.
+// their outputs without ever touching a file an item did not write, added files that declare other
+// pictures than they hold, read by the picture reader under lowered limits, the readers ended with
+// their rows, and added JPEGs whose scans would hold the decoder.
 #include "resource_limits.h"
 #include "fixtures.h"
 #include "jpeg_files.h"
@@ -9,12 +10,14 @@
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Main.h"
 #include "app/viewmodel/PictureCost.h"
+#include "app/viewmodel/PictureReaders.h"
 #include "app/viewmodel/Settings.h"
 #include "base/NotifyList.h"
 #include "feedback/MessageCenter.h"
 #include "gui/ListModelWithIndex.h"
 #include "velmora/core/Log2.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -55,7 +58,8 @@ protected:
     // A test that changed the limits of added pictures leaves the application's own.
     void TearDown() override {
         ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
-        ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
+        ViewModel::PictureLimits::setMemoryLimitSetting(0);
+        ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
     }
 
     QString write(const QString& relative, const char* format = "JPG") {
@@ -269,13 +273,47 @@ TEST_F(MainTest, TeardownWaitsForTheRunningJobAndHandlesNoEvent) {
 TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(4);  // "HEIC"
-    clipboard->setImage(app_test::photo(80, 60, true));
-    main_->pasteFromClipboard();
-    ASSERT_EQ(main_->itemsCount(), 1);
-    EXPECT_EQ(items().first()->title(), QStringLiteral("Pasted Image"));
-    ASSERT_TRUE(waitAll());
-    EXPECT_EQ(items().first()->state(), MediaItem::DoneState);
+    // A picture as data: the PNG offered, else the first image type listed. The bytes are taken as
+    // they are; the item decodes them off this thread.
+    const QImage picture = app_test::photo(80, 60, true);
+    const auto encode = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    struct Offer {
+        QStringList types;
+        QSize expected;  // of the decoded picture: the type taken
+    };
+    const QByteArray small = encode(picture, "PNG");
+    const QByteArray bmp = encode(app_test::photo(40, 30), "BMP");
+    const Offer offers[] = {
+        {{QStringLiteral("image/bmp"), QStringLiteral("image/png")}, QSize(80, 60)},
+        {{QStringLiteral("text/html"), QStringLiteral("image/bmp")}, QSize(40, 30)},
+    };
+    int pasted = 0;
+    for (const Offer& offer : offers) {
+        auto* data = new QMimeData();
+        for (const QString& type : offer.types)
+            data->setData(type, type == QLatin1String("image/png") ? small : type == QLatin1String("image/bmp") ? bmp : QByteArray("<p>x</p>"));
+        clipboard->setMimeData(data);
+        main_->pasteFromClipboard();
+        ASSERT_EQ(main_->itemsCount(), ++pasted);
+        MediaItem* item = items().first();
+        EXPECT_EQ(item->title(), pasted == 1 ? QStringLiteral("Pasted Image") : QStringLiteral("Pasted Image (%1)").arg(pasted - 1));
+        EXPECT_EQ(item->state(), MediaItem::InitState) << "decoded on the window's thread";
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        EXPECT_EQ(item->state(), MediaItem::DoneState);
+        // Four bytes a pixel, from the PNG and from the BMP.
+        EXPECT_EQ(item->inputSize(), quint64(offer.expected.width()) * offer.expected.height() * 4);
+    }
     EXPECT_TRUE(QFileInfo::exists(QDir(output_.path()).filePath(QStringLiteral("Pasted Image.heic"))));
+    // An image the clipboard holds only as an object of this process gives nothing to decode.
+    clipboard->setImage(picture);
+    main_->pasteFromClipboard();
+    EXPECT_EQ(main_->itemsCount(), pasted);
 
     auto* data = new QMimeData();
     data->setUrls({QUrl::fromLocalFile(write(QStringLiteral("x.jpg"))), QUrl::fromLocalFile(write(QStringLiteral("y.jpg")))});
@@ -288,7 +326,7 @@ TEST_F(MainTest, PasteOfAnImageAndOfFileUrls) {
     EXPECT_EQ(items().first()->title(), QStringLiteral("z"));
     clipboard->setText(QStringLiteral("not a path"));
     main_->pasteFromClipboard();
-    EXPECT_EQ(main_->itemsCount(), 4);
+    EXPECT_EQ(main_->itemsCount(), pasted + 3);
     ASSERT_TRUE(waitAll());
 }
 
@@ -351,66 +389,29 @@ struct AddedPicture {
     MediaItem::Error error;
 };
 
-// The memory budget of the pasting child: room for the control photo's way (6000 x 4000, counted
-// as 10 bytes a pixel from JPEG to JPEG) beside a few small ones.
-constexpr std::uint64_t pasteBudgetMegabytes = 320;
-
-// Qt's messages of a picture that could not be given memory: past the reader's allocation limit,
-// or an allocation that failed.
-std::atomic<int> memoryRefusals{0};
-
-void countMemoryRefusals(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (message.contains(QLatin1String("out of memory")) || message.contains(QLatin1String("allocation limit")))
-        ++memoryRefusals;
+// The resident memory this process held at most since the mark was set.
+std::uint64_t peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toULongLong() * 1024;
+    return 0;
 }
 
-// In the child: the fixture's view model gone, its address space cut to what it maps now plus the
-// budget and room for the threads a view model starts, its processor time to a bound; the files
-// pasted as a URI list into a view model made with the small budget. The child exits 0 when every
-// row ends as the table says and no picture was refused for want of memory: each was refused from
-// what it declares, or read within its share of the budget.
-[[noreturn]] void pasteWithinBounds(const std::vector<AddedPicture>& rows, const QString& folder,
-                                    std::unique_ptr<ViewModel::Main>& fixture) {
-    fixture.reset();
-    // One malloc arena: the threads' own arenas would reserve address space the test does not count.
-    ::mallopt(M_ARENA_MAX, 1);
-    velmora::test::boundChildResources(pasteBudgetMegabytes + 192, 40);
-    ViewModel::PictureLimits::setMemoryBudget(pasteBudgetMegabytes << 20);
-    ViewModel::PictureLimits::setDrawingTime(std::chrono::seconds(1));
-    qInstallMessageHandler(countMemoryRefusals);
-    ViewModel::Main main(nullptr, nullptr, nullptr);
-    QList<QUrl> urls;
-    for (const AddedPicture& row : rows) urls << QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(row.name)));
-    auto* data = new QMimeData();
-    data->setUrls(urls);
-    QGuiApplication::clipboard()->setMimeData(data);
-    main.pasteFromClipboard();
-    bool expected = main.itemsCount() == static_cast<int>(rows.size());
-    for (const auto& entry : *main.mediaList()) {
-        const auto* item = qobject_cast<MediaItem*>(entry.data());
-        const auto row = std::find_if(rows.begin(), rows.end(), [item](const AddedPicture& candidate) {
-            return item->inputPath().endsWith(QLatin1Char('/') + QString::fromLatin1(candidate.name));
-        });
-        const bool finished = app_test::waitFinished(*item, 120000);
-        const bool asExpected = finished && row != rows.end() && item->state() == row->state && item->error() == row->error;
-        std::fprintf(stderr, "%s: state %d, error %d%s\n", qPrintable(QFileInfo(item->inputPath()).fileName()),
-                     item->state(), item->error(), asExpected ? "" : " (not as expected)");
-        expected = expected && asExpected;
-    }
-    std::fprintf(stderr, "%d pictures refused for want of memory\n", memoryRefusals.load());
-    std::_Exit(expected && memoryRefusals == 0 ? 0 : 1);
+void markPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 }  // namespace
 
-// Small files that declare huge pictures, pasted at once with an ordinary large photo, in a child
-// whose address space has room for the memory budget and little more, and whose processor time is
-// bounded: each is refused as a file that cannot be read, the costly ones before anything is
-// decoded, and the photo is still compressed. Drawings that run past their time and JPEG data in
-// a TIFF strip of more scans than encoders write are refused too; the same strip of normal scans
-// is read.
-TEST_F(MainTest, HugeDeclaredPicturesAreRefusedWithinTheMemoryBudget) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// Small files that declare huge pictures, pasted at once with ordinary large photos, with the whole
+// limit lowered to 640 MiB and the readers' processor time to 3 s a picture: each is read by a
+// reader that meets its limit (alone, once its share was not enough) and fails with its own error,
+// and nothing of it reaches this process, which keeps well below what the pictures would take; the
+// photos are compressed. JPEG data in a TIFF strip of more scans than encoders write is refused as
+// a file that cannot be read; the same strip of normal scans is read.
+TEST_F(MainTest, HugeDeclaredPicturesMeetTheReadersLimits) {
     const auto colourJpeg = [](const std::string& options, int width, int height) {
         return QByteArray::fromStdString(
             velmora::test::cjpeg(options, width, height, 3, [width, height](int line, std::string& samples) {
@@ -427,44 +428,84 @@ TEST_F(MainTest, HugeDeclaredPicturesAreRefusedWithinTheMemoryBudget) {
     ASSERT_FALSE(photo.isEmpty() || strip.isEmpty()) << "cjpeg (libjpeg-turbo-progs) is needed";
     const QByteArray scans = QByteArray::fromStdString(velmora::test::withLastScanRepeated(strip.toStdString(), 40));
     const MediaItem::State error = MediaItem::ErrorState;
-    const MediaItem::Error unreadable = MediaItem::InvalidFormatError;
     const std::vector<AddedPicture> rows = {
         // The reader is chosen by the content, whatever the name says.
-        {"photo.jpg", app_test::svgCanvas(22000, 22000), error, unreadable},
-        {"screen.jpg", app_test::gifScreen(16000, 16000), error, unreadable},
-        {"lossless.webp", app_test::losslessWebp(16383, 16383), error, unreadable},
-        {"rle8.jpg", app_test::rle8Bmp(16000, 16000), error, unreadable},
-        {"circles.jpg", app_test::svgCircles(22000, 22000, 200), error, unreadable},
-        // Within the budget, but minutes of drawing.
-        {"circles within the budget.jpg", app_test::svgCircles(3000, 3000, 3000), error, unreadable},
-        // 50 scans: libtiff's own limit is 100.
-        {"scans in a strip.jpg", app_test::tiffOfJpegStrip(scans), error, unreadable},
+        {"photo.jpg", app_test::svgCanvas(22000, 22000), error, MediaItem::TooLargeError},
+        {"screen.jpg", app_test::gifScreen(16000, 16000), error, MediaItem::TooLargeError},
+        {"lossless.webp", app_test::losslessWebp(16383, 16383), error, MediaItem::TooLargeError},
+        {"rle8.jpg", app_test::rle8Bmp(16000, 16000), error, MediaItem::TooLargeError},
+        {"circles.jpg", app_test::svgCircles(22000, 22000, 200), error, MediaItem::TooLargeError},
+        // Within the memory limit, but minutes of drawing.
+        {"many circles.jpg", app_test::svgCircles(3000, 3000, 3000), error, MediaItem::TooLargeError},
+        // 40 scans: more than libtiff is let read.
+        {"scans in a strip.jpg", app_test::tiffOfJpegStrip(scans), error, MediaItem::InvalidFormatError},
         {"progressive strip.jpg", app_test::tiffOfJpegStrip(strip), MediaItem::DoneState, MediaItem::NoError},
-        // Ordinary large photos whose ways fit in the budget one at a time, not both at once.
         {"control.jpg", photo, MediaItem::DoneState, MediaItem::NoError},
         {"second control.jpg", photo, MediaItem::DoneState, MediaItem::NoError},
     };
-    for (const AddedPicture& row : rows) ASSERT_FALSE(app_test::writeBytes(input_.path(), QString::fromLatin1(row.name), row.bytes).isEmpty());
-    EXPECT_EXIT(pasteWithinBounds(rows, input_.path(), main_), ::testing::ExitedWithCode(0), "");
+    QList<QUrl> urls;
+    for (const AddedPicture& row : rows) {
+        const QString path = app_test::writeBytes(input_.path(), QString::fromLatin1(row.name), row.bytes);
+        ASSERT_FALSE(path.isEmpty());
+        urls << QUrl::fromLocalFile(path);
+    }
+    ViewModel::PictureLimits::setMemoryLimitSetting(std::uint64_t{640} << 20);
+    ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(3));
+    const ViewModel::ImageJobQueue& queue = main_->settingsViewModel()->imageJobQueue();
+    auto* data = new QMimeData();
+    data->setUrls(urls);
+    QGuiApplication::clipboard()->setMimeData(data);
+    markPeakResident();
+    const std::uint64_t before = peakResidentBytes();
+    main_->pasteFromClipboard();
+    ASSERT_EQ(main_->itemsCount(), static_cast<int>(rows.size()));
+    int mostReaders = 0;
+    QDeadlineTimer deadline(600000);
+    while (main_->compressCount() > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        mostReaders = std::max(mostReaders, app_test::readerProcesses());
+        ASSERT_LE(queue.bytesOut(), queue.budget());
+    }
+    ASSERT_EQ(main_->compressCount(), 0);
+    for (MediaItem* item : items()) {
+        const QString name = QFileInfo(item->inputPath()).fileName();
+        SCOPED_TRACE(name.toStdString());
+        const auto row = std::find_if(rows.begin(), rows.end(), [&name](const AddedPicture& candidate) {
+            return name == QLatin1String(candidate.name);
+        });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(item->state(), row->state);
+        EXPECT_EQ(item->error(), row->error);
+    }
+    EXPECT_GE(mostReaders, 1);
+    EXPECT_LE(mostReaders, ViewModel::ImageJobQueue::defaultCapacity);
+    // Two photos of 6000 x 4000 on their way at once, and nothing of the huge pictures.
+    EXPECT_LT(peakResidentBytes() - before, std::uint64_t{900} << 20);
 }
 
-// Quitting while a drawing runs does not wait for it: the drawing of an item that is gone stops
-// at its next strip.
-TEST_F(MainTest, TeardownStopsADrawing) {
-    ViewModel::PictureLimits::setDrawingTime(std::chrono::minutes(10));
+// A picture's reader ends at once when its row goes, and when the application quits: nothing waits
+// for the minutes of drawing it had before it, and no reader is left running.
+TEST_F(MainTest, ReadersEndWithTheirRows) {
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(1);  // "PNG"
     const QString input = app_test::writeBytes(input_.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    const auto readerRuns = [](int count) {
+        QDeadlineTimer deadline(60000);
+        while (app_test::readerProcesses() != count && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return app_test::readerProcesses() == count;
+    };
     main_->addItems({input}, QStringLiteral("ctrlo"));
-    const ViewModel::ImageJobQueue& queue = main_->settingsViewModel()->imageJobQueue();
-    QDeadlineTimer started(30000);
-    while (queue.running() == 0 && !started.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_EQ(queue.running(), 1);
-    QThread::msleep(300);
+    ASSERT_TRUE(readerRuns(1));
+    main_->clearItems();
+    EXPECT_TRUE(readerRuns(0)) << "the reader of a removed row still runs";
+
+    main_->addItems({input}, QStringLiteral("ctrlo"));
+    ASSERT_TRUE(readerRuns(1));
     {
         // The whole drawing takes about a minute.
         const velmora::test::CpuTimeBound cpu(10);
         main_.reset();
     }
+    EXPECT_EQ(app_test::readerProcesses(), 0);
     EXPECT_EQ(outputFiles(), QStringList());
 }
 

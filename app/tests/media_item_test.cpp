@@ -1,8 +1,8 @@
 // The per-file item end to end through the real compression service: every kind of input against
 // the toolbar's formats and optimisation modes, with each written output decoded by an
 // independent tool; added JPEGs read as the image reader reads them; the pixel layouts handed to
-// the engine; the engine settings; unique outputs; the start queue and its memory budget; the
-// drawing of SVG inputs.
+// the engine; the engine settings; unique outputs; the start queue and its memory budget; pictures
+// read by the picture reader under the limits the machine gives one picture.
 #include "fixtures.h"
 #include "jpeg_files.h"
 #include "resource_limits.h"
@@ -12,7 +12,7 @@
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
-#include "app/viewmodel/SvgDrawing.h"
+#include "app/viewmodel/PictureReaders.h"
 #include "base/ImageProvider.h"
 #include "gui/ListModelWithIndex.h"
 
@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <map>
 #include <thread>
 #include <vector>
@@ -133,6 +134,8 @@ protected:
 
     void SetUp() override {
         QSettings().clear();
+        // Whatever memory the machine has: the same outcome for a picture too large for 2 GiB.
+        ViewModel::PictureLimits::setMemoryLimitSetting(std::uint64_t{2} << 30);
         settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
         settings_->setPath(output_.path());
         settings_->qualityPresetsListModel()->setIndex(ViewModel::Settings::Medium);
@@ -142,7 +145,8 @@ protected:
     // A test that changed the limits of added pictures leaves the application's own.
     void TearDown() override {
         ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
-        ViewModel::PictureLimits::setDrawingTime(ViewModel::PictureLimits::defaultDrawingTime);
+        ViewModel::PictureLimits::setMemoryLimitSetting(0);
+        ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
     }
 
     void setToolbar(Toolbar format, Mode mode) {
@@ -168,6 +172,8 @@ protected:
 };
 
 QTemporaryDir* MediaItemTest::inputs_ = nullptr;
+
+QByteArray encoded(const QImage& image, const char* format);
 
 struct Row {
     const char* input;
@@ -203,7 +209,8 @@ TEST_F(MediaItemTest, InputsFormatsAndModes) {
         {"camera.raw", ToPng, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
         {"corrupt.jpg", Same, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
         {"missing.jpg", Same, Auto, MediaItem::ErrorState, MediaItem::InvalidInputError, ""},
-        {"huge.png", ToJpeg, Auto, MediaItem::ErrorState, MediaItem::InvalidFormatError, ""},
+        // Declares 50000 x 50000: more than the whole limit, read alone.
+        {"huge.png", ToJpeg, Auto, MediaItem::ErrorState, MediaItem::TooLargeError, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.input << " to " << row.format << " in mode " << row.mode);
@@ -412,9 +419,10 @@ TEST_F(MediaItemTest, WaitingItemsHoldNoDecodedPictures) {
     EXPECT_EQ(outputFiles().size(), count);
 }
 
-// Each job holds its picture's share of the budget from the start of its decoding until the engine
-// is done with the pixels: with room for one picture's way and not two, large pictures take turns
-// and all are compressed, and the share goes back when the last ends.
+// A reader holds its picture's share of the budget while it decodes, and the job the share of its
+// work until the engine is done with the pixels: with room for one reader and not two, the readers
+// take turns while the engine works on the pictures already read, the budget is never passed, all
+// are compressed, and every share goes back when the last ends.
 TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
     QTemporaryDir batch;
     const QString first = app_test::writeImage(batch.path(), QStringLiteral("photo 0.png"), app_test::photo(800, 600), "PNG");
@@ -423,24 +431,15 @@ TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
     for (int i = 1; i < count; ++i)
         ASSERT_TRUE(QFile::copy(first, QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i))));
     setToolbar(ToWebp, Lossless);
-    // The share of one picture, as the queue counts it.
-    const auto one = QSharedPointer<MediaItem>::create(first, settings_, toolbar_, provider_);
-    std::uint64_t share = 0;
-    QDeadlineTimer deadline(60000);
-    while (share == 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        share = settings_->imageJobQueue().bytesOut();
-    }
-    ASSERT_GT(share, std::uint64_t{800} * 600) << "no share of the budget held";
-    ASSERT_TRUE(app_test::waitFinished(*one));
-
-    ViewModel::PictureLimits::setMemoryBudget(share * 3 / 2);
+    const auto share = ViewModel::readerShare(ViewModel::declarePicture(first, ViewModel::Png));
+    ASSERT_TRUE(share);
+    ViewModel::PictureLimits::setMemoryBudget(*share * 3 / 2);
     settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
     settings_->setPath(output_.path());
     ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
     const ViewModel::ImageJobQueue& queue = settings_->imageJobQueue();
     QList<QSharedPointer<MediaItem>> items;
-    int mostRunning = 0;
+    int mostReaders = 0;
     for (int i = 0; i < count; ++i)
         items << QSharedPointer<MediaItem>::create(QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i)),
                                                   settings_, toolbar_, provider_);
@@ -448,12 +447,12 @@ TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
         QDeadlineTimer finished(60000);
         while ((item->state() == MediaItem::InitState || item->state() == MediaItem::CompressState) && !finished.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            mostRunning = std::max(mostRunning, queue.running());
+            mostReaders = std::max(mostReaders, app_test::readerProcesses());
             EXPECT_LE(queue.bytesOut(), queue.budget());
         }
         EXPECT_EQ(item->state(), MediaItem::DoneState);
     }
-    EXPECT_EQ(mostRunning, 1);
+    EXPECT_EQ(mostReaders, 1);
     EXPECT_EQ(queue.bytesOut(), 0u);
 }
 
@@ -494,7 +493,8 @@ TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
 }
 
 // The bytes of the tickets out never pass the budget: a job waits until enough come back, the jobs
-// behind it wait with it, in order, and a job of more than the whole budget never starts.
+// behind it wait with it, in order. A job of more than the whole budget runs alone: it waits until
+// no other ticket is out and none starts beside it, until it needs no more than the budget.
 TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
     using Ticket = ViewModel::ImageJobQueue::Ticket;
     ViewModel::ImageJobQueue queue(4, 100);
@@ -506,40 +506,88 @@ TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
             tickets[id] = std::move(ticket);
         };
     };
-    EXPECT_TRUE(queue.enqueue(60, job(0)));
-    EXPECT_TRUE(queue.enqueue(50, job(1)));    // 60 + 50: waits
-    EXPECT_TRUE(queue.enqueue(10, job(2)));    // would fit, but comes after job 1
-    EXPECT_FALSE(queue.enqueue(101, job(3)));  // more than the whole budget
-    EXPECT_TRUE(queue.enqueue(100, job(4)));   // the whole budget: waits for every job before it
+    queue.enqueue(60, job(0));
+    queue.enqueue(50, job(1));   // 60 + 50: waits
+    queue.enqueue(10, job(2));   // would fit, but comes after job 1
+    queue.enqueue(101, job(3));  // more than the whole budget: alone
+    queue.enqueue(5, job(4));
     EXPECT_EQ(started, (std::vector<int>{0}));
     EXPECT_EQ(queue.bytesOut(), 60u);
-    EXPECT_EQ(queue.waiting(), 3);
+    EXPECT_EQ(queue.waiting(), 4);
     tickets[0]->release();
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(queue.bytesOut(), 60u);
     tickets[1]->release();
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
     tickets[2].reset();  // the last copy going
-    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(tickets[3]->alone());
     EXPECT_EQ(queue.bytesOut(), 100u);
-    EXPECT_EQ(tickets[4]->bytes(), 100u);
+    // Alone, it holds what it needs; once that fits the budget the others start beside it.
+    EXPECT_TRUE(tickets[3]->cover(1000));
+    EXPECT_EQ(started.size(), 4u);
+    EXPECT_TRUE(tickets[3]->cover(30));
+    EXPECT_FALSE(tickets[3]->alone());
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(queue.bytesOut(), 35u);
+    // A ticket holds less at once; more it has to ask for again.
+    EXPECT_FALSE(tickets[4]->cover(6));
+    EXPECT_TRUE(tickets[4]->cover(2));
+    EXPECT_EQ(queue.bytesOut(), 32u);
     tickets.clear();
     EXPECT_EQ(queue.bytesOut(), 0u);
     EXPECT_EQ(queue.running(), 0);
 }
 
+// A job already on its way asks again before every waiting job: another run alone, or more bytes.
+TEST(ImageJobQueue, JobsOnTheirWayGoFirst) {
+    using Ticket = ViewModel::ImageJobQueue::Ticket;
+    ViewModel::ImageJobQueue queue(4, 100);
+    std::vector<int> started;
+    std::map<int, std::shared_ptr<Ticket>> tickets;
+    const auto job = [&](int id) {
+        return [&, id](std::shared_ptr<Ticket> ticket) {
+            started.push_back(id);
+            tickets[id] = std::move(ticket);
+        };
+    };
+    queue.enqueue(40, job(0));
+    queue.enqueue(40, job(1));
+    queue.enqueue(40, job(2));  // waits for room
+    queue.enqueue(ViewModel::ImageJobQueue::unknown, job(3), ViewModel::ImageJobQueue::Place::First);
+    tickets[0]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1})) << "the job alone waits first, for every ticket out";
+    tickets[1]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 3}));
+    tickets[3]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 3, 2}));
+    queue.close();
+    queue.enqueue(1, job(4));
+    tickets.clear();
+    EXPECT_EQ(started.size(), 4u) << "nothing starts once the queue is closed";
+}
+
+// A picture pasted as data is decoded off the Qt thread like a file: the item starts in InitState,
+// its input size is that of the decoded pixels, set before its compression.
 TEST_F(MediaItemTest, PastedImageIsAdaptedToItsOutput) {
+    const QByteArray png = encoded(app_test::photo(64, 48, true), "png");
     setToolbar(Same, Auto);
-    const auto refused = QSharedPointer<MediaItem>::create(app_test::photo(64, 48, true), settings_, toolbar_, provider_);
+    const auto refused = QSharedPointer<MediaItem>::create(png, settings_, toolbar_, provider_);
     EXPECT_EQ(refused->state(), MediaItem::ErrorState);
     EXPECT_EQ(refused->error(), MediaItem::InvalidFormatError);
     EXPECT_EQ(refused->title(), QStringLiteral("Pasted Image"));
 
     setToolbar(ToJpeg, Auto);  // an image with alpha to JPEG
-    const auto pasted = QSharedPointer<MediaItem>::create(app_test::photo(64, 48, true), settings_, toolbar_, provider_);
-    EXPECT_EQ(pasted->state(), MediaItem::CompressState);
+    const auto pasted = QSharedPointer<MediaItem>::create(png, settings_, toolbar_, provider_);
+    EXPECT_EQ(pasted->state(), MediaItem::InitState);
+    EXPECT_EQ(pasted->inputSize(), 0u);
+    quint64 sizeWhenCompressing = 0;
+    QObject::connect(pasted.data(), &MediaItem::stateChanged, [&] {
+        if (pasted->state() == MediaItem::CompressState) sizeWhenCompressing = pasted->inputSize();
+    });
     ASSERT_TRUE(app_test::waitFinished(*pasted));
     EXPECT_EQ(pasted->state(), MediaItem::DoneState);
+    EXPECT_EQ(sizeWhenCompressing, 64u * 48 * 4);
     EXPECT_EQ(QFileInfo(pasted->outputPath()).fileName(), QStringLiteral("Pasted Image.jpeg"));
     EXPECT_EQ(app_test::checkOutput(pasted->outputPath()), QString());
 }
@@ -625,51 +673,48 @@ TEST(MediaItemPixels, ThumbnailIsTheMiddleSquareTheListShows) {
     }
 }
 
-// An SVG drawn strip by strip gives the pixels the image reader draws at once. A drawing that runs
-// past its processor time, or whose stop answers true, gives nothing, and in about that time.
-TEST(SvgDrawing, StripsGiveTheReadersPictureWithinTheirTime) {
-    const QByteArray drawing = app_test::svgCircles(300, 200, 60);
-    QImage expected;
-    ASSERT_TRUE(expected.loadFromData(drawing, "SVG"));
-    EXPECT_EQ(ViewModel::SvgDrawing::declaredSize(drawing), QSize(300, 200));
-    const QImage drawn = ViewModel::SvgDrawing::draw(drawing, std::chrono::seconds(60), {});
-    EXPECT_EQ(drawn.format(), expected.format());
-    EXPECT_TRUE(drawn == expected) << "the strips differ from the reader's picture";
-
-    // About a minute of drawing at once.
-    const QByteArray costly = app_test::svgCircles(3000, 3000, 3000);
-    {
-        const velmora::test::CpuTimeBound cpu(10);
-        EXPECT_TRUE(ViewModel::SvgDrawing::draw(costly, std::chrono::milliseconds(500), {}).isNull());
-        int asked = 0;
-        EXPECT_TRUE(ViewModel::SvgDrawing::draw(costly, std::chrono::minutes(10), [&asked] { return ++asked > 3; }).isNull());
-        EXPECT_EQ(asked, 4);
-    }
-    EXPECT_TRUE(ViewModel::SvgDrawing::draw("<html/>", std::chrono::seconds(1), {}).isNull());
-}
-
-// An image larger than Qt's default allocation limit (256 MB decoded) is still read: the reader
-// may take the whole memory budget. With a budget its way does not fit in, the same picture fails
-// at once as a file that cannot be read.
-TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadWithinTheBudget) {
+// An image larger than Qt's default allocation limit (256 MB decoded) is still read, also when its
+// way needs more than the budget: it then runs alone. A picture whose compression alone needs more
+// than the whole limit the machine gives one picture fails with its own error at once, before
+// anything is decoded: a JPEG's frame header is what the decoder makes.
+TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadUpToTheWholeLimit) {
     QTemporaryDir dir;
     const QString path = app_test::writeImage(dir.path(), QStringLiteral("large.jpg"), app_test::photo(8600, 8000), "JPG", 80);
     ASSERT_FALSE(path.isEmpty());
     static_assert(qint64(8600) * 8000 * 4 > qint64(256) << 20, "decoded, more than Qt's default limit");
     setToolbar(Same, Auto);
-    for (const auto& [budget, state] : {std::pair{ViewModel::PictureLimits::defaultMemoryBudget, MediaItem::DoneState},
-                                        std::pair{std::uint64_t{512} << 20, MediaItem::ErrorState}}) {
-        SCOPED_TRACE(budget);
-        ViewModel::PictureLimits::setMemoryBudget(budget);
+    struct LimitRow {
+        const char* what;
+        std::uint64_t budget;
+        std::uint64_t wholeLimit;
+        MediaItem::Error error;
+    };
+    const LimitRow rows[] = {
+        {"within the budget", ViewModel::PictureLimits::defaultMemoryBudget, std::uint64_t{2} << 30, MediaItem::NoError},
+        {"alone, past the budget", std::uint64_t{256} << 20, std::uint64_t{2} << 30, MediaItem::NoError},
+        {"past the whole limit", ViewModel::PictureLimits::defaultMemoryBudget, std::uint64_t{256} << 20, MediaItem::TooLargeError},
+    };
+    for (const LimitRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const QString& name : outputFiles()) QFile::remove(QDir(output_.path()).filePath(name));
+        ViewModel::PictureLimits::setMemoryBudget(row.budget);
+        ViewModel::PictureLimits::setMemoryLimitSetting(row.wholeLimit);
         // The queue takes its budget when the settings are made.
         settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
         settings_->setPath(output_.path());
         const auto item = QSharedPointer<MediaItem>::create(path, settings_, toolbar_, provider_);
         ASSERT_TRUE(app_test::waitFinished(*item, 120000));
-        EXPECT_EQ(item->state(), state);
-        EXPECT_EQ(item->error(), state == MediaItem::DoneState ? MediaItem::NoError : MediaItem::InvalidFormatError);
+        EXPECT_EQ(item->error(), row.error);
+        EXPECT_EQ(item->state(), row.error == MediaItem::NoError ? MediaItem::DoneState : MediaItem::ErrorState);
+        EXPECT_EQ(outputFiles(), row.error == MediaItem::NoError ? QStringList{QStringLiteral("large.jpg")} : QStringList());
     }
-    EXPECT_EQ(outputFiles(), QStringList{QStringLiteral("large.jpg")});
+    // A frame of 40000 x 40000 behind 40 x 24 pixels of data: refused from its header.
+    const QString claimed = app_test::writeBytes(dir.path(), QStringLiteral("claimed.jpg"),
+        QByteArray::fromStdString(velmora::test::withFrameSize(encoded(app_test::photo(40, 24), "jpeg").toStdString(), 40000, 40000)));
+    const velmora::test::CpuTimeBound cpu(5);
+    const auto item = QSharedPointer<MediaItem>::create(claimed, settings_, toolbar_, provider_);
+    ASSERT_TRUE(app_test::waitFinished(*item));
+    EXPECT_EQ(item->error(), MediaItem::TooLargeError);
 }
 
 // `jpeg` with an Exif segment giving `orientation` right after its start marker, as cameras write it.
@@ -696,7 +741,7 @@ QByteArray encoded(const QImage& image, const char* format) {
 // same bytes as those made from the image reader's picture, with the orientation stored in the file
 // applied (all eight), for grey, CMYK (with and without the Adobe marker: the image reader takes the
 // inks as inverted either way), progressive and arithmetic-coded files and a file cut short (the
-// rest filled in); a frame past the reader's allocation limit gives neither.
+// rest filled in), read from the file and from the same bytes pasted.
 TEST(MediaItemPixels, AddedJpegsAreReadAsTheImageReaderReadsThem) {
     QTemporaryDir dir;
     const QImage colour = app_test::photo(40, 24);
@@ -719,8 +764,6 @@ TEST(MediaItemPixels, AddedJpegsAreReadAsTheImageReaderReadsThem) {
     rows.emplace_back("progressive", fromCjpeg("-progressive"));
     rows.emplace_back("arithmetic, progressive", fromCjpeg("-arithmetic -progressive"));
     rows.emplace_back("cut short", baseline.left(baseline.size() * 2 / 3));
-    rows.emplace_back("a frame past the allocation limit",
-                      QByteArray::fromStdString(velmora::test::withFrameSize(baseline.toStdString(), 40000, 40000)));
     const auto sameBytes = [](const velmora::image::Image& a, const velmora::image::Image& b) {
         return a.width() == b.width() && a.height() == b.height() && a.stride() == b.stride() &&
                a.channelsNumber() == b.channelsNumber() &&
@@ -733,17 +776,16 @@ TEST(MediaItemPixels, AddedJpegsAreReadAsTheImageReaderReadsThem) {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QImage expected = reader.read();
-        QImage thumbnail;
-        velmora::image::Image engineImage;
-        MediaItem::createImages(path, ViewModel::Jpeg, ViewModel::Jpeg, thumbnail, engineImage, boost::none);
-        ASSERT_EQ(engineImage.dataPtr() == nullptr, expected.isNull());
-        if (expected.isNull()) {
-            EXPECT_TRUE(thumbnail.isNull());
-            continue;
+        ASSERT_FALSE(expected.isNull());
+        for (const QImage& decoded : {MediaItem::decodeJpeg(path), MediaItem::decodeJpeg(QString(), bytes)}) {
+            QImage thumbnail;
+            velmora::image::Image engineImage;
+            MediaItem::createImages(decoded, ViewModel::Jpeg, thumbnail, engineImage, boost::none);
+            ASSERT_TRUE(engineImage.dataPtr());
+            EXPECT_TRUE(sameBytes(engineImage, MediaItem::asSdkImage(expected, ViewModel::Jpeg, boost::none)))
+                << engineImage.width() << " x " << engineImage.height() << " x " << engineImage.channelsNumber();
+            EXPECT_EQ(thumbnail, MediaItem::thumbnailOf(expected));
         }
-        EXPECT_TRUE(sameBytes(engineImage, MediaItem::asSdkImage(expected, ViewModel::Jpeg, boost::none)))
-            << engineImage.width() << " x " << engineImage.height() << " x " << engineImage.channelsNumber();
-        EXPECT_EQ(thumbnail, MediaItem::thumbnailOf(expected));
     }
     // The fixture's orientation is the image reader's too: it turns the picture.
     QImageReader turning(app_test::writeBytes(dir.path(), QStringLiteral("turned.jpg"), withOrientation(baseline, 6)));
@@ -751,12 +793,24 @@ TEST(MediaItemPixels, AddedJpegsAreReadAsTheImageReaderReadsThem) {
     EXPECT_EQ(turning.read().size(), QSize(24, 40));
 }
 
+// A HEIC picture comes back from its reader as the engine's HEIF decoder made it (with its alpha)
+// and is brought into the layout of the output format like any other.
 TEST_F(MediaItemTest, HeicInputIsAdaptedToTheOutputFormat) {
+    ViewModel::PictureReaders readers;
+    std::promise<ViewModel::PictureReaders::Result> ended;
+    ViewModel::PictureReaders::Request request;
+    request.path = input(QStringLiteral("alpha.heic"));
+    request.heif = true;
+    request.limits.memory = std::uint64_t{1} << 30;
+    request.limits.processorTime = std::chrono::seconds(30);
+    readers.start(request, [&ended](ViewModel::PictureReaders::Result result) { ended.set_value(std::move(result)); });
+    const auto result = ended.get_future().get();
+    ASSERT_EQ(result.outcome, ViewModel::PictureReaders::Outcome::Read) << result.detail.toStdString();
+    EXPECT_EQ(result.picture.format(), QImage::Format_RGBA8888);
     for (const auto& [format, channels] : {std::pair{ViewModel::Jpeg, 3}, std::pair{ViewModel::Heic, 4}}) {
         QImage thumbnail;
         velmora::image::Image engineImage;
-        MediaItem::createImages(input(QStringLiteral("alpha.heic")), ViewModel::Heic, format, thumbnail, engineImage,
-                                boost::none);
+        MediaItem::createImages(result.picture, format, thumbnail, engineImage, boost::none);
         EXPECT_EQ(thumbnail.size(), QSize(40, 40));
         EXPECT_EQ(engineImage.width(), 160);
         EXPECT_EQ(engineImage.height(), 120);
@@ -765,11 +819,14 @@ TEST_F(MediaItemTest, HeicInputIsAdaptedToTheOutputFormat) {
 }
 
 TEST_F(MediaItemTest, EngineSettingsFromToolbarAndPresets) {
-    // A pasted 500 x 500 picture of 4-byte pixels: an input of 1,000,000 bytes, refused at once
-    // with "Same as Input", so no job runs while the settings are read.
+    // An input of 1,000,000 bytes in no format, refused at once, so no job runs while the settings
+    // are read.
     setToolbar(Same, Auto);
-    MediaItem item(QImage(500, 500, QImage::Format_RGB32), settings_, toolbar_, provider_);
+    QTemporaryDir dir;
+    MediaItem item(app_test::writeBytes(dir.path(), QStringLiteral("notes.txt"), QByteArray(1000000, 'x')), settings_,
+                   toolbar_, provider_);
     ASSERT_EQ(item.inputSize(), 1000000u);
+    ASSERT_EQ(item.error(), MediaItem::InvalidFormatError);
 
     setToolbar(Same, FileSize);
     toolbar_->unitList()->setIndex(3);  // "%"

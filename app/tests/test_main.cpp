@@ -1,7 +1,9 @@
 // main() of the application's view-model tests: a GUI application on the offscreen platform (the
 // clipboard and pixmaps need one) whose settings live in a temporary folder, the limits of the
-// application's picture readers, then every GoogleTest case on the main thread.
+// application's picture readers and the reader program the build made, then every GoogleTest case
+// on the main thread.
 #include "app/viewmodel/PictureCost.h"
+#include "app/viewmodel/PictureReaders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
         qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toUtf8());
     // As the application does, before any thread.
     ViewModel::PictureLimits::applyAtStart();
+    // Beside the application, not beside the tests.
+    ViewModel::PictureReaders::setProgram(QStringLiteral(PICTURE_READER));
     QApplication application(argc, argv);
     QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);

@@ -1,6 +1,7 @@
 // The start queue of the image jobs: the tickets out, their bytes, and the jobs waiting for one.
 #include "app/viewmodel/ImageJobQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ViewModel {
@@ -13,7 +14,11 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
         Start start;
     };
 
-    bool roomFor(std::uint64_t bytes) const { return running < capacity && bytes <= budget - bytesOut; }
+    bool roomFor(std::uint64_t bytes) const {
+        if (aloneOut) return false;
+        if (bytes > budget) return running == 0;
+        return running < capacity && bytes <= budget - bytesOut;
+    }
 
     // Starts waiting jobs, in order, while there is room. A ticket given back during a start (a job
     // that ends at once) lets the running loop go on instead of nesting another one.
@@ -24,24 +29,18 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
         while (!closed && !waiting.empty() && roomFor(waiting.front().bytes)) {
             Job job = std::move(waiting.front());
             waiting.pop_front();
+            const bool alone = job.bytes > budget;
+            const std::uint64_t held = alone ? budget : job.bytes;
             ++running;
-            bytesOut += job.bytes;
+            bytesOut += held;
+            aloneOut = alone;
             lock.unlock();
-            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), job.bytes));
+            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone));
             job.start(std::move(ticket));
             job.start = nullptr;
             lock.lock();
         }
         pumping = false;
-    }
-
-    void giveBack(std::uint64_t bytes) {
-        {
-            std::lock_guard lock(mutex);
-            --running;
-            bytesOut -= bytes;
-        }
-        pump();
     }
 
     const int capacity;
@@ -50,14 +49,54 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     std::deque<Job> waiting;
     int running = 0;
     std::uint64_t bytesOut = 0;
+    bool aloneOut = false;
     bool pumping = false;
     bool closed = false;
 };
 
 void ImageJobQueue::Ticket::release() {
-    std::call_once(released_, [this] {
-        if (const auto queue = queue_.lock()) queue->giveBack(bytes_);
-    });
+    const auto queue = queue_.lock();
+    if (!queue) return;
+    {
+        std::lock_guard lock(queue->mutex);
+        if (released_) return;
+        released_ = true;
+        --queue->running;
+        queue->bytesOut -= bytes_;
+        if (alone_) queue->aloneOut = false;
+    }
+    queue->pump();
+}
+
+std::uint64_t ImageJobQueue::Ticket::bytes() const {
+    const auto queue = queue_.lock();
+    if (!queue) return bytes_;
+    std::lock_guard lock(queue->mutex);
+    return bytes_;
+}
+
+bool ImageJobQueue::Ticket::alone() const {
+    const auto queue = queue_.lock();
+    if (!queue) return alone_;
+    std::lock_guard lock(queue->mutex);
+    return alone_;
+}
+
+bool ImageJobQueue::Ticket::cover(std::uint64_t bytes) {
+    const auto queue = queue_.lock();
+    if (!queue) return true;
+    {
+        std::lock_guard lock(queue->mutex);
+        if (released_) return false;
+        if (!alone_ && bytes > bytes_) return false;
+        if (alone_ && bytes > queue->budget) return true;
+        queue->bytesOut = queue->bytesOut - bytes_ + bytes;
+        bytes_ = bytes;
+        if (alone_) queue->aloneOut = false;
+        alone_ = false;
+    }
+    queue->pump();
+    return true;
 }
 
 ImageJobQueue::ImageJobQueue(int capacity, std::uint64_t budgetBytes)
@@ -65,15 +104,16 @@ ImageJobQueue::ImageJobQueue(int capacity, std::uint64_t budgetBytes)
 
 ImageJobQueue::~ImageJobQueue() { close(); }
 
-bool ImageJobQueue::enqueue(std::uint64_t bytes, Start start) {
-    if (bytes > state_->budget) return false;
+void ImageJobQueue::enqueue(std::uint64_t bytes, Start start, Place place) {
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->closed) return true;
-        state_->waiting.push_back({bytes, std::move(start)});
+        if (state_->closed) return;
+        if (place == Place::First)
+            state_->waiting.push_front({bytes, std::move(start)});
+        else
+            state_->waiting.push_back({bytes, std::move(start)});
     }
     state_->pump();
-    return true;
 }
 
 void ImageJobQueue::close() {

@@ -162,10 +162,10 @@ bool Main::addItem(const QString& path, const QString&, bool isLast) {
     return true;
 }
 
-bool Main::addItem(const QImage& image, const QString&, bool isLast) {
+bool Main::addItem(const QByteArray& imageData, const QString&, bool isLast) {
     if (Feedback::Advertisement* advertisement = Feedback::Advertisement::instance(); advertisement && isLast)
         advertisement->retreive();
-    mediaList_->prepend(QSharedPointer<MediaItem>::create(image, settings_, toolbarSettings_, thumbnailProvider_));
+    mediaList_->prepend(QSharedPointer<MediaItem>::create(imageData, settings_, toolbarSettings_, thumbnailProvider_));
     return true;
 }
 
@@ -186,7 +186,15 @@ void Main::pasteFromClipboard() {
         addItemsFromUrls(QVariant::fromValue(data->urls()), source);
         return;
     }
-    if (data->hasImage()) addItem(clipboard->image(QClipboard::Clipboard), source, true);
+    // A picture as data: its bytes as offered, PNG when the clipboard offers it, else the first image
+    // type it lists. Nothing decodes them here; the item does, off this thread.
+    const QStringList formats = data->formats();
+    QString type = formats.contains(QStringLiteral("image/png")) ? QStringLiteral("image/png") : QString();
+    for (auto it = formats.begin(); type.isEmpty() && it != formats.end(); ++it)
+        if (it->startsWith(QLatin1String("image/"))) type = *it;
+    if (type.isEmpty()) return;
+    const QByteArray bytes = data->data(type);
+    if (!bytes.isEmpty()) addItem(bytes, source, true);
 }
 
 void Main::clearItems(bool deleteFiles) {

@@ -101,7 +101,9 @@ public:
     Q_INVOKABLE void showReddit() const;
 
     bool addItem(const QString& path, const QString& source, bool isLast);
-    bool addItem(const QImage& image, const QString& source, bool isLast);
+    // A picture pasted as data: the bytes of one of the clipboard's image types, decoded off the Qt
+    // thread by the item.
+    bool addItem(const QByteArray& imageData, const QString& source, bool isLast);
 
 public slots:
     // Removes every item; with deleteFiles, also the outputs they wrote (a running job's output

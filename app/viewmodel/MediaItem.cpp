@@ -19,10 +19,9 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <atomic>
-#include <limits>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace ViewModel {
 
@@ -58,7 +57,6 @@ struct MediaItem::OutputClaim {
     }
 
     const QString path;
-    std::atomic<bool> ownerAlive{true};
 
 private:
     void releaseLocked() {
@@ -78,13 +76,6 @@ private:
 namespace {
 
 const QString pastedImageName = QStringLiteral("Pasted Image");
-
-struct DecodedImages {
-    QImage thumbnail;
-    velmora::image::Image engineImage;
-    // The job's place in the start queue, given back once the pixels are gone.
-    std::shared_ptr<ImageJobQueue::Ticket> ticket;
-};
 
 QString asUrlText(const QString& path) {
     return path.isEmpty() ? QString() : QUrl::fromLocalFile(path).toString();
@@ -130,22 +121,20 @@ MediaItem::MediaItem(const QString& inputPath, const QSharedPointer<Settings>& s
         compressImage();
 }
 
-MediaItem::MediaItem(const QImage& pastedImage, const QSharedPointer<Settings>& settings,
+MediaItem::MediaItem(const QByteArray& pastedData, const QSharedPointer<Settings>& settings,
                      const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
                      const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider)
-    : settings_(settings), toolbarSettings_(toolbarSettings), thumbnailProvider_(thumbnailProvider) {
-    inputSize_ = static_cast<quint64>(pastedImage.sizeInBytes());
+    : settings_(settings), toolbarSettings_(toolbarSettings), thumbnailProvider_(thumbnailProvider),
+      pastedData_(pastedData) {
     outputExtension_ = toolbarSettings_->outputExtension().toLower();
     reserveOutputPath(pastedImageName);
     if (!validateCompressionSettings()) return;
-    // A pasted image is adapted to its output format's encoder like a decoded file.
-    velmora::image::Image engineImage;
-    if (!pastedImage.isNull()) engineImage = asSdkImage(pastedImage, outputFileFormat(), losslessOption());
-    startCompression(pastedImage.isNull() ? QImage() : thumbnailOf(pastedImage), std::move(engineImage), nullptr);
+    compressImage();
 }
 
 MediaItem::~MediaItem() {
-    if (claim_) claim_->ownerAlive = false;
+    // Its picture's reader, if one runs, is killed at once.
+    if (job_) job_->cancel();
 }
 
 void MediaItem::reserveOutputPath(const QString& baseName) {
@@ -243,53 +232,34 @@ void MediaItem::compressPdf() {
 }
 
 void MediaItem::compressImage() {
-    boost::optional<bool> lossless;
-    if (asFileFormat(inputExtension_) == Png) lossless = losslessOption();
-    const FileFormat inputFormat = inputFileFormat();
-    const FileFormat outputFormat = outputFileFormat();
-    const bool losslessOutput = fillCompressionSettings(outputFormat).type == velmora::imagecompressor::Lossless;
-    const std::weak_ptr<velmora::AsyncContext> weakContext = settings_->context()->asyncContextWeakPtr();
-    const auto context = weakContext.lock();
-    if (!context) return;
-    auto deliver = Base::Dispatch::executableInContextThread(
-        this, [this](const std::shared_ptr<DecodedImages>& decoded) {
-            startCompression(decoded->thumbnail, std::move(decoded->engineImage), std::move(decoded->ticket));
-        });
-    // Once the queue lets the job start: the input is decoded and its pixels handed over.
-    auto decode = [weakContext, claim = claim_, deliver, path = inputPath_, inputFormat, outputFormat,
-                   lossless](qint64 pixels, std::shared_ptr<ImageJobQueue::Ticket> ticket) {
-        const auto context = weakContext.lock();
-        if (!context || !claim->ownerAlive) return;
-        context->runAsync([claim, deliver, path, inputFormat, outputFormat, lossless, pixels, ticket = std::move(ticket)]() {
-            if (!claim->ownerAlive) return;
-            auto decoded = std::make_shared<DecodedImages>();
-            decoded->ticket = ticket;
-            DecodeLimits limits;
-            limits.pixels = pixels;
-            // A drawing of an item that is gone (removed, or the application quitting) stops.
-            limits.stop = [claim] { return !claim->ownerAlive; };
-            createImages(path, inputFormat, outputFormat, decoded->thumbnail, decoded->engineImage, lossless, limits);
-            if (!claim->ownerAlive) return;
-            deliver(decoded);
-        });
-    };
-    // What the file declares is read off the Qt thread; the job then waits in the queue until the
-    // memory its picture will hold is free, so an item waiting in the list holds no pixels and
-    // stays in InitState. A picture that needs more than the whole budget fails at once. The
-    // settings own the queue and dispose of this context before it goes: it outlives this function.
-    ImageJobQueue& queue = settings_->imageJobQueue();
-    context->runAsync([claim = claim_, deliver, decode, &queue, path = inputPath_, inputFormat, outputFormat,
-                       losslessOutput]() {
-        if (!claim->ownerAlive) return;
-        const DeclaredPicture picture = declarePicture(path, inputFormat);
-        const qint64 pixels = picture.size.isValid() ? qint64(picture.size.width()) * picture.size.height()
-                                                     : std::numeric_limits<qint64>::max();
-        const std::uint64_t bytes = pathBytes(picture, outputFormat, losslessOutput, queue.budget());
-        if (!queue.enqueue(bytes, [decode, pixels](std::shared_ptr<ImageJobQueue::Ticket> ticket) {
-                decode(pixels, std::move(ticket));
-            }))
-            deliver(std::make_shared<DecodedImages>());
-    });
+    PictureJob::Input input;
+    input.path = inputPath_;
+    input.data = std::exchange(pastedData_, QByteArray());
+    input.name = inputPath_.isEmpty() ? title() : inputPath_;
+    input.inputFormat = inputFileFormat();
+    input.outputFormat = outputFileFormat();
+    // A pasted picture always has the option; a file only when it is a PNG.
+    if (inputPath_.isEmpty() || input.inputFormat == Png) input.lossless = losslessOption();
+    input.losslessOutput = fillCompressionSettings(input.outputFormat).type == velmora::imagecompressor::Lossless;
+    // The settings own the queue, the readers and this context, and end their work before they go.
+    job_ = PictureJob::start(std::move(input), settings_->imageJobQueue(), settings_->pictureReaders(),
+                             settings_->context()->asyncContextWeakPtr(),
+                             Base::Dispatch::executableInContextThread(
+                                 this, [this](const std::shared_ptr<PictureJob::Result>& decoded) { onDecoded(decoded); }));
+}
+
+void MediaItem::onDecoded(const std::shared_ptr<PictureJob::Result>& decoded) {
+    if (decoded->failure == PictureJob::Failure::TooLarge) {
+        // Said in the log with the picture's size and the limit it met; no statistics event.
+        fail(TooLargeError);
+        return;
+    }
+    if (inputPath_.isEmpty() && decoded->failure == PictureJob::Failure::None) {
+        // A pasted picture's size is that of its decoded pixels.
+        inputSize_ = static_cast<quint64>(decoded->pictureBytes);
+        emit inputSizeChanged();
+    }
+    startCompression(decoded->thumbnail, std::move(decoded->engineImage), std::move(decoded->ticket));
 }
 
 void MediaItem::startCompression(const QImage& thumbnail, velmora::image::Image&& engineImage,

@@ -2,12 +2,13 @@
 // the single compression run for it. The item works by itself from its constructor on: it fixes
 // and reserves its output path, checks the chosen format and optimisation against the input,
 // decodes the input off the Qt thread, hands one job to the compression service and turns the
-// answer into a state, an error, an output size and a savings figure. It never retries.
+// answer into a state, an error, an output size and a savings figure. A picture is decoded off the
+// Qt thread (PictureJob.h); the item never retries a compression.
 #pragma once
 
 #include "app/viewmodel/FileFormat.h"
 #include "app/viewmodel/ImageJobQueue.h"
-#include "app/viewmodel/PictureCost.h"
+#include "app/viewmodel/PictureJob.h"
 #include "velmora/compressor/ImageCompressor.h"
 #include "velmora/image/Image.h"
 
@@ -65,14 +66,19 @@ public:
         InvalidOutputFolderError = 6,
         CompressError = 7,
         LosslessIsNotSupportedError = 8,
-        FileSizeIsNotSupportedError = 9
+        FileSizeIsNotSupportedError = 9,
+        // The picture cannot be read within the whole memory or processor-time limit the machine
+        // gives one picture, or its compression needs more memory than that.
+        TooLargeError = 10
     };
     Q_ENUM(Error)
 
     MediaItem(const QString& inputPath, const QSharedPointer<Settings>& settings,
               const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
               const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider);
-    MediaItem(const QImage& pastedImage, const QSharedPointer<Settings>& settings,
+    // A picture pasted as data (the bytes of one of the clipboard's image types): decoded off the Qt
+    // thread like a file, the item stays in InitState until then.
+    MediaItem(const QByteArray& pastedData, const QSharedPointer<Settings>& settings,
               const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
               const QSharedPointer<Base::Qml::ImageProvider>& thumbnailProvider);
     ~MediaItem() override;
@@ -109,12 +115,15 @@ public:
     Q_INVOKABLE void showOutput() const;
     Q_INVOKABLE void viewOutput() const;
 
-    // Decodes an input file for the engine (on a worker thread): `thumbnail` gets the picture's
-    // thumbnail (thumbnailOf), `engineImage` its pixels in the output encoder's layout; the decoded
-    // picture itself is gone on return. Both null when decoding fails.
-    static void createImages(const QString& path, const FileFormat& inputFormat, const FileFormat& outputFormat,
-                             QImage& thumbnail, velmora::image::Image& engineImage,
-                             const boost::optional<bool>& lossless, const DecodeLimits& limits = {});
+    // Makes what a decoded picture gives the engine (on a worker thread): `thumbnail` gets its
+    // thumbnail (thumbnailOf), `engineImage` its pixels in the output encoder's layout.
+    static void createImages(const QImage& decoded, const FileFormat& outputFormat, QImage& thumbnail,
+                             velmora::image::Image& engineImage, const boost::optional<bool>& lossless);
+    // A JPEG file (or a JPEG's data, when `data` is not empty), as the image reader would read it,
+    // by the engine's decoder, which bounds the work of its scans: the same pixels in the same format
+    // (8-bit grey or 32-bit RGB), turned by the orientation stored in it. Throws when it cannot be
+    // read, also past the bound on the scans' work.
+    static QImage decodeJpeg(const QString& path, const QByteArray& data = QByteArray());
     // The pixels in the layout the output format's encoder takes (1, 2, 3 or 4 channels of 8 bits).
     static velmora::image::Image asSdkImage(const QImage& image, const FileFormat& format,
                                             const boost::optional<bool>& lossless);
@@ -144,6 +153,7 @@ private:
     bool validateCompressionSettings();
     void compressPdf();
     void compressImage();
+    void onDecoded(const std::shared_ptr<PictureJob::Result>& decoded);
     void startCompression(const QImage& thumbnail, velmora::image::Image&& engineImage,
                           std::shared_ptr<ImageJobQueue::Ticket> ticket);
     void sendToEngine(velmora::compressor::CompressionTask task, std::shared_ptr<ImageJobQueue::Ticket> ticket);
@@ -172,6 +182,9 @@ private:
     // The job left a file at the output path, also when it failed (a size target out of reach).
     bool outputWritten_ = false;
     std::shared_ptr<OutputClaim> claim_;
+    // A pasted picture's data, until its decoding starts.
+    QByteArray pastedData_;
+    std::shared_ptr<PictureJob> job_;
 };
 
 }  // namespace ViewModel

@@ -1,13 +1,12 @@
-// Decoding of a per-file item's input and the engine's settings and pixel layouts for its output.
+// A per-file item's decoded picture made into what the engine takes, the in-application JPEG
+// decoder, and the engine's settings and pixel layouts for its output.
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/MediaItem.h"
-#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
-#include "app/viewmodel/SvgDrawing.h"
-#include "velmora/image/HeifCodec.h"
 #include "velmora/image/JpegDecoder.h"
 #include "velmora/util/Filesystem.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -17,20 +16,12 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace ViewModel {
 
 namespace {
-
-QImage::Format qimageFormat(int channels) {
-    switch (channels) {
-    case 1: return QImage::Format_Grayscale8;
-    case 3: return QImage::Format_RGB888;
-    case 4: return QImage::Format_RGBA8888;
-    default: return QImage::Format_Invalid;
-    }
-}
 
 // The layout the output format's encoder takes for a picture, decided once for the whole picture
 // (whether it is grey looks at every pixel) and then applied band by band.
@@ -96,35 +87,23 @@ int bandRows(const QImage& image) {
     return static_cast<int>(std::max<qsizetype>(1, bandBytes / std::max<qsizetype>(1, image.bytesPerLine())));
 }
 
-// HEIC/HEIF is read by the engine's own decoder; `decoded` keeps the pixels and the picture
-// returned is a view of them, not a copy.
-QImage decodeHeif(const QString& path, velmora::image::Image& decoded) {
-    const auto file = velmora::zv_fopen(path.toStdString(), "rb");
-    if (!file) return {};
-    std::vector<unsigned char> bytes = velmora::readWholeFile(file.get());
-    if (!velmora::image::velheif::Codec().decode(std::move(bytes), decoded)) return {};
-    const QImage::Format format = qimageFormat(decoded.channelsNumber());
-    if (format == QImage::Format_Invalid) return {};
-    return QImage(decoded.dataPtr(), decoded.width(), decoded.height(), decoded.stride(), format);
+// The orientation stored in a JPEG, as the image reader finds it (from its header, decoding
+// nothing).
+QImageIOHandler::Transformations jpegOrientation(QIODevice& device) {
+    QImageReader reader(&device, "jpeg");
+    reader.setAutoTransform(true);
+    return reader.transformation();
 }
 
-// A JPEG file, as the image reader would read it, by the engine's JPEG reader, which bounds the work
-// of the file's scans where the image reader offers no way to: the same pixels in the same format
-// (8-bit grey, or 32-bit RGB; CMYK converted as the image reader converts it, its inks taken as
-// inverted), within the reader's allocation limit, turned by the orientation the reader found in
-// the file. Damaged scan data is filled in, as the image reader does. Throws when the file cannot be
-// read, also past the bound on the scans' work.
-QImage readJpeg(const QString& path, QImageIOHandler::Transformations orientation) {
-    const auto file = velmora::zv_fopen(path.toStdString(), "rb");
-    if (!file) return {};
-    velmora::image::jpeg::Decoder decoder(file.get());
+QImage readJpeg(velmora::image::jpeg::Decoder& decoder, QImageIOHandler::Transformations orientation) {
     decoder.readHeader();
     const bool cmyk = decoder.cmyk() && decoder.components() == 4;
     if (decoder.components() != 1 && decoder.components() != 3 && !cmyk) return {};
     decoder.setLayout(velmora::image::jpeg::Decoder::Layout::Rgb32);
-    QImage image;
     const QImage::Format format = decoder.components() == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    if (!QImageIOHandler::allocateImage(QSize(decoder.width(), decoder.height()), format, &image)) return {};
+    // Its share of the budget was given from this frame header before: no other limit here.
+    QImage image(decoder.width(), decoder.height(), format);
+    if (image.isNull()) throw std::bad_alloc();
     std::vector<unsigned char> inks(cmyk ? decoder.rowBytes() : 0);
     decoder.start();
     for (int y = 0; !decoder.done(); ++y) {
@@ -146,30 +125,6 @@ QImage readJpeg(const QString& path, QImageIOHandler::Transformations orientatio
                                       orientation & QImageIOHandler::TransformationFlip);
     if (orientation & QImageIOHandler::TransformationRotate90) return image.transformed(QTransform().rotate(90));
     return image;
-}
-
-// The picture of an added file that is not HEIC: a JPEG by the engine's JPEG reader, anything else
-// by the image reader. The reader picks the format by the content when the name does not fit it.
-QImage readImage(QImageReader& reader) {
-    const QByteArray format = reader.format();
-    if (format != "jpeg" && format != "jpg") return reader.read();
-    return readJpeg(reader.fileName(), reader.autoTransform() ? reader.transformation()
-                                                              : QImageIOHandler::TransformationNone);
-}
-
-// Every other input, by the reader its content calls for: an SVG document is drawn strip by strip
-// within the drawing time, a JPEG read by the engine's JPEG reader, the rest read whole by the image
-// reader, with the orientation stored in the file applied.
-QImage readPicture(const QString& path, const std::function<bool()>& stop) {
-    const QByteArray format = QImageReader::imageFormat(path);
-    if (format == "svg" || format == "svgz") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return SvgDrawing::draw(file.readAll(), PictureLimits::drawingTime(), stop);
-    }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return readImage(reader);
 }
 
 }  // namespace
@@ -195,27 +150,33 @@ QImage MediaItem::thumbnailOf(const QImage& image) {
     return source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void MediaItem::createImages(const QString& path, const FileFormat& inputFormat, const FileFormat& outputFormat,
-                             QImage& thumbnail, velmora::image::Image& engineImage,
-                             const boost::optional<bool>& lossless, const DecodeLimits& limits) {
+QImage MediaItem::decodeJpeg(const QString& path, const QByteArray& data) {
+    // The same pixels in the same format as the image reader's (8-bit grey, or 32-bit RGB; CMYK
+    // converted as the image reader converts it, its inks taken as inverted), turned by the
+    // orientation the reader finds. Damaged scan data is filled in, as the image reader does.
+    if (!data.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        velmora::image::jpeg::Decoder decoder(reinterpret_cast<const unsigned char*>(data.constData()), std::size_t(data.size()));
+        return readJpeg(decoder, jpegOrientation(buffer));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QImageIOHandler::Transformations orientation = jpegOrientation(file);
+    const auto opened = velmora::zv_fopen(path.toStdString(), "rb");
+    if (!opened) return {};
+    velmora::image::jpeg::Decoder decoder(opened.get());
+    return readJpeg(decoder, orientation);
+}
+
+void MediaItem::createImages(const QImage& decoded, const FileFormat& outputFormat, QImage& thumbnail,
+                             velmora::image::Image& engineImage, const boost::optional<bool>& lossless) {
     thumbnail = QImage();
     engineImage = velmora::image::Image();
-    try {
-        velmora::image::Image heif;
-        QImage decoded;
-        if (inputFormat == Heic)
-            decoded = decodeHeif(path, heif);
-        else
-            decoded = readPicture(path, limits.stop);
-        // A reader that made more pixels than the file declared would take more than was counted.
-        if (decoded.isNull() || qint64(decoded.width()) * decoded.height() > limits.pixels) return;
-        thumbnail = thumbnailOf(decoded);
-        engineImage = asSdkImage(decoded, outputFormat, lossless);
-    } catch (const std::exception&) {
-        // An unreadable file or a picture too large for memory: the item reports a format error.
-        thumbnail = QImage();
-        engineImage = velmora::image::Image();
-    }
+    if (decoded.isNull()) return;
+    thumbnail = thumbnailOf(decoded);
+    engineImage = asSdkImage(decoded, outputFormat, lossless);
 }
 
 velmora::image::Image MediaItem::asSdkImage(const QImage& source, const FileFormat& format,

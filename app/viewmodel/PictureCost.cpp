@@ -1,15 +1,23 @@
-// The declared size of an added picture, what its way holds per pixel, and the process-wide limits.
+// The declared size of an added picture, the shares it takes of the budget, and the limits.
 #include "app/viewmodel/PictureCost.h"
 
 #include "velmora/image/HeifCodec.h"
+#include "velmora/image/JpegDecoder.h"
+#include "velmora/util/Filesystem.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPixelFormat>
+#include <QSettings>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 namespace ViewModel {
@@ -17,28 +25,199 @@ namespace ViewModel {
 namespace {
 
 std::atomic<std::uint64_t> budgetBytes{PictureLimits::defaultMemoryBudget};
-std::atomic<std::chrono::milliseconds::rep> drawingMilliseconds{PictureLimits::defaultDrawingTime.count()};
+std::atomic<std::uint64_t> memoryLimitSetting{0};
+std::atomic<std::chrono::seconds::rep> processorBase{PictureLimits::defaultProcessorTimeBase.count()};
 
-// What a reader holds beside the picture it decodes, per pixel, by the format it reads.
-int decoderBytesPerPixel(const QByteArray& format, QImage::Format decoded) {
-    // A progressive JPEG keeps every coefficient of the frame: two bytes per sample of each of
-    // its components, three of them at full resolution at most for a colour picture.
-    if (format == "jpeg" || format == "jpg") return decoded == QImage::Format_Grayscale8 ? 2 : 6;
-    // The same for the JPEG data of a TIFF strip as large as the picture.
-    if (format == "tiff" || format == "tif") return 6;
-    // A lossless WebP is decoded into the decoder's own picture first, an animated one into two.
-    if (format == "webp") return 8;
-    // The store of a frame's pixels that a later frame restores, as large as the screen.
-    if (format == "gif") return 4;
-    // These read straight into the picture.
-    if (format == "png" || format == "bmp" || format == "svg" || format == "svgz") return 0;
-    return 4;
+std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
 }
 
-// The bytes per pixel of the engine's picture for an output format: JPEG takes grey or RGB, the
-// others keep an alpha channel.
-int engineBytesPerPixel(const DeclaredPicture& picture, FileFormat outputFormat) {
-    return outputFormat != Jpeg && picture.mayHaveAlpha ? 4 : 3;
+std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+std::uint64_t pixelsOf(QSize size) {
+    return size.isValid() ? saturatingProduct(std::uint64_t(size.width()), std::uint64_t(size.height())) : 0;
+}
+
+bool startsLikeJpeg(const QByteArray& head) { return head.startsWith("\xFF\xD8\xFF"); }
+
+// What a reader holds beside the picture and its hand-over, per pixel, by the format it reads,
+// measured on 24-megapixel photos (the address space a reader took at its peak, less its idle size
+// and the picture): a lossless WebP is decoded into the decoder's own picture first, libtiff holds
+// its strips and converts its rows; the others read straight into the picture.
+int readerExtraBytesPerPixel(const QByteArray& format) {
+    if (format == "webp" || format == "tiff" || format == "tif") return 6;
+    return 0;
+}
+
+// The logical screen a GIF decoder allocates its picture for, whatever size its first frame has.
+QSize gifScreen(QIODevice& device) {
+    const QByteArray header = device.peek(10);
+    if (header.size() < 10 || !header.startsWith("GIF8")) return {};
+    const auto word = [&header](int at) { return int(uchar(header[at])) | int(uchar(header[at + 1])) << 8; };
+    return QSize(word(6), word(8));
+}
+
+// A length of the SVG root element in pixels, as the SVG renderer reads it (90 pixels an inch);
+// nothing for a percentage or a text that is no length.
+std::optional<double> svgLength(QStringView text) {
+    text = text.trimmed();
+    struct Unit {
+        const char* name;
+        double pixels;
+    };
+    static const Unit units[] = {{"px", 1.0}, {"pt", 1.25}, {"pc", 15.0}, {"mm", 3.543307}, {"cm", 35.43307}, {"in", 90.0}};
+    double scale = 1.0;
+    for (const Unit& unit : units) {
+        if (text.endsWith(QLatin1String(unit.name))) {
+            scale = unit.pixels;
+            text.chop(2);
+            break;
+        }
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value * scale;
+}
+
+// The size an SVG document is drawn at: its root element's width and height, or its view box's
+// where those are missing or relative. Only the root element is read, never the drawing.
+QSize svgDeclaredSize(QIODevice& device) {
+    QXmlStreamReader xml(&device);
+    while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (xml.tokenType() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("svg")) return {};
+    const QXmlStreamAttributes attributes = xml.attributes();
+    std::optional<double> width = svgLength(attributes.value(QLatin1String("width")));
+    std::optional<double> height = svgLength(attributes.value(QLatin1String("height")));
+    if (!width || !height) {
+        const QStringList box = attributes.value(QLatin1String("viewBox")).toString().simplified().replace(u',', u' ').split(u' ');
+        if (box.size() == 4) {
+            if (!width) width = svgLength(box[2]);
+            if (!height) height = svgLength(box[3]);
+        }
+    }
+    if (!width || !height || *width >= INT32_MAX || *height >= INT32_MAX) return {};
+    return QSize(int(std::lround(*width)), int(std::lround(*height)));
+}
+
+// A JPEG by the engine's decoder: the size of its frame, and what libjpeg holds beside the rows.
+template <typename MakeDecoder>
+DeclaredPicture declareJpeg(MakeDecoder&& makeDecoder) {
+    DeclaredPicture picture;
+    picture.kind = DeclaredPicture::Kind::Jpeg;
+    picture.mayHaveAlpha = false;
+    try {
+        velmora::image::jpeg::Decoder decoder = makeDecoder();
+        decoder.readHeader();
+        picture.size = QSize(decoder.width(), decoder.height());
+        picture.decodedBytesPerPixel = decoder.components() == 1 ? 1 : 4;
+        picture.libraryBytes = decoder.libraryBytes();
+    } catch (const std::exception&) {
+        // The decoding will say what is wrong with it.
+    }
+    return picture;
+}
+
+// Every picture that is neither JPEG nor HEIF, from the device's content.
+DeclaredPicture declareByReaders(QIODevice& device) {
+    DeclaredPicture picture;
+    const QByteArray format = QImageReader::imageFormat(&device);
+    if (format == "svg" || format == "svgz") {
+        picture.kind = DeclaredPicture::Kind::Vector;
+        // A compressed document would have to be inflated to be read: it declares no size.
+        if (format == "svg") picture.size = svgDeclaredSize(device);
+        // The canvas and its hand-over, and the renderer's document: about eight bytes for each of
+        // the file's (a drawing of 6000 paths in 6 MB held 45 MB).
+        picture.documentBytes = std::uint64_t(std::max<qint64>(0, device.size())) * 8;
+        return picture;
+    }
+    const QSize screen = format == "gif" ? gifScreen(device) : QSize();
+    QImageReader reader(&device, format);
+    picture.size = reader.size();
+    // A reader can answer with whatever its format field holds for a file cut short after its
+    // header: only a format Qt knows is taken.
+    const QImage::Format decoded = reader.imageFormat();
+    if (decoded > QImage::Format_Invalid && decoded < QImage::NImageFormats) {
+        const QPixelFormat pixel = QImage::toPixelFormat(decoded);
+        picture.decodedBytesPerPixel = std::max(1, int(pixel.bitsPerPixel() + 7) / 8);
+        picture.mayHaveAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha || pixel.colorModel() == QPixelFormat::Indexed;
+    }
+    // The picture, its hand-over and what the decoder holds beside them.
+    picture.readerBytesPerPixel = 2 * std::max(4, picture.decodedBytesPerPixel) + readerExtraBytesPerPixel(format);
+    // The reader tells the size of the first frame; its picture is as large as the screen.
+    if (picture.size.isValid() && screen.isValid()) picture.size = picture.size.expandedTo(screen);
+    return picture;
+}
+
+DeclaredPicture heifPicture(const boost::optional<velmora::image::velheif::DeclaredSize>& size) {
+    DeclaredPicture picture;
+    picture.kind = DeclaredPicture::Kind::Heif;
+    // libheif's planes, its interleaved picture and the engine's copy (13.4 bytes a pixel measured
+    // on a 24-megapixel photo), and the hand-over.
+    picture.readerBytesPerPixel = 18;
+    if (size) {
+        picture.size = QSize(size->width, size->height);
+        picture.mayHaveAlpha = size->alpha;
+    }
+    return picture;
+}
+
+std::uint64_t meminfoBytes(const QByteArray& meminfo, const char* field) {
+    const int at = meminfo.indexOf(QByteArray(field) + ':');
+    if (at < 0) return 0;
+    const QByteArray line = meminfo.mid(at + int(std::strlen(field)) + 1, 40);
+    return line.simplified().split(' ').value(0).toULongLong() * 1024;
+}
+
+}  // namespace
+
+int bytesPerPixel(QImage::Format format) {
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats) return 4;
+    return std::max(1, int(QImage::toPixelFormat(format).bitsPerPixel() + 7) / 8);
+}
+
+DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat) {
+    if (inputFormat == Heic) return heifPicture(velmora::image::velheif::Codec::declaredSize(QFile::encodeName(path).toStdString()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (startsLikeJpeg(file.peek(3))) {
+        const auto opened = velmora::zv_fopen(QFile::encodeName(path).toStdString(), "rb");
+        if (!opened) return {};
+        return declareJpeg([&opened] { return velmora::image::jpeg::Decoder(opened.get()); });
+    }
+    return declareByReaders(file);
+}
+
+DeclaredPicture declarePicture(const QByteArray& data) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    if (startsLikeJpeg(data.left(3)))
+        return declareJpeg([&] { return velmora::image::jpeg::Decoder(bytes, std::size_t(data.size())); });
+    if (auto size = velmora::image::velheif::Codec::declaredSize(bytes, std::size_t(data.size()))) return heifPicture(size);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return declareByReaders(buffer);
+}
+
+std::optional<std::uint64_t> readerShare(const DeclaredPicture& picture) {
+    if (!picture.size.isValid() || picture.size.isEmpty()) return std::nullopt;
+    const std::uint64_t perPixel = std::max(8, picture.readerBytesPerPixel);
+    return saturatingSum(saturatingSum(saturatingProduct(pixelsOf(picture.size), perPixel), picture.documentBytes),
+                         PictureLimits::readerIdleBytes);
+}
+
+std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
+    const double megapixels = double(pixelsOf(picture.size)) / 1e6;
+    const double perMegapixel = picture.kind == DeclaredPicture::Kind::Vector ? PictureLimits::vectorSecondsPerMegapixel
+                                : picture.kind == DeclaredPicture::Kind::Heif ? PictureLimits::heifSecondsPerMegapixel
+                                                                              : PictureLimits::rasterSecondsPerMegapixel;
+    const double allowance = std::min(megapixels * perMegapixel, 24.0 * 3600);
+    return PictureLimits::processorTimeBase() + std::chrono::seconds(std::int64_t(std::ceil(allowance)));
 }
 
 // What the encoder holds beside the engine's picture, per pixel: its own copy of the pixels in its
@@ -46,7 +225,7 @@ int engineBytesPerPixel(const DeclaredPicture& picture, FileFormat outputFormat)
 // size). Measured in the application on noisy 12-megapixel photos with and without alpha, rounded
 // up: the quantiser of lossy PNG about 15, lossless WebP about 34, HEIC about 28 (lossy) and 38
 // (lossless); JPEG, lossless PNG and lossy WebP stay below the conversion before them.
-int encoderBytesPerPixel(FileFormat outputFormat, bool lossless) {
+static int encoderBytesPerPixel(FileFormat outputFormat, bool lossless) {
     switch (outputFormat) {
     case Jpeg: return 4;
     case Png: return lossless ? 4 : 16;
@@ -55,63 +234,18 @@ int encoderBytesPerPixel(FileFormat outputFormat, bool lossless) {
     }
 }
 
-// The logical screen a GIF decoder allocates its picture for, whatever size its first frame has.
-QSize gifScreen(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray header = file.read(10);
-    if (header.size() < 10 || !header.startsWith("GIF8")) return {};
-    const auto word = [&header](int at) { return int(uchar(header[at])) | int(uchar(header[at + 1])) << 8; };
-    return QSize(word(6), word(8));
+std::uint64_t workBytes(QSize size, int decodedBytesPerPixel, bool alpha, FileFormat outputFormat, bool lossless) {
+    // The engine takes grey or RGB for JPEG, and keeps an alpha channel for the others.
+    const std::uint64_t engine = outputFormat != Jpeg && alpha ? 4 : 3;
+    const std::uint64_t perPixel =
+        std::max(std::uint64_t(std::max(1, decodedBytesPerPixel)) + engine, engine + encoderBytesPerPixel(outputFormat, lossless));
+    return saturatingProduct(pixelsOf(size), perPixel);
 }
 
-}  // namespace
-
-DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat) {
-    DeclaredPicture picture;
-    if (inputFormat == Heic) {
-        if (const auto size = velmora::image::velheif::Codec::declaredSize(QFile::encodeName(path).toStdString())) {
-            picture.size = QSize(size->width, size->height);
-            picture.mayHaveAlpha = size->alpha;
-        }
-        // The decoder's planes, its interleaved picture and the copy it hands over.
-        picture.decodedBytesPerPixel = 4;
-        picture.decoderBytesPerPixel = 10;
-        return picture;
-    }
-    const QByteArray format = QImageReader::imageFormat(path);
-    QImageReader reader(path);
-    picture.size = reader.size();
-    // Qt's JPEG reader answers with whatever its format field holds for a file cut short after
-    // its frame header: only a format Qt knows is taken.
-    const QImage::Format decoded = reader.imageFormat();
-    if (decoded > QImage::Format_Invalid && decoded < QImage::NImageFormats) {
-        const QPixelFormat pixel = QImage::toPixelFormat(decoded);
-        picture.decodedBytesPerPixel = std::max(1, int(pixel.bitsPerPixel() + 7) / 8);
-        picture.mayHaveAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha ||
-                               pixel.colorModel() == QPixelFormat::Indexed;
-    }
-    picture.decoderBytesPerPixel = decoderBytesPerPixel(format, decoded);
-    if (format == "gif") {
-        // The reader tells the size of the first frame; its picture is as large as the screen.
-        const QSize screen = gifScreen(path);
-        if (picture.size.isValid() && screen.isValid()) picture.size = picture.size.expandedTo(screen);
-    }
-    return picture;
-}
-
-std::uint64_t pathBytes(const DeclaredPicture& picture, FileFormat outputFormat, bool lossless, std::uint64_t budget) {
-    if (!picture.size.isValid()) return budget;
-    const std::uint64_t decoded = picture.decodedBytesPerPixel;
-    const std::uint64_t engine = engineBytesPerPixel(picture, outputFormat);
-    const std::uint64_t perPixel = std::max({decoded + std::uint64_t(picture.decoderBytesPerPixel), decoded + engine,
-                                             engine + encoderBytesPerPixel(outputFormat, lossless)});
-    std::uint64_t pixels = 0;
-    std::uint64_t bytes = 0;
-    if (__builtin_mul_overflow(std::uint64_t(picture.size.width()), std::uint64_t(picture.size.height()), &pixels) ||
-        __builtin_mul_overflow(pixels, perPixel, &bytes))
-        return UINT64_MAX;
-    return bytes;
+std::uint64_t jpegBytes(const DeclaredPicture& picture, FileFormat outputFormat, bool lossless) {
+    const std::uint64_t decoding = saturatingSum(saturatingProduct(pixelsOf(picture.size), std::uint64_t(picture.decodedBytesPerPixel)),
+                                                 picture.libraryBytes);
+    return std::max(decoding, workBytes(picture.size, picture.decodedBytesPerPixel, false, outputFormat, lossless));
 }
 
 namespace PictureLimits {
@@ -124,9 +258,30 @@ void setMemoryBudget(std::uint64_t bytes) {
     QImageReader::setAllocationLimit(static_cast<int>(std::clamp<std::uint64_t>(bytes >> 20, 1, INT32_MAX)));
 }
 
-std::chrono::milliseconds drawingTime() { return std::chrono::milliseconds(drawingMilliseconds.load()); }
+std::uint64_t wholeMemoryLimit() {
+    QFile file(QStringLiteral("/proc/meminfo"));
+    const QByteArray meminfo = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::uint64_t free = saturatingSum(meminfoBytes(meminfo, "MemAvailable"), meminfoBytes(meminfo, "SwapFree"));
+    const std::uint64_t usable = std::min(free, std::uint64_t{20} << 30);
+    const std::uint64_t reserve = 200'000'000;
+    std::uint64_t limit = usable > reserve ? (usable - reserve) / 5 * 4 : 0;
+    if (const std::uint64_t setting = memoryLimitSetting; setting != 0) limit = std::min(limit, setting);
+    return limit;
+}
 
-void setDrawingTime(std::chrono::milliseconds time) { drawingMilliseconds = time.count(); }
+void readSettings() {
+    const QSettings settings;
+    setMemoryLimitSetting(settings.value(QStringLiteral("PictureReader/memoryLimitMiB"), 0).toULongLong() << 20);
+    setProcessorTimeBase(std::chrono::seconds(settings.value(QStringLiteral("PictureReader/processorTimeSeconds"), 0).toLongLong()));
+}
+
+void setMemoryLimitSetting(std::uint64_t bytes) { memoryLimitSetting = bytes; }
+
+void setProcessorTimeBase(std::chrono::seconds base) {
+    processorBase = base.count() > 0 ? base.count() : defaultProcessorTimeBase.count();
+}
+
+std::chrono::seconds processorTimeBase() { return std::chrono::seconds(processorBase.load()); }
 
 void applyAtStart() {
     setMemoryBudget(memoryBudget());

@@ -1,72 +1,119 @@
-// What an added picture will cost on its way from the file to the engine's output, known from what
-// the file declares before anything is decoded, and the limits that way keeps.
+// What an added picture costs, from what its file declares before anything decodes it, and the
+// limits its decoding and compression run under.
 //
-// The way of one picture: the reader decodes it (holding the decoded picture and its own work
-// buffers), the pixels are converted band by band into the engine's layout (the decoded picture
-// and the engine's picture at once; a 40-pixel thumbnail is taken first), the decoded picture goes,
-// and the encoder works beside the engine's picture. The most it holds at once is what the image
-// job queue reserves for it from the one memory budget of all added pictures (ImageJobQueue.h).
+// Every picture that is not JPEG is decoded by a picture reader process (PictureReaders.h) under an
+// address-space limit and a processor-time limit that the kernel keeps: what the file declares only
+// sizes the reader's share of the memory budget, and a file that declares less than it holds meets
+// its limit, whatever the decoder does. A JPEG is decoded in the application by the engine's
+// decoder, whose picture is the size of its frame header and whose work on the scans is bounded as
+// it goes (velmora/image/JpegDecoder.h).
+//
+// All added pictures share one memory budget (ImageJobQueue.h): a reader's share while it decodes,
+// then the application's own work on the decoded picture (the hand-over, the engine's picture, the
+// encoder's buffers). A share larger than the budget, or a picture that declares no size, runs
+// alone, under the whole limit the machine gives a single picture.
 #pragma once
 
 #include "app/viewmodel/FileFormat.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 namespace ViewModel {
 
 struct DeclaredPicture {
-    // The size the file declares; invalid when its reader tells none.
+    enum class Kind {
+        Jpeg,    // JPEG content, whatever the name: decoded in the application
+        Heif,    // by the engine's HEIF decoder, in a reader
+        Vector,  // an SVG document, drawn in a reader
+        Raster,  // every other picture, by the image readers, in a reader
+    };
+    Kind kind = Kind::Raster;
+    // The size the file declares; invalid when it declares none.
     QSize size;
-    // Bytes per pixel of the decoded picture, and of what its decoder holds beside it while it
-    // works (the coefficients of a progressive JPEG, a WebP decoder's own picture, ...).
-    int decodedBytesPerPixel = 4;
-    int decoderBytesPerPixel = 4;
     bool mayHaveAlpha = true;
+    // Bytes per pixel of the decoded picture: the readers' format for the picture (a 16-bit PNG is
+    // read as 8 bytes a pixel), 1 or 4 for a JPEG.
+    int decodedBytesPerPixel = 4;
+    // What a reader holds for each pixel while it decodes, the picture and its hand-over included,
+    // and for an SVG document what its renderer holds of the document.
+    int readerBytesPerPixel = 8;
+    std::uint64_t documentBytes = 0;
+    // JPEG: what libjpeg holds beside the picture (the coefficients of a file of several scans).
+    std::uint64_t libraryBytes = 0;
 };
 
-// What the decoding of one input may do: make no more pixels than its file declared (what its way
-// was counted for), and give up a drawing once `stop` answers true.
-struct DecodeLimits {
-    std::int64_t pixels = INT64_MAX;
-    std::function<bool()> stop;
-};
-
-// Reads what the file at `path` declares: its header through the image reader (an SVG document is
-// parsed), the logical screen of a GIF, the primary picture of a HEIC/HEIF file.
+// What the file at `path` declares: JPEG content by the engine's JPEG reader, a HEIC/HEIF input by
+// its boxes, an SVG document by its root element's size, anything else by the image reader's header.
 DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat);
+// The same for a picture's data in memory (pasted).
+DeclaredPicture declarePicture(const QByteArray& data);
 
-// The most bytes the way of `picture` holds at once when it is compressed to `outputFormat`,
-// losslessly or not; for a picture of unknown size, the whole budget. Saturates instead of
-// overflowing.
-std::uint64_t pathBytes(const DeclaredPicture& picture, FileFormat outputFormat, bool lossless, std::uint64_t budget);
+// A reader's share of the budget for `picture`: what it holds for the picture it decodes and its
+// own size; nothing when the picture declares no size. Saturates instead of overflowing.
+std::optional<std::uint64_t> readerShare(const DeclaredPicture& picture);
+// The processor time a reader may spend on `picture`.
+std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture);
+// The application's own work on a decoded picture of `size`, held in `decodedBytesPerPixel` a
+// pixel (mapped from a reader's hand-over, or decoded here), compressed to `outputFormat`: the
+// decoded picture beside the engine's, then the engine's beside the encoder's buffers.
+std::uint64_t workBytes(QSize size, int decodedBytesPerPixel, bool alpha, FileFormat outputFormat, bool lossless);
+// The most a JPEG decoded in the application holds at once on its way: the decoding (the picture
+// and libjpeg's own), then the work above.
+std::uint64_t jpegBytes(const DeclaredPicture& picture, FileFormat outputFormat, bool lossless);
+// Bytes per pixel of a picture in `format`.
+int bytesPerPixel(QImage::Format format);
 
 namespace PictureLimits {
 
-// The memory the ways of all added pictures may hold at once: enough for a 160-megapixel JPEG, or
-// a 48-megapixel HEIC compressed to HEIC. A picture whose way alone needs more is refused; the
-// image reader may allocate no more than this for one picture either.
+// The memory the added pictures on their way may hold together: enough for a 48-megapixel photo
+// compressed to a lossy format beside another, for the decoding of a 190-megapixel PNG. A picture
+// that needs more runs alone.
 inline constexpr std::uint64_t defaultMemoryBudget = std::uint64_t{1536} << 20;
 std::uint64_t memoryBudget();
 // For tests; the queue of a compression service made afterwards uses it.
 void setMemoryBudget(std::uint64_t bytes);
 
-// The processor time the drawing of one vector picture may take.
-inline constexpr std::chrono::milliseconds defaultDrawingTime{5000};
-std::chrono::milliseconds drawingTime();
-void setDrawingTime(std::chrono::milliseconds time);
+// The address space a picture decoded alone may take, from the memory the machine has when it
+// starts: 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB), as the desktop's sandboxed
+// image loaders take it; no more than the user's setting, when there is one.
+std::uint64_t wholeMemoryLimit();
+// What an idle reader maps (its program, Qt, the offscreen platform and the image readers' plug-ins:
+// 102 MiB measured), with room for the plug-in a picture loads and its threads: the room a limit
+// must leave beside the picture.
+inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
+
+// The processor time a reader may spend: a base enough for any ordinary picture, and an
+// allowance per declared megapixel, measured on the largest real pictures (a 250-megapixel PNG, a
+// 200-megapixel TIFF, a 48-megapixel HEIC) with room for a slower machine. Drawing an SVG document
+// costs with its shapes, not its pixels: its allowance is what a plain fill of its canvas costs
+// (the pages of the canvas taken and cleared).
+inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
+inline constexpr double rasterSecondsPerMegapixel = 0.2;
+inline constexpr double heifSecondsPerMegapixel = 1.0;
+inline constexpr double vectorSecondsPerMegapixel = 0.01;
+
+// The settings the application reads at start (PictureReader/memoryLimitMiB caps the whole limit,
+// PictureReader/processorTimeSeconds sets the base), and their setters for tests. 0 clears one.
+void readSettings();
+void setMemoryLimitSetting(std::uint64_t bytes);
+void setProcessorTimeBase(std::chrono::seconds base);
+std::chrono::seconds processorTimeBase();
 
 // The most scans libtiff decodes of the JPEG data of a TIFF strip or tile: just above the most
 // that libjpeg's own progressive script writes (18, for four components).
 inline constexpr int tiffJpegScans = 20;
 
-// Sets what the readers of added pictures take from the process, once at start before any
-// thread: the image reader's allocation limit (the memory budget) and, unless the user set it,
-// libtiff's limit of scans in JPEG data (LIBTIFF_JPEG_MAX_ALLOWED_SCAN_NUMBER).
+// Sets what the readers of pictures take from the process, once at start before any thread: the
+// image reader's allocation limit in the application (the comparison window's reading of inputs
+// and outputs; the budget) and, unless the user set it, libtiff's limit of scans in JPEG data
+// (LIBTIFF_JPEG_MAX_ALLOWED_SCAN_NUMBER), which the readers inherit.
 void applyAtStart();
 
 }  // namespace PictureLimits

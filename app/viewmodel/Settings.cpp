@@ -52,7 +52,8 @@ Gui::ComboBoxItemData presetEntry(const char* label, int preset) {
 Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
     : SettingsViewModel(updateManager),
       context_(velmora::compressor::ApplicationContext::create()),
-      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, PictureLimits::memoryBudget())) {
+      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, PictureLimits::memoryBudget())),
+      pictureReaders_(std::make_unique<PictureReaders>()) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))
             << QVariant::fromValue(presetEntry(QT_TR_NOOP("Medium"), Medium))
@@ -64,10 +65,12 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
 }
 
 Settings::~Settings() {
-    // Jobs still waiting for their turn never start, queued jobs are dropped and running ones end
-    // before the service goes, so no output is left half-written. This waits without handling any
+    // Jobs still waiting for their turn never start, pictures being read are given up (their
+    // readers killed), queued jobs are dropped and running ones end before the service goes, so no
+    // output is left half-written. This waits without handling any
     // event: the view models around this one are being destroyed, and the window is already gone.
     imageJobQueue_->close();
+    pictureReaders_->shutdown();
     context_->dispose();
     context_.reset();
     delete presets_;

@@ -7,6 +7,7 @@
 #include "AppUtils/Qml/SettingsViewModel.h"
 #include "app/viewmodel/FileFormat.h"
 #include "app/viewmodel/ImageJobQueue.h"
+#include "app/viewmodel/PictureReaders.h"
 
 #include <QObject>
 #include <QSharedPointer>
@@ -59,6 +60,8 @@ public:
     std::shared_ptr<velmora::compressor::ApplicationContext> context() const { return context_; }
     // Where the items' image jobs wait for their turn to decode (ImageJobQueue.h).
     ImageJobQueue& imageJobQueue() const { return *imageJobQueue_; }
+    // The picture reader processes that decode the items' pictures (PictureReaders.h).
+    PictureReaders& pictureReaders() const { return *pictureReaders_; }
     Gui::ListModelWithIndex* qualityPresetsListModel() const { return presets_; }
     QualityPreset qualityPreset() const;
 
@@ -111,6 +114,7 @@ private:
     Gui::ListModelWithIndex* presets_ = nullptr;
     std::shared_ptr<velmora::compressor::ApplicationContext> context_;
     std::unique_ptr<ImageJobQueue> imageJobQueue_;
+    std::unique_ptr<PictureReaders> pictureReaders_;
     QString path_;
 };
 

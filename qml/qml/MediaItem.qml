@@ -52,6 +52,7 @@ Item {
         case Application.MediaItemViewModel.CompressError: return qsTr("Impossible to compress to the selected size")
         case Application.MediaItemViewModel.LosslessIsNotSupportedError: return qsTr("Format does not support lossless compression")
         case Application.MediaItemViewModel.FileSizeIsNotSupportedError: return qsTr("Format does not support file size compression")
+        case Application.MediaItemViewModel.TooLargeError: return qsTr("The picture is too large to read")
         }
         return qsTr("Unknown error")
     }

@@ -112,15 +112,28 @@ std::vector<unsigned char> Codec::encodeImpl(const Image& image, boost::optional
   return output;
 }
 
-boost::optional<DeclaredSize> Codec::declaredSize(const std::string& path) {
+namespace {
+
+template <typename Read>
+boost::optional<DeclaredSize> declaredSizeOf(Read&& read) {
   try {
     heif::Context context;
-    context.read_from_file(path);
+    read(context);
     const heif::ImageHandle handle = context.get_primary_image_handle();
     return DeclaredSize{handle.get_width(), handle.get_height(), handle.has_alpha_channel()};
   } catch (const heif::Error&) {
     return boost::none;
   }
+}
+
+}  // namespace
+
+boost::optional<DeclaredSize> Codec::declaredSize(const std::string& path) {
+  return declaredSizeOf([&path](heif::Context& context) { context.read_from_file(path); });
+}
+
+boost::optional<DeclaredSize> Codec::declaredSize(const unsigned char* data, std::size_t size) {
+  return declaredSizeOf([data, size](heif::Context& context) { context.read_from_memory_without_copy(data, size); });
 }
 
 bool Codec::decode(std::vector<unsigned char> bytes, Image& image) {

@@ -364,6 +364,21 @@ int Decoder::components() const { return impl_->info->output_components; }
 bool Decoder::cmyk() const { return impl_->info->out_color_space == JCS_CMYK; }
 bool Decoder::adobeMarker() const { return impl_->info->saw_Adobe_marker != 0; }
 
+std::uint64_t Decoder::libraryBytes() const {
+  jpeg_decompress_struct* raw = impl_->info.get();
+  if (!jpeg_has_multiple_scans(raw)) return 0;
+  // As the library's coefficient controller allocates them: each component's blocks rounded up to
+  // whole groups of its sampling factors.
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < raw->num_components; ++i) {
+    const jpeg_component_info& component = raw->comp_info[i];
+    const auto roundUp = [](std::uint64_t value, std::uint64_t step) { return (value + step - 1) / step * step; };
+    bytes += roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor)) *
+             roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor)) * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 void Decoder::setLayout(Layout layout) {
   jpeg_decompress_struct* raw = impl_->info.get();
   if (!impl_->colour) return;

@@ -6,6 +6,7 @@
 
 #include <boost/optional/optional.hpp>
 
+#include <cstddef>
 #include <string>
 
 namespace velmora::image::velheif {
@@ -22,6 +23,8 @@ class Codec : public CodecBase {
   // Read from the file's boxes at `path` without decoding anything; nothing when it cannot be
   // read as HEIF.
   static boost::optional<DeclaredSize> declaredSize(const std::string& path);
+  // The same for the bytes of a file in memory, which stay the caller's.
+  static boost::optional<DeclaredSize> declaredSize(const unsigned char* data, std::size_t size);
   std::vector<unsigned char> encode(const Image& image, boost::optional<int> quality) override;
   // Throws "velheif::Codec::decode: failed to decode image" when the form below returns false.
   Image decode(std::vector<unsigned char> bytes) override;

@@ -62,6 +62,11 @@ class Decoder {
   int components() const;
   bool cmyk() const;
   bool adobeMarker() const;
+  // After readHeader: the bytes the library holds beside the rows it gives while it decodes. A file
+  // of several scans (progressive, or components in scans of their own) keeps the coefficients of
+  // every component's blocks, at its own sampling, for the whole frame; a file of one scan holds a
+  // few rows of blocks, counted as nothing here.
+  std::uint64_t libraryBytes() const;
 
   // Before start: the layout of colour rows (Rgb unless set), and a bound on the library's own
   // buffers, such as the coefficients it holds for a file of several scans (none unless set).

@@ -6,6 +6,7 @@ QtObject {
     enum Error {
         NoError = 0, InvalidInputError = 1, InvalidOutputError = 2, ImposibleConvertToPdf = 3,
         ImposibleConvertFromPdf = 4, InvalidFormatError = 5, InvalidOutputFolderError = 6, CompressError = 7,
-        LosslessIsNotSupportedError = 8, FileSizeIsNotSupportedError = 9
+        LosslessIsNotSupportedError = 8, FileSizeIsNotSupportedError = 9,
+        TooLargeError = 10
     }
 }

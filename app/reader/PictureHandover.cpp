@@ -1,0 +1,157 @@
+// The picture in the memory file: written by the reader, checked and mapped by the application.
+#include "app/reader/PictureHandover.h"
+
+#include <QList>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace PictureReader {
+
+namespace {
+
+constexpr std::uint32_t magic = 0x4349505a;  // "ZPIC"
+constexpr std::uint32_t version = 1;
+
+struct Header {
+    std::uint32_t magic;
+    std::uint32_t version;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t format;
+    std::int32_t colorCount;
+    std::int32_t reserved[2];
+};
+static_assert(sizeof(Header) == 32);
+
+// The rows start on a 64-byte boundary after the header and the colour table.
+std::int64_t pixelOffset(std::int32_t colorCount) {
+    const std::int64_t end = std::int64_t(sizeof(Header)) + 4 * std::int64_t(colorCount);
+    return (end + 63) / 64 * 64;
+}
+
+int colorTableLimit(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return 2;
+    case QImage::Format_Indexed8: return 256;
+    default: return 0;
+    }
+}
+
+bool writeAll(int descriptor, const void* data, std::int64_t size, std::int64_t at) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(descriptor, bytes, static_cast<std::size_t>(std::min<std::int64_t>(size, 1 << 24)), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+bool readAll(int descriptor, void* data, std::size_t size, off_t at) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(descriptor, bytes, size, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        at += n;
+    }
+    return true;
+}
+
+struct Mapping {
+    void* address;
+    std::size_t length;
+};
+
+void unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    ::munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+std::optional<QImage> refuse(QString* why, const QString& text) {
+    if (why) *why = text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::int64_t rowBytes(QImage::Format format, int width) {
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats || width <= 0) return 0;
+    const std::int64_t bits = QImage::toPixelFormat(format).bitsPerPixel();
+    if (bits <= 0) return 0;
+    return (std::int64_t(width) * bits + 31) / 32 * 4;
+}
+
+bool writeHandover(int descriptor, const QImage& picture) {
+    if (picture.isNull()) return false;
+    const QImage::Format format = picture.format();
+    const QList<QRgb> colors = picture.colorTable();
+    if (colors.size() > colorTableLimit(format)) return false;
+    const std::int64_t row = rowBytes(format, picture.width());
+    if (row == 0 || row > picture.bytesPerLine()) return false;
+    Header header{magic, version, picture.width(), picture.height(), int(format), int(colors.size()), {0, 0}};
+    const std::int64_t offset = pixelOffset(header.colorCount);
+    if (!writeAll(descriptor, &header, sizeof header, 0)) return false;
+    if (!colors.isEmpty() && !writeAll(descriptor, colors.constData(), 4 * std::int64_t(colors.size()), sizeof header))
+        return false;
+    if (picture.bytesPerLine() == row)
+        return writeAll(descriptor, picture.constBits(), row * picture.height(), offset);
+    for (int y = 0; y < picture.height(); ++y)
+        if (!writeAll(descriptor, picture.constScanLine(y), row, offset + row * y)) return false;
+    return true;
+}
+
+std::optional<QImage> readHandover(int descriptor, QString* why) {
+    // The reader has ended, but anything it left running could still hold the file: once it can no
+    // longer shrink, the pages mapped below stay there.
+    if (::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
+        return refuse(why, QStringLiteral("the memory file cannot be sealed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return refuse(why, QStringLiteral("the memory file cannot be read"));
+    Header header{};
+    if (status.st_size < off_t(sizeof header) || !readAll(descriptor, &header, sizeof header, 0))
+        return refuse(why, QStringLiteral("no picture was written (%1 bytes)").arg(status.st_size));
+    if (header.magic != magic || header.version != version) return refuse(why, QStringLiteral("not a picture"));
+    const auto format = static_cast<QImage::Format>(header.format);
+    const std::int64_t row = rowBytes(format, header.width);
+    if (row == 0 || header.height <= 0) return refuse(why, QStringLiteral("no valid format or size"));
+    if (header.colorCount < 0 || header.colorCount > colorTableLimit(format))
+        return refuse(why, QStringLiteral("a colour table of %1 entries").arg(header.colorCount));
+    const std::int64_t offset = pixelOffset(header.colorCount);
+    if (row > std::numeric_limits<std::int64_t>::max() / header.height - offset ||
+        offset + row * header.height != std::int64_t(status.st_size))
+        return refuse(why, QStringLiteral("%1 bytes for %2 x %3 in format %4")
+                               .arg(status.st_size).arg(header.width).arg(header.height).arg(header.format));
+    QList<QRgb> colors(header.colorCount);
+    if (header.colorCount > 0 && !readAll(descriptor, colors.data(), 4 * std::size_t(header.colorCount), sizeof header))
+        return refuse(why, QStringLiteral("the colour table cannot be read"));
+
+    const auto length = static_cast<std::size_t>(status.st_size);
+    void* address = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, 0);
+    if (address == MAP_FAILED) return refuse(why, QStringLiteral("the picture cannot be mapped"));
+    auto* mapping = new Mapping{address, length};
+    QImage picture(static_cast<const uchar*>(address) + offset, header.width, header.height, row, format, &unmap, mapping);
+    if (picture.isNull()) {
+        unmap(mapping);
+        return refuse(why, QStringLiteral("no picture of %1 x %2").arg(header.width).arg(header.height));
+    }
+    if (!colors.isEmpty()) picture.setColorTable(colors);
+    return picture;
+}
+
+}  // namespace PictureReader

@@ -1,0 +1,50 @@
+// What the picture reader (the small program that decodes one added picture in a process of its
+// own) hands back to the application, and how it says why it could not.
+//
+// The picture travels in a memory file the application made and gave to the reader alone: a fixed
+// header, the colour table of an indexed picture, then the rows, top to bottom, each as long as a
+// QImage of that format and width lays it out. The application reads it only once the reader has
+// ended, and takes nothing on trust: the header's size and format must account for the file's
+// length to the byte, with the row length it works out itself.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace PictureReader {
+
+// The descriptors the reader finds open: the memory file it writes the picture into, and, when the
+// picture is given as data rather than as a file's path, the memory file holding that data.
+inline constexpr int outputDescriptor = 3;
+inline constexpr int inputDescriptor = 4;
+
+// How the reader ends. A limit of the kernel it met is told apart from a file it cannot read: the
+// one may pass alone under the whole limit, the other never will.
+enum ExitCode : int {
+    Read = 0,
+    UsageError = 2,
+    Unreadable = 3,        // damaged, cut short or in no format the readers know
+    OutOfMemory = 4,         // the kernel refused an allocation: the address-space limit
+    OutOfProcessorTime = 5,  // the processor-time limit (SIGXCPU)
+    Crashed = 6,             // a fatal signal with no allocation refused before it
+    HandoverFailed = 7,      // the picture could not be written into the memory file
+    PastAllocationLimit = 8, // the image reader refused the picture by its allocation limit, which
+                             // sits just below the address-space limit
+};
+
+// Written by the reader.
+bool writeHandover(int descriptor, const QImage& picture);
+
+// Read by the application from the memory file the reader has written and left: the picture maps
+// the file's pages, read-only, which go with its last copy. Nothing when the file does not hold
+// exactly one picture as the header describes it; `why` then says what is wrong.
+std::optional<QImage> readHandover(int descriptor, QString* why = nullptr);
+
+// The bytes of a row of `format` at `width`, as QImage lays them out; 0 for a format or width no
+// picture can have.
+std::int64_t rowBytes(QImage::Format format, int width);
+
+}  // namespace PictureReader

@@ -1,0 +1,257 @@
+// One added picture's way to the engine's pixels: admission, decoding, the run alone, the work.
+#include "app/viewmodel/PictureJob.h"
+
+#include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureCost.h"
+#include "velmora/async/AsyncContext.h"
+#include "velmora/core/logger.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace ViewModel {
+
+namespace {
+
+velmora::logger_t<true>& log() {
+    static velmora::logger_t<true> logger("Compressor", "ViewModel::PictureJob");
+    return logger;
+}
+
+QString mebibytes(std::uint64_t bytes) { return QStringLiteral("%1 MiB").arg(bytes >> 20); }
+
+QString sizeOf(QSize size) {
+    return size.isValid() ? QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()) : QStringLiteral("no size");
+}
+
+}  // namespace
+
+PictureJob::PictureJob(Input input, ImageJobQueue& queue, PictureReaders& readers,
+                       std::weak_ptr<velmora::AsyncContext> context, Deliver deliver)
+    : input_(std::move(input)), queue_(queue), readers_(readers), context_(std::move(context)),
+      deliver_(std::move(deliver)) {}
+
+std::shared_ptr<PictureJob> PictureJob::start(Input input, ImageJobQueue& queue, PictureReaders& readers,
+                                              const std::weak_ptr<velmora::AsyncContext>& context, Deliver deliver) {
+    auto job = std::make_shared<PictureJob>(std::move(input), queue, readers, context, std::move(deliver));
+    job->post([job] { job->admit(); });
+    return job;
+}
+
+void PictureJob::cancel() {
+    std::shared_ptr<PictureReaders::Reader> reader;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        reader = std::move(reader_);
+    }
+    if (reader) reader->cancel();
+}
+
+bool PictureJob::cancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+bool PictureJob::post(std::function<void()> task) {
+    const auto context = context_.lock();
+    if (!context) return false;
+    context->runAsync(std::move(task));
+    return true;
+}
+
+QString PictureJob::sizeText() const {
+    return declared_ ? sizeOf(declared_->size) : sizeOf({});
+}
+
+// What the picture declares, read off the Qt thread; the job then waits for its share: the
+// reader's and the work's on the declared size, or the whole budget alone when that passes it or
+// no size is declared.
+void PictureJob::admit() {
+    if (cancelled()) return;
+    declared_ = std::make_shared<DeclaredPicture>(input_.data.isEmpty() ? declarePicture(input_.path, input_.inputFormat)
+                                                                        : declarePicture(input_.data));
+    const DeclaredPicture& picture = *declared_;
+    std::uint64_t share = ImageJobQueue::unknown;
+    if (picture.kind == DeclaredPicture::Kind::Jpeg) {
+        // A frame header that cannot be read leaves the decoder to say so, at no cost.
+        share = picture.size.isValid() ? jpegBytes(picture, input_.outputFormat, input_.losslessOutput) : 0;
+        // The frame is what the decoder makes: a JPEG whose work needs more than the whole limit
+        // can never be compressed.
+        const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
+        if (share > whole) {
+            fail(Failure::TooLarge, QStringLiteral("a JPEG of %1 needs %2 to be compressed, more than the whole limit of %3")
+                                        .arg(sizeText(), mebibytes(share), mebibytes(whole)));
+            return;
+        }
+    } else if (const auto reader = readerShare(picture)) {
+        share = std::max(*reader, workBytes(picture.size, picture.decodedBytesPerPixel, picture.mayHaveAlpha,
+                                            input_.outputFormat, input_.losslessOutput));
+    }
+    auto self = shared_from_this();
+    queue_.enqueue(share, [self](Ticket ticket) {
+        // On whichever thread gave a ticket back: the work goes to the context.
+        self->post([self, ticket = std::move(ticket)]() mutable { self->run(std::move(ticket)); });
+    });
+}
+
+void PictureJob::run(Ticket ticket) {
+    if (cancelled()) return;
+    if (declared_->kind != DeclaredPicture::Kind::Jpeg) {
+        read(std::move(ticket));
+        return;
+    }
+    QImage picture;
+    try {
+        picture = MediaItem::decodeJpeg(input_.path, input_.data);
+    } catch (const std::exception& error) {
+        fail(Failure::Unreadable, QStringLiteral("the JPEG cannot be decoded: %1").arg(QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    if (picture.isNull()) {
+        fail(Failure::Unreadable, QStringLiteral("the JPEG cannot be decoded"));
+        return;
+    }
+    work(std::move(ticket), std::move(picture));
+}
+
+// A reader decodes the picture: on its share, or alone under the whole limit.
+void PictureJob::read(Ticket ticket) {
+    const bool alone = ticket->alone();
+    const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
+    PictureReaders::Request request;
+    request.path = input_.path;
+    request.data = input_.data;
+    request.heif = declared_->kind == DeclaredPicture::Kind::Heif;
+    const auto share = readerShare(*declared_);
+    request.limits.memory = alone || !share ? whole : std::min(*share, whole);
+    request.limits.processorTime = readerProcessorTime(*declared_);
+    auto self = shared_from_this();
+    const std::uint64_t memory = request.limits.memory;
+    const auto processorTime = request.limits.processorTime;
+    auto reader = readers_.start(std::move(request), [self, ticket, alone, memory, processorTime](PictureReaders::Result result) {
+        // The limit a reader met, for the log.
+        QString limit;
+        if (result.outcome == PictureReaders::Outcome::OutOfMemory || result.outcome == PictureReaders::Outcome::KilledBySystem)
+            limit = QStringLiteral("address space of %1").arg(mebibytes(memory));
+        else if (result.outcome == PictureReaders::Outcome::OutOfProcessorTime)
+            limit = QStringLiteral("processor time of %1 s").arg(processorTime.count());
+        self->readerEnded(ticket, alone, limit, std::move(result));
+    });
+    std::lock_guard lock(mutex_);
+    if (cancelled_)
+        reader->cancel();
+    else
+        reader_ = std::move(reader);
+}
+
+// On the readers' thread: only what is quick happens here.
+void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, PictureReaders::Result result) {
+    {
+        std::lock_guard lock(mutex_);
+        reader_.reset();
+    }
+    using Outcome = PictureReaders::Outcome;
+    switch (result.outcome) {
+    case Outcome::Read: {
+        auto self = shared_from_this();
+        post([self, ticket = std::move(ticket), picture = std::move(result.picture)]() mutable {
+            if (self->cancelled()) return;
+            self->work(std::move(ticket), std::move(picture));
+        });
+        return;
+    }
+    case Outcome::OutOfMemory:
+    case Outcome::OutOfProcessorTime:
+    case Outcome::KilledBySystem: {
+        const QString cause = PictureReaders::describe(result.outcome) +
+                              (result.detail.isEmpty() ? QString() : QStringLiteral(": ") + result.detail);
+        if (!alone && !readAlone_) {
+            log().write(velmora::log::info, input_.name.toStdString(), ": the picture reader (", sizeText().toStdString(),
+                        " declared) met the limit of its ", limit.toStdString(), " on a share (", cause.toStdString(),
+                        "); read again alone");
+            readAgainAlone(std::move(ticket));
+            return;
+        }
+        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its %2 alone (%3)")
+                                    .arg(sizeText(), limit, cause));
+        return;
+    }
+    default:
+        fail(Failure::Unreadable, QStringLiteral("the picture reader ended: %1%2")
+                                      .arg(PictureReaders::describe(result.outcome),
+                                           result.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(result.detail)));
+        return;
+    }
+}
+
+// Once, under the whole limit: the job waits before every other until no other is out. Its own
+// ticket goes back only once it waits, so that no job behind it can start in between.
+void PictureJob::readAgainAlone(Ticket ticket) {
+    readAlone_ = true;
+    auto self = shared_from_this();
+    queue_.enqueue(ImageJobQueue::unknown, [self](Ticket alone) {
+        self->post([self, alone = std::move(alone)]() mutable {
+            if (!self->cancelled()) self->read(std::move(alone));
+        });
+    }, ImageJobQueue::Place::First);
+    ticket->release();
+}
+
+// The decoded picture, in the application: its work is admitted by its decoded size. A picture
+// whose work alone passes the whole limit cannot be compressed; one that needs more than its
+// ticket holds asks the queue again, before every waiting job.
+void PictureJob::work(Ticket ticket, QImage picture) {
+    const QSize size = picture.size();
+    const std::uint64_t need = workBytes(size, bytesPerPixel(picture.format()), picture.hasAlphaChannel(),
+                                         input_.outputFormat, input_.losslessOutput);
+    const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
+    if (need > whole) {
+        fail(Failure::TooLarge, QStringLiteral("the decoded picture of %1 (%2 declared) needs %3 to be compressed, more than the whole limit of %4")
+                                    .arg(sizeOf(size), sizeText(), mebibytes(need), mebibytes(whole)));
+        return;
+    }
+    if (ticket->cover(need)) {
+        convert(std::move(ticket), picture);
+        return;
+    }
+    auto self = shared_from_this();
+    queue_.enqueue(need, [self, picture](Ticket more) {
+        self->post([self, more = std::move(more), picture]() mutable {
+            if (!self->cancelled()) self->convert(std::move(more), picture);
+        });
+    }, ImageJobQueue::Place::First);
+    ticket->release();
+}
+
+void PictureJob::convert(Ticket ticket, const QImage& picture) {
+    auto result = std::make_shared<Result>();
+    try {
+        MediaItem::createImages(picture, input_.outputFormat, result->thumbnail, result->engineImage, input_.lossless);
+    } catch (const std::exception& error) {
+        fail(Failure::Unreadable, QStringLiteral("the picture cannot be converted: %1").arg(QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    if (result->thumbnail.isNull() || !result->engineImage.dataPtr()) {
+        fail(Failure::Unreadable, QStringLiteral("the decoded picture cannot be converted"));
+        return;
+    }
+    result->pictureBytes = picture.sizeInBytes();
+    result->ticket = std::move(ticket);
+    if (!cancelled()) deliver_(std::move(result));
+}
+
+void PictureJob::fail(Failure failure, const QString& why) {
+    if (cancelled()) return;
+    log().write(failure == Failure::TooLarge ? velmora::log::warning : velmora::log::info, input_.name.toStdString(), ": ",
+                why.toStdString());
+    auto result = std::make_shared<Result>();
+    result->failure = failure;
+    deliver_(std::move(result));
+}
+
+}  // namespace ViewModel

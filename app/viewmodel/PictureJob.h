@@ -1,0 +1,97 @@
+// The way of one added picture from its file (or pasted data) to the pixels the engine takes, off the
+// Qt thread: what it declares, its turn in the image job queue, its decoding (a JPEG here by the
+// engine's decoder, anything else by a picture reader process under the kernel's limits), one more
+// run alone under the whole limit when a reader met a limit on its share, the application's own
+// work admitted by the decoded size, and the thumbnail and the engine's picture made from it.
+#pragma once
+
+#include "app/viewmodel/FileFormat.h"
+#include "app/viewmodel/ImageJobQueue.h"
+#include "app/viewmodel/PictureReaders.h"
+#include "velmora/image/Image.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <boost/optional/optional.hpp>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace velmora {
+class AsyncContext;
+}
+
+namespace ViewModel {
+
+struct DeclaredPicture;
+
+class PictureJob : public std::enable_shared_from_this<PictureJob> {
+public:
+    struct Input {
+        QString path;      // the file, or
+        QByteArray data;   // the pasted picture's data
+        QString name;      // for the log: the file's path, or the pasted picture's title
+        FileFormat inputFormat = Undefined;
+        FileFormat outputFormat = Undefined;
+        boost::optional<bool> lossless;  // the engine layout's lossless option
+        bool losslessOutput = false;     // the encoder works losslessly
+    };
+
+    enum class Failure { None, Unreadable, TooLarge };
+
+    struct Result {
+        Failure failure = Failure::None;
+        QImage thumbnail;
+        velmora::image::Image engineImage;
+        // The bytes of the decoded picture as the image readers lay it out.
+        qint64 pictureBytes = 0;
+        // The job's place in the queue, given back once the engine is done with the pixels.
+        std::shared_ptr<ImageJobQueue::Ticket> ticket;
+    };
+    // Called once, on some thread of the job's, unless the job was cancelled first.
+    using Deliver = std::function<void(std::shared_ptr<Result>)>;
+
+    // Starts the way of `input`: the declared size is read on the asynchronous context, then the
+    // job waits for its turn. The queue, the readers and the context belong to the compression
+    // settings, which end the job's work (close, shut down, dispose) before they go.
+    static std::shared_ptr<PictureJob> start(Input input, ImageJobQueue& queue, PictureReaders& readers,
+                                             const std::weak_ptr<velmora::AsyncContext>& context, Deliver deliver);
+
+    // The item is gone: its reader is killed at once and nothing more is done or delivered.
+    void cancel();
+    bool cancelled() const;
+
+    PictureJob(Input input, ImageJobQueue& queue, PictureReaders& readers, std::weak_ptr<velmora::AsyncContext> context,
+               Deliver deliver);
+
+private:
+    using Ticket = std::shared_ptr<ImageJobQueue::Ticket>;
+
+    void admit();
+    void run(Ticket ticket);
+    void read(Ticket ticket);
+    void readerEnded(Ticket ticket, bool alone, const QString& limit, PictureReaders::Result result);
+    void readAgainAlone(Ticket ticket);
+    void work(Ticket ticket, QImage picture);
+    void convert(Ticket ticket, const QImage& picture);
+    void fail(Failure failure, const QString& why);
+    bool post(std::function<void()> task);
+    QString sizeText() const;
+
+    const Input input_;
+    ImageJobQueue& queue_;
+    PictureReaders& readers_;
+    const std::weak_ptr<velmora::AsyncContext> context_;
+    const Deliver deliver_;
+    std::shared_ptr<DeclaredPicture> declared_;
+    bool readAlone_ = false;
+
+    mutable std::mutex mutex_;
+    bool cancelled_ = false;
+    std::shared_ptr<PictureReaders::Reader> reader_;
+};
+
+}  // namespace ViewModel

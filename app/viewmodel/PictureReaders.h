@@ -1,0 +1,94 @@
+// The application's side of the picture reader (app/reader): every added picture that is not JPEG
+// is decoded by a reader process of its own, under the limits of address space and processor time
+// given here, which the kernel keeps; the picture comes back in a memory file made for that reader
+// alone and read once the reader has ended.
+//
+// One thread starts the readers and waits for them: the readers go with it (and with the program),
+// so it lives as long as this object. A reader that neither ends nor uses its processor time (one
+// waiting on a file that never gives data) is killed at a deadline by the clock.
+#pragma once
+
+#include "app/reader/PictureHandover.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace ViewModel {
+
+class PictureReaders {
+public:
+    enum class Outcome {
+        Read,
+        Unreadable,          // the reader could not read the picture (damaged, unknown), or handed back none
+        OutOfMemory,         // the address-space limit (or the image reader's limit just below it)
+        OutOfProcessorTime,  // the processor-time limit
+        KilledBySystem,      // SIGKILL the application did not send: the processor-time limit's
+                             // hard bound, or the kernel short of memory
+        Crashed,             // a fatal signal, or an exit no reader gives
+        NoAnswer,            // still running at the deadline by the clock
+        NotStarted,          // the reader program could not be started
+    };
+
+    struct Limits {
+        std::uint64_t memory = 0;  // bytes of address space
+        std::chrono::seconds processorTime{0};
+        // How long by the clock the reader may run; when 0, its processor time several times over
+        // (a busy machine gives it a share of a core) and a minute more.
+        std::chrono::milliseconds deadline{0};
+    };
+
+    struct Request {
+        QString path;     // the file, or
+        QByteArray data;  // the picture's data (pasted)
+        bool heif = false;
+        Limits limits;
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::NotStarted;
+        QImage picture;  // with Read: mapped from the reader's memory file
+        QString detail;                                   // what went wrong, for the log
+    };
+    using Done = std::function<void(Result)>;
+
+    // A running reader. cancel() kills it at once; its `done` is then never called.
+    class Reader {
+    public:
+        virtual ~Reader() = default;
+        virtual void cancel() = 0;
+    };
+
+    PictureReaders();
+    // Kills every reader still running and waits for them.
+    ~PictureReaders();
+    PictureReaders(const PictureReaders&) = delete;
+    PictureReaders& operator=(const PictureReaders&) = delete;
+
+    // Starts a reader for `request`; `done` is called once, on the readers' thread, when it has
+    // ended (also when it could not start). After shutdown nothing starts and `done` is not called.
+    std::shared_ptr<Reader> start(Request request, Done done);
+    // Kills every reader and starts no more; `done` is called for none of them.
+    void shutdown();
+
+    // Readers running now.
+    int running() const;
+
+    // The reader program: beside the application's own, unless set (tests).
+    static QString program();
+    static void setProgram(const QString& path);
+    // What `outcome` says, for a log line.
+    static QString describe(Outcome outcome);
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace ViewModel
