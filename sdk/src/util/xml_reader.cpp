@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <new>
 
 namespace velmora::xml {
 
@@ -60,6 +63,28 @@ void* budgetedRealloc(void* pointer, std::size_t size) {
   budget->used = budget->used - before + size;
   return moved + header;
 }
+
+// What the reader keeps of a document's declarations is counted in the same budget.
+template <typename T>
+struct BudgetedAllocator {
+  using value_type = T;
+  BudgetedAllocator() = default;
+  template <typename U>
+  BudgetedAllocator(const BudgetedAllocator<U>&) {}
+  T* allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    void* block = budgetedMalloc(count * sizeof(T));
+    if (!block) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* pointer, std::size_t) { budgetedFree(pointer); }
+  friend bool operator==(const BudgetedAllocator&, const BudgetedAllocator&) { return true; }
+};
+
+using BudgetedString = std::basic_string<char, std::char_traits<char>, BudgetedAllocator<char>>;
+// An ordered map: the names come from the document, and no ordering of them makes it slow.
+using DeclarationCounts = std::map<BudgetedString, std::size_t, std::less<>,
+                                   BudgetedAllocator<std::pair<const BudgetedString, std::size_t>>>;
 
 class BudgetScope {
  public:
@@ -119,6 +144,10 @@ bool onlySpace(std::string_view utf8) {
 
 // --- Reading ---
 
+std::string memoryRefusal(const Limits& limits) {
+  return "document takes more than " + std::to_string(limits.maxParserMemory) + " bytes of memory to read";
+}
+
 class Reading {
  public:
   Reading(XML_Parser parser, Handler& handler, const Limits& limits)
@@ -129,6 +158,7 @@ class Reading {
     XML_SetCdataSectionHandler(parser, &Reading::onCdataStart, &Reading::onCdataEnd);
     XML_SetCommentHandler(parser, &Reading::onComment);
     XML_SetProcessingInstructionHandler(parser, &Reading::onInstruction);
+    XML_SetAttlistDeclHandler(parser, &Reading::onAttributeDeclaration);
   }
 
   bool stopped() const { return stopped_; }
@@ -180,6 +210,19 @@ class Reading {
       if (++self.depth_ > self.limits_.maxDepth) {
         self.refuse("document nests deeper than " + std::to_string(self.limits_.maxDepth) + " levels");
         return;
+      }
+      // The parser has just walked the attributes declared for this element. (The steps of the
+      // tag that passes the bound are done already: no more than one element's declarations.)
+      if (!self.declared_.empty()) {
+        const auto found = self.declared_.find(std::string_view(name));
+        if (found != self.declared_.end()) {
+          self.declaredSteps_ += found->second;
+          if (self.declaredSteps_ > self.limits_.maxDeclaredAttributeSteps) {
+            self.refuse("document's start tags walk more than " +
+                        std::to_string(self.limits_.maxDeclaredAttributeSteps) + " declared attributes");
+            return;
+          }
+        }
       }
       std::size_t count = characters(name);
       std::size_t pairs = 0;
@@ -251,6 +294,23 @@ class Reading {
     });
   }
 
+  // Each declaration the parser reports, repeats included, is one it keeps for the element (a
+  // repeated one with a default is dropped by the parser and counted here all the same).
+  static void XMLCALL onAttributeDeclaration(void* data, const XML_Char* element, const XML_Char*, const XML_Char*,
+                                             const XML_Char*, int) {
+    Reading& self = of(data);
+    if (self.stopped_) return;
+    try {
+      const std::string_view name(element);
+      auto found = self.declared_.find(name);
+      if (found == self.declared_.end())
+        found = self.declared_.emplace(BudgetedString(name.data(), name.size()), 0).first;
+      ++found->second;
+    } catch (const std::bad_alloc&) {
+      self.refuse(memoryRefusal(self.limits_));
+    }
+  }
+
   XML_Parser parser_;
   Handler& handler_;
   const Limits& limits_;
@@ -262,11 +322,9 @@ class Reading {
   bool stopped_ = false;
   std::string refusal_;
   std::exception_ptr failure_;
+  DeclarationCounts declared_;
+  std::size_t declaredSteps_ = 0;
 };
-
-std::string memoryRefusal(const Limits& limits) {
-  return "document takes more than " + std::to_string(limits.maxParserMemory) + " bytes of memory to read";
-}
 
 }  // namespace
 

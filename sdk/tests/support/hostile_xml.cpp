@@ -252,6 +252,28 @@ std::vector<HostileXml> hostileXml(const std::vector<std::string>& encodings, co
          return compose(frame, places);
        },
        V::NotRead, V::NotRead, {}},
+      // Declared without a default, an attribute is never handed over, but the parser walks it at
+      // every start tag of its element all the same; and it keeps every repeat of a declaration.
+      // An eighth of the document declares (tens of thousands of attributes at the size bound), the
+      // rest uses the element.
+      {"attribute-list declarations", "attributes declared without a default and never used",
+       [](const FeedFrame& frame, std::size_t size) {
+         const std::size_t space = roomFor(frame, size, with("<!ATTLIST x>"));
+         Places places = with("<!ATTLIST x" +
+                              fillWith(space / 8, [](std::size_t i) { return " a" + std::to_string(i) + " CDATA #IMPLIED"; }) +
+                              ">");
+         places.elements = fill("<x/>", space - space / 8);
+         return compose(frame, places);
+       },
+       V::Refused, V::Refused, "document's start tags walk more than"},
+      {"attribute-list declarations", "one attribute declared again and again",
+       [](const FeedFrame& frame, std::size_t size) {
+         const std::size_t space = roomFor(frame, size, with("<!ATTLIST x>"));
+         Places places = with("<!ATTLIST x" + fill(" a CDATA #IMPLIED", space / 8) + ">");
+         places.elements = fill("<x/>", space - space / 8);
+         return compose(frame, places);
+       },
+       V::Refused, V::Refused, "document's start tags walk more than"},
       {"attribute-list declarations", "declarations for many elements",
        [](const FeedFrame& frame, std::size_t size) {
          const std::size_t half = roomFor(frame, size, Places()) / 2;

@@ -179,6 +179,7 @@ TEST(XmlReader, EachBoundRefusesWithItsReason) {
        limits, Status::Refused, "document expands to more than 1000 bytes"},
       {"the parser's memory", "<r" + manyAttributes + "/>", roomy, Status::Refused,
        "document takes more than 262144 bytes of memory to read"},
+
       {"not well-formed", "<r><a></r>", limits, Status::Unreadable,
        "document is not readable XML (line 1, column 9: mismatched tag)"},
       {"empty", "", limits, Status::Unreadable, "document is not readable XML (line 1, column 1: no element found)"},
@@ -194,6 +195,54 @@ TEST(XmlReader, EachBoundRefusesWithItsReason) {
   Transcript transcript;
   read("<r><a>x</a>" + nested(4) + "<b>y</b></r>", transcript, velmora::xml::Input::Declared, limits);
   EXPECT_EQ(transcript.events, "<r@1><a@2>[x]</a><n@2><n@3>");
+}
+
+// At each start tag the parser walks every attribute declared for the element, with or without a
+// default, each repeat again: those walks are counted against their bound, element by element.
+TEST(XmlReader, DeclaredAttributesAreCountedAtEachStartTag) {
+  velmora::xml::Limits limits;
+  limits.maxDeclaredAttributeSteps = 100;
+  const auto tags = [](const std::string& tag, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += tag;
+    return text;
+  };
+  const std::string ten = "<!ATTLIST a v0 CDATA #IMPLIED v1 CDATA #IMPLIED v2 CDATA #IMPLIED v3 CDATA #IMPLIED "
+                          "v4 CDATA #IMPLIED v5 CDATA #IMPLIED v6 CDATA #IMPLIED v7 CDATA #IMPLIED v8 CDATA #IMPLIED "
+                          "v9 CDATA #IMPLIED>";
+  const std::string repeated = "<!ATTLIST a" + tags(" v CDATA #IMPLIED", 10) + ">";
+  // Ten declarations reported, the repeat of v1 among them (which the parser drops: counted all the same).
+  const std::string mixed = "<!ATTLIST a v0 CDATA #IMPLIED v1 CDATA \"d\" v2 ID #IMPLIED v3 (x|y) \"x\">"
+                            "<!ATTLIST a v4 NMTOKEN #REQUIRED v5 CDATA #FIXED \"f\" v1 CDATA \"again\">"
+                            "<!ATTLIST a v6 CDATA #IMPLIED v7 CDATA #IMPLIED v8 CDATA #IMPLIED>";
+  const std::string refused = "document's start tags walk more than 100 declared attributes";
+  struct Case {
+    const char* what;
+    std::string declarations;
+    std::string elements;
+    Status status;
+  };
+  const Case cases[] = {
+      {"ten declarations, ten tags", ten, tags("<a/>", 10), Status::Read},
+      {"ten declarations, eleven tags", ten, tags("<a/>", 11), Status::Refused},
+      {"a declaration repeated ten times, ten tags", repeated, tags("<a/>", 10), Status::Read},
+      {"a declaration repeated ten times, eleven tags", repeated, tags("<a/>", 11), Status::Refused},
+      {"defaults, types and lists of declarations", mixed, tags("<a v4=\"n\"/>", 10), Status::Read},
+      {"the same, eleven tags", mixed, tags("<a v4=\"n\"/>", 11), Status::Refused},
+      {"the tags of other elements", ten, tags("<b/>", 1000) + tags("<a/>", 10), Status::Read},
+      {"declarations after a parameter-entity reference do not exist",
+       "<!ENTITY % p \"\">%p;" + ten, tags("<a/>", 1000), Status::Read},
+  };
+  for (const Case& c : cases) {
+    Transcript transcript;
+    const Outcome outcome = read("<!DOCTYPE r [" + c.declarations + "]><r>" + c.elements + "</r>", transcript,
+                                 velmora::xml::Input::Declared, limits);
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_EQ(outcome.reason, c.status == Status::Read ? "" : refused) << c.what;
+  }
+  // The default bound: no feed with a few declarations comes near it.
+  Transcript transcript;
+  EXPECT_EQ(read("<!DOCTYPE r [" + ten + "]><r>" + tags("<a/>", 100000) + "</r>", transcript).status, Status::Read);
 }
 
 TEST(XmlReader, AnExceptionOfTheHandlerLeavesTheReader) {

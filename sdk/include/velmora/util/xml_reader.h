@@ -10,7 +10,11 @@
 //   handed over (element and attribute names, attribute values, text, comments, processing
 //   instructions) pass it.
 // - Nesting: reading stops at an element deeper than the depth bound (the root is level 1).
-// - Memory: the parser's own allocations are bounded.
+// - Declared attributes: at each start tag the parser walks every attribute the document type
+//   declares for that element, those without a default and each repeated declaration included,
+//   whether the tag uses them or not. Reading stops once these walks together pass their bound.
+// - Memory: the parser's own allocations are bounded, and so is what the reader keeps of the
+//   declarations.
 // The parser reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII; a document in any other encoding cannot be
 // read. No namespace processing: names are passed as they are spelled, prefix included, and namespace
 // declarations are attributes like any other.
@@ -68,6 +72,9 @@ struct Limits {
   // declarations of the document type. A feed at the size bound needs a few MiB; one made of
   // hundreds of thousands of attribute or element names needs several times its size.
   std::size_t maxParserMemory = 16 * 1024 * 1024;
+  // The attributes declared for an element, counted at each of its start tags, over the whole
+  // document. A few declarations for an element a feed uses a few thousand times stay far below.
+  std::size_t maxDeclaredAttributeSteps = feedDocumentMaxBytes;
 };
 
 struct Outcome {
@@ -75,7 +82,8 @@ struct Outcome {
     Read,
     // A bound was passed: `reason` says which ("document of 5000000 bytes is larger than 4194304
     // bytes", "document expands to more than 4194304 bytes", "document nests deeper than 64
-    // levels", "document takes more than 16777216 bytes of memory to read").
+    // levels", "document takes more than 16777216 bytes of memory to read", "document's start tags
+    // walk more than 4194304 declared attributes").
     Refused,
     // Not well-formed, or in an encoding the parser does not read: "document is not readable XML
     // (line 1, column 5: not well-formed (invalid token))".
