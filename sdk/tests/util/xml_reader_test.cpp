@@ -92,6 +92,9 @@ TEST(XmlReader, EventsInDocumentOrder) {
       {"comments and processing instructions end a run", "<r>a<!--c--> <?p d?> b</r>", "<r@1>[a b]</r>"},
       {"CDATA is always text", "<r> <![CDATA[ ]]> <![CDATA[]]>a<![CDATA[b]]>c</r>", "<r@1>[ abc]</r>"},
       {"a run whole across entities", "<!DOCTYPE r [<!ENTITY x \"x\">]><r> &x; </r>", "<r@1>[ x ]</r>"},
+      // The version in the XML declaration is not looked at.
+      {"version 1.1", "<?xml version=\"1.1\"?><r>x</r>", "<r@1>[x]</r>"},
+      {"version 2.7", "<?xml version='2.7' encoding='UTF-8'?><r>x</r>", "<r@1>[x]</r>"},
   };
   for (const Case& c : cases) EXPECT_EQ(events(c.document), c.events) << c.what;
 }
@@ -243,6 +246,58 @@ TEST(XmlReader, DeclaredAttributesAreCountedAtEachStartTag) {
   // The default bound: no feed with a few declarations comes near it.
   Transcript transcript;
   EXPECT_EQ(read("<!DOCTYPE r [" + ten + "]><r>" + tags("<a/>", 100000) + "</r>", transcript).status, Status::Read);
+}
+
+// A document type that refers to a parameter entity (or to an external subset) is read up to that
+// reference; the outcome notes it once, and each reference in text to an entity the reader did not
+// take, up to a bound.
+TEST(XmlReader, DeclarationsNotReadAreNoted) {
+  const std::string skipped = "declarations after a parameter-entity reference are not read";
+  std::string manyReferences;
+  for (int i = 0; i < 50; ++i) manyReferences += "&u" + std::to_string(i) + ";";
+  struct Case {
+    const char* what;
+    std::string document;
+    std::string events;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"an entity declared after a parameter-entity reference",
+       "<!DOCTYPE r [<!ENTITY % pe \"\"> %pe; <!ENTITY pkg \"https://example.test/a.zip\">]>"
+       "<r><e url=\"&pkg;\">get &pkg; now</e></r>",
+       "<r@1><e@2 url=>[get  now]</e></r>",
+       {skipped, "skipped a reference to an undeclared entity: &pkg;"}},
+      {"in an attribute value only", "<!DOCTYPE r [%pe;<!ENTITY pkg \"x\">]><r><e url=\"&pkg;\"/></r>",
+       "<r@1><e@2 url=></e></r>", {skipped}},
+      {"two parameter-entity references, one line", "<!DOCTYPE r [%a; %b; <!ENTITY n \"x\">]><r>&n;&n;</r>", "<r@1></r>",
+       {skipped, "skipped a reference to an undeclared entity: &n;",
+        "skipped a reference to an undeclared entity: &n;"}},
+      {"an external subset", "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY n \"x\">]><r>&n;&m;</r>", "<r@1>[x]</r>",
+       {skipped, "skipped a reference to an undeclared entity: &m;"}},
+      {"declared standalone: read whole",
+       "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE r [<!ENTITY % pe \"\"> %pe; <!ENTITY n \"x\">]><r>&n;</r>",
+       "<r@1>[x]</r>", {}},
+      {"no parameter entity", "<!DOCTYPE r [<!ENTITY n \"x\">]><r>&n;</r>", "<r@1>[x]</r>", {}},
+      {"a long name, cut",
+       "<!DOCTYPE r [%pe;]><r>&" + std::string(100, 'n') + ";</r>", "<r@1></r>",
+       {skipped, "skipped a reference to an undeclared entity: &" + std::string(64, 'n') + ";"}},
+  };
+  for (const Case& c : cases) {
+    Transcript transcript;
+    const Outcome outcome = read(c.document, transcript);
+    EXPECT_EQ(outcome.status, Status::Read) << c.what << ": " << outcome.reason;
+    EXPECT_EQ(transcript.events, c.events) << c.what;
+    EXPECT_EQ(outcome.notes, c.notes) << c.what;
+  }
+
+  // Many references: the first lines, then the number left out.
+  Transcript transcript;
+  const Outcome outcome = read("<!DOCTYPE r [%pe;]><r>" + manyReferences + "</r>", transcript);
+  ASSERT_EQ(outcome.notes.size(), Outcome::maxNotes);
+  EXPECT_EQ(outcome.notes[0], skipped);
+  EXPECT_EQ(outcome.notes[1], "skipped a reference to an undeclared entity: &u0;");
+  EXPECT_EQ(outcome.notes[Outcome::maxNotes - 2], "skipped a reference to an undeclared entity: &u7;");
+  EXPECT_EQ(outcome.notes.back(), "42 more references to undeclared entities skipped");
 }
 
 TEST(XmlReader, AnExceptionOfTheHandlerLeavesTheReader) {

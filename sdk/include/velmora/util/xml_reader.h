@@ -17,7 +17,12 @@
 //   declarations.
 // The parser reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII; a document in any other encoding cannot be
 // read. No namespace processing: names are passed as they are spelled, prefix included, and namespace
-// declarations are attributes like any other.
+// declarations are attributes like any other. The version in the XML declaration is not looked at.
+//
+// A document type that refers to a parameter entity (or to an external subset) is not read past that
+// reference: later declarations do not exist, and a reference in text to an entity declared only
+// there reads as nothing (in an attribute value as well, where the parser does not report it). The
+// outcome of a reading notes both, for the caller to log.
 #pragma once
 
 #include "velmora/util/document_limits.h"
@@ -26,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::xml {
 
@@ -91,6 +97,12 @@ struct Outcome {
   };
   Status status = Status::Read;
   std::string reason;
+  // What the document says that was not read, in document order: once "declarations after a
+  // parameter-entity reference are not read", then "skipped a reference to an undeclared entity:
+  // &name;" for each reference in text, at most maxNotes lines in all (the last then gives the
+  // number left out). Names are cut at 64 characters.
+  std::vector<std::string> notes;
+  static constexpr std::size_t maxNotes = 10;
 };
 
 // Reads the document through `handler`. What the handler was given before a refusal or an error
