@@ -10,7 +10,17 @@
 //                                    its message feed and appcast served by nginx on 127.0.0.1, one
 //                                    start per row at the size bound (rows whose family or name
 //                                    holds FILTER): processor time and peak resident memory above
-//                                    the program's idle, around each of the two fetches
+//                                    the program's idle, around each of the two fetches until the
+//                                    program is idle again; a message delivered is followed until
+//                                    the main window has drawn its notification (the probe of the
+//                                    installed-application tests reports it) or its refusal is
+//                                    logged, and the time from the delivery to that is given
+//   feed-bench shown [CHARACTERS...] the real program given one message whose title, text and
+//                                    button title are each markup (lists inside lists, a table
+//                                    inside a table) of CHARACTERS characters (default: just under
+//                                    the longest a notification shows): the same figures, and the
+//                                    time from its delivery to the first frame of the main window
+//                                    that shows it
 //
 // The family of encodings is tried in a few encodings Qt reads and the parser does not (and UTF-16,
 // UTF-32, which take more bytes per character).
@@ -187,6 +197,123 @@ QString waitForLog(const app_test::ApplicationHome& home, QProcess& program, con
     return {};
 }
 
+// The number of messages of the last "extracted N messages" line; -1 without one.
+int extractedMessages(const QString& logs) {
+    const QString marker = QStringLiteral("extracted ");
+    const qsizetype at = logs.lastIndexOf(marker);
+    if (at < 0) return -1;
+    return logs.mid(at + marker.size()).section(u' ', 0, 0).toInt();
+}
+
+// Waits, after a delivered message, for the probe's report of its notification drawn, or for the
+// line that says it is not shown: what came, with the time from the call in ms.
+QString waitForShown(const app_test::ApplicationHome& home, QProcess& program, int timeoutMs) {
+    QElapsedTimer since;
+    since.start();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        const QStringList shown = home.reported(QStringLiteral("notification"));
+        if (!shown.isEmpty())
+            return QStringLiteral("shown after %1 ms (title, text: %2 characters)")
+                .arg(since.elapsed())
+                .arg(QString(shown.first()).replace(u' ', QStringLiteral(", ")));
+        const QString logs = home.logs();
+        const qsizetype refused = logs.indexOf(QStringLiteral("not shown: "));
+        if (refused >= 0)
+            return QStringLiteral("not shown, after %1 ms: %2").arg(since.elapsed()).arg(logs.mid(refused).section(u'\n', 0, 0));
+        QThread::msleep(20);
+    }
+    return QStringLiteral("neither shown nor refused in %1 s").arg(timeoutMs / 1000);
+}
+
+// Waits until the process spends less than a tenth of its processor time over a quarter second, for
+// at most `timeoutMs`.
+void waitUntilIdle(const std::string& pid, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const double before = cpuSeconds(pid);
+        QThread::msleep(250);
+        if (cpuSeconds(pid) - before < 0.025) return;
+    }
+}
+
+// One fetch of the program: its processor time and peak memory above its idle, and what it logged.
+struct Fetch {
+    const char* feed;
+    int before;  // ms after the start: the program idles until then
+    QStringList ends;
+};
+
+struct Measured {
+    double cpuMs = 0;
+    double peakMb = 0;
+    QString outcome;
+    bool running = true;
+};
+
+// The update check comes 10 s after the start, the first fetch of messages 30 s after it.
+const Fetch appcastFetch{"appcast", 8000,
+                         {QStringLiteral("no update available"), QStringLiteral("update to "),
+                          QStringLiteral("description: can't read xml data"),
+                          QStringLiteral("description: invalid xml data")}};
+const Fetch messagesFetch{"messages", 28000, {QStringLiteral("extracted ")}};
+
+// The program started in `home` with the feeds of `nginx` ("messages.xml", "appcast.xml"), beta
+// access on, measured around each fetch; `report` is called with each.
+template <typename Report>
+bool runProgram(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx, Report report) {
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+    home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+    home.setSetting(QStringLiteral("Settings/betaAccessEnabled"), true);
+    QProcess app;
+    app.setProcessEnvironment(home.environment());
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
+                                         QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
+    if (!app.waitForStarted()) return false;
+    const std::string pid = std::to_string(app.processId());
+    QElapsedTimer started;
+    started.start();
+    for (const Fetch* fetch : {&appcastFetch, &messagesFetch}) {
+        QThread::msleep(std::max<qint64>(0, fetch->before - started.elapsed()));
+        // The program's idle: what it holds and spends over a second before the fetch.
+        const double idleStart = cpuSeconds(pid);
+        QThread::msleep(1000);
+        const double idleRate = cpuSeconds(pid) - idleStart;
+        const long long held = statusKib(pid, "VmRSS:");
+        resetPeak(pid);
+        const double start = cpuSeconds(pid);
+        QElapsedTimer since;
+        since.start();
+        QString end = waitForLog(home, app, fetch->ends, 120000);
+        if (end == QStringLiteral("extracted ")) end = QStringLiteral("extracted %1").arg(extractedMessages(home.logs()));
+        // A message delivered is shown (or refused) on the window's thread after the reading.
+        if (fetch == &messagesFetch && extractedMessages(home.logs()) > 0)
+            end += QStringLiteral("; ") + waitForShown(home, app, 120000);
+        QThread::msleep(200);  // the last log line may come a little before the reading's end
+        waitUntilIdle(pid, 60000);
+        const double seconds = double(since.elapsed()) / 1000;
+        Measured measured;
+        measured.cpuMs = std::max(0.0, cpuSeconds(pid) - start - idleRate * seconds) * 1000;
+        measured.peakMb = double(statusKib(pid, "VmHWM:") - held) / 1024;
+        measured.running = app.state() == QProcess::Running;
+        measured.outcome = !measured.running ? QStringLiteral("THE PROGRAM ENDED")
+                           : end.isEmpty()   ? QStringLiteral("no outcome in time")
+                                             : end;
+        report(*fetch, measured);
+        if (!measured.running) break;
+    }
+    home.endReportedProcesses();
+    app.kill();
+    app.waitForFinished();
+    return true;
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
 int program(const QString& filter) {
     const auto table = rows();
     std::printf("%-28s %-58s %-9s %8s %8s  %s\n", "family", "row", "feed", "cpu ms", "peak MB", "outcome");
@@ -197,66 +324,57 @@ int program(const QString& filter) {
         app_test::ApplicationHome home;
         velmora::test::NginxServer nginx;
         const QString root = QString::fromStdString(nginx.root().string());
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
         for (const auto& [name, frame] :
-             {std::pair{"messages.xml", &velmora::test::kMessageFeedFrame}, std::pair{"appcast.xml", &appcastFrame}}) {
-            QFile file(root + u'/' + QString::fromLatin1(name));
-            if (!file.open(QIODevice::WriteOnly)) return 1;
-            file.write(QByteArray::fromStdString(row.make(*frame, velmora::feedDocumentMaxBytes).bytes));
+             {std::pair{"/messages.xml", &velmora::test::kMessageFeedFrame}, std::pair{"/appcast.xml", &appcastFrame}}) {
+            if (!writeFile(root + QLatin1String(name),
+                           QByteArray::fromStdString(row.make(*frame, velmora::feedDocumentMaxBytes).bytes)))
+                return 1;
         }
-        home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
-        home.setSetting(QStringLiteral("Settings/betaAccessEnabled"), true);
-        QProcess app;
-        app.setProcessEnvironment(home.environment());
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
-                                             QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
-        if (!app.waitForStarted()) return 1;
-        const std::string pid = std::to_string(app.processId());
-        // The update check comes 10 s after the start, the first fetch of messages 30 s after it.
-        struct Fetch {
-            const char* feed;
-            int before;  // ms after the start: the program idles
-            QStringList ends;
-        };
-        const Fetch fetches[] = {
-            {"appcast", 8000, {QStringLiteral("no update available"), QStringLiteral("update to "),
-                               QStringLiteral("description: can't read xml data"),
-                               QStringLiteral("description: invalid xml data")}},
-            {"messages", 28000, {QStringLiteral("extracted ")}},
-        };
-        QElapsedTimer started;
-        started.start();
-        for (const Fetch& fetch : fetches) {
-            QThread::msleep(std::max<qint64>(0, fetch.before - started.elapsed()));
-            // The program's idle: what it holds and spends over a second before the fetch.
-            const double idleStart = cpuSeconds(pid);
-            QThread::msleep(1000);
-            const double idleRate = cpuSeconds(pid) - idleStart;
-            const long long held = statusKib(pid, "VmRSS:");
-            resetPeak(pid);
-            const double start = cpuSeconds(pid);
-            QElapsedTimer since;
-            since.start();
-            const QString end = waitForLog(home, app, fetch.ends, 120000);
-            QThread::msleep(200);  // the last log line may come a little before the reading's end
-            const double seconds = double(since.elapsed()) / 1000;
-            const double cpu = std::max(0.0, cpuSeconds(pid) - start - idleRate * seconds) * 1000;
-            const double memory = double(statusKib(pid, "VmHWM:") - held) / 1024;
-            const bool running = app.state() == QProcess::Running;
-            worstCpu = std::max(worstCpu, cpu);
-            worstMemory = std::max(worstMemory, memory);
-            std::printf("%-28s %-58.58s %-9s %8.0f %8.1f  %s\n", row.family.c_str(), row.what.c_str(), fetch.feed, cpu,
-                        memory, running ? (end.isEmpty() ? "no outcome in time" : end.toUtf8().constData())
-                                        : "THE PROGRAM ENDED");
+        const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
+            worstCpu = std::max(worstCpu, measured.cpuMs);
+            worstMemory = std::max(worstMemory, measured.peakMb);
+            std::printf("%-28s %-58.58s %-9s %8.0f %8.1f  %s\n", row.family.c_str(), row.what.c_str(), fetch.feed,
+                        measured.cpuMs, measured.peakMb, measured.outcome.toUtf8().constData());
             std::fflush(stdout);
-            if (!running) break;
-        }
-        home.endReportedProcesses();
-        app.kill();
-        app.waitForFinished();
+        });
+        if (!ran) return 1;
     }
     std::printf("worst: %.0f ms of processor time, %.1f MB of memory above the program's idle\n", worstCpu, worstMemory);
+    return 0;
+}
+
+// --- A message shown ---
+
+QByteArray attributeValue(QByteArray text) {
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
+}
+
+// The real program given one message whose title, text and button title are each markup of
+// `characters` characters (the same in all three); its appcast names no update.
+int shown(std::vector<std::size_t> sizes) {
+    if (sizes.empty()) sizes = {velmora::test::kNotificationShownCharacters - 1};
+    std::printf("%10s %8s %8s  %s\n", "characters", "cpu ms", "peak MB", "outcome");
+    for (const std::size_t size : sizes) {
+        app_test::ApplicationHome home;
+        velmora::test::NginxServer nginx;
+        const QString root = QString::fromStdString(nginx.root().string());
+        const QByteArray markup = QByteArray::fromStdString(velmora::test::messageMarkup(size));
+        const QByteArray feed = "<feed><message><id>markup-" + QByteArray::number(qulonglong(size)) +
+                                "</id><title><![CDATA[" + markup + "]]></title><content><![CDATA[" + markup +
+                                "]]></content><actions><action title=\"" + attributeValue(markup) +
+                                "\" url=\"https://example.test/notes\"/></actions></message></feed>";
+        const QByteArray appcast = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
+        if (!writeFile(root + QStringLiteral("/messages.xml"), feed) ||
+            !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
+            return 1;
+        const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
+            if (&fetch != &messagesFetch) return;
+            std::printf("%10zu %8.0f %8.1f  %s\n", std::size_t(markup.size()), measured.cpuMs, measured.peakMb,
+                        measured.outcome.toUtf8().constData());
+            std::fflush(stdout);
+        });
+        if (!ran) return 1;
+    }
     return 0;
 }
 
@@ -272,6 +390,11 @@ int main(int argc, char** argv) {
         return readers(sizes, argv[0]);
     }
     if (mode == "program") return program(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER]\n");
+    if (mode == "shown") {
+        std::vector<std::size_t> sizes;
+        for (int i = 2; i < argc; ++i) sizes.push_back(std::stoul(argv[i]));
+        return shown(sizes);
+    }
+    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown [CHARACTERS...]\n");
     return 2;
 }

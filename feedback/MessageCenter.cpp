@@ -361,8 +361,12 @@ QList<Message> MessageCenter::extractMessages(MessageProcessParams&& params) con
             // A document that cannot be read gives no messages and no error line, as any that is no XML.
             if (outcome.status == velmora::xml::Outcome::Status::Refused)
                 self->write(velmora::log::error, "message feed refused: " + outcome.reason);
-            if (outcome.status == velmora::xml::Outcome::Status::Read)
+            if (outcome.status == velmora::xml::Outcome::Status::Read) {
+                // What the feed declares but the reader did not take changes what it says.
+                for (const std::string& note : outcome.notes)
+                    self->write(velmora::log::warning, "message feed: " + note);
                 result = std::move(gathered);
+            }
         }
     } catch (const std::exception& error) {
         self->write(velmora::log::error, std::string("xml parse exception: ") + error.what());

@@ -6,9 +6,12 @@
 // The feed is downloaded up to velmora::feedDocumentMaxBytes and read on Qt's global thread pool, as
 // UTF-8 text, by the event reader of velmora/util/xml_reader.h, one message at a time; a document
 // the reader refuses (larger than that, expanding its entities past the parser's limit or handing
-// over more than that, nested deeper than velmora::feedDocumentMaxDepth, or taking more of the
-// parser's memory than it allows) delivers nothing (logged as an error), as does one that is not
-// well-formed (not logged). Delivery and the next fetch are decided back on the centre's thread.
+// over more than that, nested deeper than velmora::feedDocumentMaxDepth, making the parser walk
+// more declared attributes than it allows, or taking more of the parser's memory than it allows)
+// delivers nothing (logged as an error), as does one that is not well-formed (not logged). What a
+// feed read declares that the reader does not take (declarations after a parameter-entity
+// reference, references in text to entities declared there) is logged as a warning. Delivery and
+// the next fetch are decided back on the centre's thread.
 //
 // A "launch" filter whose "each" is 0, negative or no number divides nothing: the message is
 // excluded. Actions whose address is not http or https are dropped (logged).

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <utility>
 
 namespace Notification {
 
@@ -238,6 +239,21 @@ bool Center::removeNotification(int index) {
 
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
+    // Checked before any of it is read as rich text.
+    const std::pair<QLatin1String, QString> texts[] = {
+        {QLatin1String("title"), message.title},
+        {QLatin1String("text"), message.content},
+        {QLatin1String("button title"), message.actions.isEmpty() ? QString() : message.actions.first().title}};
+    for (const auto& [what, text] : texts) {
+        if (text.size() <= maxMessageTextLength) continue;
+        // The id comes from the feed: only its beginning goes into the line.
+        Base::Log::warning(QStringLiteral("Notification::Center"),
+                           QStringLiteral("message \"%1\" not shown: its %2 has %3 characters, more than %4")
+                               .arg(message.id.left(64), what)
+                               .arg(text.size())
+                               .arg(maxMessageTextLength));
+        return;
+    }
     Params params;
     params.type = NotificationType::Web;
     params.title = withoutResources(message.title);

@@ -67,8 +67,14 @@ public:
                           const QPointer<QObject>& owner = {}, bool irrelevant = false);
     void pushNotification(Params&& params, const QString& id = {}, const QPointer<QObject>& owner = {},
                           bool irrelevant = false);
+    // The longest title, text or button title of an in-app message that is shown, in characters.
+    // Real messages hold a few hundred; rich text far longer holds the window's thread while it is
+    // laid out (seconds for a few hundred thousand characters, minutes for millions).
+    static constexpr qsizetype maxMessageTextLength = 16 * 1024;
+
     // An in-app message as a pinned notification. Its title and text are shown as rich text; one that
-    // refers to a picture, a background or a style sheet is shown as its plain text instead.
+    // refers to a picture, a background or a style sheet is shown as its plain text instead. A message
+    // with a text longer than maxMessageTextLength is not shown (logged with the text's length).
     void showMessage(const Feedback::Message& message);
     void setStorage(const boost::shared_ptr<Storage>& storage);
     // A relative name is taken inside the sound folder of the data folder; the file is logged.

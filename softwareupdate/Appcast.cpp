@@ -235,6 +235,11 @@ bool selectPatch(const QByteArray& data, const AppcastInputs& in, Patch& result,
             error = QString::fromLatin1(cantReadXml);
             return false;
         }
+        // What the feed declares but the reader did not take changes what it says (a package
+        // address that reads as nothing is no update).
+        for (const std::string& note : outcome.notes)
+            Base::Log::warning(QStringLiteral("SoftwareUpdate"),
+                               QStringLiteral("appcast: %1").arg(QString::fromStdString(note)));
         if (!selection.channelFound()) {
             error = QString::fromLatin1(invalidXml);
             return false;

@@ -290,6 +290,42 @@ QByteArray largeFeed() {
 
 }  // namespace
 
+// A document type read up to a parameter-entity reference: what it declares after it is not there.
+// The message is delivered as read, with a warning once for the declarations and one for each
+// reference in text that read as nothing; a feed refused logs its refusal only.
+TEST(MessageCenter, DeclarationsNotReadAreLogged) {
+    const QByteArray after = "<!DOCTYPE feed [<!ENTITY % pe \"\"> %pe; <!ENTITY brand \"Zelto\">]>";
+    const QByteArray before = "<!DOCTYPE feed [<!ENTITY brand \"Zelto\"> <!ENTITY % pe \"\"> %pe;]>";
+    const QByteArray used = "<feed><message><id>m</id><title>Try &brand; now</title><content>C &brand;</content>"
+                            "</message></feed>";
+    const std::string declarations = "message feed: declarations after a parameter-entity reference are not read";
+    const std::string skipped = "message feed: skipped a reference to an undeclared entity: &brand;";
+    struct Case {
+        const char* what;
+        QByteArray document;
+        QStringList titles;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"declared after the reference", after + used, {QStringLiteral("Try  now")}, {declarations, skipped, skipped}},
+        {"declared before the reference", before + used, {QStringLiteral("Try Zelto now")}, {declarations}},
+        {"declared standalone", "<?xml version=\"1.0\" standalone=\"yes\"?>" + after + used,
+         {QStringLiteral("Try Zelto now")}, {}},
+        {"refused", after + nestedFeed(65).mid(nestedFeed(65).indexOf("<feed>")), {},
+         {"message feed refused: document nests deeper than 64 levels"}},
+    };
+    MessageCenter centre(std::shared_ptr<Feedback::RequestSender>(), launch());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmora::test::LogCapture capture;
+        QStringList titles;
+        for (const Message& m : centre.extractMessages({c.document, launch(), now}))
+            titles << m.title;
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(capture.warnings(), c.warnings);
+    }
+}
+
 // Documents nested deeper than 64 levels or larger than 4 MiB deliver nothing and leave one error
 // line; a document at the bounds is read as before.
 TEST(MessageCenter, DeepOrLargeFeedsAreRefused) {

@@ -13,6 +13,7 @@
 #include "notification/Storage.h"
 #include "velmora/sqlite/Connection.h"
 
+#include "log_capture.h"
 #include "scripted_server.h"
 
 #include <QGuiApplication>
@@ -343,6 +344,55 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
     for (const char* scheme : {"http", "https", "file", "javascript"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     delete Feedback::UrlParams::instance();
+}
+
+// A message whose title, text or first button title is longer than a notification shows is not
+// shown, and the line says which message and how long; up to the bound it is shown, and a long
+// title of a button that is not shown (the second) changes nothing.
+TEST_F(CenterTest, MessagesWithTextsTooLongAreNotShown) {
+    const QString longest(Center::maxMessageTextLength, u'x');
+    const QString tooLong(Center::maxMessageTextLength + 1, u'x');
+    const QString limit = QString::number(Center::maxMessageTextLength);
+    const QString over = QString::number(Center::maxMessageTextLength + 1);
+    const QString url = QStringLiteral("https://example.test/page");
+    struct Case {
+        const char* id;
+        QString title;
+        QString content;
+        QList<Feedback::MessageAction> actions;
+        QString line;  // empty: shown
+    };
+    const Case cases[] = {
+        {"longest", longest, longest, {{longest, url}}, {}},
+        {"title", tooLong, QStringLiteral("C"), {}, QStringLiteral("its title has %1 characters, more than %2")},
+        {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("its text has %1 characters, more than %2")},
+        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}},
+         QStringLiteral("its button title has %1 characters, more than %2")},
+        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooLong, url}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Feedback::Message message;
+        message.id = QString::fromLatin1(c.id);
+        message.title = c.title;
+        message.content = c.content;
+        message.actions = c.actions;
+        const int before = center->notifications()->count();
+        velmora::test::LogCapture capture;
+        center->showMessage(message);
+        if (c.line.isEmpty()) {
+            ASSERT_EQ(center->notifications()->count(), before + 1);
+            EXPECT_EQ(listed(0)->title(), c.title);
+            EXPECT_EQ(listed(0)->description(), c.content);
+            EXPECT_TRUE(capture.warnings().empty());
+        } else {
+            EXPECT_EQ(center->notifications()->count(), before);
+            EXPECT_FALSE(center->contains(message.id));
+            const std::string line = QStringLiteral("message \"%1\" not shown: ").arg(message.id).toStdString() +
+                                     c.line.arg(over, limit).toStdString();
+            EXPECT_EQ(capture.warnings(), std::vector<std::string>{line});
+        }
+    }
 }
 
 }  // namespace

@@ -292,6 +292,47 @@ TEST(AppcastSelection, UnreadableFeeds) {
     EXPECT_TRUE(error.isEmpty());
 }
 
+// A package address declared after a parameter-entity reference reads as nothing: the release has no
+// package and no page, and is passed over. Each pass logs why, with the reference in the notes.
+TEST(AppcastSelection, DeclarationsNotReadAreLogged) {
+    const std::string declarations = "appcast: declarations after a parameter-entity reference are not read";
+    const std::string skipped = "appcast: skipped a reference to an undeclared entity: &pkg;";
+    const auto appcast = [](const std::string& doctype) {
+        return QByteArray::fromStdString(
+            doctype + R"(<rss><channel><item><description>Get &pkg;</description><sparkle:version>2.1</sparkle:version>)"
+                      R"(<enclosure url="&pkg;" md5="aa11"/></item></channel></rss>)");
+    };
+    struct Case {
+        const char* what;
+        QByteArray feed;
+        bool taken;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"declared after the reference",
+         appcast(R"(<!DOCTYPE rss [<!ENTITY % pe ""> %pe; <!ENTITY pkg "https://example.test/app.zip">]>)"), false,
+         {declarations, skipped}},
+        {"declared before it",
+         appcast(R"(<!DOCTYPE rss [<!ENTITY pkg "https://example.test/app.zip"> <!ENTITY % pe ""> %pe;]>)"), true,
+         {declarations}},
+        {"no parameter entity", appcast(R"(<!DOCTYPE rss [<!ENTITY pkg "https://example.test/app.zip">]>)"), true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool beta : {false, true}) {
+            AppcastInputs in = inputs();
+            in.beta = beta;
+            velmora::test::LogCapture capture;
+            Patch patch;
+            QString error;
+            EXPECT_EQ(SoftwareUpdate::selectPatch(c.feed, in, patch, error), c.taken);
+            EXPECT_TRUE(error.isEmpty());
+            if (c.taken) EXPECT_EQ(patch.autoUrl, "https://example.test/app.zip");
+            EXPECT_EQ(capture.warnings(), c.warnings);
+        }
+    }
+}
+
 const velmora::test::FeedFrame appcastFrame{
     "rss", "<rss><channel><item><title>Version 3.0</title><link>https://example.test/download</link>"
            "<description>{text}</description><sparkle:version>3.0</sparkle:version>"

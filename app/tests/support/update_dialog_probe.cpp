@@ -10,6 +10,8 @@
 //                                         instance given up)
 //   "<pid> installing"                    the progress window in its install state
 //   "<pid> window"                        when the main window has shown
+//   "<pid> notification <title> <text>"   the first frame the main window drew with a notification
+//                                         in it, with the lengths of its title and text as shown
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits)
 //   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update)
@@ -36,6 +38,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QStandardPaths>
@@ -152,6 +155,8 @@ public:
                 windowShown_ = true;
                 connect(window, &QQuickWindow::frameSwapped, this, &UpdateDialogProbe::mainWindowShown,
                         Qt::SingleShotConnection);
+                connect(window, &QQuickWindow::frameSwapped, this,
+                        [this, window] { lookForNotification(window); });
             }
         }
         return false;
@@ -167,6 +172,30 @@ private:
             report(QStringLiteral("quit"));
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         }
+    }
+
+    // Once per frame until one is seen: a notification whose title or text holds anything.
+    void lookForNotification(QQuickWindow* window) {
+        if (notificationSeen_) return;
+        QQuickItem* notification = find(window->contentItem(), QStringLiteral("notification"));
+        if (!notification) return;
+        const auto length = [notification](const QString& name) {
+            const QQuickItem* label = find(notification, name);
+            return label ? label->property("text").toString().size() : 0;
+        };
+        const qsizetype title = length(QStringLiteral("notificationTitle"));
+        const qsizetype text = length(QStringLiteral("notificationDescription"));
+        if (title == 0 && text == 0) return;
+        notificationSeen_ = true;
+        report(QStringLiteral("notification %1 %2").arg(title).arg(text));
+    }
+
+    static QQuickItem* find(QQuickItem* item, const QString& name) {
+        if (!item) return nullptr;
+        if (item->objectName() == name) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = find(child, name)) return found;
+        return nullptr;
     }
 
     // The dialogs are modal and run their own event loops; the timer runs in them too.
@@ -214,6 +243,7 @@ private:
     QTimer timer_;
     QSet<QString> seen_;
     bool windowShown_ = false;
+    bool notificationSeen_ = false;
     bool quitAfterWindow_ = false;
 };
 

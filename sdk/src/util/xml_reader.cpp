@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <new>
 
 namespace velmora::xml {
 
@@ -61,6 +64,28 @@ void* budgetedRealloc(void* pointer, std::size_t size) {
   return moved + header;
 }
 
+// What the reader keeps of a document's declarations is counted in the same budget.
+template <typename T>
+struct BudgetedAllocator {
+  using value_type = T;
+  BudgetedAllocator() = default;
+  template <typename U>
+  BudgetedAllocator(const BudgetedAllocator<U>&) {}
+  T* allocate(std::size_t count) {
+    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    void* block = budgetedMalloc(count * sizeof(T));
+    if (!block) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* pointer, std::size_t) { budgetedFree(pointer); }
+  friend bool operator==(const BudgetedAllocator&, const BudgetedAllocator&) { return true; }
+};
+
+using BudgetedString = std::basic_string<char, std::char_traits<char>, BudgetedAllocator<char>>;
+// An ordered map: the names come from the document, and no ordering of them makes it slow.
+using DeclarationCounts = std::map<BudgetedString, std::size_t, std::less<>,
+                                   BudgetedAllocator<std::pair<const BudgetedString, std::size_t>>>;
+
 class BudgetScope {
  public:
   explicit BudgetScope(MemoryBudget& budget) : before_(currentBudget) { currentBudget = &budget; }
@@ -83,6 +108,14 @@ std::size_t characters(std::string_view utf8) {
   return count;
 }
 std::size_t characters(const char* text) { return characters(std::string_view(text)); }
+
+// The first `count` characters of the UTF-8 text.
+std::string_view leading(std::string_view utf8, std::size_t count) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && seen++ == count) return utf8.substr(0, i);
+  return utf8;
+}
 
 // QChar::isSpace: tab to carriage return, the space separators, line and paragraph separators, next
 // line.
@@ -119,6 +152,10 @@ bool onlySpace(std::string_view utf8) {
 
 // --- Reading ---
 
+std::string memoryRefusal(const Limits& limits) {
+  return "document takes more than " + std::to_string(limits.maxParserMemory) + " bytes of memory to read";
+}
+
 class Reading {
  public:
   Reading(XML_Parser parser, Handler& handler, const Limits& limits)
@@ -129,11 +166,20 @@ class Reading {
     XML_SetCdataSectionHandler(parser, &Reading::onCdataStart, &Reading::onCdataEnd);
     XML_SetCommentHandler(parser, &Reading::onComment);
     XML_SetProcessingInstructionHandler(parser, &Reading::onInstruction);
+    XML_SetAttlistDeclHandler(parser, &Reading::onAttributeDeclaration);
+    XML_SetNotStandaloneHandler(parser, &Reading::onNotStandalone);
+    XML_SetSkippedEntityHandler(parser, &Reading::onSkippedEntity);
   }
 
   bool stopped() const { return stopped_; }
   const std::string& refusal() const { return refusal_; }
   std::exception_ptr failure() const { return failure_; }
+  std::vector<std::string> notes() const {
+    std::vector<std::string> notes = notes_;
+    if (notesLeftOut_ > 0)
+      notes.push_back(std::to_string(notesLeftOut_) + " more references to undeclared entities skipped");
+    return notes;
+  }
 
  private:
   static Reading& of(void* data) { return *static_cast<Reading*>(data); }
@@ -167,6 +213,9 @@ class Reading {
     return false;
   }
 
+  // Room for one more line before the last, which may have to give the number left out.
+  bool roomForNote() const { return notes_.size() + 1 < Outcome::maxNotes; }
+
   // Markup ends a run of text: white space held back for it is dropped.
   void markup() {
     heldSpace_.clear();
@@ -180,6 +229,19 @@ class Reading {
       if (++self.depth_ > self.limits_.maxDepth) {
         self.refuse("document nests deeper than " + std::to_string(self.limits_.maxDepth) + " levels");
         return;
+      }
+      // The parser has just walked the attributes declared for this element. (The steps of the
+      // tag that passes the bound are done already: no more than one element's declarations.)
+      if (!self.declared_.empty()) {
+        const auto found = self.declared_.find(std::string_view(name));
+        if (found != self.declared_.end()) {
+          self.declaredSteps_ += found->second;
+          if (self.declaredSteps_ > self.limits_.maxDeclaredAttributeSteps) {
+            self.refuse("document's start tags walk more than " +
+                        std::to_string(self.limits_.maxDeclaredAttributeSteps) + " declared attributes");
+            return;
+          }
+        }
       }
       std::size_t count = characters(name);
       std::size_t pairs = 0;
@@ -251,6 +313,44 @@ class Reading {
     });
   }
 
+  // Each declaration the parser reports, repeats included, is one it keeps for the element (a
+  // repeated one with a default is dropped by the parser and counted here all the same).
+  static void XMLCALL onAttributeDeclaration(void* data, const XML_Char* element, const XML_Char*, const XML_Char*,
+                                             const XML_Char*, int) {
+    Reading& self = of(data);
+    if (self.stopped_) return;
+    try {
+      const std::string_view name(element);
+      auto found = self.declared_.find(name);
+      if (found == self.declared_.end())
+        found = self.declared_.emplace(BudgetedString(name.data(), name.size()), 0).first;
+      ++found->second;
+    } catch (const std::bad_alloc&) {
+      self.refuse(memoryRefusal(self.limits_));
+    }
+  }
+
+  // Called at each parameter-entity reference (and for an external subset) of a document that is
+  // not declared standalone; the parser goes on without the declarations that follow.
+  static int XMLCALL onNotStandalone(void* data) {
+    Reading& self = of(data);
+    if (!self.declarationsSkipped_) {
+      self.declarationsSkipped_ = true;
+      // Always the first line: a parameter-entity reference comes before any text.
+      if (self.roomForNote()) self.notes_.push_back("declarations after a parameter-entity reference are not read");
+    }
+    return 1;  // read on
+  }
+
+  static void XMLCALL onSkippedEntity(void* data, const XML_Char* name, int parameterEntity) {
+    Reading& self = of(data);
+    if (self.stopped_ || parameterEntity) return;
+    if (self.roomForNote())
+      self.notes_.push_back("skipped a reference to an undeclared entity: &" + std::string(leading(name, 64)) + ";");
+    else
+      ++self.notesLeftOut_;
+  }
+
   XML_Parser parser_;
   Handler& handler_;
   const Limits& limits_;
@@ -262,11 +362,12 @@ class Reading {
   bool stopped_ = false;
   std::string refusal_;
   std::exception_ptr failure_;
+  DeclarationCounts declared_;
+  std::size_t declaredSteps_ = 0;
+  bool declarationsSkipped_ = false;
+  std::vector<std::string> notes_;
+  std::size_t notesLeftOut_ = 0;
 };
-
-std::string memoryRefusal(const Limits& limits) {
-  return "document takes more than " + std::to_string(limits.maxParserMemory) + " bytes of memory to read";
-}
 
 }  // namespace
 
@@ -280,21 +381,22 @@ Outcome read(std::string_view document, Input input, Handler& handler, const Lim
   using Status = Outcome::Status;
   if (document.size() > limits.maxBytes || document.size() > std::size_t(std::numeric_limits<int>::max()))
     return {Status::Refused, "document of " + std::to_string(document.size()) + " bytes is larger than " +
-                                 std::to_string(limits.maxBytes) + " bytes"};
+                                 std::to_string(limits.maxBytes) + " bytes",
+            {}};
 
   // The parser takes a document that begins with a UTF-16 byte-order mark or with a zero byte as
   // UTF-16 whatever it is told: as UTF-8 text such a beginning is no XML.
   if (input == Input::Utf8 && document.size() >= 2 &&
       (document[0] == '\0' || document[1] == '\0' || document.substr(0, 2) == "\xFE\xFF" ||
        document.substr(0, 2) == "\xFF\xFE"))
-    return {Status::Unreadable, "document is not readable XML (line 1, column 1: not UTF-8 text)"};
+    return {Status::Unreadable, "document is not readable XML (line 1, column 1: not UTF-8 text)", {}};
 
   MemoryBudget budget{limits.maxParserMemory, 0};
   const BudgetScope scope(budget);
   const XML_Memory_Handling_Suite memory{&budgetedMalloc, &budgetedRealloc, &budgetedFree};
   const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(
       XML_ParserCreate_MM(input == Input::Utf8 ? "UTF-8" : nullptr, &memory, nullptr), &XML_ParserFree);
-  if (!parser) return {Status::Refused, memoryRefusal(limits)};
+  if (!parser) return {Status::Refused, memoryRefusal(limits), {}};
 
   // No parameter entity and no external entity is ever read. The amplification limit starts to
   // count at the size bound, so a small document may expand to no more than that.
@@ -306,18 +408,20 @@ Outcome read(std::string_view document, Input input, Handler& handler, const Lim
   // One call with the whole document: the parser never rescans a token that spans two calls.
   const XML_Status status = XML_Parse(parser.get(), document.data(), int(document.size()), XML_TRUE);
   if (reading.failure()) std::rethrow_exception(reading.failure());
-  if (!reading.refusal().empty()) return {Status::Refused, reading.refusal()};
-  if (status == XML_STATUS_OK) return {Status::Read, {}};
+  if (!reading.refusal().empty()) return {Status::Refused, reading.refusal(), reading.notes()};
+  if (status == XML_STATUS_OK) return {Status::Read, {}, reading.notes()};
   switch (const XML_Error error = XML_GetErrorCode(parser.get())) {
     case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
-      return {Status::Refused, "document expands to more than " + std::to_string(limits.maxBytes) + " bytes"};
+      return {Status::Refused, "document expands to more than " + std::to_string(limits.maxBytes) + " bytes",
+              reading.notes()};
     case XML_ERROR_NO_MEMORY:
-      return {Status::Refused, memoryRefusal(limits)};
+      return {Status::Refused, memoryRefusal(limits), reading.notes()};
     default:
       return {Status::Unreadable, "document is not readable XML (line " +
                                       std::to_string(XML_GetCurrentLineNumber(parser.get())) + ", column " +
                                       std::to_string(XML_GetCurrentColumnNumber(parser.get()) + 1) + ": " +
-                                      XML_ErrorString(error) + ")"};
+                                      XML_ErrorString(error) + ")",
+              reading.notes()};
   }
 }
 

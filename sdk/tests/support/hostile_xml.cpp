@@ -75,6 +75,18 @@ std::size_t roomFor(const FeedFrame& frame, std::size_t size, const Places& fixe
 }
 
 const std::string text4000(4000, 'x');
+
+// Release notes as a message may carry them, in one unit: lists inside lists, a table inside a table.
+const std::string markupUnit =
+    "<ul><li><b>Faster export</b> of <i>large</i> pictures<ul><li>PNG <span>and</span> WebP</li><li>JPEG</li></ul>"
+    "</li><li>Smaller <a href=\"https://example.test/notes\">files</a></li></ul><table border=\"1\"><tr><td>Format</td>"
+    "<td><table><tr><td>PNG</td><td>-20%</td></tr><tr><td>JPEG</td><td>-10%</td></tr></table></td></tr></table>";
+
+// Markup of at most `characters` characters (one unit at least), as text: in a CDATA section.
+HostileDocument markupDocument(const FeedFrame& frame, std::size_t characters) {
+  const std::string markup = messageMarkup(characters);
+  return compose(frame, with({}, "<![CDATA[" + markup + "]]>"), markup);
+}
 const std::string elementEntity = "<!ENTITY e \"" + times("<a/>", 1000) + "\">";
 
 HostileDocument elementEntityDocument(const FeedFrame& frame, std::size_t size) {
@@ -102,6 +114,8 @@ std::string utf16le(const std::string& ascii) {
 }
 
 }  // namespace
+
+std::string messageMarkup(std::size_t characters) { return fill(markupUnit, characters); }
 
 const FeedFrame kMessageFeedFrame{
     "feed", "<feed><message><id>m</id><title>{text}</title><content>C</content><actions><action title=\"{attribute}\" "
@@ -252,6 +266,28 @@ std::vector<HostileXml> hostileXml(const std::vector<std::string>& encodings, co
          return compose(frame, places);
        },
        V::NotRead, V::NotRead, {}},
+      // Declared without a default, an attribute is never handed over, but the parser walks it at
+      // every start tag of its element all the same; and it keeps every repeat of a declaration.
+      // An eighth of the document declares (tens of thousands of attributes at the size bound), the
+      // rest uses the element.
+      {"attribute-list declarations", "attributes declared without a default and never used",
+       [](const FeedFrame& frame, std::size_t size) {
+         const std::size_t space = roomFor(frame, size, with("<!ATTLIST x>"));
+         Places places = with("<!ATTLIST x" +
+                              fillWith(space / 8, [](std::size_t i) { return " a" + std::to_string(i) + " CDATA #IMPLIED"; }) +
+                              ">");
+         places.elements = fill("<x/>", space - space / 8);
+         return compose(frame, places);
+       },
+       V::Refused, V::Refused, "document's start tags walk more than"},
+      {"attribute-list declarations", "one attribute declared again and again",
+       [](const FeedFrame& frame, std::size_t size) {
+         const std::size_t space = roomFor(frame, size, with("<!ATTLIST x>"));
+         Places places = with("<!ATTLIST x" + fill(" a CDATA #IMPLIED", space / 8) + ">");
+         places.elements = fill("<x/>", space - space / 8);
+         return compose(frame, places);
+       },
+       V::Refused, V::Refused, "document's start tags walk more than"},
       {"attribute-list declarations", "declarations for many elements",
        [](const FeedFrame& frame, std::size_t size) {
          const std::size_t half = roomFor(frame, size, Places()) / 2;
@@ -277,6 +313,44 @@ std::vector<HostileXml> hostileXml(const std::vector<std::string>& encodings, co
          places.text = fill("&a;", roomFor(frame, size, places));
          return compose(frame, places, std::string(places.text.size() / 3, 'x'));
        },
+       V::Read, V::Read, {}},
+
+      // Each entity is handed over once: no more than the document holds.
+      {"entity fan-out", "many distinct entities, each used once",
+       [](const FeedFrame& frame, std::size_t size) {
+         std::string declarations, references, text;
+         const std::size_t space = roomFor(frame, size, Places());
+         for (std::size_t i = 0;; ++i) {
+           const std::string name = "e" + std::to_string(i);
+           std::string value = name + ":";
+           value.resize(150, 'x');
+           const std::string declaration = "<!ENTITY " + name + " \"" + value + "\">";
+           const std::string reference = "&" + name + ";";
+           if (i > 0 && declarations.size() + references.size() + declaration.size() + reference.size() > space) break;
+           declarations += declaration;
+           references += reference;
+           text += value;
+         }
+         return compose(frame, with(declarations, references), text);
+       },
+       V::Read, V::Read, {}},
+
+      // --- Long messages: text handed over whole, as a feed may hold it. What shows a message
+      // bounds what it shows, not the reader.
+      {"long messages", "a long text",
+       [](const FeedFrame& frame, std::size_t size) {
+         Places places;
+         places.text = std::string(roomFor(frame, size, places), 'x');
+         return compose(frame, places, places.text);
+       },
+       V::Read, V::Read, {}},
+      {"long messages", "a long text of markup",
+       [](const FeedFrame& frame, std::size_t size) {
+         return markupDocument(frame, roomFor(frame, size, with({}, "<![CDATA[]]>")));
+       },
+       V::Read, V::Read, {}},
+      {"long messages", "markup just under what a notification shows",
+       [](const FeedFrame& frame, std::size_t) { return markupDocument(frame, kNotificationShownCharacters - 1); },
        V::Read, V::Read, {}},
 
       // --- Elements.

@@ -1,9 +1,9 @@
 // Test helper: one table of XML documents made to cost a reader more than they hold, by family
 // (entities that expand, parameter entities, names that decode alike, encodings, many attributes,
-// namespace declarations, attribute-list declarations, entity fan-out, many small elements, deep
-// nesting), beside a few documents a feed may well be and that must still be read. Every reader
-// of a feed runs the whole table: each row makes its document for the reader's feed, at the size
-// asked for, and says what the reader makes of it.
+// namespace declarations, attribute-list declarations, entity fan-out, long messages, many small
+// elements, deep nesting), beside a few documents a feed may well be and that must still be read.
+// Every reader of a feed runs the whole table: each row makes its document for the reader's feed,
+// at the size asked for, and says what the reader makes of it.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,13 @@ struct FeedFrame {
 
 // The message feed's frame: the title is the text kept, an action's title the attribute kept.
 extern const FeedFrame kMessageFeedFrame;
+
+// The longest text a notification shows, in characters: a row of markup stays just under it.
+inline constexpr std::size_t kNotificationShownCharacters = 16 * 1024;
+
+// Release notes as a message may carry them, at most `characters` long (ASCII): lists inside
+// lists, a table inside a table, over and over.
+std::string messageMarkup(std::size_t characters);
 
 // What a reader makes of a document.
 enum class XmlVerdict {

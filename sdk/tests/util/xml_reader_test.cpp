@@ -92,6 +92,9 @@ TEST(XmlReader, EventsInDocumentOrder) {
       {"comments and processing instructions end a run", "<r>a<!--c--> <?p d?> b</r>", "<r@1>[a b]</r>"},
       {"CDATA is always text", "<r> <![CDATA[ ]]> <![CDATA[]]>a<![CDATA[b]]>c</r>", "<r@1>[ abc]</r>"},
       {"a run whole across entities", "<!DOCTYPE r [<!ENTITY x \"x\">]><r> &x; </r>", "<r@1>[ x ]</r>"},
+      // The version in the XML declaration is not looked at.
+      {"version 1.1", "<?xml version=\"1.1\"?><r>x</r>", "<r@1>[x]</r>"},
+      {"version 2.7", "<?xml version='2.7' encoding='UTF-8'?><r>x</r>", "<r@1>[x]</r>"},
   };
   for (const Case& c : cases) EXPECT_EQ(events(c.document), c.events) << c.what;
 }
@@ -179,6 +182,7 @@ TEST(XmlReader, EachBoundRefusesWithItsReason) {
        limits, Status::Refused, "document expands to more than 1000 bytes"},
       {"the parser's memory", "<r" + manyAttributes + "/>", roomy, Status::Refused,
        "document takes more than 262144 bytes of memory to read"},
+
       {"not well-formed", "<r><a></r>", limits, Status::Unreadable,
        "document is not readable XML (line 1, column 9: mismatched tag)"},
       {"empty", "", limits, Status::Unreadable, "document is not readable XML (line 1, column 1: no element found)"},
@@ -194,6 +198,106 @@ TEST(XmlReader, EachBoundRefusesWithItsReason) {
   Transcript transcript;
   read("<r><a>x</a>" + nested(4) + "<b>y</b></r>", transcript, velmora::xml::Input::Declared, limits);
   EXPECT_EQ(transcript.events, "<r@1><a@2>[x]</a><n@2><n@3>");
+}
+
+// At each start tag the parser walks every attribute declared for the element, with or without a
+// default, each repeat again: those walks are counted against their bound, element by element.
+TEST(XmlReader, DeclaredAttributesAreCountedAtEachStartTag) {
+  velmora::xml::Limits limits;
+  limits.maxDeclaredAttributeSteps = 100;
+  const auto tags = [](const std::string& tag, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += tag;
+    return text;
+  };
+  const std::string ten = "<!ATTLIST a v0 CDATA #IMPLIED v1 CDATA #IMPLIED v2 CDATA #IMPLIED v3 CDATA #IMPLIED "
+                          "v4 CDATA #IMPLIED v5 CDATA #IMPLIED v6 CDATA #IMPLIED v7 CDATA #IMPLIED v8 CDATA #IMPLIED "
+                          "v9 CDATA #IMPLIED>";
+  const std::string repeated = "<!ATTLIST a" + tags(" v CDATA #IMPLIED", 10) + ">";
+  // Ten declarations reported, the repeat of v1 among them (which the parser drops: counted all the same).
+  const std::string mixed = "<!ATTLIST a v0 CDATA #IMPLIED v1 CDATA \"d\" v2 ID #IMPLIED v3 (x|y) \"x\">"
+                            "<!ATTLIST a v4 NMTOKEN #REQUIRED v5 CDATA #FIXED \"f\" v1 CDATA \"again\">"
+                            "<!ATTLIST a v6 CDATA #IMPLIED v7 CDATA #IMPLIED v8 CDATA #IMPLIED>";
+  const std::string refused = "document's start tags walk more than 100 declared attributes";
+  struct Case {
+    const char* what;
+    std::string declarations;
+    std::string elements;
+    Status status;
+  };
+  const Case cases[] = {
+      {"ten declarations, ten tags", ten, tags("<a/>", 10), Status::Read},
+      {"ten declarations, eleven tags", ten, tags("<a/>", 11), Status::Refused},
+      {"a declaration repeated ten times, ten tags", repeated, tags("<a/>", 10), Status::Read},
+      {"a declaration repeated ten times, eleven tags", repeated, tags("<a/>", 11), Status::Refused},
+      {"defaults, types and lists of declarations", mixed, tags("<a v4=\"n\"/>", 10), Status::Read},
+      {"the same, eleven tags", mixed, tags("<a v4=\"n\"/>", 11), Status::Refused},
+      {"the tags of other elements", ten, tags("<b/>", 1000) + tags("<a/>", 10), Status::Read},
+      {"declarations after a parameter-entity reference do not exist",
+       "<!ENTITY % p \"\">%p;" + ten, tags("<a/>", 1000), Status::Read},
+  };
+  for (const Case& c : cases) {
+    Transcript transcript;
+    const Outcome outcome = read("<!DOCTYPE r [" + c.declarations + "]><r>" + c.elements + "</r>", transcript,
+                                 velmora::xml::Input::Declared, limits);
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_EQ(outcome.reason, c.status == Status::Read ? "" : refused) << c.what;
+  }
+  // The default bound: no feed with a few declarations comes near it.
+  Transcript transcript;
+  EXPECT_EQ(read("<!DOCTYPE r [" + ten + "]><r>" + tags("<a/>", 100000) + "</r>", transcript).status, Status::Read);
+}
+
+// A document type that refers to a parameter entity (or to an external subset) is read up to that
+// reference; the outcome notes it once, and each reference in text to an entity the reader did not
+// take, up to a bound.
+TEST(XmlReader, DeclarationsNotReadAreNoted) {
+  const std::string skipped = "declarations after a parameter-entity reference are not read";
+  std::string manyReferences;
+  for (int i = 0; i < 50; ++i) manyReferences += "&u" + std::to_string(i) + ";";
+  struct Case {
+    const char* what;
+    std::string document;
+    std::string events;
+    std::vector<std::string> notes;
+  };
+  const Case cases[] = {
+      {"an entity declared after a parameter-entity reference",
+       "<!DOCTYPE r [<!ENTITY % pe \"\"> %pe; <!ENTITY pkg \"https://example.test/a.zip\">]>"
+       "<r><e url=\"&pkg;\">get &pkg; now</e></r>",
+       "<r@1><e@2 url=>[get  now]</e></r>",
+       {skipped, "skipped a reference to an undeclared entity: &pkg;"}},
+      {"in an attribute value only", "<!DOCTYPE r [%pe;<!ENTITY pkg \"x\">]><r><e url=\"&pkg;\"/></r>",
+       "<r@1><e@2 url=></e></r>", {skipped}},
+      {"two parameter-entity references, one line", "<!DOCTYPE r [%a; %b; <!ENTITY n \"x\">]><r>&n;&n;</r>", "<r@1></r>",
+       {skipped, "skipped a reference to an undeclared entity: &n;",
+        "skipped a reference to an undeclared entity: &n;"}},
+      {"an external subset", "<!DOCTYPE r SYSTEM \"r.dtd\" [<!ENTITY n \"x\">]><r>&n;&m;</r>", "<r@1>[x]</r>",
+       {skipped, "skipped a reference to an undeclared entity: &m;"}},
+      {"declared standalone: read whole",
+       "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE r [<!ENTITY % pe \"\"> %pe; <!ENTITY n \"x\">]><r>&n;</r>",
+       "<r@1>[x]</r>", {}},
+      {"no parameter entity", "<!DOCTYPE r [<!ENTITY n \"x\">]><r>&n;</r>", "<r@1>[x]</r>", {}},
+      {"a long name, cut",
+       "<!DOCTYPE r [%pe;]><r>&" + std::string(100, 'n') + ";</r>", "<r@1></r>",
+       {skipped, "skipped a reference to an undeclared entity: &" + std::string(64, 'n') + ";"}},
+  };
+  for (const Case& c : cases) {
+    Transcript transcript;
+    const Outcome outcome = read(c.document, transcript);
+    EXPECT_EQ(outcome.status, Status::Read) << c.what << ": " << outcome.reason;
+    EXPECT_EQ(transcript.events, c.events) << c.what;
+    EXPECT_EQ(outcome.notes, c.notes) << c.what;
+  }
+
+  // Many references: the first lines, then the number left out.
+  Transcript transcript;
+  const Outcome outcome = read("<!DOCTYPE r [%pe;]><r>" + manyReferences + "</r>", transcript);
+  ASSERT_EQ(outcome.notes.size(), Outcome::maxNotes);
+  EXPECT_EQ(outcome.notes[0], skipped);
+  EXPECT_EQ(outcome.notes[1], "skipped a reference to an undeclared entity: &u0;");
+  EXPECT_EQ(outcome.notes[Outcome::maxNotes - 2], "skipped a reference to an undeclared entity: &u7;");
+  EXPECT_EQ(outcome.notes.back(), "42 more references to undeclared entities skipped");
 }
 
 TEST(XmlReader, AnExceptionOfTheHandlerLeavesTheReader) {

@@ -10,10 +10,19 @@
 //   handed over (element and attribute names, attribute values, text, comments, processing
 //   instructions) pass it.
 // - Nesting: reading stops at an element deeper than the depth bound (the root is level 1).
-// - Memory: the parser's own allocations are bounded.
+// - Declared attributes: at each start tag the parser walks every attribute the document type
+//   declares for that element, those without a default and each repeated declaration included,
+//   whether the tag uses them or not. Reading stops once these walks together pass their bound.
+// - Memory: the parser's own allocations are bounded, and so is what the reader keeps of the
+//   declarations.
 // The parser reads UTF-8, UTF-16, ISO-8859-1 and US-ASCII; a document in any other encoding cannot be
 // read. No namespace processing: names are passed as they are spelled, prefix included, and namespace
-// declarations are attributes like any other.
+// declarations are attributes like any other. The version in the XML declaration is not looked at.
+//
+// A document type that refers to a parameter entity (or to an external subset) is not read past that
+// reference: later declarations do not exist, and a reference in text to an entity declared only
+// there reads as nothing (in an attribute value as well, where the parser does not report it). The
+// outcome of a reading notes both, for the caller to log.
 #pragma once
 
 #include "velmora/util/document_limits.h"
@@ -22,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::xml {
 
@@ -68,6 +78,9 @@ struct Limits {
   // declarations of the document type. A feed at the size bound needs a few MiB; one made of
   // hundreds of thousands of attribute or element names needs several times its size.
   std::size_t maxParserMemory = 16 * 1024 * 1024;
+  // The attributes declared for an element, counted at each of its start tags, over the whole
+  // document. A few declarations for an element a feed uses a few thousand times stay far below.
+  std::size_t maxDeclaredAttributeSteps = feedDocumentMaxBytes;
 };
 
 struct Outcome {
@@ -75,7 +88,8 @@ struct Outcome {
     Read,
     // A bound was passed: `reason` says which ("document of 5000000 bytes is larger than 4194304
     // bytes", "document expands to more than 4194304 bytes", "document nests deeper than 64
-    // levels", "document takes more than 16777216 bytes of memory to read").
+    // levels", "document takes more than 16777216 bytes of memory to read", "document's start tags
+    // walk more than 4194304 declared attributes").
     Refused,
     // Not well-formed, or in an encoding the parser does not read: "document is not readable XML
     // (line 1, column 5: not well-formed (invalid token))".
@@ -83,6 +97,12 @@ struct Outcome {
   };
   Status status = Status::Read;
   std::string reason;
+  // What the document says that was not read, in document order: once "declarations after a
+  // parameter-entity reference are not read", then "skipped a reference to an undeclared entity:
+  // &name;" for each reference in text, at most maxNotes lines in all (the last then gives the
+  // number left out). Names are cut at 64 characters.
+  std::vector<std::string> notes;
+  static constexpr std::size_t maxNotes = 10;
 };
 
 // Reads the document through `handler`. What the handler was given before a refusal or an error
