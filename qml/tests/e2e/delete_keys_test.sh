@@ -30,7 +30,7 @@ pixel() { import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:-
 # lies right above it. This is how the test knows where the list has scrolled to.
 row_starts_at() { [ "$(pixel 200 $(($1 - 1)))" = "#E8E8E8" ] && [ "$(pixel 200 "$1")" = "#FFFFFF" ]; }
 row_at() {
-    session_wait 20 row_starts_at "$1" ||
+    session_wait 60 row_starts_at "$1" ||
         fail "no row starts at y $1 of the window: the list did not scroll by whole wheel notches of 120 pixels"
 }
 
@@ -44,7 +44,7 @@ shot() {
 deleted=()
 gone() {
     deleted+=("$1")
-    session_wait 20 test ! -e "$output/$1"
+    session_wait 30 test ! -e "$output/$1"
     local want have
     want=$(for i in $(seq 0 $((count - 1))); do
                [[ " ${deleted[*]} " == *" row$i.jpg "* ]] || echo "row$i.jpg"
@@ -93,5 +93,5 @@ shot end-hovered-last-row.png
 session_remove_file_answered
 gone row0.jpg
 
-session_quit_app 30
+session_quit_app 60
 echo "PASS: the Delete keys acted on the rows under the pointer, scrolled one notch and to the end"

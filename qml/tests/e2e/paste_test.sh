@@ -27,7 +27,7 @@ mkdir -p "$opener"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$opener" >"$opener/xdg-open"
 chmod +x "$opener/xdg-open"
 
-session_start_app 60 PATH="$opener:$PATH"
+session_start_app 120 PATH="$opener:$PATH"
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 
 # The three files as a URI list on the clipboard.
@@ -97,13 +97,13 @@ alive_and_shown "Ctrl+M"
 
 # Help, then Open Log Folder: the folder that holds the log is opened.
 session_menu 143 188 120
-session_wait 20 test -s "$opener/opened"
+session_wait 30 test -s "$opener/opened"
 log_folder=$(dirname "$log_file")
 opened=$(cat "$opener/opened" 2>/dev/null)
 [ "$opened" = "$(uri "$log_folder")" ] || fail "Open Log Folder opened '$opened', not the log's folder '$log_folder'"
 
 # Quit with the keyboard; nothing is compressing, so no question is asked.
-session_quit_app 30
+session_quit_app 60
 
 [ -n "$log_file" ] || log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
@@ -123,14 +123,14 @@ message_or_end() {
     message=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
     [ -n "$message" ] || session_app_ended
 }
-session_wait --every 0.2 60 message_or_end
+session_wait --every 0.2 120 message_or_end
 [ -n "$message" ] || { cat "$work/broken.out" >&2; fail "no message about the main window"; }
 if [ -n "${SCREENSHOTS:-}" ]; then
     sleep 1
     ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/main-window-failed.png" || fail "screenshot"
 fi
 xdotool windowfocus --sync "$message" key --clearmodifiers Return
-session_wait 30 session_app_ended || fail "the application did not end after the message"
+session_wait 60 session_app_ended || fail "the application did not end after the message"
 wait "$app_pid"
 status=$?
 app_pid=""

@@ -22,7 +22,7 @@ for seed in 1 2; do
         "$inputs/picture-$seed.png" || fail "ffmpeg"
 done
 
-session_start_app 60
+session_start_app 120
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 lock_file=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name "single-instance-*.lock" -print | head -n 1)
@@ -52,7 +52,7 @@ before=$(pixel)
 # Quit button, which the space bar presses.
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
 asked() { [ "$(pixel)" != "$before" ]; }
-session_wait 30 asked || fail "Ctrl+Q asked nothing while compressions run"
+session_wait 60 asked || fail "Ctrl+Q asked nothing while compressions run"
 outputs_at_quit=$(outputs)
 xdotool key --clearmodifiers Tab Tab space
 confirmed=$(date +%s%N)

@@ -34,7 +34,10 @@ trap session_cleanup EXIT
 # session_wait [--every PAUSE] SECONDS COMMAND [ARG...]: runs COMMAND until it succeeds, PAUSE
 # seconds apart (a tenth unless given); false once SECONDS have passed by the clock. The command
 # runs in this shell, so it may keep what it saw in variables or fail the run. A wait never counts
-# tries: on a busy machine a single try (a screen grab, a tool started) can take seconds.
+# tries: on a busy machine a single try (a screen grab, a tool started) can take seconds. With
+# twice as many spinning loops as cores beside a run, the window's answer to one input took up to
+# 14 s, a start 17 s and a paste of forty files 92 s: the runs give an answer a minute, a start two
+# and a batch five.
 session_wait() {
     local wait_pause=0.1 wait_deadline
     if [ "$1" = --every ]; then
@@ -132,11 +135,11 @@ session_clipboard_files() {
     done >"$work/uris"
     xclip -selection clipboard -t text/uri-list -i "$work/uris" &
     xclip_pids+=($!)
-    session_wait 20 session_clipboard_offers_uris || fail "xclip did not take the clipboard"
+    session_wait 30 session_clipboard_offers_uris || fail "xclip did not take the clipboard"
 }
 
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
-# manager: the window gets the focus first) and waits at most two minutes for COUNT outputs that an
+# manager: the window gets the focus first) and waits at most five minutes for COUNT outputs that an
 # independent tool reads as pictures; `valid` holds how many there are. Each output is read once it
 # is whole: reading them all again every round costs a busy machine more than the compression.
 session_outputs_read() {
@@ -155,7 +158,7 @@ session_paste_and_wait() {
     xdotool key --clearmodifiers ctrl+v
     local -A read_whole=()
     valid=0
-    session_wait --every 0.2 120 session_outputs_read "$1"
+    session_wait --every 0.2 300 session_outputs_read "$1"
 }
 
 # session_paste_rows COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
@@ -169,7 +172,7 @@ session_paste_rows() {
         cp "$inputs/row0.jpg" "$inputs/row$i.jpg"
         files+=("$inputs/row$i.jpg")
     done
-    session_start_app 60
+    session_start_app 120
     session_clipboard_files "${files[@]}"
     session_paste_and_wait "$1"
     [ "$valid" -eq "$1" ] || fail "expected $1 valid outputs, found $valid"
@@ -208,7 +211,7 @@ session_remove_file_answered() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool key --clearmodifiers shift+Delete
     local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68))
-    session_wait 20 session_pixel_matches $((x - 100)) "$y" is "#3F66FF" ||
+    session_wait 60 session_pixel_matches $((x - 100)) "$y" is "#3F66FF" ||
         fail "the question about removing the file did not show"
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }

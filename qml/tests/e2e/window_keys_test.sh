@@ -63,14 +63,14 @@ shot_repeated() {
 # the same (a row whose job just ended may still be drawn anew).
 settled_shot() {
     local same=-1
-    session_wait --every 0.2 30 shot_repeated "$1" || fail "the list did not settle"
+    session_wait --every 0.2 60 shot_repeated "$1" || fail "the list did not settle"
 }
 # shows is|not FILE: waits until the list shows (or no longer shows) the picture in FILE.
 shows_now() {
     list_shot "$work/now.png"
     if same_pictures "$2" "$work/now.png"; then [ "$1" = is ]; else [ "$1" = not ]; fi
 }
-shows() { session_wait --every 0.2 20 shows_now "$@"; }
+shows() { session_wait --every 0.2 60 shows_now "$@"; }
 # row_y INDEX: a window y inside the row at that place of the unscrolled list.
 row_y() { echo $((list_top + 16 + 64 * $1 + 24)); }
 # outputs_match: the output folder holds exactly the files in `want`; what it holds is kept in `have`.
@@ -147,7 +147,7 @@ type_size() {
     xdotool mousemove --window "$window" "$field_x" 78 click 1 sleep 0.3 key --clearmodifiers ctrl+a type "$1"
     xdotool mousemove --window "$window" "$2" "$3" click 1
     local settings="$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
-    session_wait 20 grep -q "^fileSizePercent=$1\$" "$settings" && return 0
+    session_wait 30 grep -q "^fileSizePercent=$1\$" "$settings" && return 0
     fail "the size $1 typed into the field was not stored"
 }
 type_size 15 300 "$(row_y 5)"
@@ -160,5 +160,5 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     mkdir -p "$SCREENSHOTS"
     ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/window-keys.png" || fail "screenshot"
 fi
-session_quit_app 30
+session_quit_app 60
 echo "PASS: the window's keys reached the list and its rows from every state"
