@@ -128,14 +128,16 @@ session_start_app() {
 uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
 
 # session_clipboard_files FILE...: the files as a URI list on the clipboard; xclip stays to serve it.
-session_clipboard_offers_uris() { xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list; }
+# The list is read back whole: until the new xclip has taken the clipboard, the one of an earlier
+# call still offers a URI list, its own, and a paste would add those files again.
+session_clipboard_holds() { xclip -selection clipboard -o -t text/uri-list 2>/dev/null | cmp -s - "$1"; }
 session_clipboard_files() {
     for file in "$@"; do
         printf '%s\r\n' "$(uri "$file")"
     done >"$work/uris"
     xclip -selection clipboard -t text/uri-list -i "$work/uris" &
     xclip_pids+=($!)
-    session_wait 30 session_clipboard_offers_uris || fail "xclip did not take the clipboard"
+    session_wait 30 session_clipboard_holds "$work/uris" || fail "xclip did not take the clipboard"
 }
 
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
