@@ -121,30 +121,34 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
 ticks_per_second=$(getconf CLK_TCK)
 
+# at_rest: the application used no processor time (a tick at most) since the last look, for
+# IDLE seconds now; run_case's `last` and `last_change` keep the last look and the last work seen.
+at_rest() {
+    session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "$name: the application ended"; }
+    local now
+    now=$(cpu_ticks)
+    if [ $((now - last)) -gt 1 ]; then last_change=$(date +%s); fi
+    last=$now
+    [ $(($(date +%s) - last_change)) -ge "$idle_seconds" ]
+}
+
 # run_case NAME FILE...: one fresh run of the application, the files pasted, then idle.
 run_case() {
     local name=$1
     shift
     rm -rf "${output:?}"/* "$output"/.[!.]* 2>/dev/null
-    session_start_app 30
+    session_start_app 60
     session_clipboard_files "$@"
     local before_cpu
     before_cpu=$(cpu_ticks)
     echo 5 >"/proc/$app_pid/clear_refs"  # the peak starts from the memory used now
     xdotool windowfocus --sync "$window" || fail "could not focus the main window"
     xdotool key --clearmodifiers ctrl+v
-    local last last_change now waited=0
+    local last last_change
     last=$(cpu_ticks)
     last_change=$(date +%s)
-    while :; do
-        sleep 0.5
-        kill -0 "$app_pid" 2>/dev/null || { tail -n 20 "$work/app.out" >&2; fail "$name: the application ended"; }
-        now=$(cpu_ticks)
-        if [ $((now - last)) -gt 1 ]; then last_change=$(date +%s); fi
-        last=$now
-        waited=$(($(date +%s) - last_change))
-        [ "$waited" -ge "$idle_seconds" ] && break
-    done
+    session_wait --every 0.5 1800 at_rest ||
+        fail "$name: the application did not come to rest within 30 minutes"
     local used=$((last - before_cpu)) peak compressed=0 file
     peak=$(peak_kib)
     for file in "$@"; do

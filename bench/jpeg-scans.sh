@@ -79,14 +79,33 @@ if [ -n "$app" ]; then
     app_cpu() {
         awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$app_pid/stat"
     }
+    # steady_or_cut FILE: the application's CPU time has grown by no more than its idle rate (and a
+    # little) since `steady_since`, for three seconds now, or by more than $cap seconds since
+    # `start`. paste_run's `last` and `last_at` keep the last look.
+    steady_or_cut() {
+        session_app_ended && fail "the application ended on $1"
+        local at
+        now=$(app_cpu)
+        at=$(date +%s.%N)
+        if awk -v a="$now" -v b="$last" -v idle="$idle_rate" -v t="$at" -v u="$last_at" \
+            'BEGIN { exit !(a - b <= idle * (t - u) + 0.02) }'; then
+            [ -n "$steady_since" ] || steady_since=$last_at
+        else
+            steady_since=""
+        fi
+        last=$now
+        last_at=$at
+        [ -n "$steady_since" ] && awk -v t="$at" -v s="$steady_since" 'BEGIN { exit !(t - s >= 3) }' && return 0
+        awk -v a="$now" -v s="$start" -v c="$cap" 'BEGIN { exit !(a - s > c) }'
+    }
     # Pastes one file into a newly started application and sets `spent` to the CPU seconds it
     # spent on it, above what it spends idle: until its CPU time has grown by no more than its idle
     # rate for three seconds, or $cap seconds of it. Each file has an application of its own, so
     # that nothing left of one file's work is counted for the next. (Not in a command
     # substitution: the clipboard's xclip stays and would hold its output open.)
     paste_run() {
-        session_start_app 30
-        local before start last now steady=0 idle_rate began
+        session_start_app 60
+        local before start last last_at now steady_since="" idle_rate began
         before=$(app_cpu)
         sleep 3
         start=$(app_cpu)
@@ -95,19 +114,9 @@ if [ -n "$app" ]; then
         began=$(date +%s.%N)
         xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
         last=$start
-        while :; do
-            sleep 0.5
-            kill -0 "$app_pid" 2>/dev/null || fail "the application ended on $1"
-            now=$(app_cpu)
-            if awk -v a="$now" -v b="$last" -v idle="$idle_rate" 'BEGIN { exit !(a - b <= idle * 0.5 + 0.02) }'; then
-                steady=$((steady + 1))
-            else
-                steady=0
-            fi
-            last=$now
-            [ "$steady" -ge 6 ] && break
-            awk -v a="$now" -v s="$start" -v c="$cap" 'BEGIN { exit !(a - s > c) }' && break
-        done
+        last_at=$began
+        session_wait --every 0.5 1800 steady_or_cut "$1" ||
+            fail "the application did not come to rest within 30 minutes on $1"
         spent=$(awk -v a="$now" -v s="$start" -v idle="$idle_rate" -v t0="$began" -v t1="$(date +%s.%N)" \
             'BEGIN { d = a - s - idle * (t1 - t0); printf "%.2f", d < 0 ? 0 : d }')
         output_of=$([ -f "$output/$(basename "$1")" ] && echo written || echo none)

@@ -43,7 +43,7 @@ for i in $(seq 1 "$count"); do
 done
 
 session_start
-session_start_app 30
+session_start_app 60
 session_clipboard_files "$inputs"/*
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
@@ -55,19 +55,17 @@ xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 start=$(date +%s.%N)
 xdotool key --clearmodifiers ctrl+v
 
-# Outputs are renamed into place when complete; temporary files start with a dot.
+# Outputs are renamed into place when complete; temporary files start with a dot. Each wait ends
+# at the next output; ten minutes without one end the run.
 done_count=0
-last_change=$(date +%s)
-while :; do
-    kill -0 "$app_pid" 2>/dev/null || { tail -n 20 "$work/app.out" >&2; fail "the application ended during the run"; }
+new_output() {
+    session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "the application ended during the run"; }
     now_count=$(find "$output" -maxdepth 1 -type f ! -name '.*' | wc -l)
-    if [ "$now_count" -ne "$done_count" ]; then
-        done_count=$now_count
-        last_change=$(date +%s)
-    fi
-    [ "$done_count" -ge "$count" ] && break
-    [ $(( $(date +%s) - last_change )) -gt 600 ] && fail "no output for ten minutes; $done_count of $count written"
-    sleep 0.1
+    [ "$now_count" -ne "$done_count" ]
+}
+while [ "$done_count" -lt "$count" ]; do
+    session_wait 600 new_output || fail "no output for ten minutes; $done_count of $count written"
+    done_count=$now_count
 done
 finish=$(date +%s.%N)
 peak=$(peak_kib)

@@ -28,12 +28,10 @@ pixel() { import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:-
 
 # row_at TOP: waits until a row's top edge is at window y TOP: the separator line of the row above
 # lies right above it. This is how the test knows where the list has scrolled to.
+row_starts_at() { [ "$(pixel 200 $(($1 - 1)))" = "#E8E8E8" ] && [ "$(pixel 200 "$1")" = "#FFFFFF" ]; }
 row_at() {
-    for _ in $(seq 1 50); do
-        [ "$(pixel 200 $(($1 - 1)))" = "#E8E8E8" ] && [ "$(pixel 200 "$1")" = "#FFFFFF" ] && return 0
-        sleep 0.1
-    done
-    fail "no row starts at y $1 of the window: the list did not scroll by whole wheel notches of 120 pixels"
+    session_wait 60 row_starts_at "$1" ||
+        fail "no row starts at y $1 of the window: the list did not scroll by whole wheel notches of 120 pixels"
 }
 
 shot() {
@@ -46,10 +44,7 @@ shot() {
 deleted=()
 gone() {
     deleted+=("$1")
-    for _ in $(seq 1 100); do
-        [ -e "$output/$1" ] || break
-        sleep 0.1
-    done
+    session_wait 30 test ! -e "$output/$1"
     local want have
     want=$(for i in $(seq 0 $((count - 1))); do
                [[ " ${deleted[*]} " == *" row$i.jpg "* ]] || echo "row$i.jpg"
@@ -98,5 +93,5 @@ shot end-hovered-last-row.png
 session_remove_file_answered
 gone row0.jpg
 
-session_quit_app 10
+session_quit_app 60
 echo "PASS: the Delete keys acted on the rows under the pointer, scrolled one notch and to the end"

@@ -24,7 +24,7 @@ for i in $(seq 0 $((count - 1))); do
     ffmpeg -v error -f lavfi -i "color=c=${colours[$i]}:s=320x240" -frames:v 1 -q:v 2 "$inputs/row$i.jpg" || fail "ffmpeg"
     files+=("$inputs/row$i.jpg")
 done
-session_start_app 20
+session_start_app 120
 session_clipboard_files "${files[@]}"
 session_paste_and_wait "$count"
 [ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
@@ -48,16 +48,21 @@ colours_shown() {
         awk '$1 % 64 == 44 { printf "%s ", $2 }'
 }
 # settled: what colours_shown gives once two reads 0.3 seconds apart agree.
+read_agrees() {
+    now=$(colours_shown)
+    [ "$now" = "$before" ] && return 0
+    before=$now
+    return 1
+}
 settled() {
-    local before now
-    before=$(colours_shown)
-    for _ in $(seq 1 50); do
-        sleep 0.3
-        now=$(colours_shown)
-        [ "$now" = "$before" ] && { echo "$now"; return 0; }
-        before=$now
-    done
-    fail "the list did not settle"
+    local before="(not read)" now
+    session_wait --every 0.3 60 read_agrees || fail "the list did not settle"
+    echo "$now"
+}
+# list_is LIST: colours_shown gives LIST; what it gave is kept in `now`.
+list_is() {
+    now=$(colours_shown)
+    [ "$now" = "$1" ]
 }
 # without LIST INDEX: the list with its INDEX-th word left out.
 without() { echo "$1" | awk -v n="$2" '{ for (i = 1; i <= NF; ++i) if (i != n + 1) printf "%s ", $i }'; }
@@ -105,28 +110,16 @@ leave_and_press() {
     if [ "$key" = "Delete" ]; then
         xdotool key --clearmodifiers Delete
         local now=""
-        for _ in $(seq 1 50); do
-            now=$(colours_shown)
-            [ "$now" = "$expected" ] && break
-            sleep 0.1
-        done
-        [ "$now" = "$expected" ] ||
+        session_wait 60 list_is "$expected" ||
             fail "$case_name: the clicked row $gone did not leave the list at once ($now, expected $expected)"
     else
         xdotool key --clearmodifiers shift+Delete
-        for _ in $(seq 1 50); do
-            question_shown && break
-            sleep 0.1
-        done
-        question_shown || fail "$case_name: no question about the clicked row $gone at once"
+        session_wait 60 question_shown || fail "$case_name: no question about the clicked row $gone at once"
         xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT / 2 + 68)) click 1
         local rest=() name
         for name in "${kept[@]}"; do [ "$name" = "$gone" ] || rest+=("$name"); done
         kept=("${rest[@]}")
-        for _ in $(seq 1 50); do
-            [ -e "$output/$gone.jpg" ] || break
-            sleep 0.1
-        done
+        session_wait 30 test ! -e "$output/$gone.jpg"
         outputs_are "${kept[@]}"
         [ "$(settled)" = "$expected" ] || fail "$case_name: the list does not show the rows left"
     fi
@@ -146,5 +139,5 @@ leave_and_press "through the margin" Shift+Delete 2
 leave_and_press "through the header to the toolbar" Delete 3
 leave_and_press "through the header to the toolbar" Shift+Delete 1
 
-session_quit_app 10
+session_quit_app 60
 echo "PASS: the Delete keys acted at once on the clicked row after the pointer left the list"

@@ -12,7 +12,7 @@ app=$1
 source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool import
 session_start
-session_start_app 20
+session_start_app 120
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
@@ -38,12 +38,11 @@ titles() {
                    if (left >= 0) print left, right }'
 }
 # The window may still be drawing its first frames.
-for _ in $(seq 1 50); do
+four_titles() {
     mapfile -t bar < <(titles)
-    [ "${#bar[@]}" -eq 4 ] && break
-    sleep 0.2
-done
-[ "${#bar[@]}" -eq 4 ] || fail "the menu bar shows ${#bar[@]} titles, expected File, Edit, Tools and Help"
+    [ "${#bar[@]}" -eq 4 ]
+}
+session_wait --every 0.2 120 four_titles || fail "the menu bar shows ${#bar[@]} titles, expected File, Edit, Tools and Help"
 read -r file_left file_right <<<"${bar[0]}"
 read -r tools_left tools_right <<<"${bar[2]}"
 
@@ -64,14 +63,10 @@ menu_shown() {
     else echo none
     fi
 }
-# wait_menu WHAT: true once menu_shown gives WHAT, within five seconds (a loaded machine).
-wait_menu() {
-    for _ in $(seq 1 50); do
-        [ "$(menu_shown)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# wait_menu WHAT: true once menu_shown gives WHAT, within a minute: on a loaded machine each look
+# (two screen grabs) takes seconds, and the first menu opened takes more than ten.
+menu_is() { [ "$(menu_shown)" = "$1" ]; }
+wait_menu() { session_wait 60 menu_is "$1"; }
 title_x() { [ "$1" = File ] && echo $(((file_left + file_right) / 2)) || echo $(((tools_left + tools_right) / 2)); }
 click_title() { xdotool mousemove --window "$window" "$(title_x "$1")" 14 sleep 0.3 click 1; }
 # screenshot NAME: the top of the window, into $SCREENSHOTS when it is set.
@@ -118,5 +113,5 @@ for close in escape click-beside; do
     done
 done
 
-session_quit_app 10
+session_quit_app 60
 echo "PASS: after a menu closed, the first click on a title opened its menu"

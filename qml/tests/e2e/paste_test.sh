@@ -27,7 +27,7 @@ mkdir -p "$opener"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/opened"\n' "$opener" >"$opener/xdg-open"
 chmod +x "$opener/xdg-open"
 
-session_start_app 20 PATH="$opener:$PATH"
+session_start_app 120 PATH="$opener:$PATH"
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 
 # The three files as a URI list on the clipboard.
@@ -97,16 +97,13 @@ alive_and_shown "Ctrl+M"
 
 # Help, then Open Log Folder: the folder that holds the log is opened.
 session_menu 143 188 120
-for _ in $(seq 1 200); do
-    [ -s "$opener/opened" ] && break
-    sleep 0.1
-done
+session_wait 30 test -s "$opener/opened"
 log_folder=$(dirname "$log_file")
 opened=$(cat "$opener/opened" 2>/dev/null)
 [ "$opened" = "$(uri "$log_folder")" ] || fail "Open Log Folder opened '$opened', not the log's folder '$log_folder'"
 
 # Quit with the keyboard; nothing is compressing, so no question is asked.
-session_quit_app 10
+session_quit_app 60
 
 [ -n "$log_file" ] || log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
@@ -122,23 +119,18 @@ echo "PASS: three files pasted and compressed, quit cleanly"
 QT_QUICK_CONTROLS_STYLE=NoSuchStyle QT_QPA_PLATFORM=xcb "$app" >"$work/broken.out" 2>&1 &
 app_pid=$!
 message=""
-for _ in $(seq 1 150); do
+message_or_end() {
     message=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
-    [ -n "$message" ] && break
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.2
-done
+    [ -n "$message" ] || session_app_ended
+}
+session_wait --every 0.2 120 message_or_end
 [ -n "$message" ] || { cat "$work/broken.out" >&2; fail "no message about the main window"; }
 if [ -n "${SCREENSHOTS:-}" ]; then
     sleep 1
     ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/main-window-failed.png" || fail "screenshot"
 fi
 xdotool windowfocus --sync "$message" key --clearmodifiers Return
-for _ in $(seq 1 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the application did not end after the message"
+session_wait 60 session_app_ended || fail "the application did not end after the message"
 wait "$app_pid"
 status=$?
 app_pid=""

@@ -22,7 +22,7 @@ for seed in 1 2; do
         "$inputs/picture-$seed.png" || fail "ffmpeg"
 done
 
-session_start_app 20
+session_start_app 120
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 lock_file=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name "single-instance-*.lock" -print | head -n 1)
@@ -35,12 +35,9 @@ xdotool key --clearmodifiers ctrl+v
 
 # The engine logs the start of every job on its worker: wait until both run.
 started() { grep -c '\[ImageCompressor\] .*perform: lossless' "$log_file"; }
+both_started() { [ "$(started)" -ge 2 ]; }
 outputs() { find "$output" -maxdepth 1 -name "*.png" | wc -l; }
-for _ in $(seq 1 600); do
-    [ "$(started)" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(started)" -ge 2 ] || fail "the two jobs did not start"
+session_wait 120 both_started || fail "the two jobs did not start"
 
 # The pixel at the middle of the window's left edge, seen on the screen.
 pixel() {
@@ -54,12 +51,8 @@ before=$(pixel)
 # Quit: the question covers the window with its dimmed layer; Tab reaches the message, then its
 # Quit button, which the space bar presses.
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
-asked=""
-for _ in $(seq 1 100); do
-    [ "$(pixel)" != "$before" ] && asked=1 && break
-    sleep 0.1
-done
-[ -n "$asked" ] || fail "Ctrl+Q asked nothing while compressions run"
+asked() { [ "$(pixel)" != "$before" ]; }
+session_wait 60 asked || fail "Ctrl+Q asked nothing while compressions run"
 outputs_at_quit=$(outputs)
 xdotool key --clearmodifiers Tab Tab space
 confirmed=$(date +%s%N)
@@ -67,12 +60,12 @@ confirmed=$(date +%s%N)
 # The window goes at once: while both jobs still run. They take seconds, and as much longer as
 # everything else on a loaded machine.
 shown() { xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | grep -qx "$window"; }
-for _ in $(seq 1 600); do
-    shown || break
+hidden_or_ended() {
+    shown || return 0
     [ "$(outputs)" -eq 0 ] || fail "a job ended while the main window was still shown after Quit was confirmed"
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
+    session_app_ended
+}
+session_wait 60 hidden_or_ended
 shown && fail "the main window is still shown 60 s after Quit was confirmed"
 hidden_after_ms=$((($(date +%s%N) - confirmed) / 1000000))
 [ "$outputs_at_quit" -eq 0 ] || fail "a job ended before Quit was confirmed: nothing shows that the quit waits"
@@ -84,14 +77,15 @@ kill -0 "$app_pid" 2>/dev/null || fail "the application ended with its window, b
 
 # The run ends when the jobs do: soon after the last output is in place.
 outputs_done=""
-for _ in $(seq 1 1800); do
-    kill -0 "$app_pid" 2>/dev/null || break
+ended_noting_outputs() {
+    session_app_ended && return 0
     if [ -z "$outputs_done" ] && [ "$(outputs)" -ge 2 ]; then
         outputs_done=$(date +%s%N)
     fi
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the application did not end within 3 minutes of the quit"
+    return 1
+}
+session_wait 180 ended_noting_outputs
+session_app_ended || fail "the application did not end within 3 minutes of the quit"
 ended=$(date +%s%N)
 wait "$app_pid"
 status=$?

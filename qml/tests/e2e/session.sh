@@ -4,7 +4,7 @@
 # files put on the clipboard as a URI list, and everything stopped at exit. The sourcing script sets
 # `app` (the application binary) and may define fail() before sourcing; the one here also lists the
 # output folder, once there is one, and shows the end of the application's log, once the script has
-# set `log_file`.
+# set `log_file`. Every wait goes by the clock, through session_wait.
 if ! declare -F fail >/dev/null; then
     fail() {
         echo "FAIL: $*" >&2
@@ -31,6 +31,31 @@ session_cleanup() {
 }
 trap session_cleanup EXIT
 
+# session_wait [--every PAUSE] SECONDS COMMAND [ARG...]: runs COMMAND until it succeeds, PAUSE
+# seconds apart (a tenth unless given); false once SECONDS have passed by the clock. The command
+# runs in this shell, so it may keep what it saw in variables or fail the run. A wait never counts
+# tries: on a busy machine a single try (a screen grab, a tool started) can take seconds. With
+# twice as many spinning loops as cores beside a run, the window's answer to one input took up to
+# 14 s, a start 17 s and a paste of forty files 92 s: the runs give an answer a minute, a start two
+# and a batch five.
+session_wait() {
+    local wait_pause=0.1 wait_deadline
+    if [ "$1" = --every ]; then
+        wait_pause=$2
+        shift 2
+    fi
+    wait_deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
+    shift
+    while :; do
+        "$@" && return 0
+        [ "${EPOCHREALTIME//[!0-9]/}" -lt "$wait_deadline" ] || return 1
+        sleep "$wait_pause"
+    done
+}
+
+# session_app_ended: the application started last is no longer running.
+session_app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
 # session_require TOOL...: every tool is installed.
 session_require() {
     for tool in "$@"; do
@@ -44,7 +69,7 @@ session_start_display() {
     exec {display_fd}<> <(:)
     Xvfb -displayfd "$display_fd" -screen 0 1280x860x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    read -r -t 10 -u "$display_fd" display_number || fail "Xvfb did not start"
+    read -r -t 30 -u "$display_fd" display_number || fail "Xvfb did not start"
     exec {display_fd}<&-
     export DISPLAY=":$display_number"
 }
@@ -70,6 +95,10 @@ session_start() {
 
 # session_start_app SECONDS [NAME=VALUE...]: starts the application on the display, with the given
 # variables, and waits at most SECONDS for its main window (`app_pid`, `window`).
+session_window_or_end() {
+    window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || session_app_ended
+}
 session_start_app() {
     local seconds=$1 attempt
     shift
@@ -77,13 +106,9 @@ session_start_app() {
         env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
         app_pid=$!
         window=""
-        for _ in $(seq 1 $((seconds * 5))); do
-            window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
-            [ -n "$window" ] && return 0
-            kill -0 "$app_pid" 2>/dev/null || break
-            sleep 0.2
-        done
-        kill -0 "$app_pid" 2>/dev/null && { cat "$work/app.out" >&2; fail "no main window appeared"; }
+        session_wait --every 0.2 "$seconds" session_window_or_end
+        [ -n "$window" ] && return 0
+        session_app_ended || { cat "$work/app.out" >&2; fail "no main window appeared"; }
         wait "$app_pid" 2>/dev/null
         app_pid=""
         cat "$work/app.out" >&2
@@ -103,40 +128,39 @@ session_start_app() {
 uri() { /usr/bin/python3 -c 'import pathlib, sys; print(pathlib.Path(sys.argv[1]).as_uri())' "$1"; }
 
 # session_clipboard_files FILE...: the files as a URI list on the clipboard; xclip stays to serve it.
+# The list is read back whole: until the new xclip has taken the clipboard, the one of an earlier
+# call still offers a URI list, its own, and a paste would add those files again.
+session_clipboard_holds() { xclip -selection clipboard -o -t text/uri-list 2>/dev/null | cmp -s - "$1"; }
 session_clipboard_files() {
     for file in "$@"; do
         printf '%s\r\n' "$(uri "$file")"
     done >"$work/uris"
     xclip -selection clipboard -t text/uri-list -i "$work/uris" &
     xclip_pids+=($!)
-    for _ in $(seq 1 50); do
-        xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list && break
-        sleep 0.1
-    done
-    xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q text/uri-list || fail "xclip did not take the clipboard"
+    session_wait 30 session_clipboard_holds "$work/uris" || fail "xclip did not take the clipboard"
 }
 
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
-# manager: the window gets the focus first) and waits at most two minutes for COUNT outputs that an
+# manager: the window gets the focus first) and waits at most five minutes for COUNT outputs that an
 # independent tool reads as pictures; `valid` holds how many there are. Each output is read once it
 # is whole: reading them all again every round costs a busy machine more than the compression.
+session_outputs_read() {
+    local file
+    for file in "$output"/*; do
+        [ -f "$file" ] && [ -z "${read_whole[$file]:-}" ] || continue
+        if ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1; then
+            read_whole[$file]=1
+            valid=$((valid + 1))
+        fi
+    done
+    [ "$valid" -ge "$1" ]
+}
 session_paste_and_wait() {
     xdotool windowfocus --sync "$window" || fail "could not focus the main window"
     xdotool key --clearmodifiers ctrl+v
     local -A read_whole=()
-    local deadline=$((SECONDS + 120)) file
     valid=0
-    while :; do
-        for file in "$output"/*; do
-            [ -f "$file" ] && [ -z "${read_whole[$file]:-}" ] || continue
-            if ffprobe -v error -show_entries stream=width -of csv=p=0 "$file" >/dev/null 2>&1; then
-                read_whole[$file]=1
-                valid=$((valid + 1))
-            fi
-        done
-        [ "$valid" -ge "$1" ] || [ "$SECONDS" -ge "$deadline" ] && break
-        sleep 0.2
-    done
+    session_wait --every 0.2 300 session_outputs_read "$1"
 }
 
 # session_paste_rows COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
@@ -150,7 +174,7 @@ session_paste_rows() {
         cp "$inputs/row0.jpg" "$inputs/row$i.jpg"
         files+=("$inputs/row$i.jpg")
     done
-    session_start_app 20
+    session_start_app 120
     session_clipboard_files "${files[@]}"
     session_paste_and_wait "$1"
     [ "$valid" -eq "$1" ] || fail "expected $1 valid outputs, found $valid"
@@ -165,15 +189,12 @@ session_pixel() {
 
 # session_wait_pixel X Y is|not COLOUR: waits until the main window shows (or no longer shows)
 # COLOUR at X, Y; false when that did not come within a minute.
-session_wait_pixel() {
+session_pixel_matches() {
     local shown
-    for _ in $(seq 1 600); do
-        shown=$(session_pixel "$1" "$2")
-        if [ "$3" = is ]; then [ "$shown" = "$4" ] && return 0; else [ -n "$shown" ] && [ "$shown" != "$4" ] && return 0; fi
-        sleep 0.1
-    done
-    return 1
+    shown=$(session_pixel "$1" "$2")
+    if [ "$3" = is ]; then [ "$shown" = "$4" ]; else [ -n "$shown" ] && [ "$shown" != "$4" ]; fi
 }
+session_wait_pixel() { session_wait 60 session_pixel_matches "$@"; }
 
 # session_menu MENU_X ENTRY_X ENTRY_Y: opens the menu whose title sits at MENU_X in the menu bar
 # and, once the menu is drawn over ENTRY_X, ENTRY_Y, clicks the entry there.
@@ -191,13 +212,9 @@ session_remove_file_answered() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool key --clearmodifiers shift+Delete
-    local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68)) colour=""
-    for _ in $(seq 1 50); do
-        colour=$(session_pixel $((x - 100)) "$y")
-        [ "$colour" = "#3F66FF" ] && break
-        sleep 0.1
-    done
-    [ "$colour" = "#3F66FF" ] || fail "the question about removing the file did not show"
+    local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68))
+    session_wait 60 session_pixel_matches $((x - 100)) "$y" is "#3F66FF" ||
+        fail "the question about removing the file did not show"
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
@@ -205,11 +222,7 @@ session_remove_file_answered() {
 # and requires a clean exit within SECONDS.
 session_quit_app() {
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
-    for _ in $(seq 1 $(($1 * 10))); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the application did not quit"
+    session_wait "$1" session_app_ended || fail "the application did not quit"
     wait "$app_pid"
     local status=$?
     app_pid=""

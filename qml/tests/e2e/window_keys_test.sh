@@ -41,44 +41,48 @@ same_pictures() {
     differing=$(compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1)
     awk -v n="$differing" 'BEGIN { exit !(n + 0 == 0) }'
 }
+# shot_repeated FILE: one more picture, and whether it is the third alike in a row (`same` counts
+# the pictures alike before it; -1 when FILE holds none yet).
+shot_repeated() {
+    if [ "$same" -lt 0 ]; then
+        list_shot "$1"
+        same=0
+        return 1
+    fi
+    list_shot "$work/now.png"
+    if same_pictures "$1" "$work/now.png"; then
+        same=$((same + 1))
+        [ "$same" -eq 2 ]
+    else
+        same=0
+        mv "$work/now.png" "$1"
+        return 1
+    fi
+}
 # settled_shot FILE: what the list shows once three pictures in a row, taken 0.2 seconds apart, are
 # the same (a row whose job just ended may still be drawn anew).
 settled_shot() {
-    local same=0
-    list_shot "$1"
-    for _ in $(seq 1 50); do
-        sleep 0.2
-        list_shot "$work/now.png"
-        if same_pictures "$1" "$work/now.png"; then
-            same=$((same + 1))
-            [ "$same" -eq 2 ] && return 0
-        else
-            same=0
-            mv "$work/now.png" "$1"
-        fi
-    done
-    fail "the list did not settle"
+    local same=-1
+    session_wait --every 0.2 60 shot_repeated "$1" || fail "the list did not settle"
 }
 # shows is|not FILE: waits until the list shows (or no longer shows) the picture in FILE.
-shows() {
-    for _ in $(seq 1 50); do
-        list_shot "$work/now.png"
-        if same_pictures "$2" "$work/now.png"; then [ "$1" = is ] && return 0; else [ "$1" = not ] && return 0; fi
-        sleep 0.2
-    done
-    return 1
+shows_now() {
+    list_shot "$work/now.png"
+    if same_pictures "$2" "$work/now.png"; then [ "$1" = is ]; else [ "$1" = not ]; fi
 }
+shows() { session_wait --every 0.2 60 shows_now "$@"; }
 # row_y INDEX: a window y inside the row at that place of the unscrolled list.
 row_y() { echo $((list_top + 16 + 64 * $1 + 24)); }
+# outputs_match: the output folder holds exactly the files in `want`; what it holds is kept in `have`.
+outputs_match() {
+    have=$(ls "$output" | sort)
+    [ "$have" = "$want" ]
+}
 # outputs_are: the output folder holds exactly the files of the names in `kept`.
 outputs_are() {
     local want have
     want=$(printf '%s.jpg\n' "${kept[@]}" | sort)
-    for _ in $(seq 1 100); do
-        have=$(ls "$output" | sort)
-        [ "$have" = "$want" ] && return 0
-        sleep 0.1
-    done
+    session_wait 60 outputs_match && return 0
     fail "$1: outputs $(echo $have); expected $(echo $want)"
 }
 kept=("${shown[@]}")
@@ -143,10 +147,7 @@ type_size() {
     xdotool mousemove --window "$window" "$field_x" 78 click 1 sleep 0.3 key --clearmodifiers ctrl+a type "$1"
     xdotool mousemove --window "$window" "$2" "$3" click 1
     local settings="$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
-    for _ in $(seq 1 50); do
-        grep -q "^fileSizePercent=$1\$" "$settings" && return 0
-        sleep 0.1
-    done
+    session_wait 30 grep -q "^fileSizePercent=$1\$" "$settings" && return 0
     fail "the size $1 typed into the field was not stored"
 }
 type_size 15 300 "$(row_y 5)"
@@ -159,5 +160,5 @@ if [ -n "${SCREENSHOTS:-}" ]; then
     mkdir -p "$SCREENSHOTS"
     ffmpeg -v error -y -f x11grab -video_size 1280x860 -i "$DISPLAY" -frames:v 1 "$SCREENSHOTS/window-keys.png" || fail "screenshot"
 fi
-session_quit_app 10
+session_quit_app 60
 echo "PASS: the window's keys reached the list and its rows from every state"
