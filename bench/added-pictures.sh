@@ -1,176 +1,204 @@
 #!/bin/bash
-# What small files that declare huge pictures cost the running application: each case below is
-# made here, put on the clipboard as a URI list and pasted into the main window under Xvfb (default
-# toolbar: same format, Auto) in a fresh run of the application. Once the application has been idle
-# for IDLE seconds (no processor time used), the case prints the processor time the application
-# spent on the paste, its peak resident memory during it (VmHWM, reset before the paste), and
-# whether each pasted file was compressed. The cases:
-#   svg-as-jpg       a 137-byte SVG of 22000 x 22000 named photo.jpg (the reader is chosen by content)
+# What added pictures cost the running application and its picture readers: each case below is made
+# here (bench/tests/make_pictures.py), pasted into the main window under Xvfb in a fresh run of the
+# application (default settings: same format, the Soft preset; PNG for SVG documents and JPEG for
+# the other inputs no format is written in, which would otherwise be refused before reading), and
+# followed until the application has run no reader and used no processor time for IDLE seconds
+# (default 3). Each case prints:
+#   cpu       the processor time of the application and its readers from the paste to its rest
+#   app peak  the application's own peak resident memory during it (VmHWM, reset before the paste)
+#   with readers  the peak of the application and its readers together (sampled every half second)
+#   large at once the most readers holding more than 256 MiB at the same time
+#   window    the longest the window's thread took to answer the window manager's ping (window-ping,
+#             every 20 ms from when the application has settled after its start and a first row)
+#   and for each file whether it was compressed, refused as too large to read, or failed otherwise
+#   (from the application's log).
+#
+# Real pictures, which must be compressed:
+#   heic-48mp        an 8000 x 6000 HEIC photo (Soft: lossless HEIC)
+#   jpeg-45mp-webp   an 8200 x 5500 JPEG photo, to WebP (the toolbar's format)
+#   jpeg-192mp       a 16000 x 12000 baseline JPEG panorama
+#   png-250mp        an 18000 x 14000 PNG panorama
+#   map-2000, map-3000  SVG maps of 2000 and 3000 text labels
+#   drawing-6000     an SVG drawing of 6000 stroked paths (6 MB)
+#   photo            an ordinary 6000 x 4000 photo (JPEG)
+# Small or crafted files that declare another picture than they hold (read, or too large to read):
+#   ico-19000        an ICO whose entry says 16 x 16, holding a 19000 x 19000 PNG, named .jpg
+#   icns-19000       the same PNG in an ICNS, which declares no size
+#   mng-16000        an MNG of 16000 x 16000
+#   heic-ispe        an 8000 x 6000 HEIC whose image size box says 64 x 64
+#   svg-as-jpg       a 139-byte SVG of 22000 x 22000 named photo.jpg
 #   svg-as-jpg-x4    four copies of it pasted at once
-#   gif-screen       a 35-byte GIF whose screen is 16000 x 16000 (named .jpg: the reader is chosen by content)
-#   webp-lossless    a 34-byte lossless WebP of 16383 x 16383
-#   bmp-rle8         a 64-byte RLE8 BMP of 16000 x 16000 named .jpg
-#   svg-circles      200 half-transparent circles on a 22000 x 22000 canvas (12.7 KB), named .jpg
+#   svg-circles      200 half-transparent circles on a 22000 x 22000 canvas, named .jpg
+#   gif-screen       a GIF whose screen is 16000 x 16000, named .jpg
+#   webp-lossless    a lossless WebP of 16383 x 16383 (32 bytes)
+#   bmp-rle8         an RLE8 BMP of 16000 x 16000 named .jpg
 #   tiff-jpeg-scans  a TIFF of one 8192 x 8192 strip of progressive JPEG data whose last scan comes
 #                    300 more times, named .jpg
-#   photo            control: an ordinary 6000 x 4000 photo (JPEG)
+# Pictures pasted as data (image/jpeg on the clipboard), with JPEG as the toolbar's format:
+#   data-hidden-scans  a JPEG whose hidden scans would read its 8192 x 8192 frame thousands of times
+#   data-normal        the same frame with its own scans only; the hidden scans may cost at most 5
+#                      times its processor time and 3 s (checked when both cases run)
 #
 # Usage: added-pictures.sh <application binary> [CASE...]   (all cases when none is named)
-# With MAX_CPU_S=<s> and/or MAX_RSS_MIB=<n> set, the run fails when a case passes either.
+# The window probe is the build's bench/window-ping beside the application's folder, or PING.
+# With MAX_CPU_S=<s>, MAX_RSS_MIB=<n> (the application with its readers) or MAX_WINDOW_MS=<ms> set,
+# the run fails when a case passes it.
 set -u
 app=$1
 shift
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(svg-as-jpg svg-as-jpg-x4 gif-screen webp-lossless bmp-rle8 svg-circles tiff-jpeg-scans photo)
+[ ${#cases[@]} -gt 0 ] || cases=(heic-48mp jpeg-45mp-webp jpeg-192mp png-250mp map-2000 map-3000 drawing-6000 photo
+    ico-19000 icns-19000 mng-16000 heic-ispe svg-as-jpg svg-as-jpg-x4 svg-circles gif-screen webp-lossless bmp-rle8
+    tiff-jpeg-scans data-normal data-hidden-scans)
 idle_seconds=${IDLE:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+ping=${PING:-$(dirname "$app")/../bench/window-ping}
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-source "$(dirname "$0")/../qml/tests/e2e/session.sh"
-session_require Xvfb xdotool xclip ffmpeg cjpeg
+source "$here/../qml/tests/e2e/session.sh"
+session_require Xvfb xdotool xclip ffmpeg cjpeg heif-enc
+[ -x "$ping" ] || fail "no window probe at $ping (build the target window-ping, or set PING)"
 python=/usr/bin/python3
 [ -x "$python" ] || fail "Debian's python3 is not installed"
 
 files="$work/files"
 mkdir -p "$files"
-"$python" - "$files" <<'EOF'
-import os, random, struct, sys
-out = sys.argv[1]
-
-def write(name, data):
-    with open(os.path.join(out, name), 'wb') as f:
-        f.write(data)
-
-svg = (b'<svg xmlns="http://www.w3.org/2000/svg" width="22000" height="22000">'
-       b'<rect x="0" y="0" width="22000" height="22000" fill="#33aa66"/></svg>\n')
-write('svg-as-jpg.jpg', svg)
-
-# Screen of 16000 x 16000, a table of two colours, one image of 1 x 1.
-gif = (b'GIF89a' + struct.pack('<HHBBB', 16000, 16000, 0x80, 0, 0) + b'\0\0\0\xff\xff\xff'
-       + b'\x2c' + struct.pack('<HHHHB', 0, 0, 1, 1, 0) + b'\x02\x02\x44\x01\x00\x3b')
-write('gif-screen.jpg', gif)
-
-# Lossless WebP of one colour: every prefix code has a single symbol, so the pixels take no bits.
-bits, count = 0, 0
-def put(value, width):
-    global bits, count
-    bits |= value << count
-    count += width
-put(16383 - 1, 14); put(16383 - 1, 14); put(0, 1); put(0, 3)
-put(0, 1); put(0, 1); put(0, 1)  # no transform, no colour cache, no meta prefix codes
-for symbol in (0x80, 0x40, 0x20, 0xff):  # green, red, blue, alpha: one 8-bit symbol each
-    put(1, 1); put(0, 1); put(1, 1); put(symbol, 8)
-put(1, 1); put(0, 1); put(0, 1); put(0, 1)  # distance: one 1-bit symbol
-data = b'\x2f' + bits.to_bytes((count + 7) // 8, 'little')
-chunk = b'VP8L' + struct.pack('<I', len(data)) + data + (b'\0' if len(data) % 2 else b'')
-write('webp-lossless.webp', b'RIFF' + struct.pack('<I', 4 + len(chunk)) + b'WEBP' + chunk)
-
-# RLE8 BMP: a palette of one colour and an end-of-bitmap code.
-palette, rle = b'\x20\x40\x80\x00', b'\x00\x01'
-offset = 14 + 40 + len(palette)
-info = struct.pack('<IiiHHIIiiII', 40, 16000, 16000, 1, 8, 1, len(rle), 2835, 2835, 1, 0)
-bmp = b'BM' + struct.pack('<IHHI', offset + len(rle), 0, 0, offset) + info + palette + rle
-write('bmp-rle8.jpg', bmp + b'\0' * (64 - len(bmp)))
-
-rand = random.Random(5)
-circles = ['<svg xmlns="http://www.w3.org/2000/svg" width="22000" height="22000">']
-for _ in range(200):
-    circles.append('<circle cx="%d" cy="%d" r="%d" fill="#%06x" fill-opacity=".5"/>'
-                   % (rand.randrange(22000), rand.randrange(22000), rand.randrange(4000, 9000), rand.randrange(1 << 24)))
-circles.append('</svg>\n')
-write('svg-circles.jpg', '\n'.join(circles).encode())
-EOF
-[ -f "$files/svg-circles.jpg" ] || fail "the crafted files were not made"
-for i in 1 2 3 4; do cp "$files/svg-as-jpg.jpg" "$files/svg-as-jpg-x4-$i.jpg"; done
-
-# A TIFF of one strip of progressive JPEG data (8192 x 8192, flat colour) whose last scan, with
-# the tables in front of it, comes 300 more times.
-ffmpeg -v error -f lavfi -i "color=c=0x3366aa:size=8192x8192" -frames:v 1 -pix_fmt rgb24 -f image2pipe \
-    -vcodec ppm - | cjpeg -progressive -quality 75 >"$work/strip.jpg" || fail "cjpeg"
-"$python" - "$work/strip.jpg" "$files/tiff-jpeg-scans.jpg" <<'EOF'
-import struct, sys
-jpeg = open(sys.argv[1], 'rb').read()
-end = jpeg.rfind(b'\xff\xd9')
-last = jpeg.rfind(b'\xff\xda')
-tables = jpeg.rfind(b'\xff\xc4', 0, last)
-start = tables if tables > jpeg.rfind(b'\xff\xda', 0, last) else last
-jpeg = jpeg[:end] + jpeg[start:end] * 300 + b'\xff\xd9'
-frame = jpeg.find(b'\xff\xc2')
-height, width = struct.unpack('>HH', jpeg[frame + 5:frame + 9])
-entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 3, None), (259, 3, 1, 7), (262, 3, 1, 6),
-           (273, 4, 1, None), (277, 3, 1, 3), (278, 4, 1, height), (279, 4, 1, len(jpeg)), (284, 3, 1, 1),
-           (530, 3, 2, 2 | (2 << 16))]
-bits_at = 8 + 2 + 12 * len(entries) + 4
-strip_at = bits_at + 6
-head = b'II*\0' + struct.pack('<IH', 8, len(entries))
-for tag, kind, count, value in entries:
-    value = {258: bits_at, 273: strip_at}.get(tag, value)
-    head += struct.pack('<HHII', tag, kind, count, value)
-head += struct.pack('<I', 0) + struct.pack('<HHH', 8, 8, 8)
-open(sys.argv[2], 'wb').write(head + jpeg)
-EOF
-ffmpeg -v error -f lavfi -i "testsrc2=size=6000x4000" -vf "noise=alls=14:allf=t" -frames:v 1 -q:v 3 \
-    "$files/photo.jpg" || fail "ffmpeg"
+# make NAME=KIND...: the pictures of the cases run, made once.
+make() { "$python" "$here/tests/make_pictures.py" "$files" "$@" || fail "the pictures were not made"; }
 
 session_start
-
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
+conf="$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
 ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks_before=0
 
-# at_rest: the application used no processor time (a tick at most) since the last look, for
-# IDLE seconds now; run_case's `last` and `last_change` keep the last look and the last work seen.
-at_rest() {
-    session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "$name: the application ended"; }
-    local now
-    now=$(cpu_ticks)
-    if [ $((now - last)) -gt 1 ]; then last_change=$(date +%s); fi
-    last=$now
-    [ $(($(date +%s) - last_change)) -ge "$idle_seconds" ]
+peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
+# The resident memory of the application and its readers now, and how many readers hold more than
+# 256 MiB; kept as the peaks of the case.
+sample() {
+    local total=0 large=0 pid rss
+    for pid in "$app_pid" $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do
+        rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+        [ -n "$rss" ] || continue
+        total=$((total + rss))
+        [ "$pid" != "$app_pid" ] && [ "$rss" -gt $((256 * 1024)) ] && large=$((large + 1))
+    done
+    [ "$total" -gt "$peak_total" ] && peak_total=$total
+    [ "$large" -gt "$most_large" ] && most_large=$large
+}
+at_rest_sampled() {
+    sample
+    session_at_rest "$idle_seconds"
 }
 
-# run_case NAME FILE...: one fresh run of the application, the files pasted, then idle.
+# run_case NAME TOOLBAR KIND FILE...: one fresh run of the application with the toolbar's format
+# TOOLBAR (0 same as input, 1 PNG, 2 JPEG, 3 WebP), the files pasted as a URI list (KIND "files") or the
+# one file as image/jpeg data (KIND "data"), then at rest.
 run_case() {
-    local name=$1
-    shift
+    local name=$1 toolbar=$2 kind=$3
+    shift 3
     rm -rf "${output:?}"/* "$output"/.[!.]* 2>/dev/null
-    session_start_app 60
-    session_clipboard_files "$@"
+    printf '[Agreement]\neula_v1=true\n\n[ToolBarSettings]\nextensionType=%s\n' "$toolbar" >"$conf"
+    session_start_app 120
+    local log_file
+    log_file=$(find "$XDG_DATA_HOME" -name "*.log" -newer "$conf" -print 2>/dev/null | head -n 1)
+    session_first_row
+    session_wait_at_rest 2 120 || fail "$name: the application did not settle after its start"
+    if [ "$kind" = data ]; then session_clipboard_data image/jpeg "$1"; else session_clipboard_files "$@"; fi
+    "$ping" "$window" 36000 >"$work/ping.out" 2>&1 &
+    local ping_pid=$!
     local before_cpu
-    before_cpu=$(cpu_ticks)
-    echo 5 >"/proc/$app_pid/clear_refs"  # the peak starts from the memory used now
-    xdotool windowfocus --sync "$window" || fail "could not focus the main window"
-    xdotool key --clearmodifiers ctrl+v
-    local last last_change
-    last=$(cpu_ticks)
-    last_change=$(date +%s)
-    session_wait --every 0.5 1800 at_rest ||
-        fail "$name: the application did not come to rest within 30 minutes"
-    local used=$((last - before_cpu)) peak compressed=0 file
+    before_cpu=$(session_cpu_ticks)
+    echo 5 >"/proc/$app_pid/clear_refs"  # the application's peak starts from the memory used now
+    peak_total=0
+    most_large=0
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    rest_ticks=$before_cpu
+    rest_since=$(date +%s)
+    session_wait --every 0.5 3600 at_rest_sampled || fail "$name: the application did not come to rest within an hour"
+    kill -TERM "$ping_pid"
+    wait "$ping_pid"
+    local used=$((rest_ticks - before_cpu)) peak held compressed=0 too_large=0 failed=0 file shown
     peak=$(peak_kib)
+    held=$(sed -n 's/^longest \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+    local written
     for file in "$@"; do
-        stem=$(basename "${file%.*}")
-        ls "$output/$stem".* >/dev/null 2>&1 && compressed=$((compressed + 1))
+        if [ "$kind" = data ]; then
+            shown="Pasted Image"
+            written=$(ls "$output"/Pasted* 2>/dev/null)
+        else
+            shown=$file
+            written=$(ls "$output/$(basename "${file%.*}")".* 2>/dev/null)
+        fi
+        if [ -n "$written" ]; then
+            compressed=$((compressed + 1))
+        elif grep -F "$shown: " "$log_file" | grep -q "too large to read"; then
+            too_large=$((too_large + 1))
+        else
+            failed=$((failed + 1))
+        fi
     done
     session_quit_app 600
-    awk -v n="$name" -v t="$used" -v hz="$ticks_per_second" -v p="$peak" -v c="$compressed" -v f="$#" \
-        'BEGIN { printf "%-16s cpu %6.1f s  peak %6.0f MiB  compressed %d of %d\n", n, t / hz, p / 1024, c, f }'
+    cpu_ticks_case=$used
+    awk -v n="$name" -v t="$used" -v hz="$ticks_per_second" -v p="$peak" -v a="$peak_total" -v l="$most_large" \
+        -v w="${held:-none}" -v c="$compressed" -v r="$too_large" -v f="$failed" -v all="$#" \
+        'BEGIN { printf "%-18s cpu %7.1f s  app peak %6.0f MiB  with readers %6.0f MiB  large at once %d  window %5s ms  compressed %d, too large %d, failed %d of %d\n", n, t / hz, p / 1024, a / 1024, l, w, c, r, f, all }'
     if [ -n "${MAX_CPU_S:-}" ] && [ "$used" -gt $((MAX_CPU_S * ticks_per_second)) ]; then
         fail "$name: more than $MAX_CPU_S s of processor time"
     fi
-    if [ -n "${MAX_RSS_MIB:-}" ] && [ "$peak" -gt $((MAX_RSS_MIB * 1024)) ]; then
-        fail "$name: peak resident memory above $MAX_RSS_MIB MiB"
+    if [ -n "${MAX_RSS_MIB:-}" ] && [ "$peak_total" -gt $((MAX_RSS_MIB * 1024)) ]; then
+        fail "$name: the application with its readers held more than $MAX_RSS_MIB MiB"
+    fi
+    if [ -n "${MAX_WINDOW_MS:-}" ] && { [ -z "$held" ] || [ "$held" -gt "$MAX_WINDOW_MS" ]; }; then
+        fail "$name: the window's thread was held ${held:-without end} ms"
     fi
 }
 
+normal_ticks=""
 for case in "${cases[@]}"; do
     case $case in
-        svg-as-jpg-x4) run_case "$case" "$files"/svg-as-jpg-x4-*.jpg ;;
-        webp-lossless) run_case "$case" "$files/webp-lossless.webp" ;;
-        svg-as-jpg | gif-screen | bmp-rle8 | svg-circles | tiff-jpeg-scans | photo) run_case "$case" "$files/$case.jpg" ;;
+        heic-48mp) make heic-48mp.heic=photo:8000:6000 && run_case "$case" 0 files "$files/heic-48mp.heic" ;;
+        jpeg-45mp-webp) make jpeg-45mp.jpg=photo:8200:5500 && run_case "$case" 3 files "$files/jpeg-45mp.jpg" ;;
+        jpeg-192mp) make jpeg-192mp.jpg=photo:16000:12000 && run_case "$case" 0 files "$files/jpeg-192mp.jpg" ;;
+        png-250mp) make png-250mp.png=photo:18000:14000 && run_case "$case" 0 files "$files/png-250mp.png" ;;
+        map-2000 | map-3000) make "$case.svg=map:${case#map-}" && run_case "$case" 1 files "$files/$case.svg" ;;
+        drawing-6000) make drawing-6000.svg=paths:6000 && run_case "$case" 1 files "$files/drawing-6000.svg" ;;
+        photo) make photo.jpg=photo:6000:4000 && run_case "$case" 0 files "$files/photo.jpg" ;;
+        ico-19000) make ico-19000.jpg=ico-png:19000 && run_case "$case" 0 files "$files/ico-19000.jpg" ;;
+        icns-19000) make icns-19000.icns=icns-png:19000 && run_case "$case" 2 files "$files/icns-19000.icns" ;;
+        mng-16000) make mng-16000.mng=mng:16000 && run_case "$case" 2 files "$files/mng-16000.mng" ;;
+        heic-ispe) make heic-ispe.heic=heic-ispe:8000:6000:64 && run_case "$case" 0 files "$files/heic-ispe.heic" ;;
+        svg-as-jpg) make svg-as-jpg.jpg=svg-canvas:22000:22000 && run_case "$case" 0 files "$files/svg-as-jpg.jpg" ;;
+        svg-as-jpg-x4)
+            make svg-as-jpg-1.jpg=svg-canvas:22000:22000 svg-as-jpg-2.jpg=svg-canvas:22000:22000 \
+                svg-as-jpg-3.jpg=svg-canvas:22000:22000 svg-as-jpg-4.jpg=svg-canvas:22000:22000
+            run_case "$case" 0 files "$files"/svg-as-jpg-[1-4].jpg ;;
+        svg-circles) make svg-circles.jpg=svg-circles:22000:22000:200 && run_case "$case" 0 files "$files/svg-circles.jpg" ;;
+        gif-screen) make gif-screen.jpg=gif-screen:16000:16000 && run_case "$case" 0 files "$files/gif-screen.jpg" ;;
+        webp-lossless) make webp-lossless.webp=webp-lossless:16383 && run_case "$case" 0 files "$files/webp-lossless.webp" ;;
+        bmp-rle8) make bmp-rle8.jpg=bmp-rle8:16000 && run_case "$case" 0 files "$files/bmp-rle8.jpg" ;;
+        tiff-jpeg-scans) make tiff-jpeg-scans.jpg=tiff-jpeg-scans:8192:300 && run_case "$case" 0 files "$files/tiff-jpeg-scans.jpg" ;;
+        data-normal | data-hidden-scans)
+            [ -f "$files/hidden-huffman-colour.jpg" ] ||
+                "$python" "$here/tests/make_pdf_reproducers.py" --layouts "$files" hidden-huffman-colour ||
+                fail "the JPEGs of scans were not made"
+            if [ "$case" = data-normal ]; then
+                run_case "$case" 2 data "$files/hidden-huffman-colour-normal.jpg"
+                normal_ticks=$cpu_ticks_case
+            else
+                run_case "$case" 2 data "$files/hidden-huffman-colour.jpg"
+                if [ -n "$normal_ticks" ]; then
+                    awk -v h="$cpu_ticks_case" -v n="$normal_ticks" -v hz="$ticks_per_second" 'BEGIN {
+                        allowed = 5 * n / hz + 3
+                        printf "hidden scans as data: %.1f s against %.1f s allowed (5 x %.1f s + 3 s): %s\n",
+                               h / hz, allowed, n / hz, h / hz <= allowed ? "ok" : "OVER"
+                        exit !(h / hz <= allowed) }' || fail "the hidden scans cost more than allowed"
+                fi
+            fi ;;
         *) fail "unknown case $case" ;;
     esac
 done

@@ -3,13 +3,15 @@
 # (3000 x 2000, 6 MP, with sensor-like noise) are put on the clipboard as a URI list, pasted into
 # the main window under Xvfb, and compressed with the default toolbar (same format, Auto). The
 # run ends when every output is in the output folder; it prints the total time, the time per file,
-# the processor time the application spent on the batch (user and system, which a busy machine
-# changes far less than the time) and the application's peak resident memory (VmHWM of
-# /proc/<pid>/status).
+# the processor time the application and its picture readers spent on the batch (user and system,
+# which a busy machine changes far less than the time), the application's peak resident memory
+# (VmHWM of /proc/<pid>/status) and the peak of the application and its readers together (sampled
+# every tenth of a second).
 #
 # Usage: paste-memory.sh <application binary> [COUNT]   (COUNT defaults to 200)
-# With MAX_RSS_MIB=<n> set, the run fails when the peak passes n MiB. With PROGRESSIVE=1 the photos
-# are made progressive (jpegtran -progressive) before they are copied.
+# With MAX_RSS_MIB=<n> set, the run fails when the application's peak passes n MiB. With
+# PROGRESSIVE=1 the photos are made progressive (jpegtran -progressive) before they are copied;
+# with FORMAT=png they are PNGs; SIZE=<width>x<height> gives another size.
 set -u
 app=$1
 count=${2:-200}
@@ -28,8 +30,9 @@ session_require Xvfb xdotool xclip ffmpeg
 inputs="$work/inputs"
 mkdir -p "$inputs"
 distinct=4
-ffmpeg -v error -f lavfi -i "testsrc2=size=3000x2000:rate=1" -vf "noise=alls=14:allf=t" \
-    -frames:v "$distinct" -q:v 3 "$work/source_%d.jpg" || fail "ffmpeg"
+format=${FORMAT:-jpg}
+ffmpeg -v error -f lavfi -i "testsrc2=size=${SIZE:-3000x2000}:rate=1" -vf "noise=alls=14:allf=t" \
+    -frames:v "$distinct" -q:v 3 "$work/source_%d.$format" || fail "ffmpeg"
 if [ "${PROGRESSIVE:-}" = 1 ]; then
     for i in $(seq 1 "$distinct"); do
         jpegtran -progressive -outfile "$work/progressive.jpg" "$work/source_$i.jpg" || fail "jpegtran"
@@ -37,8 +40,8 @@ if [ "${PROGRESSIVE:-}" = 1 ]; then
     done
 fi
 for i in $(seq 1 "$count"); do
-    source="$work/source_$(( (i - 1) % distinct + 1 )).jpg"
-    name=$(printf 'photo %04d.jpg' "$i")
+    source="$work/source_$(( (i - 1) % distinct + 1 )).$format"
+    name=$(printf 'photo %04d.%s' "$i" "$format")
     { cat "$source"; printf 'copy %d' "$i"; } >"$inputs/$name"
 done
 
@@ -47,7 +50,18 @@ session_start_app 60
 session_clipboard_files "$inputs"/*
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
-cpu_s() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$app_pid/stat"; }
+cpu_s() { awk -v t="$(session_cpu_ticks)" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }'; }
+# The resident memory of the application and its readers together, kept at its peak.
+peak_total=0
+sample() {
+    local total=0 pid rss
+    for pid in "$app_pid" $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do
+        rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+        total=$((total + ${rss:-0}))
+    done
+    [ "$total" -gt "$peak_total" ] && peak_total=$total
+    return 0
+}
 idle_kib=$(peak_kib)
 cpu_start=$(cpu_s)
 
@@ -60,6 +74,7 @@ xdotool key --clearmodifiers ctrl+v
 done_count=0
 new_output() {
     session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "the application ended during the run"; }
+    sample
     now_count=$(find "$output" -maxdepth 1 -type f ! -name '.*' | wc -l)
     [ "$now_count" -ne "$done_count" ]
 }
@@ -74,12 +89,12 @@ cpu_end=$(cpu_s)
 input_mib=$(du -sm "$inputs" | cut -f1)
 output_mib=$(du -sm "$output" | cut -f1)
 awk -v n="$count" -v s="$start" -v f="$finish" -v peak="$peak" -v idle="$idle_kib" -v in_mib="$input_mib" \
-    -v out_mib="$output_mib" -v cpu="$(awk -v a="$cpu_end" -v b="$cpu_start" 'BEGIN { print a - b }')" 'BEGIN {
+    -v out_mib="$output_mib" -v total="$peak_total" -v cpu="$(awk -v a="$cpu_end" -v b="$cpu_start" 'BEGIN { print a - b }')" 'BEGIN {
         t = f - s
         printf "files %d (%d MiB in, %d MiB out)\n", n, in_mib, out_mib
         printf "total time %.1f s, %.0f ms per file\n", t, 1000 * t / n
         printf "processor time %.1f s, %.0f ms per file\n", cpu, 1000 * cpu / n
-        printf "peak resident memory %.0f MiB (before pasting %.0f MiB)\n", peak / 1024, idle / 1024
+        printf "peak resident memory %.0f MiB (before pasting %.0f MiB), with the readers %.0f MiB\n", peak / 1024, idle / 1024, total / 1024
     }'
 session_quit_app 60
 

@@ -33,6 +33,8 @@ packages=(
   # peers and tools the network, desktop and media tests start themselves
   publicsuffix nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
   ffmpeg gzip xvfb xauth xdotool xclip
+  # the X client library of the window-thread probe (window-ping)
+  libxcb1-dev
   # throwaway accounts (useradd) and access control lists (setfacl) of the update's install tests;
   # a desktop launcher (gio launch) that starts the installed desktop entry
   passwd acl libglib2.0-bin

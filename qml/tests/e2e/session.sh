@@ -56,6 +56,30 @@ session_wait() {
 # session_app_ended: the application started last is no longer running.
 session_app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
+# session_readers: the picture readers the application runs now (its children).
+session_readers() { cat /proc/"$app_pid"/task/*/children 2>/dev/null | wc -w; }
+
+# session_cpu_ticks: the processor time of the application and of the readers it has ended, in
+# clock ticks.
+session_cpu_ticks() { awk '{ print $14 + $15 + $16 + $17 }' "/proc/$app_pid/stat"; }
+
+# session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
+# processor time (a tick at most between two looks) for IDLE seconds by the clock; false once
+# SECONDS have passed. `rest_ticks` holds its processor time at the end.
+session_at_rest() {
+    session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "the application ended"; }
+    local now
+    now=$(session_cpu_ticks)
+    if [ $((now - rest_ticks)) -gt 1 ] || [ "$(session_readers)" -gt 0 ]; then rest_since=$(date +%s); fi
+    rest_ticks=$now
+    [ $(($(date +%s) - rest_since)) -ge "$1" ]
+}
+session_wait_at_rest() {
+    rest_ticks=$(session_cpu_ticks)
+    rest_since=$(date +%s)
+    session_wait --every 0.5 "$2" session_at_rest "$1"
+}
+
 # session_require TOOL...: every tool is installed.
 session_require() {
     for tool in "$@"; do
@@ -140,6 +164,15 @@ session_clipboard_files() {
     session_wait 30 session_clipboard_holds "$work/uris" || fail "xclip did not take the clipboard"
 }
 
+# session_clipboard_data TYPE FILE: the file's bytes on the clipboard as data of the MIME type TYPE
+# (a picture copied in another program); xclip stays to serve it. Read back whole, as above.
+session_clipboard_holds_data() { xclip -selection clipboard -o -t "$1" 2>/dev/null | cmp -s - "$2"; }
+session_clipboard_data() {
+    xclip -selection clipboard -t "$1" -i "$2" &
+    xclip_pids+=($!)
+    session_wait 30 session_clipboard_holds_data "$1" "$2" || fail "xclip did not take the clipboard"
+}
+
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
 # manager: the window gets the focus first) and waits at most five minutes for COUNT outputs that an
 # independent tool reads as pictures; `valid` holds how many there are. Each output is read once it
@@ -178,6 +211,18 @@ session_paste_rows() {
     session_clipboard_files "${files[@]}"
     session_paste_and_wait "$1"
     [ "$valid" -eq "$1" ] || fail "expected $1 valid outputs, found $valid"
+}
+
+# session_first_row: one small picture pasted and compressed, so that what the first row of a run
+# costs the window's thread (its effects' shaders built, on Xvfb's software renderer) is paid before
+# a measurement of the window's thread begins. Its output is "first row" in the output format.
+session_first_row_written() { compgen -G "$output/first row.*" >/dev/null; }
+session_first_row() {
+    [ -f "$work/first row.jpg" ] ||
+        ffmpeg -v error -f lavfi -i "testsrc2=size=64x48" -frames:v 1 "$work/first row.jpg" || fail "ffmpeg"
+    session_clipboard_files "$work/first row.jpg"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    session_wait 120 session_first_row_written || fail "the first row was not compressed"
 }
 
 # session_pixel X Y: the colour ("#RRGGBB") shown at X, Y of the main window.

@@ -1,0 +1,100 @@
+#!/bin/bash
+# The picture readers of the real program under Xvfb, with the limits lowered only through the
+# settings the program reads (600 MiB of address space for a picture decoded alone, 5 s of
+# processor time and the allowance per megapixel) and JPEG as the output format. Pasted at once as
+# files, with the outcome each must have:
+#   icon.icns          an ordinary icon; an ICNS declares no size, so it is read alone: compressed
+#   gradient.webp      a lossless WebP of 9000 x 9000: the image reader takes its 324 MB picture, but
+#                      the decoder's own picture beside it passes the limit: the kernel refuses the
+#                      allocation, the reader says so, and the row fails with the new text
+#   declares 16 x 16.jpg  an ICO whose entry says 16 x 16 and holds a 19000 x 19000 PNG: too large
+#   holds a large png.icns  the same PNG in an ICNS: too large
+#   animation.mng      an MNG of 16000 x 16000: too large
+#   phone.heic         a 2400 x 1800 HEIC whose image size box says 64 x 64: its reader meets the
+#                      limit of the share that size gives, and is run again alone: compressed
+#   map.svg            an SVG map of 2000 text labels: compressed
+# then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
+# 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
+# it fails as a file that cannot be read. All the while the window's thread answers the window
+# manager's ping within a second, and at the end no reader is left.
+# Usage: picture_readers_test.sh <application binary> <window-ping> <source folder>
+set -u
+app=$1
+ping=$2
+source_dir=$3
+
+source "$(dirname "$0")/session.sh"
+session_require Xvfb xdotool xclip ffmpeg cjpeg heif-enc
+session_start
+cat >>"$XDG_CONFIG_HOME/zelto.app/$app_name.conf" <<'EOF'
+[PictureReader]
+memoryLimitMiB=600
+processorTimeSeconds=5
+
+[ToolBarSettings]
+extensionType=2
+EOF
+
+inputs="$work/inputs"
+mkdir -p "$inputs"
+/usr/bin/python3 "$source_dir/bench/tests/make_pictures.py" "$inputs" "icon.icns=icns-icon:512" \
+    "declares 16 x 16.jpg=ico-png:19000" "holds a large png.icns=icns-png:19000" "animation.mng=mng:16000" \
+    "phone.heic=heic-ispe:2400:1800:64" "map.svg=map:2000" || fail "the pictures were not made"
+ffmpeg -v error -f lavfi -i "testsrc2=size=9000x9000" -frames:v 1 -c:v libwebp -lossless 1 -compression_level 0 \
+    "$inputs/gradient.webp" || fail "ffmpeg"
+scans="$work/scans"
+mkdir -p "$scans"
+/usr/bin/python3 "$source_dir/bench/tests/make_pdf_reproducers.py" --layouts "$scans" hidden-huffman-colour ||
+    fail "the JPEG of hidden scans was not made"
+
+session_start_app 120
+log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
+[ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
+# The window's thread is watched from when the program has settled after its start and its first
+# row.
+session_first_row
+session_wait_at_rest 2 120 || fail "the program did not settle after its start"
+"$ping" "$window" 3600 >"$work/ping.out" 2>&1 &
+ping_pid=$!
+
+session_clipboard_files "$inputs"/*
+xdotool windowfocus --sync "$window" || fail "could not focus the main window"
+xdotool key --clearmodifiers ctrl+v
+
+compressed=(icon phone map)
+too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng)
+all_done() {
+    local stem name
+    for stem in "${compressed[@]}"; do [ -f "$output/$stem.jpeg" ] || return 1; done
+    for name in "${too_large[@]}"; do grep -qF "$inputs/$name: " "$log_file" || return 1; done
+}
+session_wait 300 all_done || fail "not every pasted file was compressed or refused within five minutes"
+for name in "${too_large[@]}"; do
+    grep -F "$inputs/$name: " "$log_file" | grep -q "too large to read" ||
+        fail "$name did not fail as a picture too large to read: $(grep -F "$inputs/$name: " "$log_file")"
+    [ -z "$(ls "$output/${name%.*}".* 2>/dev/null)" ] || fail "$name was written"
+done
+# The reader of the lossless WebP met the kernel's limit, as it reported.
+grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "kernel refused an allocation" ||
+    fail "the WebP's reader did not report the kernel's limit"
+# The HEIC was read alone after its share, as its reader met the limit of that share.
+grep -F "$inputs/phone.heic: " "$log_file" | grep -q "read again alone" || fail "the HEIC was not read again alone"
+
+# The JPEG of hidden scans as picture data.
+session_clipboard_data image/jpeg "$scans/hidden-huffman-colour.jpg"
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
+refused() { grep -q "Pasted Image: the JPEG cannot be decoded" "$log_file"; }
+session_wait 120 refused || fail "the pasted JPEG of hidden scans was not refused"
+[ -z "$(ls "$output"/Pasted* 2>/dev/null)" ] || fail "the pasted JPEG of hidden scans was written"
+
+kill -TERM "$ping_pid"
+wait "$ping_pid"
+cat "$work/ping.out"
+longest=$(sed -n 's/^longest \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+[ -n "$longest" ] || fail "the window never answered its ping"
+[ "$longest" -lt 1000 ] || fail "the window's thread was held $longest ms"
+
+# Every reader has ended and was reaped.
+[ "$(session_readers)" -eq 0 ] || fail "$(session_readers) picture readers are left"
+session_quit_app 120
+echo "PASS"
