@@ -495,17 +495,24 @@ TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
 // The bytes of the tickets out never pass the budget: a job waits until enough come back, the jobs
 // behind it wait with it, in order. A job of more than the whole budget runs alone: it waits until
 // no other ticket is out and none starts beside it, until it needs no more than the budget.
-TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
-    using Ticket = ViewModel::ImageJobQueue::Ticket;
-    ViewModel::ImageJobQueue queue(4, 100);
+// A queue of four places and a budget of 100, and the jobs it started with their tickets.
+struct QueuedJobs {
+    ViewModel::ImageJobQueue queue{4, 100};
     std::vector<int> started;
-    std::map<int, std::shared_ptr<Ticket>> tickets;
-    const auto job = [&](int id) {
-        return [&, id](std::shared_ptr<Ticket> ticket) {
+    std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+
+    ViewModel::ImageJobQueue::Start job(int id) {
+        return [this, id](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
             started.push_back(id);
             tickets[id] = std::move(ticket);
         };
-    };
+    }
+};
+
+TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
+    QueuedJobs jobs;
+    auto& [queue, started, tickets] = jobs;
+    const auto job = [&jobs](int id) { return jobs.job(id); };
     queue.enqueue(60, job(0));
     queue.enqueue(50, job(1));   // 60 + 50: waits
     queue.enqueue(10, job(2));   // would fit, but comes after job 1
@@ -541,16 +548,9 @@ TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
 
 // A job already on its way asks again before every waiting job: another run alone, or more bytes.
 TEST(ImageJobQueue, JobsOnTheirWayGoFirst) {
-    using Ticket = ViewModel::ImageJobQueue::Ticket;
-    ViewModel::ImageJobQueue queue(4, 100);
-    std::vector<int> started;
-    std::map<int, std::shared_ptr<Ticket>> tickets;
-    const auto job = [&](int id) {
-        return [&, id](std::shared_ptr<Ticket> ticket) {
-            started.push_back(id);
-            tickets[id] = std::move(ticket);
-        };
-    };
+    QueuedJobs jobs;
+    auto& [queue, started, tickets] = jobs;
+    const auto job = [&jobs](int id) { return jobs.job(id); };
     queue.enqueue(40, job(0));
     queue.enqueue(40, job(1));
     queue.enqueue(40, job(2));  // waits for room

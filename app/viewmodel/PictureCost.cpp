@@ -144,7 +144,7 @@ DeclaredPicture declareByReaders(QIODevice& device) {
     const QImage::Format decoded = reader.imageFormat();
     if (decoded > QImage::Format_Invalid && decoded < QImage::NImageFormats) {
         const QPixelFormat pixel = QImage::toPixelFormat(decoded);
-        picture.decodedBytesPerPixel = std::max(1, int(pixel.bitsPerPixel() + 7) / 8);
+        picture.decodedBytesPerPixel = bytesPerPixel(decoded);
         picture.mayHaveAlpha = pixel.alphaUsage() == QPixelFormat::UsesAlpha || pixel.colorModel() == QPixelFormat::Indexed;
     }
     // The picture, its hand-over and what the decoder holds beside them.
