@@ -77,15 +77,14 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks_before=0
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
-# The resident memory of the application and its readers now, and how many readers hold more than
-# 256 MiB; kept as the peaks of the case.
+# The memory of the application and its readers now (each shared page counted once), and how many
+# pictures' processes hold more than 256 MiB; kept as the peaks of the case.
 sample() {
-    local total=0 large=0 pid rss
-    for pid in "$app_pid" $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do
+    local total large=0 pid rss
+    total=$(session_pss_kib)
+    for pid in $(session_reader_pids); do
         rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-        [ -n "$rss" ] || continue
-        total=$((total + rss))
-        [ "$pid" != "$app_pid" ] && [ "$rss" -gt $((256 * 1024)) ] && large=$((large + 1))
+        [ "${rss:-0}" -gt $((256 * 1024)) ] && large=$((large + 1))
     done
     [ "$total" -gt "$peak_total" ] && peak_total=$total
     [ "$large" -gt "$most_large" ] && most_large=$large

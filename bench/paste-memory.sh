@@ -5,8 +5,8 @@
 # run ends when every output is in the output folder; it prints the total time, the time per file,
 # the processor time the application and its picture readers spent on the batch (user and system,
 # which a busy machine changes far less than the time), the application's peak resident memory
-# (VmHWM of /proc/<pid>/status) and the peak of the application and its readers together (sampled
-# every tenth of a second).
+# (VmHWM of /proc/<pid>/status) and the peak of the application and its readers together (their
+# proportional set sizes, each shared page counted once; sampled every tenth of a second).
 #
 # Usage: paste-memory.sh <application binary> [COUNT]   (COUNT defaults to 200)
 # With MAX_RSS_MIB=<n> set, the run fails when the application's peak passes n MiB. With
@@ -51,19 +51,25 @@ session_clipboard_files "$inputs"/*
 
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status"; }
 cpu_s() { awk -v t="$(session_cpu_ticks)" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }'; }
-# The resident memory of the application and its readers together, kept at its peak.
+# The processor time of the pictures' processes that have ended, in seconds.
+readers_cpu_s() {
+    local pid ticks=0
+    for pid in $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do
+        ticks=$((ticks + $(awk '{ sub(/^.*\) /, ""); print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)))
+    done
+    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", t / hz }'
+}
+# The memory of the application and its readers together (each shared page once), kept at its peak.
 peak_total=0
 sample() {
-    local total=0 pid rss
-    for pid in "$app_pid" $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do
-        rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-        total=$((total + ${rss:-0}))
-    done
+    local total
+    total=$(session_pss_kib)
     [ "$total" -gt "$peak_total" ] && peak_total=$total
     return 0
 }
 idle_kib=$(peak_kib)
 cpu_start=$(cpu_s)
+readers_cpu_start=$(readers_cpu_s)
 
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 start=$(date +%s.%N)
@@ -85,15 +91,17 @@ done
 finish=$(date +%s.%N)
 peak=$(peak_kib)
 cpu_end=$(cpu_s)
+readers_cpu_end=$(readers_cpu_s)
 
 input_mib=$(du -sm "$inputs" | cut -f1)
 output_mib=$(du -sm "$output" | cut -f1)
 awk -v n="$count" -v s="$start" -v f="$finish" -v peak="$peak" -v idle="$idle_kib" -v in_mib="$input_mib" \
-    -v out_mib="$output_mib" -v total="$peak_total" -v cpu="$(awk -v a="$cpu_end" -v b="$cpu_start" 'BEGIN { print a - b }')" 'BEGIN {
+    -v out_mib="$output_mib" -v total="$peak_total" -v cpu="$(awk -v a="$cpu_end" -v b="$cpu_start" 'BEGIN { print a - b }')" \
+    -v readers="$(awk -v a="$readers_cpu_end" -v b="$readers_cpu_start" 'BEGIN { print a - b }')" 'BEGIN {
         t = f - s
         printf "files %d (%d MiB in, %d MiB out)\n", n, in_mib, out_mib
         printf "total time %.1f s, %.0f ms per file\n", t, 1000 * t / n
-        printf "processor time %.1f s, %.0f ms per file\n", cpu, 1000 * cpu / n
+        printf "processor time %.1f s, %.0f ms per file (the readers %.1f s)\n", cpu, 1000 * cpu / n, readers
         printf "peak resident memory %.0f MiB (before pasting %.0f MiB), with the readers %.0f MiB\n", peak / 1024, idle / 1024, total / 1024
     }'
 session_quit_app 60

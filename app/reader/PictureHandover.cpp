@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint32_t magic = 0x4349505a;  // "ZPIC"
 constexpr std::uint32_t version = 1;
+constexpr off_t copiedBelow = 32 << 20;
 
 struct Header {
     std::uint32_t magic;
@@ -141,6 +142,16 @@ std::optional<QImage> readHandover(int descriptor, QString* why) {
     if (header.colorCount > 0 && !readAll(descriptor, colors.data(), 4 * std::size_t(header.colorCount), sizeof header))
         return refuse(why, QStringLiteral("the colour table cannot be read"));
 
+    // A small picture is copied out, which costs less than mapping and unmapping its pages; a
+    // large one is mapped, so that it is not held twice.
+    if (status.st_size <= copiedBelow) {
+        QImage picture(header.width, header.height, format);
+        if (picture.isNull() || picture.bytesPerLine() != row ||
+            !readAll(descriptor, picture.bits(), std::size_t(row) * std::size_t(header.height), offset))
+            return refuse(why, QStringLiteral("no picture of %1 x %2").arg(header.width).arg(header.height));
+        if (!colors.isEmpty()) picture.setColorTable(colors);
+        return picture;
+    }
     const auto length = static_cast<std::size_t>(status.st_size);
     void* address = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, descriptor, 0);
     if (address == MAP_FAILED) return refuse(why, QStringLiteral("the picture cannot be mapped"));

@@ -38,9 +38,10 @@ enum ExitCode : int {
 // Written by the reader.
 bool writeHandover(int descriptor, const QImage& picture);
 
-// Read by the application from the memory file the reader has written and left: the picture maps
-// the file's pages, read-only, which go with its last copy. Nothing when the file does not hold
-// exactly one picture as the header describes it; `why` then says what is wrong.
+// Read by the application from the memory file the reader has written and left: a small picture is
+// copied out; a large one maps the file's pages, read-only, which go with its last copy. Nothing
+// when the file does not hold exactly one picture as the header describes it; `why` then says what
+// is wrong.
 std::optional<QImage> readHandover(int descriptor, QString* why = nullptr);
 
 // The bytes of a row of `format` at `width`, as QImage lays them out; 0 for a format or width no

@@ -1,19 +1,22 @@
-// The picture reader: decodes one added picture in a process of its own, under the limits of
-// address space and processor time the application gives it, and hands the picture back through a
-// memory file (PictureHandover.h). The kernel keeps the limits, whatever the picture's file says of
-// itself: a decoder that makes a larger picture than its header declared, or works longer than any
-// picture of that size needs, ends this process and nothing else.
+// The picture reader: decodes each added picture in a process of its own, under the limits of
+// address space and processor time the application gives for that picture, and hands the picture
+// back through a memory file (PictureHandover.h). The kernel keeps the limits, whatever the
+// picture's file says of itself: a decoder that makes a larger picture than its header declared, or
+// works longer than any picture of that size needs, ends that process and nothing else.
 //
-//   zeltoimagecompressor-picture-reader --parent PID --memory BYTES --processor-time SECONDS
-//                                       [--heif] [--file PATH]
+//   zeltoimagecompressor-picture-reader --parent PID
 //
-// The picture is the file at PATH, or, without --file, the data in the memory file on descriptor 4;
-// it is written into the memory file on descriptor 3. HEIF pictures are read by the engine's HEIF
-// decoder, every other picture by the image readers, which choose by the content, under a GUI
-// application object with the offscreen platform (an SVG document's text needs one). The exit code
-// says how it ended (PictureReader::ExitCode).
+// The program is the starter (ReaderRequests.h): it makes the application object and loads the image
+// readers once, then forks a process for each picture the application asks for on descriptor 3, so
+// that a picture costs no program start. The picture's process sets its limits first; it reads the
+// file at the request's path, or the data in the memory file it was given, and writes the picture
+// into the other memory file. HEIF pictures are read by the engine's HEIF decoder, every other
+// picture by the image readers, which choose by the content, under a GUI application object with the
+// offscreen platform (an SVG document's text needs one). Its exit code says how it ended
+// (PictureReader::ExitCode).
 #include "app/reader/Allocation.h"
 #include "app/reader/PictureHandover.h"
+#include "app/reader/ReaderRequests.h"
 #include "velmora/image/HeifCodec.h"
 #include "velmora/image/Image.h"
 
@@ -28,10 +31,14 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,42 +55,14 @@ namespace {
 
 using namespace PictureReader;
 
-struct Arguments {
-    long parent = 0;
-    std::uint64_t memory = 0;
-    long processorSeconds = 0;
-    bool heif = false;
-    const char* file = nullptr;
+// What one picture's process is given.
+struct Picture {
+    Request request{};
+    QByteArray path;  // without PictureAsData
 };
 
-bool parse(int argc, char** argv, Arguments& arguments) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--heif") {
-            arguments.heif = true;
-            continue;
-        }
-        if (i + 1 >= argc) return false;
-        const char* value = argv[++i];
-        char* end = nullptr;
-        if (name == "--file") {
-            arguments.file = value;
-        } else if (name == "--parent") {
-            arguments.parent = std::strtol(value, &end, 10);
-        } else if (name == "--memory") {
-            arguments.memory = std::strtoull(value, &end, 10);
-        } else if (name == "--processor-time") {
-            arguments.processorSeconds = std::strtol(value, &end, 10);
-        } else {
-            return false;
-        }
-        if (end && *end) return false;
-    }
-    return arguments.parent > 0 && arguments.memory > 0 && arguments.processorSeconds > 0;
-}
-
-// A fatal signal ends the reader with the cause it can tell: a crash that followed a refused
-// allocation (a decoder that does not check what it was given) met the memory limit.
+// A fatal signal ends a picture's process with the cause it can tell: a crash that followed a
+// refused allocation (a decoder that does not check what it was given) met the memory limit.
 void onFatalSignal(int) { ::_exit(allocationRefused() ? OutOfMemory : Crashed); }
 
 void onProcessorTime(int) { ::_exit(OutOfProcessorTime); }
@@ -103,8 +82,8 @@ void handleSignals() {
     ::sigaction(SIGXCPU, &action, nullptr);
 }
 
-// The address space the process holds once its application object is made: what the limit must
-// leave room for beside the picture.
+// The address space the process holds before it reads: what the limit must leave room for beside
+// the picture.
 std::uint64_t addressSpace() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -130,16 +109,17 @@ bool lower(int resource, rlim_t soft, rlim_t hard) {
     return ::setrlimit(resource, &wanted) == 0;
 }
 
-bool setLimits(const Arguments& arguments) {
+bool setLimits(const Request& request) {
     // SIGXCPU at the soft limit; the kernel kills a second later if that did not end the process.
-    return lower(RLIMIT_CORE, 0, 0) && lower(RLIMIT_AS, arguments.memory, arguments.memory) &&
-           lower(RLIMIT_CPU, rlim_t(arguments.processorSeconds), rlim_t(arguments.processorSeconds + 1));
+    return lower(RLIMIT_CORE, 0, 0) && lower(RLIMIT_AS, request.memory, request.memory) &&
+           lower(RLIMIT_CPU, rlim_t(request.processorSeconds), rlim_t(request.processorSeconds + 1));
 }
 
 // Qt shares the work of a large picture (painting, converting, scaling) with the threads of its
 // global pool and waits for them; a thread that cannot be made under the address-space limit would
-// leave that wait unanswered for ever. So the pool's threads are all made now, before the limits,
-// with small stacks, and kept for the life of the reader.
+// leave that wait unanswered for ever. So the pool's threads are all made before the limits, with
+// small stacks, and kept for the life of the picture's process. (The starter makes none: threads do
+// not pass into a forked process.)
 void startPoolThreads() {
     static QSemaphore started;
     static QSemaphore go;
@@ -170,10 +150,10 @@ QByteArray mappedInput() {
     return QByteArray::fromRawData(static_cast<const char*>(address), qsizetype(status.st_size));
 }
 
-int readHeif(const Arguments& arguments, const QByteArray& input) {
+int readHeif(const Picture& picture, const QByteArray& input) {
     std::vector<unsigned char> bytes;
-    if (arguments.file) {
-        QFile file(QFile::decodeName(arguments.file));
+    if (!(picture.request.flags & PictureAsData)) {
+        QFile file(QFile::decodeName(picture.path));
         if (!file.open(QIODevice::ReadOnly)) return Unreadable;
         const QByteArray all = file.readAll();
         bytes.assign(all.begin(), all.end());
@@ -193,58 +173,42 @@ int readHeif(const Arguments& arguments, const QByteArray& input) {
     return writeHandover(outputDescriptor, view) ? Read : HandoverFailed;
 }
 
-int readWithImageReaders(const Arguments& arguments, const QByteArray& input) {
+int readWithImageReaders(const Picture& picture, const QByteArray& input) {
     QBuffer buffer;
     QImageReader reader;
-    if (arguments.file) {
-        reader.setFileName(QFile::decodeName(arguments.file));
+    if (!(picture.request.flags & PictureAsData)) {
+        reader.setFileName(QFile::decodeName(picture.path));
     } else {
         buffer.setData(input);
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
     }
     reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) return Unreadable;
-    return writeHandover(outputDescriptor, picture) ? Read : HandoverFailed;
+    const QImage read = reader.read();
+    if (read.isNull()) return Unreadable;
+    return writeHandover(outputDescriptor, read) ? Read : HandoverFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The reader goes with the application: killed at once when the thread that started it ends.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    Arguments arguments;
-    if (!parse(argc, argv, arguments)) return UsageError;
-    if (::getppid() != arguments.parent) return UsageError;
-    // One allocation arena: each one more reserves address space the limit counts.
-    ::mallopt(M_ARENA_MAX, 1);
-    handleSignals();
-
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication application(qtArgc, qtArgv);
-    const QByteArray input = arguments.file ? QByteArray() : mappedInput();
-    if (!arguments.file && input.isEmpty()) return Unreadable;
+// In the picture's process, once its descriptors are in place: the limits, then the picture.
+[[noreturn]] void readPicture(const Picture& picture) {
+    const QByteArray input = (picture.request.flags & PictureAsData) ? mappedInput() : QByteArray();
+    if ((picture.request.flags & PictureAsData) && input.isEmpty()) ::_exit(Unreadable);
 
     // From here on the picture is read: within the limits, and the image reader's allocation limit
     // just below the memory limit, so that the reader refuses a picture too large before the
-    // kernel refuses memory to whatever asks next.
-    // The image readers' plug-ins are found (and mapped), and the pool's threads made, before the
-    // idle size is measured.
-    QImageReader::supportedImageFormats();
+    // kernel refuses memory to whatever asks next. The pool's threads are made before the idle size
+    // is measured (the image readers' plug-ins were loaded by the starter).
     startPoolThreads();
     const std::uint64_t idle = addressSpace();
-    if (!setLimits(arguments)) return UsageError;
-    const std::uint64_t room = arguments.memory > idle ? arguments.memory - idle : 0;
+    if (!setLimits(picture.request)) ::_exit(UsageError);
+    const std::uint64_t room = picture.request.memory > idle ? picture.request.memory - idle : 0;
     QImageReader::setAllocationLimit(int(std::max<std::uint64_t>(1, std::min<std::uint64_t>(room >> 20, INT32_MAX))));
     previousHandler = qInstallMessageHandler(&onQtMessage);
     forgetRefusedAllocations();
 
     int code = Unreadable;
     try {
-        code = arguments.heif ? readHeif(arguments, input) : readWithImageReaders(arguments, input);
+        code = (picture.request.flags & HeifPicture) ? readHeif(picture, input) : readWithImageReaders(picture, input);
     } catch (const std::bad_alloc&) {
         code = OutOfMemory;
     } catch (const std::exception&) {
@@ -254,6 +218,189 @@ int main(int argc, char** argv) {
         code = OutOfMemory;
     else if (code != Read && pastAllocationLimit)
         code = PastAllocationLimit;
-    // Nothing to tidy: the memory file is the application's, and the rest goes with the process.
+    // Nothing to tidy: the memory files are the application's, and the rest goes with the process.
     ::_exit(code);
+}
+
+// A descriptor kept above those a picture's process is given (3 and 4), so that moving one into
+// place never meets another.
+int highDescriptor(int fd) {
+    if (fd < 0) return fd;
+    const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    ::close(fd);
+    return high;
+}
+
+int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
+
+bool reply(const Reply& message, int descriptor = -1) {
+    iovec data{const_cast<Reply*>(&message), sizeof message};
+    msghdr header{};
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    if (descriptor >= 0) {
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        cmsghdr* rights = CMSG_FIRSTHDR(&header);
+        rights->cmsg_level = SOL_SOCKET;
+        rights->cmsg_type = SCM_RIGHTS;
+        rights->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(rights), &descriptor, sizeof(int));
+    }
+    for (;;) {
+        const ssize_t sent = ::sendmsg(starterDescriptor, &header, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        return sent == ssize_t(sizeof message);
+    }
+}
+
+// A picture's process the starter made and waits for.
+struct Running {
+    std::uint64_t id;
+    pid_t pid;
+    int process;  // its process descriptor
+};
+
+class Starter {
+public:
+    // Until the application closes its end (or goes): requests are taken, processes reaped.
+    [[noreturn]] void serve() {
+        for (;;) {
+            std::vector<pollfd> watched{{starterDescriptor, POLLIN, 0}};
+            for (const Running& picture : running_) watched.push_back({picture.process, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (std::size_t i = watched.size() - 1; i >= 1; --i)
+                if (watched[i].revents) reap(i - 1);
+            if (watched[0].revents & POLLIN) {
+                if (!take()) break;
+            } else if (watched[0].revents) {
+                break;
+            }
+        }
+        // The application has gone, or closed its end: the pictures go with it.
+        for (const Running& picture : running_) {
+            ::syscall(SYS_pidfd_send_signal, picture.process, SIGKILL, nullptr, 0);
+            siginfo_t info{};
+            ::waitid(P_PIDFD, id_t(picture.process), &info, WEXITED);
+        }
+        ::_exit(0);
+    }
+
+private:
+    void reap(std::size_t index) {
+        const Running picture = running_[index];
+        running_.erase(running_.begin() + std::ptrdiff_t(index));
+        siginfo_t info{};
+        Reply ended{ReplyKind::Ended, picture.pid, picture.id, CLD_KILLED, SIGKILL};
+        if (::waitid(P_PIDFD, id_t(picture.process), &info, WEXITED) == 0) {
+            ended.code = info.si_code;
+            ended.status = info.si_status;
+        }
+        ::close(picture.process);
+        reply(ended);
+    }
+
+    // One request; false when the application has closed its end.
+    bool take() {
+        std::vector<char> buffer(sizeof(Request) + maxPathLength + 1);
+        iovec data{buffer.data(), buffer.size()};
+        msghdr header{};
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))] = {};
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        ssize_t size = 0;
+        do size = ::recvmsg(starterDescriptor, &header, MSG_CMSG_CLOEXEC);
+        while (size < 0 && errno == EINTR);
+        if (size <= 0) return false;
+
+        std::vector<int> descriptors;
+        for (cmsghdr* part = CMSG_FIRSTHDR(&header); part; part = CMSG_NXTHDR(&header, part)) {
+            if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
+            const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (std::size_t i = 0; i < count; ++i) {
+                int fd = -1;
+                std::memcpy(&fd, CMSG_DATA(part) + i * sizeof(int), sizeof(int));
+                descriptors.push_back(highDescriptor(fd));
+            }
+        }
+        Picture picture;
+        bool whole = std::size_t(size) >= sizeof(Request) && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+        if (whole) {
+            std::memcpy(&picture.request, buffer.data(), sizeof(Request));
+            const bool asData = picture.request.flags & PictureAsData;
+            picture.path = QByteArray(buffer.data() + sizeof(Request), qsizetype(size) - qsizetype(sizeof(Request)));
+            whole = picture.request.pathLength == std::uint32_t(picture.path.size()) &&
+                    descriptors.size() == (asData ? 2u : 1u) && (asData || !picture.path.isEmpty()) &&
+                    !picture.path.contains('\0') && picture.request.memory > 0 && picture.request.processorSeconds > 0 &&
+                    std::all_of(descriptors.begin(), descriptors.end(), [](int fd) { return fd >= 0; });
+        }
+        if (whole) start(picture, descriptors);
+        else reply({ReplyKind::NotStarted, 0, picture.request.id, 0, EINVAL});
+        for (const int fd : descriptors)
+            if (fd >= 0) ::close(fd);
+        return true;
+    }
+
+    void start(const Picture& picture, const std::vector<int>& descriptors) {
+        const pid_t starter = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            reply({ReplyKind::NotStarted, 0, picture.request.id, 0, errno});
+            return;
+        }
+        if (pid == 0) {
+            // The picture's process goes with the starter, and has only its own descriptors of the
+            // starter's: the memory files in their places (the socket's number taken over).
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != starter) ::_exit(UsageError);
+            for (const Running& other : running_) ::close(other.process);
+            if (::dup2(descriptors[0], outputDescriptor) < 0) ::_exit(UsageError);
+            if (descriptors.size() > 1 && ::dup2(descriptors[1], inputDescriptor) < 0) ::_exit(UsageError);
+            for (const int fd : descriptors) ::close(fd);
+            readPicture(picture);
+        }
+        const int process = pidfdOpen(pid);
+        if (process < 0) {
+            const int error = errno;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            reply({ReplyKind::NotStarted, 0, picture.request.id, 0, error});
+            return;
+        }
+        running_.push_back({picture.request.id, pid, highDescriptor(process)});
+        reply({ReplyKind::Started, pid, picture.request.id, 0, 0}, running_.back().process);
+    }
+
+    std::vector<Running> running_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The starter goes with the application: killed at once when the thread that started it ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) return UsageError;
+    char* end = nullptr;
+    const long parent = std::strtol(argv[2], &end, 10);
+    if (*end || parent <= 0 || ::getppid() != parent) return UsageError;
+    struct stat requests {};
+    if (::fstat(starterDescriptor, &requests) != 0 || !S_ISSOCK(requests.st_mode)) return UsageError;
+    ::fcntl(starterDescriptor, F_SETFD, FD_CLOEXEC);
+    // One allocation arena: each one more reserves address space the limit counts.
+    ::mallopt(M_ARENA_MAX, 1);
+    handleSignals();
+
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication application(qtArgc, qtArgv);
+    // The image readers' plug-ins are found and mapped once, for every picture.
+    QImageReader::supportedImageFormats();
+    Starter().serve();
 }

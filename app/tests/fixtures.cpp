@@ -283,20 +283,33 @@ QString checkOutput(const QString& path) {
     return QString();
 }
 
-int readerProcesses() {
-    const QString reader = QFileInfo(ViewModel::PictureReaders::program()).canonicalFilePath();
-    int count = 0;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = stat.readAll();
-        // After the name in parentheses: the state, then the parent's pid.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.value(1).toLongLong() == QCoreApplication::applicationPid() &&
-            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == reader)
-            ++count;
-    }
-    return count;
+namespace {
+
+qint64 parentOf(const QString& pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // After the name in parentheses: the state, then the parent's pid.
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
 }
+
+// The processes running the reader program `generations` below this one.
+QStringList readerProgramProcesses(int generations) {
+    const QString reader = QFileInfo(ViewModel::PictureReaders::program()).canonicalFilePath();
+    QStringList found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        qint64 ancestor = pid.toLongLong();
+        for (int i = 0; i < generations && ancestor > 1; ++i) ancestor = parentOf(QString::number(ancestor));
+        if (ancestor != QCoreApplication::applicationPid()) continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == reader) found << pid;
+    }
+    return found;
+}
+
+}  // namespace
+
+int readerProcesses() { return int(readerProgramProcesses(2).size()); }
+
+QStringList readerStarters() { return readerProgramProcesses(1); }
 
 }  // namespace app_test

@@ -52,8 +52,11 @@ QByteArray rle8Bmp(int width, int height);
 // 4:2:0 YCbCr, as cjpeg writes it by default).
 QByteArray tiffOfJpegStrip(const QByteArray& jpeg);
 
-// The picture readers this process started that still run: its children running the reader program.
+// The pictures' processes this process asked for that still run: the children of its reader
+// program's starter.
 int readerProcesses();
+// The reader program's starters this process runs, by pid.
+QStringList readerStarters();
 
 // Runs the event loop until the item's job has ended (true) or the time is up (false).
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);

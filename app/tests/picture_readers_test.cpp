@@ -1,7 +1,7 @@
 // The picture reader program the build made, run by the application's side of it: what each way a
 // reader ends comes back as, the picture handed back as the image readers read it, the limits the
-// kernel keeps, a reader killed at once when cancelled or shut down, and the hand-over taken only
-// when it holds exactly the picture its header describes.
+// kernel keeps, a reader killed at once when cancelled or shut down, a starter that goes replaced,
+// and the hand-over taken only when it holds exactly the picture its header describes.
 #include "fixtures.h"
 
 #include "app/reader/PictureHandover.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,7 @@ TEST(PictureReaders, CancelledAndShutDownReadersAreKilledAtOnce) {
         EXPECT_EQ(readers.running(), 2);
     }
     EXPECT_EQ(app_test::readerProcesses(), 0);
+    EXPECT_EQ(app_test::readerStarters(), QStringList());
     EXPECT_EQ(told, 0);
 
     // A reader program that is not there is told as such.
@@ -174,8 +176,52 @@ TEST(PictureReaders, CancelledAndShutDownReadersAreKilledAtOnce) {
     EXPECT_EQ(result.outcome, Outcome::NotStarted);
 }
 
+// Pictures are read by processes one starter makes. When the starter goes (killed), the picture it
+// was reading fails as crashed, its process goes with it, and the next picture is read by a new
+// starter.
+TEST(PictureReaders, AStarterThatGoesIsReplaced) {
+    QTemporaryDir dir;
+    PictureReaders::Request drawing;
+    drawing.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    drawing.limits.memory = std::uint64_t{1} << 30;
+    drawing.limits.processorTime = std::chrono::seconds(600);
+    PictureReaders::Request photo;
+    photo.data = encoded(app_test::photo(300, 200), "PNG");
+    photo.limits.memory = std::uint64_t{1} << 30;
+    photo.limits.processorTime = std::chrono::seconds(30);
+
+    PictureReaders readers;
+    ASSERT_EQ(readWith(readers, photo).outcome, Outcome::Read);
+    const QStringList first = app_test::readerStarters();
+    ASSERT_EQ(first.size(), 1);
+    // A second picture is read by the same starter.
+    ASSERT_EQ(readWith(readers, photo).outcome, Outcome::Read);
+    EXPECT_EQ(app_test::readerStarters(), first);
+
+    auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
+    auto future = ended->get_future();
+    readers.start(drawing, [ended](PictureReaders::Result result) { ended->set_value(std::move(result)); });
+    QDeadlineTimer deadline(30000);
+    while (app_test::readerProcesses() != 1 && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_EQ(app_test::readerProcesses(), 1);
+    ASSERT_EQ(::kill(pid_t(first.front().toLongLong()), SIGKILL), 0);
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const PictureReaders::Result lost = future.get();
+    EXPECT_EQ(lost.outcome, Outcome::Crashed) << lost.detail.toStdString();
+    deadline.setRemainingTime(30000);
+    while (app_test::readerProcesses() != 0 && !deadline.hasExpired()) QThread::msleep(20);
+    EXPECT_EQ(app_test::readerProcesses(), 0);
+
+    const PictureReaders::Result next = readWith(readers, photo);
+    EXPECT_EQ(next.outcome, Outcome::Read) << next.detail.toStdString();
+    const QStringList second = app_test::readerStarters();
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_NE(second, first);
+}
+
 // What the application takes from a memory file the reader left: only a picture whose header, colour
-// table and rows account for the file's length to the byte, with the row length worked out here.
+// table and rows account for the file's length to the byte, with the row length worked out here,
+// copied or, when large, mapped.
 TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
     const auto handedOver = [](const QImage& picture, qint64 lengthChange) {
         const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
@@ -191,6 +237,8 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
     };
     const QImage rgb = app_test::photo(33, 17).convertToFormat(QImage::Format_RGB888);  // rows padded to 4 bytes
     const QImage indexed = app_test::photo(33, 17).convertToFormat(QImage::Format_Indexed8);
+    // Past 32 MiB the picture is mapped rather than copied.
+    const QImage large = app_test::photo(3000, 3000).convertToFormat(QImage::Format_RGB32);
     struct Row {
         const char* what;
         QImage picture;
@@ -203,6 +251,8 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
         {"a byte more", rgb, 1, false},
         {"a byte less", rgb, -1, false},
         {"a row less", rgb, -rgb.bytesPerLine(), false},
+        {"large", large, 0, true},
+        {"large, a byte less", large, -1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,5 +1,7 @@
-// The reader processes: started, watched through process descriptors and reaped on one thread.
+// The reader processes: asked of the reader program's starter, watched and killed on one thread.
 #include "app/viewmodel/PictureReaders.h"
+
+#include "app/reader/ReaderRequests.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -22,6 +25,7 @@
 #include <deque>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,8 +105,6 @@ std::chrono::steady_clock::duration deadlineFor(const PictureReaders::Limits& li
 }  // namespace
 
 struct PictureReaders::State : std::enable_shared_from_this<State> {
-    struct Child;
-
     class Handle : public Reader {
     public:
         explicit Handle(std::weak_ptr<State> state) : state_(std::move(state)) {}
@@ -122,15 +124,31 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         std::shared_ptr<Handle> handle;
     };
 
+    // A picture asked of the starter, until the starter says it ended.
     struct Child {
-        pid_t pid = -1;
-        Descriptor process;
-        Descriptor output;
+        std::uint64_t id = 0;
+        PictureReader::Request request{};
+        std::string path;
+        Descriptor input;    // the picture's data, when it is given as data
+        Descriptor output;   // the memory file the picture comes back in
+        Descriptor process;  // once started: the picture's process
         Done done;
         std::shared_ptr<Handle> handle;
         std::chrono::steady_clock::time_point deadline;
         bool killedHere = false;
+        bool askedAgain = false;
     };
+
+    // The reader program running as the starter of the pictures' processes.
+    struct Starter {
+        pid_t pid = -1;
+        Descriptor process;
+        Descriptor requests;  // our end of its socket
+        std::string program;
+    };
+
+    // A starter with nothing to do ends after this long.
+    static constexpr std::chrono::seconds starterIdleTime{30};
 
     State() : wakeUp(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -149,19 +167,21 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 stop = stopping;
             }
             if (stop) break;
-            for (Pending& next : starting) spawn(std::move(next));
+            for (Pending& next : starting) ask(std::move(next));
             starting.clear();
             killCancelledAndLate();
+            const auto now = std::chrono::steady_clock::now();
+            if (starter && children.empty() && now - idleSince >= starterIdleTime) endStarter();
 
             std::vector<pollfd> watched{{wakeUp.get(), POLLIN, 0}};
+            if (starter) watched.push_back({starter->requests.get(), POLLIN, 0});
             auto soonest = std::chrono::steady_clock::time_point::max();
-            for (const Child& child : children) {
-                watched.push_back({child.process.get(), POLLIN, 0});
+            for (const Child& child : children)
                 if (!child.killedHere) soonest = std::min(soonest, child.deadline);
-            }
+            if (starter && children.empty()) soonest = idleSince + starterIdleTime;
             int timeout = -1;
             if (soonest != std::chrono::steady_clock::time_point::max()) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - std::chrono::steady_clock::now());
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now);
                 timeout = int(std::clamp<std::chrono::milliseconds::rep>(left.count() + 1, 0, 60000));
             }
             const int ready = ::poll(watched.data(), watched.size(), timeout);
@@ -170,48 +190,35 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const ssize_t n = ::read(wakeUp.get(), &count, sizeof count);
             }
-            std::size_t index = 1;
-            for (auto it = children.begin(); it != children.end(); ++index) {
-                if (watched[index].revents == 0) {
-                    ++it;
-                    continue;
-                }
-                Child ended = std::move(*it);
-                it = children.erase(it);
-                finish(std::move(ended));
+            if (watched.size() > 1 && watched[1].revents) takeReplies();
+        }
+        // Shutting down: every picture's process is killed and gone before the starter is, and no
+        // one is told.
+        for (Child& child : children)
+            if (child.process) pidfdKill(child.process.get());
+        for (Child& child : children) {
+            if (!child.process) continue;
+            pollfd ended{child.process.get(), POLLIN, 0};
+            while (::poll(&ended, 1, 10000) < 0 && errno == EINTR) {
             }
         }
-        // Shutting down: every reader is killed and reaped, and no one is told.
-        for (Child& child : children) {
-            pidfdKill(child.process.get());
-            siginfo_t info{};
-            ::waitid(P_PIDFD, id_t(child.process.get()), &info, WEXITED);
-            --alive;
-        }
         children.clear();
+        alive = 0;
+        endStarter();
     }
 
-    void spawn(Pending next) {
-        if (next.handle->cancelled) return;
-        Result failed;
-        failed.outcome = Outcome::NotStarted;
+    // The starter, started when there is none (or the reader program has changed and nothing
+    // runs); an empty text when it runs.
+    QString startStarter() {
         const std::string program = QFile::encodeName(PictureReaders::program()).toStdString();
-        Descriptor output = memoryFile("picture");
-        Descriptor input = next.request.path.isEmpty() ? dataFile(next.request.data) : Descriptor();
-        if (!output || (next.request.path.isEmpty() && !input)) {
-            failed.detail = QStringLiteral("no memory file: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            next.done(std::move(failed));
-            return;
-        }
-        std::vector<std::string> arguments = {program,
-                                              "--parent", std::to_string(::getpid()),
-                                              "--memory", std::to_string(next.request.limits.memory),
-                                              "--processor-time", std::to_string(next.request.limits.processorTime.count())};
-        if (next.request.heif) arguments.emplace_back("--heif");
-        if (!next.request.path.isEmpty()) {
-            arguments.emplace_back("--file");
-            arguments.push_back(QFile::encodeName(next.request.path).toStdString());
-        }
+        if (starter && starter->program != program && children.empty()) endStarter();
+        if (starter) return {};
+        int ends[2] = {-1, -1};
+        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+            return QStringLiteral("no socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        Descriptor ours(ends[0]);
+        Descriptor theirs = highDescriptor(ends[1]);
+        std::vector<std::string> arguments = {program, "--parent", std::to_string(::getpid())};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -219,10 +226,9 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, output.get(), PictureReader::outputDescriptor);
-        if (input) posix_spawn_file_actions_adddup2(&actions, input.get(), PictureReader::inputDescriptor);
+        posix_spawn_file_actions_adddup2(&actions, theirs.get(), PictureReader::starterDescriptor);
         // Nothing else of the application's reaches the reader.
-        posix_spawn_file_actions_addclosefrom_np(&actions, PictureReader::inputDescriptor + 1);
+        posix_spawn_file_actions_addclosefrom_np(&actions, PictureReader::starterDescriptor + 1);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t none;
@@ -232,55 +238,235 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &all);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // The application's environment, with every library's functions bound as the starter loads
+        // them: each picture's process then finds them bound rather than binding them again.
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable; ++variable)
+            if (std::strncmp(*variable, "LD_BIND_NOW=", 12) != 0) environment.push_back(*variable);
+        static char bindNow[] = "LD_BIND_NOW=1";
+        environment.push_back(bindNow);
+        environment.push_back(nullptr);
         pid_t pid = -1;
-        const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
-        if (error != 0) {
-            failed.detail = QStringLiteral("%1 cannot be started: %2")
-                                .arg(QString::fromStdString(program), QString::fromLocal8Bit(std::strerror(error)));
-            next.done(std::move(failed));
-            return;
-        }
+        if (error != 0)
+            return QStringLiteral("%1 cannot be started: %2").arg(QString::fromStdString(program), QString::fromLocal8Bit(std::strerror(error)));
         Descriptor process(pidfdOpen(pid));
         if (!process) {
-            // Not watchable: ended and reaped here, and reported as not started.
+            const int why = errno;
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            failed.detail = QStringLiteral("no process descriptor: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            next.done(std::move(failed));
-            return;
+            return QStringLiteral("no process descriptor: %1").arg(QString::fromLocal8Bit(std::strerror(why)));
         }
+        starter = Starter{pid, std::move(process), std::move(ours), program};
+        return {};
+    }
+
+    // Closing our end ends the starter, and the pictures' processes with it; it is killed too, in
+    // case it does not answer.
+    void endStarter() {
+        if (!starter) return;
+        starter->requests.reset();
+        pidfdKill(starter->process.get());
+        siginfo_t info{};
+        ::waitid(P_PIDFD, id_t(starter->process.get()), &info, WEXITED);
+        starter.reset();
+    }
+
+    void ask(Pending next) {
+        if (next.handle->cancelled) return;
         Child child;
-        child.pid = pid;
-        child.process = std::move(process);
-        child.output = std::move(output);
+        child.id = ++lastId;
         child.done = std::move(next.done);
         child.handle = std::move(next.handle);
         child.deadline = std::chrono::steady_clock::now() + deadlineFor(next.request.limits);
-        children.push_back(std::move(child));
+        child.request.id = child.id;
+        child.request.memory = next.request.limits.memory;
+        child.request.processorSeconds = next.request.limits.processorTime.count();
+        child.request.flags = next.request.heif ? PictureReader::HeifPicture : 0;
+        if (next.request.path.isEmpty()) {
+            child.request.flags |= PictureReader::PictureAsData;
+            child.input = dataFile(next.request.data);
+        } else {
+            child.path = QFile::encodeName(next.request.path).toStdString();
+        }
+        child.request.pathLength = std::uint32_t(child.path.size());
+        child.output = memoryFile("picture");
+        if (!child.output || (next.request.path.isEmpty() && !child.input)) {
+            notStarted(child, QStringLiteral("no memory file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return;
+        }
+        if (child.path.size() > PictureReader::maxPathLength) {
+            notStarted(child, QStringLiteral("the path is too long"));
+            return;
+        }
         ++alive;
+        children.push_back(std::move(child));
+        send(children.back());
     }
 
-    void killCancelledAndLate() {
-        const auto now = std::chrono::steady_clock::now();
+    // The request goes to the starter, started when there is none. A starter that does not take
+    // it is done with: the request is then asked again of a new one, once (dropStarter).
+    void send(Child& child) {
+        const QString failed = startStarter();
+        if (!failed.isEmpty()) {
+            end(child.id, [&](Child& gone) { notStarted(gone, failed); });
+            return;
+        }
+        if (!sendRequest(child)) dropStarter();
+    }
+
+    bool sendRequest(const Child& child) {
+        iovec parts[2] = {{const_cast<PictureReader::Request*>(&child.request), sizeof child.request},
+                          {const_cast<char*>(child.path.data()), child.path.size()}};
+        msghdr header{};
+        header.msg_iov = parts;
+        header.msg_iovlen = child.path.empty() ? 1 : 2;
+        const int descriptors[2] = {child.output.get(), child.input.get()};
+        const std::size_t count = child.input ? 2 : 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+        header.msg_control = control;
+        header.msg_controllen = CMSG_SPACE(count * sizeof(int));
+        cmsghdr* rights = CMSG_FIRSTHDR(&header);
+        rights->cmsg_level = SOL_SOCKET;
+        rights->cmsg_type = SCM_RIGHTS;
+        rights->cmsg_len = CMSG_LEN(count * sizeof(int));
+        std::memcpy(CMSG_DATA(rights), descriptors, count * sizeof(int));
+        for (;;) {
+            const ssize_t sent = ::sendmsg(starter->requests.get(), &header, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR) continue;
+            return sent == ssize_t(sizeof child.request + child.path.size());
+        }
+    }
+
+    // The starter has gone (ended, crashed, or would not take a request): a picture it had not
+    // started yet is asked again of a new starter, once; one that had started went with it.
+    void dropStarter() {
+        endStarter();
+        std::vector<std::uint64_t> again;
         for (Child& child : children) {
-            if (child.killedHere) continue;
-            if (child.handle->cancelled || now >= child.deadline) {
-                pidfdKill(child.process.get());
-                child.killedHere = true;
+            if (!child.process && !child.askedAgain && !child.handle->cancelled) {
+                child.askedAgain = true;
+                again.push_back(child.id);
+            }
+        }
+        for (auto it = children.begin(); it != children.end();) {
+            if (std::find(again.begin(), again.end(), it->id) != again.end()) {
+                ++it;
+                continue;
+            }
+            Child gone = std::move(*it);
+            it = children.erase(it);
+            --alive;
+            if (gone.handle->cancelled) continue;
+            Result result;
+            result.outcome = gone.process ? Outcome::Crashed : Outcome::NotStarted;
+            result.detail = QStringLiteral("the reader program that started it ended");
+            gone.done(std::move(result));
+        }
+        for (const std::uint64_t id : again)
+            for (Child& child : children)
+                if (child.id == id) {
+                    send(child);
+                    break;
+                }
+    }
+
+    template <typename Then>
+    void end(std::uint64_t id, Then then) {
+        for (auto it = children.begin(); it != children.end(); ++it) {
+            if (it->id != id) continue;
+            Child gone = std::move(*it);
+            children.erase(it);
+            --alive;
+            if (children.empty()) idleSince = std::chrono::steady_clock::now();
+            then(gone);
+            return;
+        }
+    }
+
+    static void notStarted(Child& child, const QString& why) {
+        if (child.handle->cancelled) return;
+        Result failed;
+        failed.outcome = Outcome::NotStarted;
+        failed.detail = why;
+        child.done(std::move(failed));
+    }
+
+    void takeReplies() {
+        for (;;) {
+            PictureReader::Reply message{};
+            iovec data{&message, sizeof message};
+            msghdr header{};
+            header.msg_iov = &data;
+            header.msg_iovlen = 1;
+            alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))] = {};
+            header.msg_control = control;
+            header.msg_controllen = sizeof control;
+            const ssize_t size = ::recvmsg(starter->requests.get(), &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+            if (size < 0 && errno == EINTR) continue;
+            if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            std::vector<Descriptor> descriptors;
+            for (cmsghdr* part = CMSG_FIRSTHDR(&header); part; part = CMSG_NXTHDR(&header, part)) {
+                if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
+                const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+                for (std::size_t i = 0; i < count; ++i) {
+                    int fd = -1;
+                    std::memcpy(&fd, CMSG_DATA(part) + i * sizeof(int), sizeof(int));
+                    descriptors.emplace_back(fd);
+                }
+            }
+            if (size != ssize_t(sizeof message)) {
+                // Closed, or nothing the starter sends: it is done with.
+                dropStarter();
+                return;
+            }
+            switch (message.kind) {
+            case PictureReader::ReplyKind::Started:
+                for (Child& child : children) {
+                    if (child.id != message.id || descriptors.size() != 1) continue;
+                    child.process = std::move(descriptors.front());
+                    if (child.handle->cancelled) {
+                        pidfdKill(child.process.get());
+                        child.killedHere = true;
+                    }
+                    break;
+                }
+                break;
+            case PictureReader::ReplyKind::Ended:
+                end(message.id, [&](Child& gone) { finish(gone, message.code, message.status); });
+                break;
+            case PictureReader::ReplyKind::NotStarted:
+                end(message.id, [&](Child& gone) {
+                    notStarted(gone, QStringLiteral("no process: %1").arg(QString::fromLocal8Bit(std::strerror(message.status))));
+                });
+                break;
             }
         }
     }
 
-    void finish(Child child) {
-        siginfo_t info{};
-        const int waited = ::waitid(P_PIDFD, id_t(child.process.get()), &info, WEXITED);
-        --alive;
-        if (waited != 0 || child.handle->cancelled) return;
+    void killCancelledAndLate() {
+        const auto now = std::chrono::steady_clock::now();
+        bool starterLate = false;
+        for (Child& child : children) {
+            if (child.killedHere || !(child.handle->cancelled || now >= child.deadline)) continue;
+            if (child.process) {
+                pidfdKill(child.process.get());
+                child.killedHere = true;
+            } else if (now >= child.deadline) {
+                // The starter has not started it by its deadline: the starter does not answer.
+                starterLate = true;
+            }
+        }
+        if (starterLate) dropStarter();
+    }
+
+    void finish(Child& child, int code, int status) {
+        if (child.handle->cancelled) return;
         Result result;
-        if (info.si_code == CLD_EXITED) {
-            switch (info.si_status) {
+        if (code == CLD_EXITED) {
+            switch (status) {
             case PictureReader::Read: {
                 QString why;
                 auto picture = PictureReader::readHandover(child.output.get(), &why);
@@ -311,16 +497,16 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 break;
             default:
                 result.outcome = Outcome::Crashed;
-                result.detail = QStringLiteral("exit code %1").arg(info.si_status);
+                result.detail = QStringLiteral("exit code %1").arg(status);
                 break;
             }
-        } else if (info.si_status == SIGKILL) {
+        } else if (status == SIGKILL) {
             result.outcome = child.killedHere ? Outcome::NoAnswer : Outcome::KilledBySystem;
-        } else if (info.si_status == SIGXCPU) {
+        } else if (status == SIGXCPU) {
             result.outcome = Outcome::OutOfProcessorTime;
         } else {
             result.outcome = Outcome::Crashed;
-            result.detail = QStringLiteral("signal %1").arg(info.si_status);
+            result.detail = QStringLiteral("signal %1").arg(status);
         }
         child.done(std::move(result));
     }
@@ -332,6 +518,9 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
     std::atomic<int> alive{0};
     // The readers' thread's own.
     std::list<Child> children;
+    std::optional<Starter> starter;
+    std::uint64_t lastId = 0;
+    std::chrono::steady_clock::time_point idleSince = std::chrono::steady_clock::now();
     std::thread thread;
 };
 

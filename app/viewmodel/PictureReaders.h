@@ -1,11 +1,13 @@
 // The application's side of the picture reader (app/reader): every added picture that is not JPEG
 // is decoded by a reader process of its own, under the limits of address space and processor time
 // given here, which the kernel keeps; the picture comes back in a memory file made for that reader
-// alone and read once the reader has ended.
+// alone and read once the reader has ended. The reader processes are forked by the reader program's
+// starter (ReaderRequests.h), started with the first picture and ended when it has had nothing to
+// read for a while.
 //
-// One thread starts the readers and waits for them: the readers go with it (and with the program),
-// so it lives as long as this object. A reader that neither ends nor uses its processor time (one
-// waiting on a file that never gives data) is killed at a deadline by the clock.
+// One thread asks for the readers and waits for them: the starter goes with it (and with the
+// program), so it lives as long as this object. A reader that neither ends nor uses its processor
+// time (one waiting on a file that never gives data) is killed at a deadline by the clock.
 #pragma once
 
 #include "app/reader/PictureHandover.h"

@@ -56,12 +56,34 @@ session_wait() {
 # session_app_ended: the application started last is no longer running.
 session_app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
-# session_readers: the picture readers the application runs now (its children).
-session_readers() { cat /proc/"$app_pid"/task/*/children 2>/dev/null | wc -w; }
+# session_reader_pids: the pictures' processes the application runs now: the children of its
+# reader program's starter (its own child). session_readers: how many.
+session_reader_pids() {
+    local starter
+    for starter in $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do
+        cat /proc/"$starter"/task/*/children 2>/dev/null
+    done
+}
+session_readers() { session_reader_pids | wc -w; }
 
-# session_cpu_ticks: the processor time of the application and of the readers it has ended, in
-# clock ticks.
-session_cpu_ticks() { awk '{ print $14 + $15 + $16 + $17 }' "/proc/$app_pid/stat"; }
+# session_pss_kib: the memory the application and its readers hold now, each shared page counted
+# once (the pictures' processes share the starter's pages), in KiB.
+session_pss_kib() {
+    local total=0 pid pss
+    for pid in "$app_pid" $(cat /proc/"$app_pid"/task/*/children 2>/dev/null) $(session_reader_pids); do
+        pss=$(awk '/^Pss:/ { print $2 }' "/proc/$pid/smaps_rollup" 2>/dev/null)
+        total=$((total + ${pss:-0}))
+    done
+    echo "$total"
+}
+
+# session_cpu_ticks: the processor time of the application, of its reader program's starter and of
+# the pictures' processes that have ended, in clock ticks.
+session_cpu_ticks() {
+    local pid files=("/proc/$app_pid/stat")
+    for pid in $(cat /proc/"$app_pid"/task/*/children 2>/dev/null); do files+=("/proc/$pid/stat"); done
+    cat "${files[@]}" 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 + $14 + $15 } END { print total + 0 }'
+}
 
 # session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
 # processor time (a tick at most between two looks) for IDLE seconds by the clock; false once

@@ -1,0 +1,49 @@
+// How the application asks the picture reader for pictures. The reader program runs as a starter:
+// it loads the image readers once, then makes one process of its own for each picture it is asked
+// for (fork), which sets that picture's limits, decodes it and ends. The starter and the application
+// talk over a socket of records (SOCK_SEQPACKET) the application gave it on descriptor 3:
+//
+//   application -> starter: a Request, then the picture file's path (pathLength bytes); with it the
+//       memory file the picture goes into and, for a picture given as data, the memory file that
+//       holds the data (descriptors passed with the record).
+//   starter -> application: Started, with a process descriptor of the picture's process; then Ended,
+//       with how it ended (waitid's code and status), once the starter has reaped it. NotStarted
+//       when no process could be made (status: the error number).
+//
+// The starter ends when the application closes its end, and its picture processes with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace PictureReader {
+
+inline constexpr int starterDescriptor = 3;
+
+enum RequestFlag : std::uint32_t {
+    HeifPicture = 1,    // read by the engine's HEIF decoder
+    PictureAsData = 2,  // the picture is the data in the second memory file, not a file's path
+};
+
+struct Request {
+    std::uint64_t id;
+    std::uint64_t memory;            // bytes of address space
+    std::int64_t processorSeconds;
+    std::uint32_t flags;
+    std::uint32_t pathLength;
+};
+
+// No path the system opens is longer.
+inline constexpr std::size_t maxPathLength = 4096;
+
+enum class ReplyKind : std::uint32_t { Started = 1, Ended = 2, NotStarted = 3 };
+
+struct Reply {
+    ReplyKind kind;
+    std::int32_t pid;
+    std::uint64_t id;
+    std::int32_t code;    // Ended: CLD_EXITED, CLD_KILLED, CLD_DUMPED
+    std::int32_t status;  // Ended: the exit code or the signal; NotStarted: the error number
+};
+
+}  // namespace PictureReader
