@@ -7,7 +7,8 @@
 # (default 3). Each case prints:
 #   cpu       the processor time of the application and its readers from the paste to its rest
 #   app peak  the application's own peak resident memory during it (VmHWM, reset before the paste)
-#   with readers  the peak of the application and its readers together (sampled every half second)
+#   with readers  the peak of the application and its readers together (proportional set sizes,
+#                 each shared page once; sampled every half second)
 #   large at once the most readers holding more than 256 MiB at the same time
 #   window    the longest the window's thread took to answer the window manager's ping (window-ping,
 #             every 20 ms from when the application has settled after its start and a first row)

@@ -1,6 +1,8 @@
 // The picture in the memory file: written by the reader, checked and mapped by the application.
 #include "app/reader/PictureHandover.h"
 
+#include "velmora/image/Image.h"
+
 #include <QList>
 
 #include <fcntl.h>
@@ -80,6 +82,7 @@ struct Mapping {
 
 void unmap(void* info) {
     auto* mapping = static_cast<Mapping*>(info);
+    velmora::image::releasePages(mapping->address, mapping->length);
     ::munmap(mapping->address, mapping->length);
     delete mapping;
 }

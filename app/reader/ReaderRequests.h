@@ -13,8 +13,12 @@
 // The starter ends when the application closes its end, and its picture processes with it.
 #pragma once
 
+#include <sys/types.h>
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace PictureReader {
 
@@ -45,5 +49,14 @@ struct Reply {
     std::int32_t code;    // Ended: CLD_EXITED, CLD_KILLED, CLD_DUMPED
     std::int32_t status;  // Ended: the exit code or the signal; NotStarted: the error number
 };
+
+// Sends one record made of `parts`, with `descriptors` passed along; true when all of it went.
+bool sendRecord(int socket, const iovec* parts, std::size_t partCount, const int* descriptors, std::size_t descriptorCount);
+
+// Takes one record into `buffer` and appends the descriptors passed with it (close-on-exec) to
+// `descriptors`. Answers the record's size, 0 at the end, or -1 (errno; EAGAIN with `dontWait`
+// when no record waits); `cut` says whether the record or its descriptors did not fit.
+ssize_t receiveRecord(int socket, void* buffer, std::size_t size, std::vector<int>& descriptors, bool dontWait,
+                      bool* cut = nullptr);
 
 }  // namespace PictureReader

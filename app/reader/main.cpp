@@ -234,25 +234,8 @@ int highDescriptor(int fd) {
 int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
 
 bool reply(const Reply& message, int descriptor = -1) {
-    iovec data{const_cast<Reply*>(&message), sizeof message};
-    msghdr header{};
-    header.msg_iov = &data;
-    header.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    if (descriptor >= 0) {
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        cmsghdr* rights = CMSG_FIRSTHDR(&header);
-        rights->cmsg_level = SOL_SOCKET;
-        rights->cmsg_type = SCM_RIGHTS;
-        rights->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(rights), &descriptor, sizeof(int));
-    }
-    for (;;) {
-        const ssize_t sent = ::sendmsg(starterDescriptor, &header, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) continue;
-        return sent == ssize_t(sizeof message);
-    }
+    const iovec data{const_cast<Reply*>(&message), sizeof message};
+    return sendRecord(starterDescriptor, &data, 1, &descriptor, descriptor >= 0 ? 1 : 0);
 }
 
 // A picture's process the starter made and waits for.
@@ -307,30 +290,16 @@ private:
     // One request; false when the application has closed its end.
     bool take() {
         std::vector<char> buffer(sizeof(Request) + maxPathLength + 1);
-        iovec data{buffer.data(), buffer.size()};
-        msghdr header{};
-        header.msg_iov = &data;
-        header.msg_iovlen = 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))] = {};
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        ssize_t size = 0;
-        do size = ::recvmsg(starterDescriptor, &header, MSG_CMSG_CLOEXEC);
-        while (size < 0 && errno == EINTR);
-        if (size <= 0) return false;
-
         std::vector<int> descriptors;
-        for (cmsghdr* part = CMSG_FIRSTHDR(&header); part; part = CMSG_NXTHDR(&header, part)) {
-            if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
-            const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-            for (std::size_t i = 0; i < count; ++i) {
-                int fd = -1;
-                std::memcpy(&fd, CMSG_DATA(part) + i * sizeof(int), sizeof(int));
-                descriptors.push_back(highDescriptor(fd));
-            }
+        bool cut = false;
+        const ssize_t size = receiveRecord(starterDescriptor, buffer.data(), buffer.size(), descriptors, false, &cut);
+        if (size <= 0) {
+            for (const int fd : descriptors) ::close(fd);
+            return false;
         }
+        for (int& fd : descriptors) fd = highDescriptor(fd);
         Picture picture;
-        bool whole = std::size_t(size) >= sizeof(Request) && !(header.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+        bool whole = std::size_t(size) >= sizeof(Request) && !cut;
         if (whole) {
             std::memcpy(&picture.request, buffer.data(), sizeof(Request));
             const bool asData = picture.request.flags & PictureAsData;

@@ -5,6 +5,7 @@
 #include "app/viewmodel/PictureCost.h"
 #include "velmora/async/AsyncContext.h"
 #include "velmora/core/logger.h"
+#include "velmora/image/Image.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -216,19 +217,19 @@ void PictureJob::work(Ticket ticket, QImage picture) {
         return;
     }
     if (ticket->cover(need)) {
-        convert(std::move(ticket), picture);
+        convert(std::move(ticket), std::move(picture));
         return;
     }
     auto self = shared_from_this();
-    queue_.enqueue(need, [self, picture](Ticket more) {
-        self->post([self, more = std::move(more), picture]() mutable {
-            if (!self->cancelled()) self->convert(std::move(more), picture);
+    queue_.enqueue(need, [self, picture = std::move(picture)](Ticket more) mutable {
+        self->post([self, more = std::move(more), picture = std::move(picture)]() mutable {
+            if (!self->cancelled()) self->convert(std::move(more), std::move(picture));
         });
     }, ImageJobQueue::Place::First);
     ticket->release();
 }
 
-void PictureJob::convert(Ticket ticket, const QImage& picture) {
+void PictureJob::convert(Ticket ticket, QImage picture) {
     auto result = std::make_shared<Result>();
     try {
         MediaItem::createImages(picture, input_.outputFormat, result->thumbnail, result->engineImage, input_.lossless);
@@ -241,6 +242,11 @@ void PictureJob::convert(Ticket ticket, const QImage& picture) {
         return;
     }
     result->pictureBytes = picture.sizeInBytes();
+    // The engine has its own copy now. A large decoded picture no one else holds lets its pages go a
+    // piece at a time, so that freeing it does not hold the window's thread (releasePages).
+    if (picture.isDetached())
+        velmora::image::releasePages(const_cast<uchar*>(picture.constBits()), std::size_t(picture.sizeInBytes()));
+    picture = QImage();
     result->ticket = std::move(ticket);
     if (!cancelled()) deliver_(std::move(result));
 }

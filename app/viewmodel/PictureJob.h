@@ -76,7 +76,7 @@ private:
     void readerEnded(Ticket ticket, bool alone, const QString& limit, PictureReaders::Result result);
     void readAgainAlone(Ticket ticket);
     void work(Ticket ticket, QImage picture);
-    void convert(Ticket ticket, const QImage& picture);
+    void convert(Ticket ticket, QImage picture);
     void fail(Failure failure, const QString& why);
     bool post(std::function<void()> task);
     QString sizeText() const;

@@ -318,26 +318,11 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
     }
 
     bool sendRequest(const Child& child) {
-        iovec parts[2] = {{const_cast<PictureReader::Request*>(&child.request), sizeof child.request},
-                          {const_cast<char*>(child.path.data()), child.path.size()}};
-        msghdr header{};
-        header.msg_iov = parts;
-        header.msg_iovlen = child.path.empty() ? 1 : 2;
+        const iovec parts[2] = {{const_cast<PictureReader::Request*>(&child.request), sizeof child.request},
+                                {const_cast<char*>(child.path.data()), child.path.size()}};
         const int descriptors[2] = {child.output.get(), child.input.get()};
-        const std::size_t count = child.input ? 2 : 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
-        header.msg_control = control;
-        header.msg_controllen = CMSG_SPACE(count * sizeof(int));
-        cmsghdr* rights = CMSG_FIRSTHDR(&header);
-        rights->cmsg_level = SOL_SOCKET;
-        rights->cmsg_type = SCM_RIGHTS;
-        rights->cmsg_len = CMSG_LEN(count * sizeof(int));
-        std::memcpy(CMSG_DATA(rights), descriptors, count * sizeof(int));
-        for (;;) {
-            const ssize_t sent = ::sendmsg(starter->requests.get(), &header, MSG_NOSIGNAL);
-            if (sent < 0 && errno == EINTR) continue;
-            return sent == ssize_t(sizeof child.request + child.path.size());
-        }
+        return PictureReader::sendRecord(starter->requests.get(), parts, child.path.empty() ? 1 : 2, descriptors,
+                                         child.input ? 2 : 1);
     }
 
     // The starter has gone (ended, crashed, or would not take a request): a picture it had not
@@ -397,26 +382,10 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
     void takeReplies() {
         for (;;) {
             PictureReader::Reply message{};
-            iovec data{&message, sizeof message};
-            msghdr header{};
-            header.msg_iov = &data;
-            header.msg_iovlen = 1;
-            alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))] = {};
-            header.msg_control = control;
-            header.msg_controllen = sizeof control;
-            const ssize_t size = ::recvmsg(starter->requests.get(), &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-            if (size < 0 && errno == EINTR) continue;
+            std::vector<int> passed;
+            const ssize_t size = PictureReader::receiveRecord(starter->requests.get(), &message, sizeof message, passed, true);
+            std::vector<Descriptor> descriptors(passed.begin(), passed.end());
             if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            std::vector<Descriptor> descriptors;
-            for (cmsghdr* part = CMSG_FIRSTHDR(&header); part; part = CMSG_NXTHDR(&header, part)) {
-                if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
-                const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-                for (std::size_t i = 0; i < count; ++i) {
-                    int fd = -1;
-                    std::memcpy(&fd, CMSG_DATA(part) + i * sizeof(int), sizeof(int));
-                    descriptors.emplace_back(fd);
-                }
-            }
             if (size != ssize_t(sizeof message)) {
                 // Closed, or nothing the starter sends: it is done with.
                 dropStarter();

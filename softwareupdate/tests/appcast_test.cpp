@@ -42,8 +42,9 @@ std::string enclosure(const std::string& attributes = {}) {
     return R"(<enclosure url="https://example.test/app.zip" md5="aa11" )" + attributes + "/>";
 }
 
-AppcastInputs inputs() {
+AppcastInputs inputs(bool beta = false) {
     AppcastInputs in;
+    in.beta = beta;
     in.appVersion = QStringLiteral("2.0");
     in.buildPlatform = QStringLiteral("linux-64");
     in.runPlatform = QStringLiteral("linux-64");
@@ -320,8 +321,7 @@ TEST(AppcastSelection, DeclarationsNotReadAreLogged) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const bool beta : {false, true}) {
-            AppcastInputs in = inputs();
-            in.beta = beta;
+            const AppcastInputs in = inputs(beta);
             velmora::test::LogCapture capture;
             Patch patch;
             QString error;
@@ -375,8 +375,7 @@ bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDo
         const QByteArray data = QByteArray::fromStdString(document.bytes);
         bool agreed = true;
         for (const bool beta : {false, true}) {
-            AppcastInputs in = inputs();
-            in.beta = beta;
+            const AppcastInputs in = inputs(beta);
             velmora::test::LogCapture capture;
             Patch patch;
             QString error;
