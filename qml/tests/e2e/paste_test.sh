@@ -19,7 +19,7 @@ inputs="$work/inputs"
 mkdir -p "$inputs"
 ffmpeg -v error -f lavfi -i "testsrc2=size=1280x960" -frames:v 1 -q:v 2 "$inputs/first photo.jpg" || fail "ffmpeg"
 ffmpeg -v error -f lavfi -i "mandelbrot=size=800x600" -frames:v 1 "$inputs/second.png" || fail "ffmpeg"
-ffmpeg -v error -f lavfi -i "smptebars=size=1024x768" -frames:v 1 -q:v 3 "$inputs/third.jpg" || fail "ffmpeg"
+ffmpeg -v error -f lavfi -i "testsrc=size=1024x768" -frames:v 1 -q:v 2 "$inputs/third.jpg" || fail "ffmpeg"
 
 # The desktop's opener is a stand-in that notes what it was asked to open.
 opener="$work/opener"
