@@ -15,5 +15,7 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+echo "run-app: building the application in $build_dir (the first build takes 5 to 30 minutes; later ones" >&2
+echo "run-app: reuse the compiler cache), then starting it" >&2
 cmake --build "$build_dir" --target zeltoimagecompressor
 exec "$build_dir/app/zeltoimagecompressor" "$@"
