@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -215,22 +216,19 @@ TEST(PictureReaders, AStarterThatGoesIsReplacedAndItsPictureAskedAgainOnce) {
     auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
     auto future = ended->get_future();
     readers.start(drawing, [ended](PictureReaders::Result result) { ended->set_value(std::move(result)); });
-    // The drawing's process runs under the starter `starter`.
-    const auto readingUnder = [](const QStringList& not1, const QStringList& not2) {
-        QDeadlineTimer deadline(30000);
-        for (;;) {
-            const QStringList starters = app_test::readerStarters();
-            if (starters.size() == 1 && !not1.contains(starters.front()) && !not2.contains(starters.front()) &&
-                app_test::readerProcesses() == 1)
-                return starters;
-            if (deadline.hasExpired()) return QStringList();
-            QThread::msleep(20);
-        }
+    // The one starter there is, once it runs the drawing's process and is none of `before`.
+    const auto readingUnder = [](const QStringList& before) {
+        QStringList starters;
+        const bool found = QTest::qWaitFor([&] {
+            starters = app_test::readerStarters();
+            return starters.size() == 1 && !before.contains(starters.front()) && app_test::readerProcesses() == 1;
+        }, 30000);
+        return found ? starters : QStringList();
     };
-    ASSERT_EQ(readingUnder({}, {}), first);
+    ASSERT_EQ(readingUnder({}), first);
     ASSERT_EQ(::kill(pid_t(first.front().toLongLong()), SIGKILL), 0);
     // Asked again of a new starter.
-    const QStringList second = readingUnder(first, {});
+    const QStringList second = readingUnder(first);
     ASSERT_EQ(second.size(), 1) << "the drawing was not asked again of a new starter";
     EXPECT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     ASSERT_EQ(::kill(pid_t(second.front().toLongLong()), SIGKILL), 0);
@@ -239,9 +237,7 @@ TEST(PictureReaders, AStarterThatGoesIsReplacedAndItsPictureAskedAgainOnce) {
     EXPECT_EQ(lost.outcome, Outcome::NotStarted) << lost.detail.toStdString();
     EXPECT_TRUE(lost.detail.startsWith(PictureReaders::program())) << lost.detail.toStdString();
     EXPECT_TRUE(lost.detail.contains(QLatin1String("ended twice"))) << lost.detail.toStdString();
-    QDeadlineTimer deadline(30000);
-    while (app_test::readerProcesses() != 0 && !deadline.hasExpired()) QThread::msleep(20);
-    EXPECT_EQ(app_test::readerProcesses(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return app_test::readerProcesses() == 0; }, 30000));
 
     const PictureReaders::Result next = readWith(readers, photo);
     EXPECT_EQ(next.outcome, Outcome::Read) << next.detail.toStdString();
@@ -301,9 +297,8 @@ TEST(PictureReaders, EveryStarterRunsTheProgramOpenedFirst) {
         PictureReaders::setStarterIdleTime(std::chrono::milliseconds(300));
         PictureReaders readers;
         ASSERT_EQ(readWith(readers, photo).outcome, Outcome::Read);
-        QDeadlineTimer idle(30000);
-        while (startersRunning(opened) != 0 && !idle.hasExpired()) QThread::msleep(20);
-        ASSERT_EQ(startersRunning(opened), 0) << "the starter did not end for want of work";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startersRunning(opened) == 0; }, 30000))
+            << "the starter did not end for want of work";
 
         switch (change) {
         case Change::MovedAway:
@@ -422,9 +417,7 @@ TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
     drawing.limits.processorTime = std::chrono::seconds(600);
     PictureReaders readers;
     auto reader = readers.start(drawing, [](PictureReaders::Result) {});
-    QDeadlineTimer deadline(30000);
-    while (app_test::readerProcesses() != 1 && !deadline.hasExpired()) QThread::msleep(20);
-    ASSERT_EQ(app_test::readerProcesses(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return app_test::readerProcesses() == 1; }, 30000));
     QString pid;
     for (const QString& starter : app_test::readerStarters()) {
         QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(starter));
@@ -440,8 +433,7 @@ TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
         return QStringList();
     };
     const QString memory = QString::number(drawing.limits.memory);
-    deadline.setRemainingTime(30000);
-    while (limit("Max address space").value(0) != memory && !deadline.hasExpired()) QThread::msleep(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return limit("Max address space").value(0) == memory; }, 30000));
     EXPECT_EQ(limit("Max address space"), QStringList({memory, memory, QStringLiteral("bytes")}));
     EXPECT_EQ(limit("Max file size"), QStringList({memory, memory, QStringLiteral("bytes")}));
     reader->cancel();
