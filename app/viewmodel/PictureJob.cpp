@@ -166,6 +166,9 @@ void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, Pi
         });
         return;
     }
+    case Outcome::NotStarted:
+        fail(Failure::ReaderUnavailable, QStringLiteral("the picture reader cannot be started: %1").arg(result.detail));
+        return;
     case Outcome::OutOfMemory:
     case Outcome::OutOfProcessorTime:
     case Outcome::KilledBySystem: {
@@ -182,9 +185,6 @@ void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, Pi
                                     .arg(sizeText(), limit, cause));
         return;
     }
-    case Outcome::NotStarted:
-        fail(Failure::ReaderUnavailable, QStringLiteral("the picture reader cannot be started: %1").arg(result.detail));
-        return;
     default:
         fail(Failure::Unreadable, QStringLiteral("the picture reader ended: %1%2")
                                       .arg(PictureReaders::describe(result.outcome),
