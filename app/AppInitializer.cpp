@@ -4,6 +4,7 @@
 #include "app/ApplicationLinks.h"
 #include "app/viewmodel/Main.h"
 #include "app/viewmodel/PictureCost.h"
+#include "app/viewmodel/PictureReaders.h"
 #include "base/FileSystem.h"
 #include "base/NetworkReachability.h"
 #include "feedback/MessageCenter.h"
@@ -38,6 +39,7 @@ std::unique_ptr<QObject> AppInitializer::initMainViewModel(const QSharedPointer<
                                                            std::unique_ptr<Feedback::MessageCenter>&& messageCenter) {
     // The limits of the picture readers the user may have lowered.
     ViewModel::PictureLimits::readSettings();
+    ViewModel::PictureReaders::readSettings();
     return std::make_unique<ViewModel::Main>(manager, requestsPool, std::move(messageCenter));
 }
 

@@ -2,6 +2,7 @@
 // (one I/O thread, a requests pool of at most 20 active requests) and the start-up chain.
 #include "app/AppInitializer.h"
 #include "app/viewmodel/PictureCost.h"
+#include "app/viewmodel/PictureReaders.h"
 #include "app/viewmodel/MetaTypeInit.h"
 #include "AppUtils/ApplicationDesc.h"
 #include "base/MetaTypeInit.h"
@@ -53,8 +54,10 @@ AppUtils::ApplicationDesc description() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread: what the readers of added pictures may take (PictureCost.h).
+    // Before any thread: what the readers of added pictures may take (PictureCost.h), and the reader
+    // program of this tree, kept open for the whole run (PictureReaders.h).
     ViewModel::PictureLimits::applyAtStart();
+    ViewModel::PictureReaders::openProgram();
     const AppUtils::ApplicationDesc desc = description();
     boost::asio::thread_pool ioPool(1);
     velmora::http::HttpApplicationContext context(velmora::ExceptionCapturingExecutor(ioPool.get_executor()));

@@ -210,6 +210,10 @@
         <translation>Obrázek je příliš velký na načtení</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Čtečku obrázků nelze spustit</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Neznámá chyba</translation>
     </message>

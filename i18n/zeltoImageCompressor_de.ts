@@ -209,6 +209,10 @@
         <translation>Das Bild ist zu groß zum Lesen</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Das Bildleseprogramm kann nicht gestartet werden</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>

@@ -209,6 +209,10 @@
         <translation>The picture is too large to read</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>The picture reader cannot be started</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>

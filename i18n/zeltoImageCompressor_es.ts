@@ -209,6 +209,10 @@
         <translation>La imagen es demasiado grande para leerla</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>No se puede iniciar el lector de imágenes</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Error desconocido</translation>
     </message>

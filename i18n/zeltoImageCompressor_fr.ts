@@ -209,6 +209,10 @@
         <translation>L&apos;image est trop grande pour être lue</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Le lecteur d&apos;images ne peut pas être démarré</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Erreur inconnue</translation>
     </message>

@@ -208,6 +208,10 @@
         <translation>A kép túl nagy a beolvasáshoz</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>A képolvasó nem indítható el</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Ismeretlen hiba</translation>
     </message>

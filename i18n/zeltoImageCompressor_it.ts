@@ -209,6 +209,10 @@
         <translation>L&apos;immagine è troppo grande per essere letta</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Impossibile avviare il lettore di immagini</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Errore sconosciuto</translation>
     </message>

@@ -208,6 +208,10 @@
         <translation>画像が大きすぎて読み込めません</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>画像リーダーを起動できません</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>不明なエラー</translation>
     </message>

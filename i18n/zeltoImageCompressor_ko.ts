@@ -208,6 +208,10 @@
         <translation>이미지가 너무 커서 읽을 수 없습니다</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>이미지 리더를 시작할 수 없습니다</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>알 수 없는 오류</translation>
     </message>

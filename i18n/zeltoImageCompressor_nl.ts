@@ -209,6 +209,10 @@
         <translation>De afbeelding is te groot om te lezen</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>De afbeeldingslezer kan niet worden gestart</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Onbekende fout</translation>
     </message>

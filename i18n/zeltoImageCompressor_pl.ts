@@ -210,6 +210,10 @@
         <translation>Obraz jest zbyt duży, aby go odczytać</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Nie można uruchomić czytnika obrazów</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Nieznany błąd</translation>
     </message>

@@ -209,6 +209,10 @@
         <translation>A imagem é grande demais para ser lida</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Não é possível iniciar o leitor de imagens</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Erro desconhecido</translation>
     </message>

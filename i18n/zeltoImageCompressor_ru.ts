@@ -210,6 +210,10 @@
         <translation>Изображение слишком велико для чтения</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Не удаётся запустить программу чтения изображений</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
     </message>

@@ -209,6 +209,10 @@
         <translation>Bilden är för stor för att läsas</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Bildläsaren kan inte startas</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Okänt fel</translation>
     </message>

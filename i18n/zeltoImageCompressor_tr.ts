@@ -208,6 +208,10 @@
         <translation>Resim okunamayacak kadar büyük</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>Resim okuyucu başlatılamıyor</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>Bilinmeyen hata</translation>
     </message>

@@ -208,6 +208,10 @@
         <translation>图片太大，无法读取</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>无法启动图片读取程序</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>未知错误</translation>
     </message>

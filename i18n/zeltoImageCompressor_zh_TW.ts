@@ -208,6 +208,10 @@
         <translation>圖片太大，無法讀取</translation>
     </message>
     <message>
+        <source>The picture reader cannot be started</source>
+        <translation>無法啟動圖片讀取程式</translation>
+    </message>
+    <message>
         <source>Unknown error</source>
         <translation>未知錯誤</translation>
     </message>

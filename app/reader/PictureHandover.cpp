@@ -40,6 +40,18 @@ std::int64_t pixelOffset(std::int32_t colorCount) {
     return (end + 63) / 64 * 64;
 }
 
+// The greys an indexed picture without a colour table stands for: 0 black, up to white.
+QList<QRgb> greyTable(QImage::Format format) {
+    const int count = format == QImage::Format_Indexed8 ? 256 : 2;
+    QList<QRgb> greys;
+    greys.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int level = i * 255 / (count - 1);
+        greys.append(qRgb(level, level, level));
+    }
+    return greys;
+}
+
 int colorTableLimit(QImage::Format format) {
     switch (format) {
     case QImage::Format_Mono:
@@ -104,7 +116,8 @@ std::int64_t rowBytes(QImage::Format format, int width) {
 bool writeHandover(int descriptor, const QImage& picture) {
     if (picture.isNull()) return false;
     const QImage::Format format = picture.format();
-    const QList<QRgb> colors = picture.colorTable();
+    QList<QRgb> colors = picture.colorTable();
+    if (colors.isEmpty() && colorTableLimit(format) > 0) colors = greyTable(format);
     if (colors.size() > colorTableLimit(format)) return false;
     const std::int64_t row = rowBytes(format, picture.width());
     if (row == 0 || row > picture.bytesPerLine()) return false;
@@ -120,22 +133,29 @@ bool writeHandover(int descriptor, const QImage& picture) {
     return true;
 }
 
-std::optional<QImage> readHandover(int descriptor, QString* why) {
+std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why) {
     // The reader has ended, but anything it left running could still hold the file: once it can no
     // longer shrink, the pages mapped below stay there.
     if (::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
         return refuse(why, QStringLiteral("the memory file cannot be sealed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return refuse(why, QStringLiteral("the memory file cannot be read"));
+    if (std::uint64_t(status.st_size) > limit)
+        return refuse(why, QStringLiteral("%1 bytes, more than the reader's limit of %2").arg(status.st_size).arg(limit));
     Header header{};
     if (status.st_size < off_t(sizeof header) || !readAll(descriptor, &header, sizeof header, 0))
         return refuse(why, QStringLiteral("no picture was written (%1 bytes)").arg(status.st_size));
     if (header.magic != magic || header.version != version) return refuse(why, QStringLiteral("not a picture"));
+    // The format is a number from the file until it is known to name one.
+    if (header.format <= int(QImage::Format_Invalid) || header.format >= int(QImage::NImageFormats))
+        return refuse(why, QStringLiteral("no format %1").arg(header.format));
     const auto format = static_cast<QImage::Format>(header.format);
     const std::int64_t row = rowBytes(format, header.width);
     if (row == 0 || header.height <= 0) return refuse(why, QStringLiteral("no valid format or size"));
-    if (header.colorCount < 0 || header.colorCount > colorTableLimit(format))
-        return refuse(why, QStringLiteral("a colour table of %1 entries").arg(header.colorCount));
+    // An indexed picture's pixels are looked up in its colour table: it must have one.
+    const int colorLimit = colorTableLimit(format);
+    if (header.colorCount < (colorLimit > 0 ? 1 : 0) || header.colorCount > colorLimit)
+        return refuse(why, QStringLiteral("a colour table of %1 entries in format %2").arg(header.colorCount).arg(header.format));
     const std::int64_t offset = pixelOffset(header.colorCount);
     if (row > std::numeric_limits<std::int64_t>::max() / header.height - offset ||
         offset + row * header.height != std::int64_t(status.st_size))

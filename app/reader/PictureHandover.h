@@ -35,14 +35,16 @@ enum ExitCode : int {
                              // sits just below the address-space limit
 };
 
-// Written by the reader.
+// Written by the reader. An indexed picture always goes with a colour table: one that has none is
+// given the greys the image readers mean by that.
 bool writeHandover(int descriptor, const QImage& picture);
 
 // Read by the application from the memory file the reader has written and left: a small picture is
 // copied out; a large one maps the file's pages, read-only, which go with its last copy. Nothing
-// when the file does not hold exactly one picture as the header describes it; `why` then says what
-// is wrong.
-std::optional<QImage> readHandover(int descriptor, QString* why = nullptr);
+// when the file is longer than `limit` (the memory limit the reader ran under) or does not hold
+// exactly one picture as the header describes it (an indexed one with its colour table); `why`
+// then says what is wrong.
+std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why = nullptr);
 
 // The bytes of a row of `format` at `width`, as QImage lays them out; 0 for a format or width no
 // picture can have.

@@ -10,6 +10,11 @@
 //       with how it ended (waitid's code and status), once the starter has reaped it. NotStarted
 //       when no process could be made (status: the error number).
 //
+// Every record starts with the version of this layout, so that an application and a reader program
+// of different versions refuse each other's records instead of misreading them: the starter answers
+// a request of another version with NotStarted (EPROTO) in its own, and the application takes no
+// reply of another version or size.
+//
 // The starter ends when the application closes its end, and its picture processes with it.
 #pragma once
 
@@ -23,6 +28,14 @@
 namespace PictureReader {
 
 inline constexpr int starterDescriptor = 3;
+// The application starts the program from the file it opened when it started (so that it runs the
+// reader of its own tree and version wherever that file is now), through this descriptor, which the
+// starter closes first.
+inline constexpr int programDescriptor = 4;
+
+// The records' layout. (The first layout, without a version, had 32-byte requests and 24-byte
+// replies, which neither side of this one takes.)
+inline constexpr std::uint32_t recordVersion = 2;
 
 enum RequestFlag : std::uint32_t {
     HeifPicture = 1,    // read by the engine's HEIF decoder
@@ -30,12 +43,15 @@ enum RequestFlag : std::uint32_t {
 };
 
 struct Request {
-    std::uint64_t id;
-    std::uint64_t memory;            // bytes of address space
-    std::int64_t processorSeconds;
+    std::uint32_t version;           // recordVersion
     std::uint32_t flags;
+    std::uint64_t id;
+    std::uint64_t memory;            // bytes of address space, and of the picture handed back
+    std::int64_t processorSeconds;
     std::uint32_t pathLength;
+    std::uint32_t reserved;
 };
+static_assert(sizeof(Request) == 40);
 
 // No path the system opens is longer.
 inline constexpr std::size_t maxPathLength = 4096;
@@ -43,12 +59,15 @@ inline constexpr std::size_t maxPathLength = 4096;
 enum class ReplyKind : std::uint32_t { Started = 1, Ended = 2, NotStarted = 3 };
 
 struct Reply {
+    std::uint32_t version;  // recordVersion
     ReplyKind kind;
-    std::int32_t pid;
     std::uint64_t id;
+    std::int32_t pid;
     std::int32_t code;    // Ended: CLD_EXITED, CLD_KILLED, CLD_DUMPED
     std::int32_t status;  // Ended: the exit code or the signal; NotStarted: the error number
+    std::int32_t reserved;
 };
+static_assert(sizeof(Reply) == 32);
 
 // Sends one record made of `parts`, with `descriptors` passed along; true when all of it went.
 bool sendRecord(int socket, const iovec* parts, std::size_t partCount, const int* descriptors, std::size_t descriptorCount);

@@ -1,10 +1,13 @@
 // The picture reader: decodes each added picture in a process of its own, under the limits of
 // address space and processor time the application gives for that picture, and hands the picture
-// back through a memory file (PictureHandover.h). The kernel keeps the limits, whatever the
+// back through a memory file (PictureHandover.h) no larger than that memory limit. The kernel keeps the limits, whatever the
 // picture's file says of itself: a decoder that makes a larger picture than its header declared, or
 // works longer than any picture of that size needs, ends that process and nothing else.
 //
 //   zeltoimagecompressor-picture-reader --parent PID
+//
+// The application starts it from the file it opened when it started (/proc/self/fd/4), wherever
+// that file is now.
 //
 // The program is the starter (ReaderRequests.h): it makes the application object and loads the image
 // readers once, then forks a process for each picture the application asks for on descriptor 3, so
@@ -110,8 +113,13 @@ bool lower(int resource, rlim_t soft, rlim_t hard) {
 }
 
 bool setLimits(const Request& request) {
+    // Memory-file pages are not address space: the file the picture is handed back in is bounded by
+    // the memory limit on its own. A write past it fails (SIGXFSZ ignored) and the process ends as
+    // a hand-over that failed.
+    ::signal(SIGXFSZ, SIG_IGN);
     // SIGXCPU at the soft limit; the kernel kills a second later if that did not end the process.
     return lower(RLIMIT_CORE, 0, 0) && lower(RLIMIT_AS, request.memory, request.memory) &&
+           lower(RLIMIT_FSIZE, request.memory, request.memory) &&
            lower(RLIMIT_CPU, rlim_t(request.processorSeconds), rlim_t(request.processorSeconds + 1));
 }
 
@@ -233,8 +241,15 @@ int highDescriptor(int fd) {
 
 int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
 
-bool reply(const Reply& message, int descriptor = -1) {
-    const iovec data{const_cast<Reply*>(&message), sizeof message};
+bool reply(ReplyKind kind, std::uint64_t id, pid_t pid, int code, int status, int descriptor = -1) {
+    Reply message{};
+    message.version = recordVersion;
+    message.kind = kind;
+    message.id = id;
+    message.pid = pid;
+    message.code = code;
+    message.status = status;
+    const iovec data{&message, sizeof message};
     return sendRecord(starterDescriptor, &data, 1, &descriptor, descriptor >= 0 ? 1 : 0);
 }
 
@@ -278,13 +293,14 @@ private:
         const Running picture = running_[index];
         running_.erase(running_.begin() + std::ptrdiff_t(index));
         siginfo_t info{};
-        Reply ended{ReplyKind::Ended, picture.pid, picture.id, CLD_KILLED, SIGKILL};
+        int code = CLD_KILLED;
+        int status = SIGKILL;
         if (::waitid(P_PIDFD, id_t(picture.process), &info, WEXITED) == 0) {
-            ended.code = info.si_code;
-            ended.status = info.si_status;
+            code = info.si_code;
+            status = info.si_status;
         }
         ::close(picture.process);
-        reply(ended);
+        reply(ReplyKind::Ended, picture.id, picture.pid, code, status);
     }
 
     // One request; false when the application has closed its end.
@@ -298,8 +314,11 @@ private:
             return false;
         }
         for (int& fd : descriptors) fd = highDescriptor(fd);
+        // A request of another version is not read further: its layout is not this one's.
+        std::uint32_t version = 0;
+        if (std::size_t(size) >= sizeof version) std::memcpy(&version, buffer.data(), sizeof version);
         Picture picture;
-        bool whole = std::size_t(size) >= sizeof(Request) && !cut;
+        bool whole = version == recordVersion && std::size_t(size) >= sizeof(Request) && !cut;
         if (whole) {
             std::memcpy(&picture.request, buffer.data(), sizeof(Request));
             const bool asData = picture.request.flags & PictureAsData;
@@ -310,7 +329,7 @@ private:
                     std::all_of(descriptors.begin(), descriptors.end(), [](int fd) { return fd >= 0; });
         }
         if (whole) start(picture, descriptors);
-        else reply({ReplyKind::NotStarted, 0, picture.request.id, 0, EINVAL});
+        else reply(ReplyKind::NotStarted, picture.request.id, 0, 0, version == recordVersion ? EINVAL : EPROTO);
         for (const int fd : descriptors)
             if (fd >= 0) ::close(fd);
         return true;
@@ -320,7 +339,7 @@ private:
         const pid_t starter = ::getpid();
         const pid_t pid = ::fork();
         if (pid < 0) {
-            reply({ReplyKind::NotStarted, 0, picture.request.id, 0, errno});
+            reply(ReplyKind::NotStarted, picture.request.id, 0, 0, errno);
             return;
         }
         if (pid == 0) {
@@ -339,11 +358,11 @@ private:
             const int error = errno;
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            reply({ReplyKind::NotStarted, 0, picture.request.id, 0, error});
+            reply(ReplyKind::NotStarted, picture.request.id, 0, 0, error);
             return;
         }
         running_.push_back({picture.request.id, pid, highDescriptor(process)});
-        reply({ReplyKind::Started, pid, picture.request.id, 0, 0}, running_.back().process);
+        reply(ReplyKind::Started, picture.request.id, pid, 0, 0, running_.back().process);
     }
 
     std::vector<Running> running_;
@@ -354,6 +373,10 @@ private:
 int main(int argc, char** argv) {
     // The starter goes with the application: killed at once when the thread that started it ends.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Started from a descriptor, the process is named after its number by older kernels: it takes
+    // the name it has when started by its path.
+    ::prctl(PR_SET_NAME, "zeltoimagecompressor-picture-reader");
+    ::close(programDescriptor);
     if (argc != 3 || std::strcmp(argv[1], "--parent") != 0) return UsageError;
     char* end = nullptr;
     const long parent = std::strtol(argv[2], &end, 10);

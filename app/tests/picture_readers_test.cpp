@@ -1,10 +1,15 @@
 // The picture reader program the build made, run by the application's side of it: what each way a
 // reader ends comes back as, the picture handed back as the image readers read it, the limits the
-// kernel keeps, a reader killed at once when cancelled or shut down, a starter that goes replaced,
-// and the hand-over taken only when it holds exactly the picture its header describes.
+// kernel keeps, a reader killed at once when cancelled or shut down, a starter that goes replaced
+// and its picture asked again once, the program opened first started whatever becomes of its file,
+// records of another version or kind refused at once (through a stand-in reader program), and the
+// hand-over taken only when it holds exactly the picture its header describes, within the reader's
+// limit, also when a stranger wrote it.
 #include "fixtures.h"
 
 #include "app/reader/PictureHandover.h"
+#include "app/reader/ReaderRequests.h"
+#include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/PictureReaders.h"
 
 #include <QBuffer>
@@ -12,18 +17,28 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
+#include <limits>
+#include <memory>
+
+extern char** environ;
 
 using ViewModel::PictureReaders;
 using Outcome = PictureReaders::Outcome;
@@ -177,9 +192,9 @@ TEST(PictureReaders, CancelledAndShutDownReadersAreKilledAtOnce) {
 }
 
 // Pictures are read by processes one starter makes. When the starter goes (killed), the picture it
-// was reading fails as crashed, its process goes with it, and the next picture is read by a new
-// starter.
-TEST(PictureReaders, AStarterThatGoesIsReplaced) {
+// was reading is asked again, once, of a new starter; when that one goes too, the picture fails as
+// not started, its processes go with their starters, and the next picture is read by a third.
+TEST(PictureReaders, AStarterThatGoesIsReplacedAndItsPictureAskedAgainOnce) {
     QTemporaryDir dir;
     PictureReaders::Request drawing;
     drawing.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
@@ -201,22 +216,227 @@ TEST(PictureReaders, AStarterThatGoesIsReplaced) {
     auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
     auto future = ended->get_future();
     readers.start(drawing, [ended](PictureReaders::Result result) { ended->set_value(std::move(result)); });
-    QDeadlineTimer deadline(30000);
-    while (app_test::readerProcesses() != 1 && !deadline.hasExpired()) QThread::msleep(20);
-    ASSERT_EQ(app_test::readerProcesses(), 1);
+    // The one starter there is, once it runs the drawing's process and is none of `before`.
+    const auto readingUnder = [](const QStringList& before) {
+        QStringList starters;
+        const bool found = QTest::qWaitFor([&] {
+            starters = app_test::readerStarters();
+            return starters.size() == 1 && !before.contains(starters.front()) && app_test::readerProcesses() == 1;
+        }, 30000);
+        return found ? starters : QStringList();
+    };
+    ASSERT_EQ(readingUnder({}), first);
     ASSERT_EQ(::kill(pid_t(first.front().toLongLong()), SIGKILL), 0);
+    // Asked again of a new starter.
+    const QStringList second = readingUnder(first);
+    ASSERT_EQ(second.size(), 1) << "the drawing was not asked again of a new starter";
+    EXPECT_EQ(future.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    ASSERT_EQ(::kill(pid_t(second.front().toLongLong()), SIGKILL), 0);
     ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const PictureReaders::Result lost = future.get();
-    EXPECT_EQ(lost.outcome, Outcome::Crashed) << lost.detail.toStdString();
-    deadline.setRemainingTime(30000);
-    while (app_test::readerProcesses() != 0 && !deadline.hasExpired()) QThread::msleep(20);
-    EXPECT_EQ(app_test::readerProcesses(), 0);
+    EXPECT_EQ(lost.outcome, Outcome::NotStarted) << lost.detail.toStdString();
+    EXPECT_TRUE(lost.detail.startsWith(PictureReaders::program())) << lost.detail.toStdString();
+    EXPECT_TRUE(lost.detail.contains(QLatin1String("ended twice"))) << lost.detail.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return app_test::readerProcesses() == 0; }, 30000));
 
     const PictureReaders::Result next = readWith(readers, photo);
     EXPECT_EQ(next.outcome, Outcome::Read) << next.detail.toStdString();
-    const QStringList second = app_test::readerStarters();
-    ASSERT_EQ(second.size(), 1);
-    EXPECT_NE(second, first);
+    const QStringList third = app_test::readerStarters();
+    ASSERT_EQ(third.size(), 1);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+}
+
+// The file the reader program was opened from is what every starter runs, whatever happens at its
+// path after: its folder moved away, another program renamed over it (as an update in place
+// does), or the file removed. A starter that has ended for want of work is started again from it.
+TEST(PictureReaders, EveryStarterRunsTheProgramOpenedFirst) {
+    const QString built = PictureReaders::program();
+    struct Restore {
+        QString program;
+        ~Restore() {
+            PictureReaders::setProgram(program);
+            PictureReaders::setStarterIdleTime(std::chrono::seconds(30));
+        }
+    } restore{built};
+    PictureReaders::Request photo;
+    photo.data = encoded(app_test::photo(300, 200), "PNG");
+    photo.limits.memory = std::uint64_t{1} << 30;
+    photo.limits.processorTime = std::chrono::seconds(30);
+    const auto identity = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? std::pair(status.st_dev, status.st_ino)
+                                                                          : std::pair(dev_t(0), ino_t(0));
+    };
+    // The starters of this process: its children that run the file `file`.
+    const auto startersRunning = [](std::pair<dev_t, ino_t> file) {
+        int count = 0;
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QByteArray line = stat.readAll();
+            if (line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() != QCoreApplication::applicationPid())
+                continue;
+            struct stat exe {};
+            if (::stat(QStringLiteral("/proc/%1/exe").arg(pid).toLocal8Bit().constData(), &exe) == 0 &&
+                std::pair(exe.st_dev, exe.st_ino) == file)
+                ++count;
+        }
+        return count;
+    };
+    enum class Change { MovedAway, ReplacedByAnotherProgram, Removed };
+    for (const Change change : {Change::MovedAway, Change::ReplacedByAnotherProgram, Change::Removed}) {
+        SCOPED_TRACE(int(change));
+        QTemporaryDir dir;
+        const QString tree = QDir(dir.path()).filePath(QStringLiteral("tree"));
+        ASSERT_TRUE(QDir().mkpath(tree));
+        const QString program = QDir(tree).filePath(QStringLiteral("zeltoimagecompressor-picture-reader"));
+        ASSERT_TRUE(QFile::copy(built, program));
+        const auto opened = identity(program);
+        PictureReaders::setProgram(program);
+        PictureReaders::setStarterIdleTime(std::chrono::milliseconds(300));
+        PictureReaders readers;
+        ASSERT_EQ(readWith(readers, photo).outcome, Outcome::Read);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return startersRunning(opened) == 0; }, 30000))
+            << "the starter did not end for want of work";
+
+        switch (change) {
+        case Change::MovedAway:
+            ASSERT_TRUE(QDir().rename(tree, QDir(dir.path()).filePath(QStringLiteral("moved"))));
+            break;
+        case Change::ReplacedByAnotherProgram: {
+            const QString other = QDir(tree).filePath(QStringLiteral("new reader"));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(STAND_IN_READER), other));
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(program).constData()), 0);
+            break;
+        }
+        case Change::Removed: ASSERT_TRUE(QFile::remove(program)); break;
+        }
+        PictureReaders::setStarterIdleTime(std::chrono::seconds(60));
+        const PictureReaders::Result read = readWith(readers, photo);
+        EXPECT_EQ(read.outcome, Outcome::Read) << PictureReaders::describe(read.outcome).toStdString() << ": " << read.detail.toStdString();
+        EXPECT_EQ(startersRunning(opened), 1);
+    }
+}
+
+// A starter that answers with a record that is not what its kind carries fails the picture at once
+// as not started, rather than leaving it waiting for its deadline, and holds nothing up when the
+// readers shut down: a start with a descriptor that is no process descriptor of its process, or
+// none, or two; a record of another size or version (another version of the reader program).
+TEST(PictureReaders, MalformedStarterRecordsFailThePictureAtOnce) {
+    const QString built = PictureReaders::program();
+    struct Restore {
+        QString program;
+        ~Restore() { PictureReaders::setProgram(program); }
+    } restore{built};
+    QTemporaryDir dir;
+    PictureReaders::Request photo;
+    photo.data = encoded(app_test::photo(300, 200), "PNG");
+    photo.limits.memory = std::uint64_t{1} << 30;
+    photo.limits.processorTime = std::chrono::seconds(30);
+    photo.limits.deadline = std::chrono::minutes(10);
+    const struct {
+        const char* mode;
+        const char* detail;
+    } rows[] = {
+        {"memory-file", "malformed record"},     {"no-descriptor", "malformed record"},
+        {"two-descriptors", "malformed record"}, {"another-process", "malformed record"},
+        {"short-record", "another kind of record"}, {"other-version", "another kind of record"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        const QString program = QDir(dir.path()).filePath(QLatin1String(row.mode));
+        ASSERT_TRUE(QFile::link(QStringLiteral(STAND_IN_READER), program));
+        PictureReaders::setProgram(program);
+        QElapsedTimer clock;
+        clock.start();
+        auto readers = std::make_unique<PictureReaders>();
+        const PictureReaders::Result result = readWith(*readers, photo);
+        EXPECT_EQ(result.outcome, Outcome::NotStarted) << PictureReaders::describe(result.outcome).toStdString();
+        EXPECT_TRUE(result.detail.startsWith(program)) << result.detail.toStdString();
+        EXPECT_TRUE(result.detail.contains(QLatin1String(row.detail))) << result.detail.toStdString();
+        EXPECT_LT(clock.elapsed(), 60000) << "the picture waited";
+        clock.restart();
+        readers.reset();
+        EXPECT_LT(clock.elapsed(), 5000) << "the shutdown waited";
+    }
+}
+
+// The reader program given a request in another layout of the records (here the first one, without
+// a version) answers, in its own, that it was not started, and reads nothing of it.
+TEST(PictureReaders, TheReaderRefusesARequestOfAnotherVersion) {
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], PictureReader::starterDescriptor);
+    const std::string program = QFile::encodeName(PictureReaders::program()).toStdString();
+    const std::string parent = std::to_string(::getpid());
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--parent"), const_cast<char*>(parent.c_str()), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+
+    // The first layout: id, memory, processor seconds, flags, path length; then the path.
+    struct {
+        std::uint64_t id = 7;
+        std::uint64_t memory = std::uint64_t{1} << 30;
+        std::int64_t processorSeconds = 30;
+        std::uint32_t flags = 0;
+        std::uint32_t pathLength = 4;
+    } old;
+    const char path[] = "/tmp";
+    const iovec parts[2] = {{&old, sizeof old}, {const_cast<char*>(path), 4}};
+    const int output = ::memfd_create("handover-test", MFD_CLOEXEC);
+    ASSERT_TRUE(PictureReader::sendRecord(ends[0], parts, 2, &output, 1));
+    ::close(output);
+    pollfd answer{ends[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&answer, 1, 60000), 1) << "no answer";
+    PictureReader::Reply reply{};
+    std::vector<int> descriptors;
+    EXPECT_EQ(PictureReader::receiveRecord(ends[0], &reply, sizeof reply, descriptors, true), ssize_t(sizeof reply));
+    EXPECT_TRUE(descriptors.empty());
+    EXPECT_EQ(reply.version, PictureReader::recordVersion);
+    EXPECT_EQ(reply.kind, PictureReader::ReplyKind::NotStarted);
+    EXPECT_EQ(reply.status, EPROTO);
+    EXPECT_EQ(app_test::readerProcesses(), 0);
+    ::close(ends[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Each picture's process runs with its memory limit as the limit of the files it writes: the
+// hand-over can be no larger than the memory the picture was read in.
+TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
+    QTemporaryDir dir;
+    PictureReaders::Request drawing;
+    drawing.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    drawing.limits.memory = (std::uint64_t{700} << 20) + 4096;
+    drawing.limits.processorTime = std::chrono::seconds(600);
+    PictureReaders readers;
+    auto reader = readers.start(drawing, [](PictureReaders::Result) {});
+    ASSERT_TRUE(QTest::qWaitFor([] { return app_test::readerProcesses() == 1; }, 30000));
+    QString pid;
+    for (const QString& starter : app_test::readerStarters()) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(starter));
+        if (children.open(QIODevice::ReadOnly)) pid = QString::fromLatin1(children.readAll()).simplified();
+    }
+    ASSERT_FALSE(pid.isEmpty());
+    // The limits are set before the picture is opened; the process may not have come to them yet.
+    const auto limit = [&pid](const char* name) {
+        QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+        if (!limits.open(QIODevice::ReadOnly)) return QStringList();
+        for (const QByteArray& line : limits.readAll().split('\n'))
+            if (line.startsWith(name)) return QString::fromLatin1(line.mid(int(std::strlen(name)))).split(u' ', Qt::SkipEmptyParts);
+        return QStringList();
+    };
+    const QString memory = QString::number(drawing.limits.memory);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return limit("Max address space").value(0) == memory; }, 30000));
+    EXPECT_EQ(limit("Max address space"), QStringList({memory, memory, QStringLiteral("bytes")}));
+    EXPECT_EQ(limit("Max file size"), QStringList({memory, memory, QStringLiteral("bytes")}));
+    reader->cancel();
 }
 
 // What the application takes from a memory file the reader left: only a picture whose header, colour
@@ -231,7 +451,7 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
         ::fstat(fd, &status);
         EXPECT_EQ(::ftruncate(fd, status.st_size + lengthChange), 0);
         QString why;
-        auto handover = PictureReader::readHandover(fd, &why);
+        auto handover = PictureReader::readHandover(fd, std::numeric_limits<std::uint64_t>::max(), &why);
         ::close(fd);
         return handover;
     };
@@ -262,8 +482,92 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
     }
     // A file that holds no picture at all.
     const int empty = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    EXPECT_FALSE(PictureReader::readHandover(empty));
+    EXPECT_FALSE(PictureReader::readHandover(empty, std::numeric_limits<std::uint64_t>::max()));
     ::close(empty);
+}
+
+// A hand-over written by hand, as a reader taken over by a hostile picture could write it: a header
+// (magic, version, width, height, format, colour count), the colour table, the rows from the next
+// 64-byte boundary. Each is refused unless it is a picture the application can use; the ones taken
+// are made into thumbnails, so that a picture taken that should not have been ends the test here.
+TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
+    struct Row {
+        const char* what;
+        std::int32_t format;
+        int width;
+        int rowBytes;
+        int colorCount;
+        qint64 limitBelowLength;  // the reader's limit, as bytes below the file's length
+        const char* why;          // a part of the reason it is refused; nothing when taken
+    };
+    const Row rows[] = {
+        {"an indexed picture with its colours", QImage::Format_Indexed8, 40, 40, 256, 0, nullptr},
+        {"an indexed picture with no colours", QImage::Format_Indexed8, 40, 40, 0, 0, "colour table of 0"},
+        {"a one-bit picture with three colours", QImage::Format_Mono, 40, 8, 3, 0, "colour table of 3"},
+        {"a one-bit picture with no colours", QImage::Format_Mono, 40, 8, 0, 0, "colour table of 0"},
+        {"format -5", -5, 40, 160, 0, 0, "no format -5"},
+        {"format 36", 36, 40, 160, 0, 0, "no format 36"},
+        {"exactly the reader's limit", QImage::Format_RGB32, 40, 160, 0, 0, nullptr},
+        {"a byte past the reader's limit", QImage::Format_RGB32, 40, 160, 0, 1, "more than the reader's limit"},
+    };
+    const int height = 30;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QByteArray file(32, '\0');
+        const std::int32_t header[8] = {0x4349505a, 1, row.width, height, row.format, row.colorCount, 0, 0};
+        std::memcpy(file.data(), header, sizeof header);
+        for (int i = 0; i < row.colorCount; ++i) {
+            const QRgb color = qRgb(i, 255 - i, i / 2);
+            file.append(reinterpret_cast<const char*>(&color), sizeof color);
+        }
+        file.append(QByteArray((64 - file.size() % 64) % 64, '\0'));
+        // Every byte value in the rows: indices past any table but a whole one.
+        for (int i = 0; i < row.rowBytes * height; ++i) file.append(char(i * 7));
+        const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, file.constData(), std::size_t(file.size())), file.size());
+        QString why;
+        const auto handover = PictureReader::readHandover(fd, std::uint64_t(file.size() - row.limitBelowLength), &why);
+        ::close(fd);
+        if (row.why) {
+            EXPECT_FALSE(handover);
+            EXPECT_TRUE(why.contains(QLatin1String(row.why))) << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(handover) << why.toStdString();
+        EXPECT_EQ(handover->size(), QSize(row.width, height));
+        EXPECT_EQ(ViewModel::MediaItem::thumbnailOf(*handover).size(), QSize(40, 40));
+    }
+}
+
+// An indexed picture that has no colour table (the image readers' greys) is handed over with its
+// greys, so that the application never has to take one without.
+TEST(PictureHandover, AnIndexedPictureWithoutColoursIsHandedOverWithItsGreys) {
+    for (const QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono}) {
+        SCOPED_TRACE(int(format));
+        QImage picture(50, 20, format);
+        picture.setColorTable({});
+        ASSERT_TRUE(picture.colorTable().isEmpty());
+        for (int y = 0; y < picture.height(); ++y) {
+            uchar* line = picture.scanLine(y);
+            for (int x = 0; x < picture.bytesPerLine(); ++x) line[x] = uchar(x * 5 + y);
+        }
+        const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        ASSERT_TRUE(PictureReader::writeHandover(fd, picture));
+        QString why;
+        const auto handover = PictureReader::readHandover(fd, std::numeric_limits<std::uint64_t>::max(), &why);
+        ::close(fd);
+        ASSERT_TRUE(handover) << why.toStdString();
+        const QList<QRgb> greys = handover->colorTable();
+        ASSERT_EQ(greys.size(), format == QImage::Format_Mono ? 2 : 256);
+        for (int i = 0; i < greys.size(); ++i) {
+            const int level = i * 255 / int(greys.size() - 1);
+            EXPECT_EQ(greys[i], qRgb(level, level, level)) << i;
+        }
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) ASSERT_EQ(handover->pixelIndex(x, y), picture.pixelIndex(x, y));
+        EXPECT_EQ(ViewModel::MediaItem::thumbnailOf(*handover).size(), QSize(40, 40));
+    }
 }
 
 }  // namespace

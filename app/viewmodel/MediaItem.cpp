@@ -254,6 +254,11 @@ void MediaItem::onDecoded(const std::shared_ptr<PictureJob::Result>& decoded) {
         fail(TooLargeError);
         return;
     }
+    if (decoded->failure == PictureJob::Failure::ReaderUnavailable) {
+        // Said in the log with the reader program and the cause; no statistics event.
+        fail(ReaderUnavailableError);
+        return;
+    }
     if (inputPath_.isEmpty() && decoded->failure == PictureJob::Failure::None) {
         // A pasted picture's size is that of its decoded pixels.
         inputSize_ = static_cast<quint64>(decoded->pictureBytes);

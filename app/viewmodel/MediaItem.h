@@ -69,7 +69,11 @@ public:
         FileSizeIsNotSupportedError = 9,
         // The picture cannot be read within the whole memory or processor-time limit the machine
         // gives one picture, or its compression needs more memory than that.
-        TooLargeError = 10
+        TooLargeError = 10,
+        // The picture reader program cannot be started for the picture (it could not be opened
+        // when the application started, the system refused to start it, it went twice while it had
+        // the picture, or it is of another version than the application).
+        ReaderUnavailableError = 11
     };
     Q_ENUM(Error)
 

@@ -166,6 +166,9 @@ void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, Pi
         });
         return;
     }
+    case Outcome::NotStarted:
+        fail(Failure::ReaderUnavailable, QStringLiteral("the picture reader cannot be started: %1").arg(result.detail));
+        return;
     case Outcome::OutOfMemory:
     case Outcome::OutOfProcessorTime:
     case Outcome::KilledBySystem: {
@@ -253,7 +256,7 @@ void PictureJob::convert(Ticket ticket, QImage picture) {
 
 void PictureJob::fail(Failure failure, const QString& why) {
     if (cancelled()) return;
-    log().write(failure == Failure::TooLarge ? velmora::log::warning : velmora::log::info, input_.name.toStdString(), ": ",
+    log().write(failure == Failure::Unreadable ? velmora::log::info : velmora::log::warning, input_.name.toStdString(), ": ",
                 why.toStdString());
     auto result = std::make_shared<Result>();
     result->failure = failure;

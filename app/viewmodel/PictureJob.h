@@ -40,7 +40,8 @@ public:
         bool losslessOutput = false;     // the encoder works losslessly
     };
 
-    enum class Failure { None, Unreadable, TooLarge };
+    // ReaderUnavailable: the picture reader could not be started for it (PictureReaders' NotStarted).
+    enum class Failure { None, Unreadable, TooLarge, ReaderUnavailable };
 
     struct Result {
         Failure failure = Failure::None;

@@ -3,9 +3,10 @@
 
 #include "app/reader/ReaderRequests.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,7 +20,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -40,9 +43,6 @@ namespace {
 // without C linkage).
 int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
 int pidfdKill(int fd) { return int(::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0)); }
-
-std::mutex programMutex;
-QString programOverride;
 
 // A descriptor closed with its owner.
 class Descriptor {
@@ -97,6 +97,84 @@ Descriptor dataFile(const QByteArray& data) {
     return file;
 }
 
+// The reader program, opened when the application started (or by the tests): its path for the log
+// and an O_PATH descriptor of the file, close-on-exec. Each opening is a new generation, so that a
+// starter of an earlier one is replaced.
+struct ReaderProgram {
+    QString path;
+    Descriptor file;
+    int openError = 0;
+    std::uint64_t generation = 0;
+};
+
+std::mutex programMutex;
+ReaderProgram readerProgram;
+std::atomic<std::int64_t> starterIdleMilliseconds{30000};
+
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Beside the application's own program, as the system names that file now (no application object
+// is needed: this runs before there is one).
+QString besideTheApplication() {
+    std::array<char, PATH_MAX + 1> own{};
+    const ssize_t length = ::readlink("/proc/self/exe", own.data(), PATH_MAX);
+    const QString program = length > 0 ? QFile::decodeName(QByteArray(own.data(), length)) : QString();
+    return QFileInfo(program).dir().filePath(QStringLiteral("zeltoimagecompressor-picture-reader"));
+}
+
+// Under programMutex.
+void openReaderProgram(const QString& path) {
+    readerProgram.path = path;
+    readerProgram.file = highDescriptor(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC));
+    readerProgram.openError = readerProgram.file ? 0 : errno;
+    ++readerProgram.generation;
+}
+
+void openReaderProgramOnce() {
+    if (readerProgram.generation == 0) openReaderProgram(besideTheApplication());
+}
+
+// What a starter is started from: a descriptor of its own of the program's file (the tests may open
+// another meanwhile), or why there is none.
+struct ProgramToStart {
+    std::string path;
+    Descriptor file;
+    std::uint64_t generation = 0;
+    QString failure;
+};
+
+ProgramToStart programToStart() {
+    std::lock_guard lock(programMutex);
+    openReaderProgramOnce();
+    ProgramToStart program;
+    program.path = QFile::encodeName(readerProgram.path).toStdString();
+    program.generation = readerProgram.generation;
+    if (!readerProgram.file) {
+        program.failure = QStringLiteral("%1: could not be opened when the application started (%2)")
+                              .arg(readerProgram.path, errorText(readerProgram.openError));
+        return program;
+    }
+    program.file = Descriptor(::fcntl(readerProgram.file.get(), F_DUPFD_CLOEXEC, 10));
+    if (!program.file)
+        program.failure = QStringLiteral("%1: no descriptor (%2)").arg(readerProgram.path, errorText(errno));
+    return program;
+}
+
+// Whether `fd` is a process descriptor of the process `pid`: signal 0 through it answers only for a
+// process descriptor, and the system names its process.
+bool isProcessDescriptorOf(int fd, pid_t pid) {
+    if (::syscall(SYS_pidfd_send_signal, fd, 0, nullptr, 0) != 0 && errno != ESRCH) return false;
+    QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+    if (!info.open(QIODevice::ReadOnly)) return false;
+    // A process already reaped (its end may be on its way) is named -1.
+    for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("Pid:")) {
+            const qint64 named = line.mid(4).trimmed().toLongLong();
+            return named == pid || named == -1;
+        }
+    return false;
+}
+
 std::chrono::steady_clock::duration deadlineFor(const PictureReaders::Limits& limits) {
     if (limits.deadline.count() > 0) return limits.deadline;
     return limits.processorTime * 6 + std::chrono::seconds(60);
@@ -134,6 +212,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         Descriptor process;  // once started: the picture's process
         Done done;
         std::shared_ptr<Handle> handle;
+        std::chrono::steady_clock::duration allowed{};  // from the request to the deadline
         std::chrono::steady_clock::time_point deadline;
         bool killedHere = false;
         bool askedAgain = false;
@@ -144,13 +223,12 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         pid_t pid = -1;
         Descriptor process;
         Descriptor requests;  // our end of its socket
-        std::string program;
+        std::uint64_t generation = 0;
     };
 
-    // A starter with nothing to do ends after this long.
-    static constexpr std::chrono::seconds starterIdleTime{30};
-
     State() : wakeUp(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+    static std::chrono::milliseconds starterIdleTime() { return std::chrono::milliseconds(starterIdleMilliseconds.load()); }
 
     void wake() {
         const std::uint64_t one = 1;
@@ -171,14 +249,20 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             starting.clear();
             killCancelledAndLate();
             const auto now = std::chrono::steady_clock::now();
-            if (starter && children.empty() && now - idleSince >= starterIdleTime) endStarter();
+            const auto idleTime = starterIdleTime();
+            if (starter && children.empty() && now - idleSince >= idleTime) endStarter();
 
+            // The starter's socket, and the starter itself: a process it left could hold its end
+            // of the socket open after it has gone.
             std::vector<pollfd> watched{{wakeUp.get(), POLLIN, 0}};
-            if (starter) watched.push_back({starter->requests.get(), POLLIN, 0});
+            if (starter) {
+                watched.push_back({starter->requests.get(), POLLIN, 0});
+                watched.push_back({starter->process.get(), POLLIN, 0});
+            }
             auto soonest = std::chrono::steady_clock::time_point::max();
             for (const Child& child : children)
                 if (!child.killedHere) soonest = std::min(soonest, child.deadline);
-            if (starter && children.empty()) soonest = idleSince + starterIdleTime;
+            if (starter && children.empty()) soonest = idleSince + idleTime;
             int timeout = -1;
             if (soonest != std::chrono::steady_clock::time_point::max()) {
                 const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now);
@@ -190,7 +274,12 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const ssize_t n = ::read(wakeUp.get(), &count, sizeof count);
             }
-            if (watched.size() > 1 && watched[1].revents) takeReplies();
+            if (watched.size() > 1 && (watched[1].revents || watched[2].revents)) {
+                // What it said before it went counts.
+                const pid_t answering = starter->pid;
+                takeReplies();
+                if (watched[2].revents && starter && starter->pid == answering) dropStarter();
+            }
         }
         // Shutting down: every picture's process is killed and gone before the starter is, and no
         // one is told.
@@ -207,28 +296,35 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         endStarter();
     }
 
-    // The starter, started when there is none (or the reader program has changed and nothing
-    // runs); an empty text when it runs.
+    // The starter, started from the reader program's open file when there is none (or the tests
+    // opened another program and nothing runs); an empty text when it runs, else why it cannot.
     QString startStarter() {
-        const std::string program = QFile::encodeName(PictureReaders::program()).toStdString();
-        if (starter && starter->program != program && children.empty()) endStarter();
+        ProgramToStart program = programToStart();
+        if (starter && starter->generation != program.generation && children.empty()) endStarter();
         if (starter) return {};
+        if (!program.file) return program.failure;
+        const QString name = QFile::decodeName(QByteArray::fromStdString(program.path));
         int ends[2] = {-1, -1};
         if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-            return QStringLiteral("no socket: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("%1: no socket (%2)").arg(name, errorText(errno));
         Descriptor ours(ends[0]);
         Descriptor theirs = highDescriptor(ends[1]);
-        std::vector<std::string> arguments = {program, "--parent", std::to_string(::getpid())};
+        std::vector<std::string> arguments = {program.path, "--parent", std::to_string(::getpid())};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
 
+        // The program's file reaches the new process as its descriptor 4, the one thing kept open
+        // beside the socket, and is started through it: whatever is at the program's path now is
+        // never started.
+        const std::string started = "/proc/self/fd/" + std::to_string(PictureReader::programDescriptor);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         for (const int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, theirs.get(), PictureReader::starterDescriptor);
+        posix_spawn_file_actions_adddup2(&actions, program.file.get(), PictureReader::programDescriptor);
         // Nothing else of the application's reaches the reader.
-        posix_spawn_file_actions_addclosefrom_np(&actions, PictureReader::starterDescriptor + 1);
+        posix_spawn_file_actions_addclosefrom_np(&actions, PictureReader::programDescriptor + 1);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t none;
@@ -247,31 +343,34 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         environment.push_back(bindNow);
         environment.push_back(nullptr);
         pid_t pid = -1;
-        const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environment.data());
+        const int error = ::posix_spawn(&pid, started.c_str(), &actions, &attributes, argv.data(), environment.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
-        if (error != 0)
-            return QStringLiteral("%1 cannot be started: %2").arg(QString::fromStdString(program), QString::fromLocal8Bit(std::strerror(error)));
+        if (error != 0) return QStringLiteral("%1: cannot be started (%2)").arg(name, errorText(error));
         Descriptor process(pidfdOpen(pid));
         if (!process) {
             const int why = errno;
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
-            return QStringLiteral("no process descriptor: %1").arg(QString::fromLocal8Bit(std::strerror(why)));
+            return QStringLiteral("%1: no process descriptor (%2)").arg(name, errorText(why));
         }
-        starter = Starter{pid, std::move(process), std::move(ours), program};
+        starter = Starter{pid, std::move(process), std::move(ours), program.generation};
         return {};
     }
 
     // Closing our end ends the starter, and the pictures' processes with it; it is killed too, in
-    // case it does not answer.
-    void endStarter() {
-        if (!starter) return;
+    // case it does not answer. Says how it ended, for the log.
+    QString endStarter() {
+        if (!starter) return {};
         starter->requests.reset();
         pidfdKill(starter->process.get());
         siginfo_t info{};
-        ::waitid(P_PIDFD, id_t(starter->process.get()), &info, WEXITED);
+        QString how;
+        if (::waitid(P_PIDFD, id_t(starter->process.get()), &info, WEXITED) == 0)
+            how = info.si_code == CLD_EXITED ? QStringLiteral("exit code %1").arg(info.si_status)
+                                             : QStringLiteral("signal %1").arg(info.si_status);
         starter.reset();
+        return how;
     }
 
     void ask(Pending next) {
@@ -280,7 +379,9 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         child.id = ++lastId;
         child.done = std::move(next.done);
         child.handle = std::move(next.handle);
-        child.deadline = std::chrono::steady_clock::now() + deadlineFor(next.request.limits);
+        child.allowed = deadlineFor(next.request.limits);
+        child.deadline = std::chrono::steady_clock::now() + child.allowed;
+        child.request.version = PictureReader::recordVersion;
         child.request.id = child.id;
         child.request.memory = next.request.limits.memory;
         child.request.processorSeconds = next.request.limits.processorTime.count();
@@ -294,7 +395,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         child.request.pathLength = std::uint32_t(child.path.size());
         child.output = memoryFile("picture");
         if (!child.output || (next.request.path.isEmpty() && !child.input)) {
-            notStarted(child, QStringLiteral("no memory file: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            notStarted(child, QStringLiteral("no memory file: %1").arg(errorText(errno)));
             return;
         }
         if (child.path.size() > PictureReader::maxPathLength) {
@@ -325,29 +426,41 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                                          child.input ? 2 : 1);
     }
 
-    // The starter has gone (ended, crashed, or would not take a request): a picture it had not
-    // started yet is asked again of a new starter, once; one that had started went with it.
+    // The starter has gone (ended, killed, or would not take a request). Its pictures' processes
+    // went with it: each picture is asked again of a new starter, once, whether its process had
+    // started or not, in a new memory file (a process on its way out could still write into the
+    // old one). A picture whose starter went twice fails as not started: the reader program cannot
+    // be relied on to start.
     void dropStarter() {
-        endStarter();
+        const QString how = endStarter();
         std::vector<std::uint64_t> again;
-        for (Child& child : children) {
-            if (!child.process && !child.askedAgain && !child.handle->cancelled) {
-                child.askedAgain = true;
-                again.push_back(child.id);
-            }
-        }
         for (auto it = children.begin(); it != children.end();) {
-            if (std::find(again.begin(), again.end(), it->id) != again.end()) {
-                ++it;
-                continue;
-            }
-            Child gone = std::move(*it);
-            it = children.erase(it);
-            --alive;
-            if (gone.handle->cancelled) continue;
+            Child& child = *it;
+            if (child.process) pidfdKill(child.process.get());
             Result result;
-            result.outcome = gone.process ? Outcome::Crashed : Outcome::NotStarted;
-            result.detail = QStringLiteral("the reader program that started it ended");
+            if (child.handle->cancelled) {
+                // Nobody is told.
+            } else if (child.killedHere) {
+                // Past its deadline before its starter went.
+                result.outcome = Outcome::NoAnswer;
+            } else if (!child.askedAgain) {
+                child.askedAgain = true;
+                child.process.reset();
+                child.output = memoryFile("picture");
+                if (child.output) {
+                    child.deadline = std::chrono::steady_clock::now() + child.allowed;
+                    again.push_back(child.id);
+                    ++it;
+                    continue;
+                }
+                result.detail = QStringLiteral("no memory file: %1").arg(errorText(errno));
+            } else {
+                result.detail = QStringLiteral("the reader program ended twice while it had the picture (%1)")
+                                    .arg(how.isEmpty() ? QStringLiteral("not reaped") : how);
+            }
+            Child gone = take(it++);
+            if (gone.handle->cancelled) continue;
+            if (result.outcome == Outcome::NotStarted) result.detail = withProgram(result.detail);
             gone.done(std::move(result));
         }
         for (const std::uint64_t id : again)
@@ -358,24 +471,56 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 }
     }
 
+    // The starter answered in records that are not this application's (another version of the
+    // reader program, or a broken one): it is done with, and so is every picture it had, at once.
+    // A new starter of the same program would answer the same.
+    void refuseStarter(const QString& why) {
+        endStarter();
+        while (!children.empty()) {
+            Child gone = take(children.begin());
+            if (gone.process) pidfdKill(gone.process.get());
+            notStarted(gone, why);
+        }
+    }
+
+    // A record about one picture that is not what its kind carries: that picture fails at once (its
+    // process, when it has one, is killed), rather than waiting for a record that may never come.
+    void malformed(std::uint64_t id, const QString& why) {
+        end(id, [&](Child& gone) {
+            if (gone.process) pidfdKill(gone.process.get());
+            notStarted(gone, why);
+        });
+    }
+
+    Child take(std::list<Child>::iterator it) {
+        Child gone = std::move(*it);
+        children.erase(it);
+        --alive;
+        if (children.empty()) idleSince = std::chrono::steady_clock::now();
+        return gone;
+    }
+
     template <typename Then>
     void end(std::uint64_t id, Then then) {
         for (auto it = children.begin(); it != children.end(); ++it) {
             if (it->id != id) continue;
-            Child gone = std::move(*it);
-            children.erase(it);
-            --alive;
-            if (children.empty()) idleSince = std::chrono::steady_clock::now();
+            Child gone = take(it);
             then(gone);
             return;
         }
+    }
+
+    // Every reason a picture was not read starts with the reader program's path.
+    static QString withProgram(const QString& why) {
+        const QString program = PictureReaders::program();
+        return why.startsWith(program) ? why : program + QStringLiteral(": ") + why;
     }
 
     static void notStarted(Child& child, const QString& why) {
         if (child.handle->cancelled) return;
         Result failed;
         failed.outcome = Outcome::NotStarted;
-        failed.detail = why;
+        failed.detail = withProgram(why);
         child.done(std::move(failed));
     }
 
@@ -383,33 +528,62 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         for (;;) {
             PictureReader::Reply message{};
             std::vector<int> passed;
-            const ssize_t size = PictureReader::receiveRecord(starter->requests.get(), &message, sizeof message, passed, true);
+            bool cut = false;
+            const ssize_t size =
+                PictureReader::receiveRecord(starter->requests.get(), &message, sizeof message, passed, true, &cut);
             std::vector<Descriptor> descriptors(passed.begin(), passed.end());
             if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            if (size != ssize_t(sizeof message)) {
-                // Closed, or nothing the starter sends: it is done with.
+            if (size <= 0) {
+                // Closed: the starter has gone.
                 dropStarter();
                 return;
             }
+            if (cut || size != ssize_t(sizeof message) || message.version != PictureReader::recordVersion) {
+                refuseStarter(QStringLiteral("the reader program answered in another kind of record (%1 bytes%2), "
+                                             "not in version %3 of %4 bytes")
+                                  .arg(size)
+                                  .arg(size >= ssize_t(sizeof message.version) ? QStringLiteral(", version %1").arg(message.version)
+                                                                               : QString())
+                                  .arg(PictureReader::recordVersion)
+                                  .arg(sizeof message));
+                return;
+            }
+            Child* child = nullptr;
+            for (Child& running : children)
+                if (running.id == message.id) child = &running;
+            if (!child) continue;  // a picture already done with; its descriptors are closed
+            const auto wrong = [&](const char* what) {
+                malformed(message.id, QStringLiteral("the reader program sent a malformed record: %1 with %2 descriptors")
+                                          .arg(QLatin1String(what))
+                                          .arg(descriptors.size()));
+            };
             switch (message.kind) {
             case PictureReader::ReplyKind::Started:
-                for (Child& child : children) {
-                    if (child.id != message.id || descriptors.size() != 1) continue;
-                    child.process = std::move(descriptors.front());
-                    if (child.handle->cancelled) {
-                        pidfdKill(child.process.get());
-                        child.killedHere = true;
-                    }
+                if (child->process || descriptors.size() != 1 ||
+                    !isProcessDescriptorOf(descriptors.front().get(), pid_t(message.pid))) {
+                    wrong(child->process ? "a second start" : "a start that gives no process descriptor of its process");
                     break;
+                }
+                child->process = std::move(descriptors.front());
+                if (child->handle->cancelled) {
+                    pidfdKill(child->process.get());
+                    child->killedHere = true;
                 }
                 break;
             case PictureReader::ReplyKind::Ended:
+                if (!descriptors.empty()) {
+                    wrong("an end");
+                    break;
+                }
                 end(message.id, [&](Child& gone) { finish(gone, message.code, message.status); });
                 break;
             case PictureReader::ReplyKind::NotStarted:
                 end(message.id, [&](Child& gone) {
-                    notStarted(gone, QStringLiteral("no process: %1").arg(QString::fromLocal8Bit(std::strerror(message.status))));
+                    notStarted(gone, QStringLiteral("no process: %1").arg(errorText(message.status)));
                 });
+                break;
+            default:
+                wrong("a record of no kind");
                 break;
             }
         }
@@ -438,7 +612,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             switch (status) {
             case PictureReader::Read: {
                 QString why;
-                auto picture = PictureReader::readHandover(child.output.get(), &why);
+                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why);
                 result.outcome = picture ? Outcome::Read : Outcome::Unreadable;
                 if (picture)
                     result.picture = std::move(*picture);
@@ -462,7 +636,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 break;
             case PictureReader::UsageError:
                 result.outcome = Outcome::NotStarted;
-                result.detail = QStringLiteral("the reader refused its arguments or limits");
+                result.detail = withProgram(QStringLiteral("the reader refused its arguments or limits"));
                 break;
             default:
                 result.outcome = Outcome::Crashed;
@@ -523,18 +697,29 @@ void PictureReaders::shutdown() {
 
 int PictureReaders::running() const { return state_->alive; }
 
+void PictureReaders::openProgram() {
+    std::lock_guard lock(programMutex);
+    openReaderProgramOnce();
+}
+
 QString PictureReaders::program() {
-    {
-        std::lock_guard lock(programMutex);
-        if (!programOverride.isEmpty()) return programOverride;
-    }
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zeltoimagecompressor-picture-reader"));
+    std::lock_guard lock(programMutex);
+    openReaderProgramOnce();
+    return readerProgram.path;
 }
 
 void PictureReaders::setProgram(const QString& path) {
     std::lock_guard lock(programMutex);
-    programOverride = path;
+    openReaderProgram(path);
 }
+
+void PictureReaders::readSettings() {
+    const QSettings settings;
+    const qint64 seconds = settings.value(QStringLiteral("PictureReader/starterIdleSeconds"), 30).toLongLong();
+    setStarterIdleTime(std::chrono::seconds(std::clamp<qint64>(seconds, 1, 3600)));
+}
+
+void PictureReaders::setStarterIdleTime(std::chrono::milliseconds idle) { starterIdleMilliseconds = idle.count(); }
 
 QString PictureReaders::describe(Outcome outcome) {
     switch (outcome) {

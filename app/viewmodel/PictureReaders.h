@@ -1,9 +1,15 @@
 // The application's side of the picture reader (app/reader): every added picture that is not JPEG
 // is decoded by a reader process of its own, under the limits of address space and processor time
 // given here, which the kernel keeps; the picture comes back in a memory file made for that reader
-// alone and read once the reader has ended. The reader processes are forked by the reader program's
-// starter (ReaderRequests.h), started with the first picture and ended when it has had nothing to
-// read for a while.
+// alone, no larger than its memory limit, and read once the reader has ended. The reader processes
+// are forked by the reader program's starter (ReaderRequests.h), started with the first picture and
+// ended when it has had nothing to read for a while.
+//
+// The reader program is the file beside the application's own when the application started: it is
+// opened then and kept open, and every starter is started from that open file, so that a running
+// application starts the reader of its own tree and version even after its tree was moved, or its
+// files were replaced or removed by an update. A program that could not be opened then is never
+// looked for again: every picture it would have read fails as NotStarted.
 //
 // One thread asks for the readers and waits for them: the starter goes with it (and with the
 // program), so it lives as long as this object. A reader that neither ends nor uses its processor
@@ -34,7 +40,8 @@ public:
                              // hard bound, or the kernel short of memory
         Crashed,             // a fatal signal, or an exit no reader gives
         NoAnswer,            // still running at the deadline by the clock
-        NotStarted,          // the reader program could not be started
+        NotStarted,          // the reader program could not be started, went twice while it had the
+                             // picture, or answered in records of another version or kind
     };
 
     struct Limits {
@@ -81,9 +88,18 @@ public:
     // Readers running now.
     int running() const;
 
-    // The reader program: beside the application's own, unless set (tests).
+    // Opens the reader program beside the application's own and keeps it open (close-on-exec):
+    // once, when the application starts, before any thread.
+    static void openProgram();
+    // The path of the reader program as it was opened (for the log and the tests).
     static QString program();
+    // Opens another reader program in the same way (tests); the starter is replaced once it has no
+    // picture.
     static void setProgram(const QString& path);
+    // How long a starter with nothing to read is kept: 30 s, or the hidden setting
+    // "PictureReader/starterIdleSeconds" (tests), read with the other settings at start.
+    static void readSettings();
+    static void setStarterIdleTime(std::chrono::milliseconds idle);
     // What `outcome` says, for a log line.
     static QString describe(Outcome outcome);
 

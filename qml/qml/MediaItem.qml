@@ -53,6 +53,7 @@ Item {
         case Application.MediaItemViewModel.LosslessIsNotSupportedError: return qsTr("Format does not support lossless compression")
         case Application.MediaItemViewModel.FileSizeIsNotSupportedError: return qsTr("Format does not support file size compression")
         case Application.MediaItemViewModel.TooLargeError: return qsTr("The picture is too large to read")
+        case Application.MediaItemViewModel.ReaderUnavailableError: return qsTr("The picture reader cannot be started")
         }
         return qsTr("Unknown error")
     }

@@ -61,6 +61,7 @@ Item {
                 { tag: "lossless", props: { state: 4, error: 8 }, text: "JPG 2.4 MB → JPG · Format does not support lossless compression" },
                 { tag: "file size", props: { state: 4, error: 9 }, text: "JPG 2.4 MB → JPG · Format does not support file size compression" },
                 { tag: "too large", props: { state: 4, error: 10 }, text: "JPG 2.4 MB → JPG · The picture is too large to read" },
+                { tag: "reader unavailable", props: { state: 4, error: 11 }, text: "JPG 2.4 MB → JPG · The picture reader cannot be started" },
                 { tag: "unknown error", props: { state: 4, error: 42 }, text: "JPG 2.4 MB → JPG · Unknown error" },
             ]
         }

@@ -20,6 +20,8 @@
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
 //   "<pid> quit"                          a start with "--suupdated=true" quits once its main
 //                                         window has shown
+//   "<pid> row <title> | <description>"   a row of the main window's list and the text it shows
+//                                         under its title, whenever that text changes
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -32,6 +34,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QDir>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
@@ -198,8 +201,27 @@ private:
         return nullptr;
     }
 
+    // The rows of the list: each item that shows an item's description (MediaItem.qml).
+    void lookAtRows(QQuickItem* item) {
+        if (!item) return;
+        const QVariant description = item->property("descriptionText");
+        const auto* row = item->property("viewModel").value<QObject*>();
+        if (description.isValid() && row) {
+            const QString title = row->property("title").toString();
+            QString& shown = rows_[title];
+            if (shown != description.toString()) {
+                shown = description.toString();
+                report(QStringLiteral("row %1 | %2").arg(title, shown));
+            }
+            return;
+        }
+        for (QQuickItem* child : item->childItems()) lookAtRows(child);
+    }
+
     // The dialogs are modal and run their own event loops; the timer runs in them too.
     void look() {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) lookAtRows(quick->contentItem());
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
             const QString name = widget->objectName();
@@ -242,6 +264,7 @@ private:
 
     QTimer timer_;
     QSet<QString> seen_;
+    QHash<QString, QString> rows_;
     bool windowShown_ = false;
     bool notificationSeen_ = false;
     bool quitAfterWindow_ = false;
