@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
+#include "base/RichText.h"
 #include "feedback/Analytics.h"
 #include "feedback/Clock.h"
 #include "feedback/Message.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace Notification {
@@ -66,7 +68,33 @@ QString withoutResources(const QString& text) {
     if (!refers) return text;
     QString plain = probe.toPlainText();
     plain.remove(QChar::ObjectReplacementCharacter);
-    return plain.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return Base::RichText::fromPlainText(plain.trimmed());
+}
+
+// A message text as its notification shows it: within the bounds of outside rich text as it
+// stands (`rich`: without what it would load), past them as its plain text when that is within the
+// length bound; nothing when not even that is, and the message is not shown. Both are logged.
+std::optional<QString> shownText(const Feedback::Message& message, QLatin1String what, const QString& text, bool rich) {
+    const Base::RichText::Check check = Base::RichText::check(text);
+    if (check.passes()) return rich ? withoutResources(text) : text;
+    QString why;
+    if (check.tooLong())
+        why = QStringLiteral("its %1 has %2 characters, more than %3").arg(what).arg(check.length).arg(Base::RichText::maxLength);
+    else if (check.nesting > Base::RichText::maxNesting)
+        why = QStringLiteral("its %1 nests elements deeper than %2 levels").arg(what).arg(Base::RichText::maxNesting);
+    else
+        why = QStringLiteral("its %1 nests tables deeper than %2 levels").arg(what).arg(Base::RichText::maxTableNesting);
+    // The id comes from the feed: only its beginning goes into the line.
+    const QString id = message.id.left(64);
+    const std::optional<QString> plain = Base::RichText::plainText(text);
+    if (!plain) {
+        Base::Log::warning(QStringLiteral("Notification::Center"),
+                           QStringLiteral("message \"%1\" not shown: %2 (its plain text too)").arg(id, why));
+        return std::nullopt;
+    }
+    Base::Log::warning(QStringLiteral("Notification::Center"),
+                       QStringLiteral("message \"%1\" shown as plain text: %2").arg(id, why));
+    return Base::RichText::fromPlainText(*plain);
 }
 
 Center::SystemNotifier& systemNotifier() {
@@ -239,25 +267,19 @@ bool Center::removeNotification(int index) {
 
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
-    // Checked before any of it is read as rich text.
-    const std::pair<QLatin1String, QString> texts[] = {
-        {QLatin1String("title"), message.title},
-        {QLatin1String("text"), message.content},
-        {QLatin1String("button title"), message.actions.isEmpty() ? QString() : message.actions.first().title}};
-    for (const auto& [what, text] : texts) {
-        if (text.size() <= maxMessageTextLength) continue;
-        // The id comes from the feed: only its beginning goes into the line.
-        Base::Log::warning(QStringLiteral("Notification::Center"),
-                           QStringLiteral("message \"%1\" not shown: its %2 has %3 characters, more than %4")
-                               .arg(message.id.left(64), what)
-                               .arg(text.size())
-                               .arg(maxMessageTextLength));
-        return;
-    }
+    // Checked before any of it is read as rich text. The button's title is kept as it stands (its
+    // label reads it as styled text, not as a document) once it is within the bounds.
+    const std::optional<QString> title = shownText(message, QLatin1String("title"), message.title, true);
+    if (!title) return;
+    const std::optional<QString> content = shownText(message, QLatin1String("text"), message.content, true);
+    if (!content) return;
+    const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
+    const std::optional<QString> button = shownText(message, QLatin1String("button title"), buttonText, false);
+    if (!button) return;
     Params params;
     params.type = NotificationType::Web;
-    params.title = withoutResources(message.title);
-    params.description = withoutResources(message.content);
+    params.title = *title;
+    params.description = *content;
     params.analyticsId = message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
     params.pinned = true;
     params.duration = 10;
@@ -265,7 +287,7 @@ void Center::showMessage(const Feedback::Message& message) {
     if (!message.actions.isEmpty()) {
         const Feedback::MessageAction& first = message.actions.first();
         const QString url = first.url;
-        params.firstAction = std::make_unique<Action>(first.title, new Base::Action([url] { openWebLink(url); }),
+        params.firstAction = std::make_unique<Action>(*button, new Base::Action([url] { openWebLink(url); }),
                                                       [] { return true; });
     }
     pushNotification(std::move(params), message.id, {}, false);

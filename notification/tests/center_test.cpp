@@ -5,6 +5,7 @@
 
 #include "base/Action.h"
 #include "base/NotifyList.h"
+#include "base/RichText.h"
 #include "fakes.h"
 #include "feedback/Analytics.h"
 #include "feedback/Message.h"
@@ -346,29 +347,66 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
     delete Feedback::UrlParams::instance();
 }
 
-// A message whose title, text or first button title is longer than a notification shows is not
-// shown, and the line says which message and how long; up to the bound it is shown, and a long
-// title of a button that is not shown (the second) changes nothing.
-TEST_F(CenterTest, MessagesWithTextsTooLongAreNotShown) {
-    const QString longest(Center::maxMessageTextLength, u'x');
-    const QString tooLong(Center::maxMessageTextLength + 1, u'x');
-    const QString limit = QString::number(Center::maxMessageTextLength);
-    const QString over = QString::number(Center::maxMessageTextLength + 1);
+// Each of a message's title, text and first button title within the bounds of outside rich text is
+// shown as it stands; one past them is shown as its plain text when that is within the length bound
+// (logged), else the message is not shown (logged, with which text and how long). A long title of a
+// button that is not shown (the second) changes nothing.
+TEST_F(CenterTest, MessageTextsPastTheRichTextBoundsShowAsPlainTextOrNotAtAll) {
+    using Base::RichText::maxLength;
+    using Base::RichText::maxTableNesting;
+    const QString longest(maxLength, u'x');
+    const QString tooLong(maxLength + 1, u'x');
+    const QString table = QStringLiteral("<table><tr><td>");
+    const QString tableEnd = QStringLiteral("</td></tr></table>");
+    // Tables nested to the bound, as often as the length bound allows: the costliest text shown as
+    // it stands.
+    const QString deepest = table.repeated(maxTableNesting) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting);
+    const QString costliest = deepest.repeated(maxLength / deepest.size());
+    // One table deeper, around a word and a list.
+    const QString tooDeep = table.repeated(maxTableNesting + 1) + QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
+    const QString tooDeepShown = QStringLiteral("Faster export<br>PNG<br>JPEG");
+    // Past the length bound, but far shorter as plain text.
+    const QString longMarkup = QStringLiteral("<b>x</b>").repeated(maxLength / 4);
+    const QString longMarkupShown(maxLength / 4, u'x');
     const QString url = QStringLiteral("https://example.test/page");
+    const QString tooLongLine = QStringLiteral("its %1 has %2 characters, more than %3");
+    const auto tooDeepLine = [](const char* what) {
+        return QStringLiteral("its %1 nests tables deeper than %2 levels").arg(QLatin1String(what)).arg(maxTableNesting);
+    };
     struct Case {
         const char* id;
         QString title;
         QString content;
         QList<Feedback::MessageAction> actions;
-        QString line;  // empty: shown
+        // Shown (title, text, button title), or not shown.
+        bool shown;
+        QString shownTitle, shownContent, shownButton;
+        QString line;  // the warning, after "message \"<id>\" "; empty: none
     };
     const Case cases[] = {
-        {"longest", longest, longest, {{longest, url}}, {}},
-        {"title", tooLong, QStringLiteral("C"), {}, QStringLiteral("its title has %1 characters, more than %2")},
-        {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("its text has %1 characters, more than %2")},
-        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}},
-         QStringLiteral("its button title has %1 characters, more than %2")},
-        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooLong, url}}, {}},
+        {"longest", longest, longest, {{longest, url}}, true, longest, longest, longest, {}},
+        {"costliest", costliest, costliest, {{costliest, url}}, true, costliest, costliest, costliest, {}},
+        {"title", tooLong, QStringLiteral("C"), {}, false, {}, {}, {},
+         QStringLiteral("not shown: ") + tooLongLine.arg(u"title").arg(maxLength + 1).arg(maxLength) +
+             QStringLiteral(" (its plain text too)")},
+        {"text", QStringLiteral("T"), tooLong, {}, false, {}, {}, {},
+         QStringLiteral("not shown: ") + tooLongLine.arg(u"text").arg(maxLength + 1).arg(maxLength) +
+             QStringLiteral(" (its plain text too)")},
+        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}}, false, {}, {}, {},
+         QStringLiteral("not shown: ") + tooLongLine.arg(u"button title").arg(maxLength + 1).arg(maxLength) +
+             QStringLiteral(" (its plain text too)")},
+        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooLong, url}}, true,
+         QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Open"), {}},
+        {"long markup title", longMarkup, QStringLiteral("C"), {}, true, longMarkupShown, QStringLiteral("C"), {},
+         QStringLiteral("shown as plain text: ") + tooLongLine.arg(u"title").arg(longMarkup.size()).arg(maxLength)},
+        {"deep text", QStringLiteral("T"), tooDeep, {}, true, QStringLiteral("T"), tooDeepShown, {},
+         QStringLiteral("shown as plain text: ") + tooDeepLine("text")},
+        {"text of elements left open", QStringLiteral("T"), QStringLiteral("<b>x").repeated(Base::RichText::maxNesting + 1), {},
+         true, QStringLiteral("T"), QString(Base::RichText::maxNesting + 1, u'x'), {},
+         QStringLiteral("shown as plain text: its text nests elements deeper than %1 levels").arg(Base::RichText::maxNesting)},
+        {"deep button", QStringLiteral("T"), QStringLiteral("C"), {{tooDeep + QStringLiteral("&lt;&amp;&gt;"), url}}, true,
+         QStringLiteral("T"), QStringLiteral("C"), tooDeepShown + QStringLiteral("<br>&lt;&amp;&gt;"),
+         QStringLiteral("shown as plain text: ") + tooDeepLine("button title")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -380,18 +418,23 @@ TEST_F(CenterTest, MessagesWithTextsTooLongAreNotShown) {
         const int before = center->notifications()->count();
         velmora::test::LogCapture capture;
         center->showMessage(message);
-        if (c.line.isEmpty()) {
+        if (c.shown) {
             ASSERT_EQ(center->notifications()->count(), before + 1);
-            EXPECT_EQ(listed(0)->title(), c.title);
-            EXPECT_EQ(listed(0)->description(), c.content);
-            EXPECT_TRUE(capture.warnings().empty());
+            EXPECT_EQ(listed(0)->title(), c.shownTitle);
+            EXPECT_EQ(listed(0)->description(), c.shownContent);
+            if (!c.actions.isEmpty()) {
+                ASSERT_NE(listed(0)->firstAction(), nullptr);
+                EXPECT_EQ(listed(0)->firstAction()->title(), c.shownButton);
+            }
         } else {
             EXPECT_EQ(center->notifications()->count(), before);
             EXPECT_FALSE(center->contains(message.id));
-            const std::string line = QStringLiteral("message \"%1\" not shown: ").arg(message.id).toStdString() +
-                                     c.line.arg(over, limit).toStdString();
-            EXPECT_EQ(capture.warnings(), std::vector<std::string>{line});
         }
+        const std::vector<std::string> lines =
+            c.line.isEmpty() ? std::vector<std::string>{}
+                             : std::vector<std::string>{QStringLiteral("message \"%1\" ").arg(message.id).toStdString() +
+                                                        c.line.toStdString()};
+        EXPECT_EQ(capture.warnings(), lines);
     }
 }
 
