@@ -163,8 +163,8 @@ private:
     struct Open {
         int name;
         Kind kind;
-        Display display;       // as laid out: nothing within an element that is not laid out is
-        int nearestBlock;      // the index of the innermost open block at or below this one, or -1
+        Display display;  // as laid out: None within an element that is not laid out
+        int nearestBlock;  // the index of the innermost open block at or below this one, or -1
     };
 
     bool has(QChar c, qsizetype ahead = 0) const { return pos_ + ahead < t_.size() && t_[pos_ + ahead] == c; }
@@ -208,7 +208,8 @@ private:
     // to a blank, "<", ">", "=" or "/>". Whether it holds anything; `name`, when given, gets what
     // the word names (`trim`: as a close tag's name, without blanks around it).
     bool word(Name* name = nullptr, bool trim = false) {
-        QString text;
+        QString& text = nameText_;  // kept between words: a name costs no allocation
+        text.clear();
         qsizetype characters = 0;
         bool plain = true;  // no reference other than a plain character's number
         const auto take = [&](QChar c) {
@@ -251,17 +252,22 @@ private:
             }
         }
         if (name) {
-            text = text.toLower();
-            *name = lookUp(trim ? text.trimmed() : text, plain);
+            bool ascii = true;
+            for (QChar& c : text) {
+                if (c.unicode() >= 0x80) ascii = false;
+                else if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+            }
+            if (!ascii) text = text.toLower();
+            *name = lookUp(trim ? QStringView(text).trimmed() : QStringView(text), plain);
         }
         return characters > 0;
     }
 
-    Name lookUp(const QString& text, bool plain) {
+    Name lookUp(QStringView text, bool plain) {
         Name name;
         name.empty = text.isEmpty();
         const auto* known = std::lower_bound(std::begin(elements), std::end(elements), text,
-                                             [](const Element& e, const QString& n) { return e.name < n; });
+                                             [](const Element& e, QStringView n) { return e.name < n; });
         if (known != std::end(elements) && known->name == text) {
             name.id = int(known - std::begin(elements));
             name.kind = known->kind;
@@ -269,12 +275,13 @@ private:
             return name;
         }
         if (!plain || name.empty) return name;
-        auto found = otherNames_.constFind(text);
+        const QString key = text.toString();
+        auto found = otherNames_.constFind(key);
         if (found != otherNames_.constEnd()) {
             name.id = *found;
         } else if (otherNames_.size() < maxOtherNames) {
             name.id = knownCount + int(otherNames_.size());
-            otherNames_.insert(text, name.id);
+            otherNames_.insert(key, name.id);
             counts_.push_back(0);
         }
         return name;
@@ -434,6 +441,7 @@ private:
     std::vector<Open> open_;
     std::vector<int> counts_;  // open elements by name
     QHash<QString, int> otherNames_;
+    QString nameText_;
     int hidden_ = 0;  // open elements that are not laid out
     int nesting_ = 0;
     bool pendingSpace_ = false;
