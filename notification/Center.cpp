@@ -71,10 +71,11 @@ QString withoutResources(const QString& text) {
     return Base::RichText::fromPlainText(plain.trimmed());
 }
 
-// A message text as its notification shows it: within the bounds of outside rich text as it
-// stands (`rich`: without what it would load), past them as its plain text when that is within the
-// length bound; nothing when not even that is, and the message is not shown. Both are logged.
-std::optional<QString> shownText(const Feedback::Message& message, QLatin1String what, const QString& text, bool rich) {
+// An outside text as a notification shows it: within the bounds of outside rich text as it stands
+// (`rich`: without what it would load), past them as its plain text when that is within the length
+// bound; nothing when not even that is, and the notification is not shown. Both are logged, the
+// line starting with `subject`.
+std::optional<QString> shownText(const QString& subject, QLatin1String what, const QString& text, bool rich) {
     const Base::RichText::Check check = Base::RichText::check(text);
     if (check.passes()) return rich ? withoutResources(text) : text;
     QString why;
@@ -84,16 +85,13 @@ std::optional<QString> shownText(const Feedback::Message& message, QLatin1String
         why = QStringLiteral("its %1 nests elements deeper than %2 levels").arg(what).arg(Base::RichText::maxNesting);
     else
         why = QStringLiteral("its %1 nests tables deeper than %2 levels").arg(what).arg(Base::RichText::maxTableNesting);
-    // The id comes from the feed: only its beginning goes into the line.
-    const QString id = message.id.left(64);
     const std::optional<QString> plain = Base::RichText::plainText(text);
     if (!plain) {
         Base::Log::warning(QStringLiteral("Notification::Center"),
-                           QStringLiteral("message \"%1\" not shown: %2 (its plain text too)").arg(id, why));
+                           QStringLiteral("%1 not shown: %2 (its plain text too)").arg(subject, why));
         return std::nullopt;
     }
-    Base::Log::warning(QStringLiteral("Notification::Center"),
-                       QStringLiteral("message \"%1\" shown as plain text: %2").arg(id, why));
+    Base::Log::warning(QStringLiteral("Notification::Center"), QStringLiteral("%1 shown as plain text: %2").arg(subject, why));
     return Base::RichText::fromPlainText(*plain);
 }
 
@@ -268,13 +266,15 @@ bool Center::removeNotification(int index) {
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
     // Checked before any of it is read as rich text. The button's title is kept as it stands (its
-    // label reads it as styled text, not as a document) once it is within the bounds.
-    const std::optional<QString> title = shownText(message, QLatin1String("title"), message.title, true);
+    // label reads it as styled text, not as a document) once it is within the bounds. The id comes
+    // from the feed: only its beginning goes into the log.
+    const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
+    const std::optional<QString> title = shownText(subject, QLatin1String("title"), message.title, true);
     if (!title) return;
-    const std::optional<QString> content = shownText(message, QLatin1String("text"), message.content, true);
+    const std::optional<QString> content = shownText(subject, QLatin1String("text"), message.content, true);
     if (!content) return;
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const std::optional<QString> button = shownText(message, QLatin1String("button title"), buttonText, false);
+    const std::optional<QString> button = shownText(subject, QLatin1String("button title"), buttonText, false);
     if (!button) return;
     Params params;
     params.type = NotificationType::Web;
@@ -315,10 +315,22 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
 
     Base::NotifyList::Items reloaded;
     for (const Storage::Notification& record : storage_->notifications()) {
+        // A row an earlier version stored may hold a text past today's bounds; one that cannot be
+        // shown even as plain text is left out and deleted, as a row that cannot be read is.
+        const QString subject = QStringLiteral("stored notification");
+        const std::optional<QString> title =
+            shownText(subject, QLatin1String("title"), QString::fromStdString(record.title), false);
+        const std::optional<QString> description =
+            title ? shownText(subject, QLatin1String("text"), QString::fromStdString(record.description), false)
+                  : std::nullopt;
+        if (!description) {
+            if (record.id) storage_->removeNotification(*record.id);
+            continue;
+        }
         Params params;
         params.type = static_cast<NotificationType::Type>(record.type);
-        params.title = QString::fromStdString(record.title);
-        params.description = QString::fromStdString(record.description);
+        params.title = *title;
+        params.description = *description;
         params.timestamp = record.timestamp;
         params.metaInfo = irrelevantMark;
         params.databaseId = record.id ? uuidText(*record.id) : QString();

@@ -74,6 +74,9 @@ public:
     // plain text. One past the bounds is shown as its plain text when that is within the length
     // bound, and logged; otherwise the message is not shown (logged with the text's length).
     void showMessage(const Feedback::Message& message);
+    // Reloads the full list from the store. A stored title or text past the bounds of outside rich
+    // text (an earlier version's) is shown as its plain text; a row whose plain text is too long as
+    // well is left out and deleted. Both are logged.
     void setStorage(const boost::shared_ptr<Storage>& storage);
     // A relative name is taken inside the sound folder of the data folder; the file is logged.
     void setAudioFilePath(const QString& path);

@@ -150,6 +150,37 @@ TEST_F(CenterTest, AttachingTheStoreReloadsAndExpiresAfterSevenDays) {
     EXPECT_TRUE(store->notifications().empty());
 }
 
+// Rows an earlier version stored may hold texts past today's bounds of outside rich text: each
+// shows as its plain text, and a row whose plain text is too long as well is left out and deleted.
+TEST_F(CenterTest, StoredRowsPastTheRichTextBoundsShowAsPlainTextOrAreDeleted) {
+    ASSERT_TRUE(dir.isValid());
+    using Base::RichText::maxLength;
+    using Base::RichText::maxTableNesting;
+    const std::string deep = QStringLiteral("<table><tr><td>").repeated(maxTableNesting + 1).toStdString() + "Sale <b>now</b>";
+    auto store = openStore();
+    store->addNotification({boost::none, "<b>within</b>", "the <i>bounds</i>", 1, T0 - 30});
+    store->addNotification({boost::none, "deep", deep, 1, T0 - 20});
+    store->addNotification({boost::none, std::string(maxLength + 1, 'x'), "d", 1, T0 - 10});
+    velmora::test::LogCapture capture;
+    center->setStorage(store);
+    ASSERT_EQ(center->notifications()->count(), 2);
+    EXPECT_EQ(listed(0)->title(), QStringLiteral("deep"));
+    EXPECT_EQ(listed(0)->description(), QStringLiteral("Sale now"));
+    EXPECT_EQ(listed(1)->title(), QStringLiteral("<b>within</b>"));
+    EXPECT_EQ(listed(1)->description(), QStringLiteral("the <i>bounds</i>"));
+    EXPECT_EQ(store->notifications().size(), 2u);
+    EXPECT_EQ(capture.warnings(),
+              (std::vector<std::string>{  // the rows are read newest first
+                  QStringLiteral("stored notification not shown: its title has %1 characters, more than %2 (its plain "
+                                 "text too)")
+                      .arg(maxLength + 1)
+                      .arg(maxLength)
+                      .toStdString(),
+                  QStringLiteral("stored notification shown as plain text: its text nests tables deeper than %1 levels")
+                      .arg(maxTableNesting)
+                      .toStdString()}));
+}
+
 // A store whose every write fails.
 class RefusingStore : public Notification::Storage {
 public:
