@@ -265,16 +265,16 @@ bool Center::removeNotification(int index) {
 
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
-    // Checked before any of it is read as rich text. The button's title is kept as it stands (its
-    // label reads it as styled text, not as a document) once it is within the bounds. The id comes
-    // from the feed: only its beginning goes into the log.
+    // Checked before any of it is read as rich text. The button's label reads its title as styled
+    // text, which loads pictures as well. The id comes from the feed: only its beginning goes into
+    // the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
     const std::optional<QString> title = shownText(subject, QLatin1String("title"), message.title, true);
     if (!title) return;
     const std::optional<QString> content = shownText(subject, QLatin1String("text"), message.content, true);
     if (!content) return;
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const std::optional<QString> button = shownText(subject, QLatin1String("button title"), buttonText, false);
+    const std::optional<QString> button = shownText(subject, QLatin1String("button title"), buttonText, true);
     if (!button) return;
     Params params;
     params.type = NotificationType::Web;

@@ -69,9 +69,9 @@ public:
                           bool irrelevant = false);
     // An in-app message as a pinned notification. Its title, text and button title come from the
     // network and are laid out as rich text: each one within the bounds of outside rich text
-    // (Base::RichText: its length, how deep its elements and its tables nest) is shown as it stands, except
-    // that a title or text that refers to a picture, a background or a style sheet is shown as its
-    // plain text. One past the bounds is shown as its plain text when that is within the length
+    // (Base::RichText: its length, how deep its elements and its tables nest) is shown as it stands,
+    // except that one that refers to a picture, a background or a style sheet is shown as its plain
+    // text. One past the bounds is shown as its plain text when that is within the length
     // bound, and logged; otherwise the message is not shown (logged with the text's length).
     void showMessage(const Feedback::Message& message);
     // Reloads the full list from the store. A stored title or text past the bounds of outside rich

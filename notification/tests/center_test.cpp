@@ -475,9 +475,10 @@ TEST_F(CenterTest, MessageTextsPastTheRichTextBoundsShowAsPlainTextOrNotAtAll) {
 
 namespace {
 
-// Message titles and texts are shown as rich text. One that refers to anything to load is shown as
-// its plain text; any other stays as it is. A QML rich-text label showing them, as the notification
-// card does, asks a local server for nothing, while the same label given the feed's own text does.
+// Message titles, texts and button titles are shown as rich text (the button's as styled text). One
+// that refers to anything to load is shown as its plain text; any other stays as it is. The QML
+// labels showing them, as the notification card does, ask a local server for nothing, while the
+// same labels given the feed's own text do.
 TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
     std::atomic<int> requests{0};
     velmora::test::ScriptedServer server([&requests](velmora::test::ScriptedSession& session) {
@@ -510,35 +511,49 @@ TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
         message.id = QString::fromLatin1(c.what);
         message.title = c.text;
         message.content = c.text;
+        message.actions = {{c.text, QStringLiteral("https://example.test/page")}};
         center->showMessage(message);
         ASSERT_GE(center->notifications()->count(), 1);
         const auto* shown = listed(0);
         EXPECT_EQ(shown->title(), c.shown);
         EXPECT_EQ(shown->description(), c.shown);
+        ASSERT_NE(shown->firstAction(), nullptr);
+        EXPECT_EQ(shown->firstAction()->title(), c.shown);
     }
 
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nText { width: 300; wrapMode: Text.Wrap; textFormat: Text.RichText }", QUrl());
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    auto show = [&component](const QString& text) {
+    QQmlComponent rich(&engine);
+    rich.setData("import QtQuick\nText { width: 300; wrapMode: Text.Wrap; textFormat: Text.RichText }", QUrl());
+    ASSERT_TRUE(rich.isReady()) << rich.errorString().toStdString();
+    // The button's label reads its title as styled text, which shows pictures too.
+    QQmlComponent styled(&engine);
+    styled.setData("import QtQuick\nText { }", QUrl());
+    ASSERT_TRUE(styled.isReady()) << styled.errorString().toStdString();
+    auto show = [](QQmlComponent& component, const QString& text) {
         std::unique_ptr<QObject> label(component.create());
         label->setProperty("text", text);
         label->property("implicitHeight");  // laid out
         QTest::qWait(500);
     };
-    // The probe works: the feed's own text, shown as it is, asks the server for its picture.
+    // The probe works: the feed's own text, shown as it is in either label, asks the server for its
+    // picture.
     const QString hostile = QStringLiteral("<b>Sale</b> <img src=\"%1/title.png\"> now").arg(base);
-    show(hostile);
+    show(rich, hostile);
     ASSERT_TRUE(QTest::qWaitFor([&requests] { return requests > 0; }, 5000));
-    const int before = requests;
+    int before = requests;
+    show(styled, hostile);
+    ASSERT_TRUE(QTest::qWaitFor([&requests, before] { return requests > before; }, 5000));
+    before = requests;
     Feedback::Message message;
     message.id = QStringLiteral("hostile");
     message.title = hostile;
     message.content = hostile;
+    message.actions = {{hostile, QStringLiteral("https://example.test/page")}};
     center->showMessage(message);
-    show(listed(0)->title());
-    show(listed(0)->description());
+    show(rich, listed(0)->title());
+    show(rich, listed(0)->description());
+    ASSERT_NE(listed(0)->firstAction(), nullptr);
+    show(styled, listed(0)->firstAction()->title());
     EXPECT_EQ(requests, before);
 }
 
