@@ -16,11 +16,25 @@
 //                                    installed-application tests reports it) or its refusal is
 //                                    logged, and the time from the delivery to that is given
 //   feed-bench shown [CHARACTERS...] the real program given one message whose title, text and
-//                                    button title are each markup (lists inside lists, a table
-//                                    inside a table) of CHARACTERS characters (default: just under
-//                                    the longest a notification shows): the same figures, and the
+//                                    button title are each markup of CHARACTERS characters
+//                                    (default: just under the longest rich text the window lays
+//                                    out), once of each kind: lists inside lists and a table inside
+//                                    a table; tables of two cells nested in one another to the
+//                                    deepest nesting of tables laid out; tables of four cells as
+//                                    deep, with lists nested in the innermost cell to the deepest
+//                                    nesting of elements laid out. The same figures, and the
 //                                    time from its delivery to the first frame of the main window
 //                                    that shows it
+//   feed-bench offer [CHARACTERS...] the same markup as the release notes of an update the
+//                                    program's appcast offers: the figures around the update
+//                                    check, and the time from the update found to the offer shown
+//                                    (the probe's report)
+//   feed-bench layout                what laying rich text out costs, outside the program, in
+//                                    processor time: Qt's document made (parsed) and laid out at
+//                                    the width of the release notes, for tables, cells, lists and
+//                                    blocks nested at several depths and lengths, each with what
+//                                    the rich-text bounds make of it; and what the bounds' own
+//                                    check and plain text cost on 4 MiB texts
 //
 // The family of encodings is tried in a few encodings Qt reads and the parser does not (and UTF-16,
 // UTF-32, which take more bytes per character).
@@ -28,24 +42,30 @@
 #include "installed_application.h"
 #include "nginx_server.h"
 
+#include "base/RichText.h"
 #include "feedback/MessageCenter.h"
 #include "softwareupdate/Appcast.h"
 #include "velmora/util/document_limits.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QTextDocument>
 #include <QThread>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,9 +234,11 @@ QString waitForShown(const app_test::ApplicationHome& home, QProcess& program, i
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         const QStringList shown = home.reported(QStringLiteral("notification"));
         if (!shown.isEmpty())
-            return QStringLiteral("shown after %1 ms (title, text: %2 characters)")
+            return QStringLiteral("shown after %1 ms (title, text: %2 characters%3)")
                 .arg(since.elapsed())
-                .arg(QString(shown.first()).replace(u' ', QStringLiteral(", ")));
+                .arg(QString(shown.first()).replace(u' ', QStringLiteral(", ")))
+                .arg(home.logs().contains(QStringLiteral("shown as plain text: ")) ? QStringLiteral(", as plain text")
+                                                                                     : QString());
         const QString logs = home.logs();
         const qsizetype refused = logs.indexOf(QStringLiteral("not shown: "));
         if (refused >= 0)
@@ -224,6 +246,23 @@ QString waitForShown(const app_test::ApplicationHome& home, QProcess& program, i
         QThread::msleep(20);
     }
     return QStringLiteral("neither shown nor refused in %1 s").arg(timeoutMs / 1000);
+}
+
+// Waits, after an update was found, for the probe's report of the offer shown: what came, with the
+// time from the call in ms.
+QString waitForOffer(const app_test::ApplicationHome& home, QProcess& program, int timeoutMs) {
+    QElapsedTimer since;
+    since.start();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (!home.reported(QStringLiteral("offer")).isEmpty())
+            return QStringLiteral("offer shown after %1 ms%2")
+                .arg(since.elapsed())
+                .arg(home.logs().contains(QStringLiteral("release notes of ")) ? QStringLiteral(", without notes past the bounds")
+                                                                               : QString());
+        QThread::msleep(20);
+    }
+    return QStringLiteral("no offer shown in %1 s").arg(timeoutMs / 1000);
 }
 
 // Waits until the process spends less than a tenth of its processor time over a quarter second, for
@@ -259,12 +298,15 @@ const Fetch appcastFetch{"appcast", 8000,
 const Fetch messagesFetch{"messages", 28000, {QStringLiteral("extracted ")}};
 
 // The program started in `home` with the feeds of `nginx` ("messages.xml", "appcast.xml"), beta
-// access on, measured around each fetch; `report` is called with each.
+// access on, measured around each fetch; `report` is called with each. `offered`: an update found is
+// offered (not downloaded on its own) and followed until the offer is shown.
 template <typename Report>
-bool runProgram(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx, Report report) {
+bool runProgram(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx, Report report,
+                bool offered = false) {
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
     home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
     home.setSetting(QStringLiteral("Settings/betaAccessEnabled"), true);
+    if (offered) home.setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
     QProcess app;
     app.setProcessEnvironment(home.environment());
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -287,9 +329,12 @@ bool runProgram(const app_test::ApplicationHome& home, const velmora::test::Ngin
         since.start();
         QString end = waitForLog(home, app, fetch->ends, 120000);
         if (end == QStringLiteral("extracted ")) end = QStringLiteral("extracted %1").arg(extractedMessages(home.logs()));
-        // A message delivered is shown (or refused) on the window's thread after the reading.
+        // A message delivered is shown (or refused) on the window's thread after the reading; so is
+        // an update offered.
         if (fetch == &messagesFetch && extractedMessages(home.logs()) > 0)
             end += QStringLiteral("; ") + waitForShown(home, app, 120000);
+        if (offered && fetch == &appcastFetch && end == QStringLiteral("update to "))
+            end = QStringLiteral("update found; ") + waitForOffer(home, app, 120000);
         QThread::msleep(200);  // the last log line may come a little before the reading's end
         waitUntilIdle(pid, 60000);
         const double seconds = double(since.elapsed()) / 1000;
@@ -349,31 +394,211 @@ QByteArray attributeValue(QByteArray text) {
     return text.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
 }
 
+// Markup laid out in the window, at most `characters` long (one unit at least).
+struct Markup {
+    const char* what;
+    int tables;  // how deep its tables nest
+    std::string (*make)(std::size_t characters);
+};
+
+std::string filled(const std::string& unit, std::size_t characters) {
+    std::string text;
+    for (std::size_t i = 0; i == 0 || text.size() + unit.size() <= characters; ++i) text += unit;
+    return text;
+}
+
+std::string repeated(const std::string& unit, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += unit;
+    return text;
+}
+
+// Tables of `cells` cells nested in the last cell of one another, `tables` deep, around `inner`.
+std::string nestedTables(int tables, int cells, const std::string& inner) {
+    const std::string open = "<table border=\"1\"><tr>" + repeated("<td>cell</td>", cells - 1) + "<td>";
+    return repeated(open, tables) + inner + repeated("</td></tr></table>", tables);
+}
+
+// The deepest nesting laid out: tables of two cells nested to the bound of tables; tables of four
+// cells as deep with lists nested in the innermost cell up to the bound of elements.
+const Markup markups[] = {
+    {"lists and tables", 2, &velmora::test::messageMarkup},
+    {"tables nested to the bound", Base::RichText::maxTableNesting,
+     [](std::size_t characters) { return filled(nestedTables(Base::RichText::maxTableNesting, 2, "x"), characters); }},
+    {"cells, and lists in them, to the bounds", Base::RichText::maxTableNesting,
+     [](std::size_t characters) {
+         const int tables = Base::RichText::maxTableNesting;
+         const int lists = (Base::RichText::maxNesting - 3 * tables) / 2;
+         const std::string list = repeated("<ul><li>PNG<li>", lists) + "JPEG" + repeated("</ul>", lists);
+         return filled(nestedTables(tables, 4, list), characters);
+     }},
+};
+
 // The real program given one message whose title, text and button title are each markup of
 // `characters` characters (the same in all three); its appcast names no update.
 int shown(std::vector<std::size_t> sizes) {
-    if (sizes.empty()) sizes = {velmora::test::kNotificationShownCharacters - 1};
-    std::printf("%10s %8s %8s  %s\n", "characters", "cpu ms", "peak MB", "outcome");
+    if (sizes.empty()) sizes = {std::size_t(Base::RichText::maxLength - 1)};
+    std::printf("%-40s %10s %6s %8s %8s  %s\n", "markup", "characters", "tables", "cpu ms", "peak MB", "outcome");
     for (const std::size_t size : sizes) {
-        app_test::ApplicationHome home;
-        velmora::test::NginxServer nginx;
-        const QString root = QString::fromStdString(nginx.root().string());
-        const QByteArray markup = QByteArray::fromStdString(velmora::test::messageMarkup(size));
-        const QByteArray feed = "<feed><message><id>markup-" + QByteArray::number(qulonglong(size)) +
-                                "</id><title><![CDATA[" + markup + "]]></title><content><![CDATA[" + markup +
-                                "]]></content><actions><action title=\"" + attributeValue(markup) +
-                                "\" url=\"https://example.test/notes\"/></actions></message></feed>";
-        const QByteArray appcast = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
-        if (!writeFile(root + QStringLiteral("/messages.xml"), feed) ||
-            !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
-            return 1;
-        const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
-            if (&fetch != &messagesFetch) return;
-            std::printf("%10zu %8.0f %8.1f  %s\n", std::size_t(markup.size()), measured.cpuMs, measured.peakMb,
-                        measured.outcome.toUtf8().constData());
-            std::fflush(stdout);
-        });
-        if (!ran) return 1;
+        for (const Markup& kind : markups) {
+            app_test::ApplicationHome home;
+            velmora::test::NginxServer nginx;
+            const QString root = QString::fromStdString(nginx.root().string());
+            const QByteArray markup = QByteArray::fromStdString(kind.make(size));
+            const QByteArray feed = "<feed><message><id>markup-" + QByteArray::number(qulonglong(size)) +
+                                    "</id><title><![CDATA[" + markup + "]]></title><content><![CDATA[" + markup +
+                                    "]]></content><actions><action title=\"" + attributeValue(markup) +
+                                    "\" url=\"https://example.test/notes\"/></actions></message></feed>";
+            const QByteArray appcast = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
+            if (!writeFile(root + QStringLiteral("/messages.xml"), feed) ||
+                !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
+                return 1;
+            const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
+                if (&fetch != &messagesFetch) return;
+                std::printf("%-40s %10zu %6d %8.0f %8.1f  %s\n", kind.what, std::size_t(markup.size()), kind.tables,
+                            measured.cpuMs, measured.peakMb, measured.outcome.toUtf8().constData());
+                std::fflush(stdout);
+            });
+            if (!ran) return 1;
+        }
+    }
+    return 0;
+}
+
+// The real program offered an update whose release notes are markup of `characters` characters;
+// its message feed holds none.
+int offer(std::vector<std::size_t> sizes) {
+    if (sizes.empty()) sizes = {std::size_t(Base::RichText::maxLength - 1)};
+    std::printf("%-40s %10s %6s %8s %8s  %s\n", "release notes", "characters", "tables", "cpu ms", "peak MB", "outcome");
+    for (const std::size_t size : sizes) {
+        for (const Markup& kind : markups) {
+            app_test::ApplicationHome home;
+            velmora::test::NginxServer nginx;
+            const QString root = QString::fromStdString(nginx.root().string());
+            // The notes and their spacing within the bound, as the offer lays them out.
+            const QByteArray markup = QByteArray::fromStdString(kind.make(size - 64));
+            const QByteArray appcast =
+                "<rss><channel><item><title>Version 99.0</title><link>https://example.test/download</link>"
+                "<description><![CDATA[" + markup + "]]></description><sparkle:version>99.0</sparkle:version>"
+                "<enclosure url=\"https://example.test/app.zip\" md5=\"0123456789abcdef0123456789abcdef\"/></item>"
+                "</channel></rss>";
+            if (!writeFile(root + QStringLiteral("/messages.xml"), "<feed></feed>") ||
+                !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
+                return 1;
+            const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
+                if (&fetch != &appcastFetch) return;
+                std::printf("%-40s %10zu %6d %8.0f %8.1f  %s\n", kind.what, std::size_t(markup.size()), kind.tables,
+                            measured.cpuMs, measured.peakMb, measured.outcome.toUtf8().constData());
+                std::fflush(stdout);
+            }, true);
+            if (!ran) return 1;
+        }
+    }
+    return 0;
+}
+
+// --- Laying rich text out ---
+
+// Processor time of this thread in ms: what the work costs, whatever else the machine runs.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+QString repeatedText(const QString& unit, qsizetype count) { return unit.repeated(std::max<qsizetype>(0, count)); }
+
+// `unit` over and over, at most `characters` long (once at least).
+QString filledText(const QString& unit, qsizetype characters) {
+    return repeatedText(unit, std::max<qsizetype>(1, characters / unit.size()));
+}
+
+// `open` `depth` times around "x", then `close` as often (none: left open).
+QString nestedText(const QString& open, int depth, const QString& close) {
+    return repeatedText(open, depth) + QStringLiteral("x") + repeatedText(close, depth);
+}
+
+QString verdict(const Base::RichText::Check& check) {
+    if (check.tooLong()) return QStringLiteral("too long");
+    if (check.nesting > Base::RichText::maxNesting) return QStringLiteral("elements too deep");
+    if (check.tables > Base::RichText::maxTableNesting) return QStringLiteral("tables too deep");
+    return QStringLiteral("passes (%1 elements, %2 tables deep)").arg(check.nesting).arg(check.tables);
+}
+
+int layout() {
+    const QString table = QStringLiteral("<table><tr><td>");
+    const QString twoCells = QStringLiteral("<table border=\"1\"><tr><td>a</td><td>");
+    const QString tableEnd = QStringLiteral("</td></tr></table>");
+    struct Row {
+        QString what;
+        QString markup;
+    };
+    std::vector<Row> rows;
+    for (const qsizetype length : {qsizetype(4096), Base::RichText::maxLength - 1, qsizetype(65536)}) {
+        for (int depth = 1; depth <= 10; ++depth) {
+            if (length == 65536 && depth > 6) break;
+            rows.push_back({QStringLiteral("tables, one cell, %1 deep").arg(depth),
+                            filledText(nestedText(table, depth, tableEnd), length)});
+            rows.push_back({QStringLiteral("tables, two cells, %1 deep").arg(depth),
+                            filledText(nestedText(twoCells, depth, tableEnd), length)});
+        }
+        for (const int depth : {8, 32, 128, 1000}) {
+            rows.push_back({QStringLiteral("lists, %1 deep (%2 elements)").arg(depth).arg(2 * depth),
+                            filledText(nestedText(QStringLiteral("<ul><li>"), depth, QStringLiteral("</li></ul>")), length)});
+            rows.push_back({QStringLiteral("blocks, %1 deep").arg(depth),
+                            filledText(nestedText(QStringLiteral("<div>"), depth, QStringLiteral("</div>")), length)});
+        }
+        rows.push_back({QStringLiteral("lists left open"), filledText(QStringLiteral("<ul><li>x"), length)});
+        rows.push_back({QStringLiteral("bold left open"), filledText(QStringLiteral("<b>x"), length)});
+        rows.push_back({QStringLiteral("cells of one row"),
+                        QStringLiteral("<table><tr>") + filledText(QStringLiteral("<td>x</td>"), length - 32) +
+                            QStringLiteral("</tr></table>")});
+        rows.push_back({QStringLiteral("rows of one cell"),
+                        QStringLiteral("<table>") + filledText(QStringLiteral("<tr><td>x</td></tr>"), length - 32) +
+                            QStringLiteral("</table>")});
+        rows.push_back({QStringLiteral("tables one after another in a table"),
+                        QStringLiteral("<table>") + repeatedText(QStringLiteral("<table><tr><td>x</table>"), 12) +
+                            filledText(QStringLiteral(" "), length - 7 - 12 * 24)});
+    }
+    std::printf("processor time of the thread, in ms\n%-40s %10s %10s %10s  %s\n", "markup", "characters", "parse",
+                "layout", "the bounds");
+    {
+        QTextDocument fonts;  // the fonts are loaded before the first row
+        fonts.setHtml(QStringLiteral("<b>x</b>"));
+        fonts.documentLayout()->documentSize();
+    }
+    for (const Row& row : rows) {
+        const double start = threadCpuMs();
+        QTextDocument document;
+        document.setHtml(row.markup);
+        const double parsed = threadCpuMs() - start;
+        document.setTextWidth(460);  // the release notes' width
+        document.documentLayout()->documentSize();
+        const double laid = threadCpuMs() - start - parsed;
+        std::printf("%-40s %10lld %10.1f %10.1f  %s\n", qPrintable(row.what), static_cast<long long>(row.markup.size()),
+                    parsed, laid, qPrintable(verdict(Base::RichText::check(row.markup))));
+        std::fflush(stdout);
+    }
+    // The bounds themselves on the largest texts a feed hands over.
+    const qsizetype large = 4 * 1024 * 1024;
+    const Row hostile[] = {
+        {QStringLiteral("tables left open"), filledText(table, large)},
+        {QStringLiteral("tables left open around a word"), filledText(table, large - 4) + QStringLiteral("word")},
+        {QStringLiteral("bold left open"), filledText(QStringLiteral("<b>x"), large)},
+        {QStringLiteral("text"), QString(large, u'x')},
+    };
+    std::printf("\n%-40s %10s %10s %12s  %s\n", "4 MiB of", "characters", "check", "plain text", "plain text");
+    for (const Row& row : hostile) {
+        double start = threadCpuMs();
+        const Base::RichText::Check check = Base::RichText::check(row.markup);
+        const double checked = threadCpuMs() - start;
+        start = threadCpuMs();
+        const std::optional<QString> plain = Base::RichText::plainText(row.markup);
+        const double plained = threadCpuMs() - start;
+        std::printf("%-40s %10lld %10.3f %12.1f  %s\n", qPrintable(row.what), static_cast<long long>(row.markup.size()),
+                    checked, plained,
+                    plain ? qPrintable(QStringLiteral("%1 characters").arg(plain->size()))
+                          : qPrintable(verdict(check) + QStringLiteral(", and as plain text")));
     }
     return 0;
 }
@@ -381,8 +606,14 @@ int shown(std::vector<std::size_t> sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "layout") {
+        // Fonts need a GUI application; no window is opened.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        return layout();
+    }
+    QCoreApplication application(argc, argv);
     if (mode == "measure" && argc == 5) return measure(std::stoul(argv[2]), std::stoul(argv[3]), argv[4]);
     if (mode == "readers") {
         std::vector<std::size_t> sizes;
@@ -390,11 +621,12 @@ int main(int argc, char** argv) {
         return readers(sizes, argv[0]);
     }
     if (mode == "program") return program(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    if (mode == "shown") {
+    if (mode == "shown" || mode == "offer") {
         std::vector<std::size_t> sizes;
         for (int i = 2; i < argc; ++i) sizes.push_back(std::stoul(argv[i]));
-        return shown(sizes);
+        return mode == "shown" ? shown(sizes) : offer(sizes);
     }
-    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown [CHARACTERS...]\n");
+    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown "
+                         "[CHARACTERS...] | feed-bench offer [CHARACTERS...] | feed-bench layout\n");
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
+#include "base/RichText.h"
 #include "feedback/Analytics.h"
 #include "feedback/Clock.h"
 #include "feedback/Message.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace Notification {
@@ -66,7 +68,31 @@ QString withoutResources(const QString& text) {
     if (!refers) return text;
     QString plain = probe.toPlainText();
     plain.remove(QChar::ObjectReplacementCharacter);
-    return plain.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return Base::RichText::fromPlainText(plain.trimmed());
+}
+
+// An outside text as a notification shows it: within the bounds of outside rich text as it stands
+// (`rich`: without what it would load), past them as its plain text when that is within the length
+// bound; nothing when not even that is, and the notification is not shown. Both are logged, the
+// line starting with `subject`.
+std::optional<QString> shownText(const QString& subject, QLatin1String what, const QString& text, bool rich) {
+    const Base::RichText::Check check = Base::RichText::check(text);
+    if (check.passes()) return rich ? withoutResources(text) : text;
+    QString why;
+    if (check.tooLong())
+        why = QStringLiteral("its %1 has %2 characters, more than %3").arg(what).arg(check.length).arg(Base::RichText::maxLength);
+    else if (check.nesting > Base::RichText::maxNesting)
+        why = QStringLiteral("its %1 nests elements deeper than %2 levels").arg(what).arg(Base::RichText::maxNesting);
+    else
+        why = QStringLiteral("its %1 nests tables deeper than %2 levels").arg(what).arg(Base::RichText::maxTableNesting);
+    const std::optional<QString> plain = Base::RichText::plainText(text);
+    if (!plain) {
+        Base::Log::warning(QStringLiteral("Notification::Center"),
+                           QStringLiteral("%1 not shown: %2 (its plain text too)").arg(subject, why));
+        return std::nullopt;
+    }
+    Base::Log::warning(QStringLiteral("Notification::Center"), QStringLiteral("%1 shown as plain text: %2").arg(subject, why));
+    return Base::RichText::fromPlainText(*plain);
 }
 
 Center::SystemNotifier& systemNotifier() {
@@ -239,25 +265,21 @@ bool Center::removeNotification(int index) {
 
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
-    // Checked before any of it is read as rich text.
-    const std::pair<QLatin1String, QString> texts[] = {
-        {QLatin1String("title"), message.title},
-        {QLatin1String("text"), message.content},
-        {QLatin1String("button title"), message.actions.isEmpty() ? QString() : message.actions.first().title}};
-    for (const auto& [what, text] : texts) {
-        if (text.size() <= maxMessageTextLength) continue;
-        // The id comes from the feed: only its beginning goes into the line.
-        Base::Log::warning(QStringLiteral("Notification::Center"),
-                           QStringLiteral("message \"%1\" not shown: its %2 has %3 characters, more than %4")
-                               .arg(message.id.left(64), what)
-                               .arg(text.size())
-                               .arg(maxMessageTextLength));
-        return;
-    }
+    // Checked before any of it is read as rich text. The button's label reads its title as styled
+    // text, which loads pictures as well. The id comes from the feed: only its beginning goes into
+    // the log.
+    const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
+    const std::optional<QString> title = shownText(subject, QLatin1String("title"), message.title, true);
+    if (!title) return;
+    const std::optional<QString> content = shownText(subject, QLatin1String("text"), message.content, true);
+    if (!content) return;
+    const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
+    const std::optional<QString> button = shownText(subject, QLatin1String("button title"), buttonText, true);
+    if (!button) return;
     Params params;
     params.type = NotificationType::Web;
-    params.title = withoutResources(message.title);
-    params.description = withoutResources(message.content);
+    params.title = *title;
+    params.description = *content;
     params.analyticsId = message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
     params.pinned = true;
     params.duration = 10;
@@ -265,7 +287,7 @@ void Center::showMessage(const Feedback::Message& message) {
     if (!message.actions.isEmpty()) {
         const Feedback::MessageAction& first = message.actions.first();
         const QString url = first.url;
-        params.firstAction = std::make_unique<Action>(first.title, new Base::Action([url] { openWebLink(url); }),
+        params.firstAction = std::make_unique<Action>(*button, new Base::Action([url] { openWebLink(url); }),
                                                       [] { return true; });
     }
     pushNotification(std::move(params), message.id, {}, false);
@@ -293,10 +315,22 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
 
     Base::NotifyList::Items reloaded;
     for (const Storage::Notification& record : storage_->notifications()) {
+        // A row an earlier version stored may hold a text past today's bounds; one that cannot be
+        // shown even as plain text is left out and deleted, as a row that cannot be read is.
+        const QString subject = QStringLiteral("stored notification");
+        const std::optional<QString> title =
+            shownText(subject, QLatin1String("title"), QString::fromStdString(record.title), false);
+        const std::optional<QString> description =
+            title ? shownText(subject, QLatin1String("text"), QString::fromStdString(record.description), false)
+                  : std::nullopt;
+        if (!description) {
+            if (record.id) storage_->removeNotification(*record.id);
+            continue;
+        }
         Params params;
         params.type = static_cast<NotificationType::Type>(record.type);
-        params.title = QString::fromStdString(record.title);
-        params.description = QString::fromStdString(record.description);
+        params.title = *title;
+        params.description = *description;
         params.timestamp = record.timestamp;
         params.metaInfo = irrelevantMark;
         params.databaseId = record.id ? uuidText(*record.id) : QString();

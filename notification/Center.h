@@ -67,15 +67,16 @@ public:
                           const QPointer<QObject>& owner = {}, bool irrelevant = false);
     void pushNotification(Params&& params, const QString& id = {}, const QPointer<QObject>& owner = {},
                           bool irrelevant = false);
-    // The longest title, text or button title of an in-app message that is shown, in characters.
-    // Real messages hold a few hundred; rich text far longer holds the window's thread while it is
-    // laid out (seconds for a few hundred thousand characters, minutes for millions).
-    static constexpr qsizetype maxMessageTextLength = 16 * 1024;
-
-    // An in-app message as a pinned notification. Its title and text are shown as rich text; one that
-    // refers to a picture, a background or a style sheet is shown as its plain text instead. A message
-    // with a text longer than maxMessageTextLength is not shown (logged with the text's length).
+    // An in-app message as a pinned notification. Its title, text and button title come from the
+    // network and are laid out as rich text: each one within the bounds of outside rich text
+    // (Base::RichText: its length, how deep its elements and its tables nest) is shown as it stands,
+    // except that one that refers to a picture, a background or a style sheet is shown as its plain
+    // text. One past the bounds is shown as its plain text when that is within the length
+    // bound, and logged; otherwise the message is not shown (logged with the text's length).
     void showMessage(const Feedback::Message& message);
+    // Reloads the full list from the store. A stored title or text past the bounds of outside rich
+    // text (an earlier version's) is shown as its plain text; a row whose plain text is too long as
+    // well is left out and deleted. Both are logged.
     void setStorage(const boost::shared_ptr<Storage>& storage);
     // A relative name is taken inside the sound folder of the data folder; the file is logged.
     void setAudioFilePath(const QString& path);

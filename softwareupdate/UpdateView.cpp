@@ -3,7 +3,9 @@
 #include "softwareupdate/VelMessageBox.h"
 #include "ui_UpdateView.h"
 
+#include "base/Log.h"
 #include "base/Platform.h"
+#include "base/RichText.h"
 #include "base/Version.h"
 #include "feedback/Links.h"
 
@@ -16,6 +18,57 @@ namespace SoftwareUpdate {
 namespace {
 
 const QString spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>");
+
+// The release notes come from the network and are laid out as rich text: all the descriptions
+// together, each followed by a spacing, within the bounds of outside rich text. The descriptions are
+// taken in feed order up to the first one that would take the notes past the length bound or past
+// a nesting bound (what one of them leaves open holds the ones after it); that one and the rest are
+// not shown, which is logged with their lengths.
+QString releaseNotes(const Patch& patch) {
+    QString notes;
+    QList<qsizetype> ends{0};  // where the notes of the first n descriptions end, with their spacing
+    for (const QString& description : patch.descriptions) {
+        if (notes.size() + description.size() + spacing.size() > Base::RichText::maxLength) break;
+        notes += description + spacing;
+        ends.append(notes.size());
+    }
+    // Nesting only grows as descriptions are added: the most that pass is found by halving.
+    qsizetype taken = ends.size() - 1;
+    if (!Base::RichText::check(QStringView(notes).left(ends[taken])).passes()) {
+        qsizetype passing = 0;
+        qsizetype failing = taken;
+        while (failing - passing > 1) {
+            const qsizetype middle = (passing + failing) / 2;
+            if (Base::RichText::check(QStringView(notes).left(ends[middle])).passes())
+                passing = middle;
+            else
+                failing = middle;
+        }
+        taken = passing;
+    }
+    notes.truncate(ends[taken]);
+    if (taken < patch.descriptions.size()) {
+        qsizetype shown = 0;
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < patch.descriptions.size(); ++i) {
+            total += patch.descriptions[i].size();
+            if (i < taken) shown += patch.descriptions[i].size();
+        }
+        Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"),
+                           QStringLiteral("release notes of %1: %2 of %3 descriptions shown, %4 of %5 characters; the "
+                                          "next one would take them past %6 characters, %7 levels of nested elements "
+                                          "or %8 of nested tables")
+                               .arg(patch.version.left(64))
+                               .arg(taken)
+                               .arg(patch.descriptions.size())
+                               .arg(shown)
+                               .arg(total)
+                               .arg(Base::RichText::maxLength)
+                               .arg(Base::RichText::maxNesting)
+                               .arg(Base::RichText::maxTableNesting));
+    }
+    return notes;
+}
 
 void scaleFont(QWidget* widget, double factor, bool bold) {
     QFont font = widget->font();
@@ -70,9 +123,15 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
                                   : (dark ? QStringLiteral("#00040E") : QStringLiteral("#fffbf1")),
                            dark ? QStringLiteral("#000F2B") : QStringLiteral("#fff0d4"));
     }
-    for (const QString& description : patch.descriptions) html += description + spacing;
+    const QString notes = releaseNotes(patch);
+    html += notes;
     ui_->releaseNotes->setHtml(html);
     ui_->releaseNotes->document()->setDocumentMargin(0);
+    if (notes.isEmpty()) {
+        ui_->releaseNotesLabel->hide();
+        // The banner, when there is one, stays in the notes' view.
+        if (html.isEmpty()) ui_->releaseNotes->hide();
+    }
 
     if (patch.manual) ui_->actionButton->setText(tr("Download Update"));
     setWindowFlags(windowFlags() | Qt::CustomizeWindowHint);

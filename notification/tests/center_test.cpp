@@ -5,6 +5,7 @@
 
 #include "base/Action.h"
 #include "base/NotifyList.h"
+#include "base/RichText.h"
 #include "fakes.h"
 #include "feedback/Analytics.h"
 #include "feedback/Message.h"
@@ -147,6 +148,37 @@ TEST_F(CenterTest, AttachingTheStoreReloadsAndExpiresAfterSevenDays) {
     EXPECT_EQ(store->notifications()[0].title, "fresh");
     center->clearNotifications();
     EXPECT_TRUE(store->notifications().empty());
+}
+
+// Rows an earlier version stored may hold texts past today's bounds of outside rich text: each
+// shows as its plain text, and a row whose plain text is too long as well is left out and deleted.
+TEST_F(CenterTest, StoredRowsPastTheRichTextBoundsShowAsPlainTextOrAreDeleted) {
+    ASSERT_TRUE(dir.isValid());
+    using Base::RichText::maxLength;
+    using Base::RichText::maxTableNesting;
+    const std::string deep = QStringLiteral("<table><tr><td>").repeated(maxTableNesting + 1).toStdString() + "Sale <b>now</b>";
+    auto store = openStore();
+    store->addNotification({boost::none, "<b>within</b>", "the <i>bounds</i>", 1, T0 - 30});
+    store->addNotification({boost::none, "deep", deep, 1, T0 - 20});
+    store->addNotification({boost::none, std::string(maxLength + 1, 'x'), "d", 1, T0 - 10});
+    velmora::test::LogCapture capture;
+    center->setStorage(store);
+    ASSERT_EQ(center->notifications()->count(), 2);
+    EXPECT_EQ(listed(0)->title(), QStringLiteral("deep"));
+    EXPECT_EQ(listed(0)->description(), QStringLiteral("Sale now"));
+    EXPECT_EQ(listed(1)->title(), QStringLiteral("<b>within</b>"));
+    EXPECT_EQ(listed(1)->description(), QStringLiteral("the <i>bounds</i>"));
+    EXPECT_EQ(store->notifications().size(), 2u);
+    EXPECT_EQ(capture.warnings(),
+              (std::vector<std::string>{  // the rows are read newest first
+                  QStringLiteral("stored notification not shown: its title has %1 characters, more than %2 (its plain "
+                                 "text too)")
+                      .arg(maxLength + 1)
+                      .arg(maxLength)
+                      .toStdString(),
+                  QStringLiteral("stored notification shown as plain text: its text nests tables deeper than %1 levels")
+                      .arg(maxTableNesting)
+                      .toStdString()}));
 }
 
 // A store whose every write fails.
@@ -346,29 +378,66 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
     delete Feedback::UrlParams::instance();
 }
 
-// A message whose title, text or first button title is longer than a notification shows is not
-// shown, and the line says which message and how long; up to the bound it is shown, and a long
-// title of a button that is not shown (the second) changes nothing.
-TEST_F(CenterTest, MessagesWithTextsTooLongAreNotShown) {
-    const QString longest(Center::maxMessageTextLength, u'x');
-    const QString tooLong(Center::maxMessageTextLength + 1, u'x');
-    const QString limit = QString::number(Center::maxMessageTextLength);
-    const QString over = QString::number(Center::maxMessageTextLength + 1);
+// Each of a message's title, text and first button title within the bounds of outside rich text is
+// shown as it stands; one past them is shown as its plain text when that is within the length bound
+// (logged), else the message is not shown (logged, with which text and how long). A long title of a
+// button that is not shown (the second) changes nothing.
+TEST_F(CenterTest, MessageTextsPastTheRichTextBoundsShowAsPlainTextOrNotAtAll) {
+    using Base::RichText::maxLength;
+    using Base::RichText::maxTableNesting;
+    const QString longest(maxLength, u'x');
+    const QString tooLong(maxLength + 1, u'x');
+    const QString table = QStringLiteral("<table><tr><td>");
+    const QString tableEnd = QStringLiteral("</td></tr></table>");
+    // Tables nested to the bound, as often as the length bound allows: the costliest text shown as
+    // it stands.
+    const QString deepest = table.repeated(maxTableNesting) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting);
+    const QString costliest = deepest.repeated(maxLength / deepest.size());
+    // One table deeper, around a word and a list.
+    const QString tooDeep = table.repeated(maxTableNesting + 1) + QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
+    const QString tooDeepShown = QStringLiteral("Faster export<br>PNG<br>JPEG");
+    // Past the length bound, but far shorter as plain text.
+    const QString longMarkup = QStringLiteral("<b>x</b>").repeated(maxLength / 4);
+    const QString longMarkupShown(maxLength / 4, u'x');
     const QString url = QStringLiteral("https://example.test/page");
+    const QString tooLongLine = QStringLiteral("its %1 has %2 characters, more than %3");
+    const auto tooDeepLine = [](const char* what) {
+        return QStringLiteral("its %1 nests tables deeper than %2 levels").arg(QLatin1String(what)).arg(maxTableNesting);
+    };
     struct Case {
         const char* id;
         QString title;
         QString content;
         QList<Feedback::MessageAction> actions;
-        QString line;  // empty: shown
+        // Shown (title, text, button title), or not shown.
+        bool shown;
+        QString shownTitle, shownContent, shownButton;
+        QString line;  // the warning, after "message \"<id>\" "; empty: none
     };
     const Case cases[] = {
-        {"longest", longest, longest, {{longest, url}}, {}},
-        {"title", tooLong, QStringLiteral("C"), {}, QStringLiteral("its title has %1 characters, more than %2")},
-        {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("its text has %1 characters, more than %2")},
-        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}},
-         QStringLiteral("its button title has %1 characters, more than %2")},
-        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooLong, url}}, {}},
+        {"longest", longest, longest, {{longest, url}}, true, longest, longest, longest, {}},
+        {"costliest", costliest, costliest, {{costliest, url}}, true, costliest, costliest, costliest, {}},
+        {"title", tooLong, QStringLiteral("C"), {}, false, {}, {}, {},
+         QStringLiteral("not shown: ") + tooLongLine.arg(u"title").arg(maxLength + 1).arg(maxLength) +
+             QStringLiteral(" (its plain text too)")},
+        {"text", QStringLiteral("T"), tooLong, {}, false, {}, {}, {},
+         QStringLiteral("not shown: ") + tooLongLine.arg(u"text").arg(maxLength + 1).arg(maxLength) +
+             QStringLiteral(" (its plain text too)")},
+        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}}, false, {}, {}, {},
+         QStringLiteral("not shown: ") + tooLongLine.arg(u"button title").arg(maxLength + 1).arg(maxLength) +
+             QStringLiteral(" (its plain text too)")},
+        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooLong, url}}, true,
+         QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Open"), {}},
+        {"long markup title", longMarkup, QStringLiteral("C"), {}, true, longMarkupShown, QStringLiteral("C"), {},
+         QStringLiteral("shown as plain text: ") + tooLongLine.arg(u"title").arg(longMarkup.size()).arg(maxLength)},
+        {"deep text", QStringLiteral("T"), tooDeep, {}, true, QStringLiteral("T"), tooDeepShown, {},
+         QStringLiteral("shown as plain text: ") + tooDeepLine("text")},
+        {"text of elements left open", QStringLiteral("T"), QStringLiteral("<b>x").repeated(Base::RichText::maxNesting + 1), {},
+         true, QStringLiteral("T"), QString(Base::RichText::maxNesting + 1, u'x'), {},
+         QStringLiteral("shown as plain text: its text nests elements deeper than %1 levels").arg(Base::RichText::maxNesting)},
+        {"deep button", QStringLiteral("T"), QStringLiteral("C"), {{tooDeep + QStringLiteral("&lt;&amp;&gt;"), url}}, true,
+         QStringLiteral("T"), QStringLiteral("C"), tooDeepShown + QStringLiteral("<br>&lt;&amp;&gt;"),
+         QStringLiteral("shown as plain text: ") + tooDeepLine("button title")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -380,18 +449,23 @@ TEST_F(CenterTest, MessagesWithTextsTooLongAreNotShown) {
         const int before = center->notifications()->count();
         velmora::test::LogCapture capture;
         center->showMessage(message);
-        if (c.line.isEmpty()) {
+        if (c.shown) {
             ASSERT_EQ(center->notifications()->count(), before + 1);
-            EXPECT_EQ(listed(0)->title(), c.title);
-            EXPECT_EQ(listed(0)->description(), c.content);
-            EXPECT_TRUE(capture.warnings().empty());
+            EXPECT_EQ(listed(0)->title(), c.shownTitle);
+            EXPECT_EQ(listed(0)->description(), c.shownContent);
+            if (!c.actions.isEmpty()) {
+                ASSERT_NE(listed(0)->firstAction(), nullptr);
+                EXPECT_EQ(listed(0)->firstAction()->title(), c.shownButton);
+            }
         } else {
             EXPECT_EQ(center->notifications()->count(), before);
             EXPECT_FALSE(center->contains(message.id));
-            const std::string line = QStringLiteral("message \"%1\" not shown: ").arg(message.id).toStdString() +
-                                     c.line.arg(over, limit).toStdString();
-            EXPECT_EQ(capture.warnings(), std::vector<std::string>{line});
         }
+        const std::vector<std::string> lines =
+            c.line.isEmpty() ? std::vector<std::string>{}
+                             : std::vector<std::string>{QStringLiteral("message \"%1\" ").arg(message.id).toStdString() +
+                                                        c.line.toStdString()};
+        EXPECT_EQ(capture.warnings(), lines);
     }
 }
 
@@ -401,9 +475,10 @@ TEST_F(CenterTest, MessagesWithTextsTooLongAreNotShown) {
 
 namespace {
 
-// Message titles and texts are shown as rich text. One that refers to anything to load is shown as
-// its plain text; any other stays as it is. A QML rich-text label showing them, as the notification
-// card does, asks a local server for nothing, while the same label given the feed's own text does.
+// Message titles, texts and button titles are shown as rich text (the button's as styled text). One
+// that refers to anything to load is shown as its plain text; any other stays as it is. The QML
+// labels showing them, as the notification card does, ask a local server for nothing, while the
+// same labels given the feed's own text do.
 TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
     std::atomic<int> requests{0};
     velmora::test::ScriptedServer server([&requests](velmora::test::ScriptedSession& session) {
@@ -436,35 +511,49 @@ TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
         message.id = QString::fromLatin1(c.what);
         message.title = c.text;
         message.content = c.text;
+        message.actions = {{c.text, QStringLiteral("https://example.test/page")}};
         center->showMessage(message);
         ASSERT_GE(center->notifications()->count(), 1);
         const auto* shown = listed(0);
         EXPECT_EQ(shown->title(), c.shown);
         EXPECT_EQ(shown->description(), c.shown);
+        ASSERT_NE(shown->firstAction(), nullptr);
+        EXPECT_EQ(shown->firstAction()->title(), c.shown);
     }
 
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nText { width: 300; wrapMode: Text.Wrap; textFormat: Text.RichText }", QUrl());
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    auto show = [&component](const QString& text) {
+    QQmlComponent rich(&engine);
+    rich.setData("import QtQuick\nText { width: 300; wrapMode: Text.Wrap; textFormat: Text.RichText }", QUrl());
+    ASSERT_TRUE(rich.isReady()) << rich.errorString().toStdString();
+    // The button's label reads its title as styled text, which shows pictures too.
+    QQmlComponent styled(&engine);
+    styled.setData("import QtQuick\nText { }", QUrl());
+    ASSERT_TRUE(styled.isReady()) << styled.errorString().toStdString();
+    auto show = [](QQmlComponent& component, const QString& text) {
         std::unique_ptr<QObject> label(component.create());
         label->setProperty("text", text);
         label->property("implicitHeight");  // laid out
         QTest::qWait(500);
     };
-    // The probe works: the feed's own text, shown as it is, asks the server for its picture.
+    // The probe works: the feed's own text, shown as it is in either label, asks the server for its
+    // picture.
     const QString hostile = QStringLiteral("<b>Sale</b> <img src=\"%1/title.png\"> now").arg(base);
-    show(hostile);
+    show(rich, hostile);
     ASSERT_TRUE(QTest::qWaitFor([&requests] { return requests > 0; }, 5000));
-    const int before = requests;
+    int before = requests;
+    show(styled, hostile);
+    ASSERT_TRUE(QTest::qWaitFor([&requests, before] { return requests > before; }, 5000));
+    before = requests;
     Feedback::Message message;
     message.id = QStringLiteral("hostile");
     message.title = hostile;
     message.content = hostile;
+    message.actions = {{hostile, QStringLiteral("https://example.test/page")}};
     center->showMessage(message);
-    show(listed(0)->title());
-    show(listed(0)->description());
+    show(rich, listed(0)->title());
+    show(rich, listed(0)->description());
+    ASSERT_NE(listed(0)->firstAction(), nullptr);
+    show(styled, listed(0)->firstAction()->title());
     EXPECT_EQ(requests, before);
 }
 

@@ -12,10 +12,14 @@
 #include "softwareupdate/Parameters.h"
 #include "softwareupdate/UpdateView.h"
 
+#include "base/RichText.h"
+#include "log_capture.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,6 +36,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -88,6 +95,22 @@ public:
 private:
     QString answer_;
     QTimer poll_;
+};
+
+// Calls `painted` with each widget of the application about to be painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(std::function<void(QWidget*)> painted) : painted_(std::move(painted)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FirstPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) painted_(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> painted_;
 };
 
 template <class T>
@@ -332,6 +355,126 @@ TEST_F(ManagerControllerTest, ManualUpdateOpensItsPageAndSkipLater) {
     }
     EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), "2.1");
     EXPECT_EQ(manager->state(), Manager::NoUpdateState);
+}
+
+// Release notes of every size a feed may hold, as the real manager reads them and the controller
+// offers them: the descriptions within the bounds of outside rich text are shown whole, the first
+// one past them and every one after it are not (one line gives the lengths), and the label and the
+// notes' view go when nothing is left. The time from the check to the offer's first frame is printed.
+TEST_F(ManagerControllerTest, ReleaseNotesWithinTheRichTextBounds) {
+    using Base::RichText::maxLength;
+    using Base::RichText::maxNesting;
+    using Base::RichText::maxTableNesting;
+    const qsizetype spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>").size();
+    const QString table = QStringLiteral("<table border=\"1\"><tr><td>");
+    const QString tableEnd = QStringLiteral("</td></tr></table>");
+    // A description of `size` characters that starts with "note-<index>", of `unit` over and over.
+    const auto description = [](int index, qsizetype size, const QString& unit) {
+        QString text = QStringLiteral("<p>note-%1</p>").arg(index);
+        while (text.size() + unit.size() <= size) text += unit;
+        return text + QString(size - text.size(), u' ');
+    };
+    const QString markup = QStringLiteral(
+        "<ul><li><b>Faster export</b> of <i>large</i> pictures<ul><li>PNG</li><li>JPEG</li></ul></li></ul>"
+        "<table border=\"1\"><tr><td>Format</td><td><table><tr><td>PNG</td><td>-20%</td></tr></table></td></tr></table>");
+    // Tables in tables to the bound: the costliest markup shown.
+    const QString deepest = table.repeated(maxTableNesting) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting);
+    const QString tooDeep = table.repeated(maxTableNesting + 1) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting + 1);
+    const qsizetype whole = 3900000;
+    struct Case {
+        const char* label;
+        QStringList descriptions;
+        int shown;
+    };
+    const Case cases[] = {
+        {"1 KB", {description(0, 1000, markup)}, 1},
+        {"just under the bound, nested to it", {description(0, maxLength - spacing, deepest)}, 1},
+        {"just over the bound", {description(0, maxLength - spacing + 1, markup)}, 0},
+        {"the second past the length bound", {description(0, 1000, markup), description(1, maxLength - 1000, markup)}, 1},
+        {"the second nested past the bound, a third after it",
+         {description(0, 1000, markup), description(1, 1000, tooDeep), description(2, 1000, markup)}, 1},
+        {"the first leaves tables open that the second takes past the bound",
+         {description(0, 1000, markup) + table.repeated(maxTableNesting - 1), description(1, 1000, deepest)}, 1},
+        {"the second nests elements past the bound",
+         {description(0, 1000, markup), description(1, 1000, QStringLiteral("<b>x").repeated(maxNesting + 1))}, 1},
+        {"3.9 MB as one description", {description(0, whole, markup)}, 0},
+        // Each of these is longer than the bound.
+        {"3.9 MB over 300 descriptions",
+         [&] {
+             QStringList list;
+             for (int i = 0; i < 300; ++i) list << description(i, whole / 300, markup);
+             return list;
+         }(),
+         0},
+        {"300 descriptions, the bound reached part-way",
+         [&] {
+             QStringList list;
+             for (int i = 0; i < 300; ++i) list << description(i, 1000, markup);
+             return list;
+         }(),
+         int(maxLength / (1000 + spacing))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QString items;
+        for (const QString& text : c.descriptions)
+            items += QStringLiteral(R"(<item><title>App 2.1</title><link>https://updates.example.test/</link>)"
+                                    R"(<description><![CDATA[%1]]></description><sparkle:version>2.1</sparkle:version>)"
+                                    R"(<enclosure sparkle:os="linux-64" url="%2" md5="%3"/></item>)")
+                         .arg(text, SoftwareUpdate::test::packageUrl, digest);
+        network->appcast.content =
+            QStringLiteral(R"(<rss xmlns:sparkle="x"><channel>%1</channel></rss>)").arg(items).toStdString();
+        controller.reset();
+        manager.reset();
+        make();
+        velmora::test::LogCapture capture;
+        // The offer's first frame: the first paint of any of its widgets.
+        QElapsedTimer clock;
+        qint64 firstFrame = -1;
+        FirstPaint painted([&](QWidget* widget) {
+            if (firstFrame < 0 && widget->window()->objectName() == QLatin1String("UpdateView"))
+                firstFrame = clock.elapsed();
+        });
+        clock.start();
+        manager->check();
+        ASSERT_TRUE(waitFor([&] { return firstFrame >= 0; }));
+        std::printf("[ release notes ] %-68s %8lld characters in %3lld descriptions: first frame of the offer after %lld ms\n",
+                    c.label, static_cast<long long>(c.descriptions.join(QString()).size()),
+                    static_cast<long long>(c.descriptions.size()), static_cast<long long>(firstFrame));
+        UpdateView* offer = controller->updateView();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(title(offer), "A new version of App is available!");
+        const auto* notes = child<QTextBrowser>(offer, "releaseNotes");
+        const QString shown = notes->toPlainText();
+        for (int i = 0; i < c.descriptions.size(); ++i)
+            EXPECT_EQ(shown.contains(QStringLiteral("note-%1\n").arg(i)), i < c.shown) << i;
+        EXPECT_EQ(notes->isVisible(), c.shown > 0);
+        EXPECT_EQ(child<QLabel>(offer, "releaseNotesLabel")->isVisible(), c.shown > 0);
+        const auto lines = capture.withPrefix("release notes of 2.1: ");
+        if (c.shown == c.descriptions.size()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            qsizetype total = 0;
+            qsizetype kept = 0;
+            for (int i = 0; i < c.descriptions.size(); ++i) {
+                total += c.descriptions[i].size();
+                if (i < c.shown) kept += c.descriptions[i].size();
+            }
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].message,
+                      QStringLiteral("release notes of 2.1: %1 of %2 descriptions shown, %3 of %4 characters; the next "
+                                     "one would take them past %5 characters, %6 levels of nested elements or %7 of "
+                                     "nested tables")
+                          .arg(c.shown)
+                          .arg(c.descriptions.size())
+                          .arg(kept)
+                          .arg(total)
+                          .arg(maxLength)
+                          .arg(maxNesting)
+                          .arg(maxTableNesting)
+                          .toStdString());
+        }
+    }
 }
 
 TEST(UpdateView, BannerForTheMinimumSystem) {
