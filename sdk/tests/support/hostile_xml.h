@@ -26,8 +26,9 @@ struct FeedFrame {
 // The message feed's frame: the title is the text kept, an action's title the attribute kept.
 extern const FeedFrame kMessageFeedFrame;
 
-// The longest text a notification shows, in characters: a row of markup stays just under it.
-inline constexpr std::size_t kNotificationShownCharacters = 16 * 1024;
+// The longest outside rich text the window lays out (Base::RichText::maxLength), in characters: a
+// row of markup stays just under it.
+inline constexpr std::size_t kNotificationShownCharacters = 8 * 1024;
 
 // Release notes as a message may carry them, at most `characters` long (ASCII): lists inside
 // lists, a table inside a table, over and over.
