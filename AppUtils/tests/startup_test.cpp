@@ -6,10 +6,10 @@
 
 #include "tiny_http_server.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 
 namespace {
@@ -92,14 +92,8 @@ TEST_F(StartUpFixture, CancelledAgreementEndsTheRunWithTheNormalTeardown) {
 // Waits for the child's end while this process's event loop runs (the local report server lives
 // in it).
 bool finishWithEvents(base_test::ChildProcess& child, int timeoutMs = 30000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (child.process().state() != QProcess::NotRunning) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        child.process().waitForFinished(20);
-    }
-    return true;
+    QSignalSpy finished(&child.process(), &QProcess::finished);
+    return child.process().state() == QProcess::NotRunning || finished.wait(timeoutMs);
 }
 
 TEST_F(StartUpFixture, OnlyTheFirstInstanceSendsTheReportsOfEarlierCrashes) {
@@ -128,9 +122,7 @@ TEST_F(StartUpFixture, OnlyTheFirstInstanceSendsTheReportsOfEarlierCrashes) {
     base_test::ChildProcess second(QStringLiteral(TEST_PRODUCT), {QStringLiteral("hello")}, environment);
     ASSERT_TRUE(finishWithEvents(second));
     EXPECT_EQ(second.process().exitCode(), 0);
-    QDeadlineTimer settle(500);
-    while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(500);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(crashdb + QStringLiteral("/last_upload")));  // the hourly allowance is untouched
     EXPECT_TRUE(QFile::exists(report));
@@ -140,10 +132,9 @@ TEST_F(StartUpFixture, OnlyTheFirstInstanceSendsTheReportsOfEarlierCrashes) {
     ASSERT_TRUE(finishWithEvents(first));
 
     // The next first instance sends it.
+    QSignalSpy received(&server, &base_test::TinyHttpServer::requestReceived);
     base_test::ChildProcess next(QStringLiteral(TEST_PRODUCT), {}, environment);
-    QDeadlineTimer deadline(30000);
-    while (server.requests().isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(received.wait(30000));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(server.requests().first().contains("signal=11 SIGSEGV"));
     base_test::ChildProcess quitNext(QStringLiteral(TEST_PRODUCT), {QStringLiteral("--probe-quit")}, environment);

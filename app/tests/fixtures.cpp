@@ -7,8 +7,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -16,10 +16,19 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <zlib.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace app_test {
@@ -242,12 +251,38 @@ QString writeBytes(const QString& dir, const QString& name, const QByteArray& by
 }
 
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (item.state() == ViewModel::MediaItem::InitState || item.state() == ViewModel::MediaItem::CompressState) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto running = [&item] {
+        return item.state() == ViewModel::MediaItem::InitState || item.state() == ViewModel::MediaItem::CompressState;
+    };
+    if (!running()) return true;
+    QEventLoop loop;
+    QObject::connect(&item, &ViewModel::MediaItem::stateChanged, &loop, [&] {
+        if (!running()) loop.quit();
+    });
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !running();
+}
+
+bool sampleUntil(const std::function<bool()>& done, const std::function<void()>& sample, int milliseconds,
+                 int intervalMilliseconds) {
+    QEventLoop loop;
+    QTimer sampler;
+    sampler.setTimerType(Qt::PreciseTimer);
+    sampler.setInterval(intervalMilliseconds);
+    QObject::connect(&sampler, &QTimer::timeout, &loop, [&] {
+        sample();
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    sample();
+    if (!done()) {
+        sampler.start();
+        loop.exec();
+        sampler.stop();
+        sample();
     }
-    return true;
+    return done();
 }
 
 QString checkOutput(const QString& path) {
@@ -285,24 +320,51 @@ QString checkOutput(const QString& path) {
 
 namespace {
 
-qint64 parentOf(const QString& pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    // After the name in parentheses: the state, then the parent's pid.
-    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+// The parent of every process, from one pass over /proc. The tests' samplers ask for the readers
+// every few milliseconds, so each process's stat is read once, relative to the open /proc and
+// without Qt's file classes (about 10 us a process).
+std::unordered_map<long, long> parentsOfProcesses() {
+    std::unordered_map<long, long> parents;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return parents;
+    char path[64];
+    char line[512];
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        std::snprintf(path, sizeof path, "%ld/stat", pid);
+        const int stat = ::openat(::dirfd(proc), path, O_RDONLY | O_CLOEXEC);
+        if (stat < 0) continue;
+        const ssize_t length = ::read(stat, line, sizeof line - 1);
+        ::close(stat);
+        if (length <= 0) continue;
+        line[length] = '\0';
+        // After the name in parentheses: the state, then the parent's pid.
+        const char* name = std::strrchr(line, ')');
+        char state = 0;
+        long parent = 0;
+        if (name != nullptr && std::sscanf(name + 1, " %c %ld", &state, &parent) == 2) parents.emplace(pid, parent);
+    }
+    ::closedir(proc);
+    return parents;
 }
 
 // The processes running the reader program `generations` below this one.
 QStringList readerProgramProcesses(int generations) {
     const QString reader = QFileInfo(ViewModel::PictureReaders::program()).canonicalFilePath();
+    const std::unordered_map<long, long> parents = parentsOfProcesses();
     QStringList found;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        qint64 ancestor = pid.toLongLong();
-        for (int i = 0; i < generations && ancestor > 1; ++i) ancestor = parentOf(QString::number(ancestor));
+    for (const auto& [pid, parent] : parents) {
+        long ancestor = pid;
+        for (int i = 0; i < generations && ancestor > 1; ++i) {
+            const auto above = parents.find(ancestor);
+            ancestor = above == parents.end() ? 0 : above->second;
+        }
         if (ancestor != QCoreApplication::applicationPid()) continue;
-        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == reader) found << pid;
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == reader) found << QString::number(pid);
     }
+    found.sort();
     return found;
 }
 

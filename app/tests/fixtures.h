@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <ostream>
 
 namespace ViewModel {
@@ -60,6 +61,11 @@ QStringList readerStarters();
 
 // Runs the event loop until the item's job has ended (true) or the time is up (false).
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);
+// Runs the event loop until `done` holds (true) or the time is up (false), watching meanwhile:
+// `sample` is called at the start, from a timer every `intervalMilliseconds`, and at the end;
+// `done` is asked after each sample.
+bool sampleUntil(const std::function<bool()>& done, const std::function<void()>& sample, int milliseconds,
+                 int intervalMilliseconds = 10);
 
 // Decodes the output with the independent tool of its format (djpeg, dwebp, heif-convert,
 // pngcheck, qpdf --check); empty when it passes, else what failed.

@@ -19,9 +19,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,6 +27,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -240,10 +239,8 @@ TEST_F(MainTest, TeardownWaitsForTheRunningJobAndHandlesNoEvent) {
         app_test::writeImage(input_.path(), QStringLiteral("big.png"), app_test::photo(1600, 1200), "PNG");
     main_->addItems({input}, QStringLiteral("ctrlo"));
     const QString output = items().first()->outputPath();
-    QElapsedTimer waiting;
-    waiting.start();
-    while (!jobRuns() && waiting.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(jobRuns()) << "the job did not start";
+    // Nothing announces the line: the log is looked at between turns of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor(jobRuns, 60000)) << "the job did not start";
     ASSERT_FALSE(QFileInfo::exists(output)) << "the job ended too soon to show anything";
 
     // Two events that a turning event loop would handle: a timer's, and a call queued to the view
@@ -460,13 +457,15 @@ TEST_F(MainTest, HugeDeclaredPicturesMeetTheReadersLimits) {
     main_->pasteFromClipboard();
     ASSERT_EQ(main_->itemsCount(), static_cast<int>(rows.size()));
     int mostReaders = 0;
-    QDeadlineTimer deadline(600000);
-    while (main_->compressCount() > 0 && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        mostReaders = std::max(mostReaders, app_test::readerProcesses());
-        ASSERT_LE(queue.bytesOut(), queue.budget());
-    }
-    ASSERT_EQ(main_->compressCount(), 0);
+    std::uint64_t mostBytesOut = 0;
+    const bool ended = app_test::sampleUntil([this] { return main_->compressCount() == 0; },
+                                             [&] {
+                                                 mostReaders = std::max(mostReaders, app_test::readerProcesses());
+                                                 mostBytesOut = std::max<std::uint64_t>(mostBytesOut, queue.bytesOut());
+                                             },
+                                             600000, 50);
+    ASSERT_TRUE(ended);
+    ASSERT_LE(mostBytesOut, queue.budget());
     for (MediaItem* item : items()) {
         const QString name = QFileInfo(item->inputPath()).fileName();
         SCOPED_TRACE(name.toStdString());
@@ -489,9 +488,7 @@ TEST_F(MainTest, ReadersEndWithTheirRows) {
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(1);  // "PNG"
     const QString input = app_test::writeBytes(input_.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
     const auto readerRuns = [](int count) {
-        QDeadlineTimer deadline(60000);
-        while (app_test::readerProcesses() != count && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return app_test::readerProcesses() == count;
+        return QTest::qWaitFor([count] { return app_test::readerProcesses() == count; }, 60000);
     };
     main_->addItems({input}, QStringLiteral("ctrlo"));
     ASSERT_TRUE(readerRuns(1));

@@ -17,7 +17,6 @@
 #include "gui/ListModelWithIndex.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -25,6 +24,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <chrono>
 #include <cstring>
@@ -394,9 +394,7 @@ TEST_F(MediaItemTest, WaitingItemsHoldNoDecodedPictures) {
         items << item;
     }
     // What each file declares is read off the Qt thread before its job joins the queue.
-    QDeadlineTimer queued(30000);
-    while (queue.running() + queue.waiting() < count && !queued.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(QTest::qWaitFor([&queue] { return queue.running() + queue.waiting() >= count; }, 30000));
     EXPECT_EQ(queue.running(), bound);
     EXPECT_EQ(queue.waiting(), count - bound);
     for (int i = bound; i < count; ++i) {
@@ -443,15 +441,19 @@ TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
     for (int i = 0; i < count; ++i)
         items << QSharedPointer<MediaItem>::create(QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i)),
                                                   settings_, toolbar_, provider_);
+    std::uint64_t mostBytesOut = 0;
+    const auto sample = [&] {
+        mostReaders = std::max(mostReaders, app_test::readerProcesses());
+        mostBytesOut = std::max<std::uint64_t>(mostBytesOut, queue.bytesOut());
+    };
     for (const auto& item : items) {
-        QDeadlineTimer finished(60000);
-        while ((item->state() == MediaItem::InitState || item->state() == MediaItem::CompressState) && !finished.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            mostReaders = std::max(mostReaders, app_test::readerProcesses());
-            EXPECT_LE(queue.bytesOut(), queue.budget());
-        }
+        const auto finished = [&item] {
+            return item->state() != MediaItem::InitState && item->state() != MediaItem::CompressState;
+        };
+        EXPECT_TRUE(app_test::sampleUntil(finished, sample, 60000));
         EXPECT_EQ(item->state(), MediaItem::DoneState);
     }
+    EXPECT_LE(mostBytesOut, queue.budget());
     EXPECT_EQ(mostReaders, 1);
     EXPECT_EQ(queue.bytesOut(), 0u);
 }

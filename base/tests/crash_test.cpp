@@ -15,8 +15,8 @@
 #include "log_capture.h"
 #include "tiny_http_server.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -24,6 +24,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,7 @@ TEST_F(CrashDumpTest, FetchedDocumentIsAppliedOnTheMainThread) {
         },
         QStringLiteral("https://maker.example/crash.json"));
     fetcherThread.join();
-    QDeadlineTimer deadline(5000);
-    while (QSettings().value("Crash/ServerUrl").toString().isEmpty() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QSettings().value("Crash/ServerUrl").toString().isEmpty(); }, 5000));
     EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), QStringLiteral("https://fetched.example/r"));
 }
 
@@ -164,12 +162,16 @@ TEST_F(CrashDumpTest, DocumentFetchedThroughTheRequestsPool) {
         base_test::TinyHttpServer server(c.status, c.body);
         QSignalSpy asked(&server, &base_test::TinyHttpServer::requestReceived);
         Base::CrashDump::updateSettings(pool, QStringLiteral("http://127.0.0.1:%1/crash.json").arg(server.port()));
-        QDeadlineTimer deadline(5000);
-        while (QSettings().value("Crash/ServerUrl").toString() == QStringLiteral("https://stored.example/r") &&
-               !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (c.status != 200 && asked.count() > 0 && deadline.remainingTime() < 4000) break;
-        }
+        // Until the stored address changes; an error page changes nothing, which a second after the
+        // request shows.
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QSettings().value("Crash/ServerUrl").toString() != QStringLiteral("https://stored.example/r") ||
+                       (c.status != 200 && asked.count() > 0 && clock.elapsed() > 1000);
+            },
+            5000));
         ASSERT_EQ(asked.count(), 1) << c.status;
         EXPECT_TRUE(server.requests().front().startsWith("GET /crash.json HTTP/1.1\r\n"));
         EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), c.expectedUrl) << c.status;
@@ -243,7 +245,7 @@ TEST_F(CrashDumpTest, CrashLeavesOneReportThatIsSentOnlyWithConsentAndWithItsOwn
     Base::CrashDump::setSendCrashAttachments(Base::CrashDump::Send);
     QSignalSpy handled(Base::CrashDump::instance(), &Base::CrashDump::pendingReportsHandled);
     Base::CrashDump::init(crashdb, serverUrl, {freshLog});
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    QTest::qWait(200);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(crashdb + QStringLiteral("/last_upload")));
     Base::CrashDump::sendPendingReports();

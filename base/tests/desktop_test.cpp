@@ -13,15 +13,17 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -40,34 +42,32 @@ base_test::SessionBus& bus() {
     return sessionBus;
 }
 
-// Waits, running the event loop, until the condition holds.
-template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // The longest time the main thread went without turning its event loop: while `start` ran, and
 // then while the loop ran until `done` held. A call that waits for a slow peer shows here as a
 // stall of its whole wait; the limit separates that from none, it is not a speed target. The peers
 // here take two seconds to answer, so half of that tells a wait from a loaded machine's slow turn.
 constexpr qint64 stallLimitMs = 1000;
 
+// The loop is watched by a timer that beats every few milliseconds: a stall holds the beat back,
+// and the longest gap between two beats is the longest stall (and a beat's interval).
 qint64 longestStall(const std::function<void()>& start, const std::function<bool()>& done, int timeoutMs = 10000) {
     QElapsedTimer clock;
     clock.start();
     start();
     qint64 longest = clock.elapsed();
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        clock.restart();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        longest = std::max(longest, clock.elapsed());
-    }
+    if (done()) return longest;
+    QEventLoop loop;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(5);
+    QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+        longest = std::max(longest, clock.restart());
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    clock.restart();
+    beat.start();
+    loop.exec();
     return longest;
 }
 
@@ -97,7 +97,7 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
                                          QStringLiteral("org.freedesktop.Notifications"));
     ASSERT_EQ(daemon->start(), QString());
     // Availability is learnt from the bus without waiting for it.
-    ASSERT_TRUE(waitUntil([] { return Gui::SystemNotificationCenter::isAvailable(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Gui::SystemNotificationCenter::isAvailable(); }, 10000));
     // Installed under this desktop entry: the notifications carry its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("zeltoimagecompressor"));
 
@@ -110,7 +110,7 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
     notification.picture = picture;
     notification.sound = true;
     Gui::SystemNotificationCenter::deliver(notification);  // asks for authorisation first
-    ASSERT_TRUE(waitUntil([&] { return daemon->calls(QStringLiteral("Notify")).size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon->calls(QStringLiteral("Notify")).size() == 1; }, 10000));
     EXPECT_TRUE(Gui::SystemNotificationCenter::isAuthorized());
     const QVariantList call = daemon->calls(QStringLiteral("Notify")).first();
     EXPECT_EQ(call.at(2).toString(), QStringLiteral("zeltoimagecompressor"));  // the icon
@@ -130,13 +130,13 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
                                                         QStringLiteral("CloseNotification"));
     close << int(1);
     QDBusConnection::sessionBus().call(close);
-    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(picturePath); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(picturePath); }, 10000));
 
     // A notification without a picture or sound carries no such hints; an empty title is sent.
     Gui::SystemNotification plain;
     plain.body = QStringLiteral("only a body");
     Gui::SystemNotificationCenter::deliver(plain);
-    ASSERT_TRUE(waitUntil([&] { return daemon->calls(QStringLiteral("Notify")).size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon->calls(QStringLiteral("Notify")).size() == 2; }, 10000));
     const QVariantList second = daemon->calls(QStringLiteral("Notify")).at(1);
     EXPECT_EQ(second.at(3).toString(), QString());
     EXPECT_EQ(second.at(4).toString(), QStringLiteral("only a body"));
@@ -144,15 +144,15 @@ TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {
 
     // Pictures of notifications still open are removed at exit.
     Gui::SystemNotificationCenter::deliver(notification);
-    ASSERT_TRUE(waitUntil([&] { return daemon->calls(QStringLiteral("Notify")).size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return daemon->calls(QStringLiteral("Notify")).size() == 3; }, 10000));
     const QString lastPicture = hintsOf(daemon->calls(QStringLiteral("Notify")).at(2)).value(QStringLiteral("image-path")).toString();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(lastPicture); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lastPicture); }, 10000));
     Gui::SystemNotificationCenter::deleter();
     EXPECT_FALSE(QFile::exists(lastPicture));
 
     // The service leaving the bus is seen too.
     daemon.reset();
-    EXPECT_TRUE(waitUntil([] { return !Gui::SystemNotificationCenter::isAvailable(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Gui::SystemNotificationCenter::isAvailable(); }, 10000));
     QGuiApplication::setDesktopFileName(QString());
 }
 
@@ -257,13 +257,13 @@ TEST(SystemSleep, InhibitsTheScreenSaverOnlyWithTheSwitchOnWithoutWaiting) {
     ASSERT_EQ(screenSaver.calls(QStringLiteral("Inhibit")).size(), 1);
     Base::SystemSleep::preventIf(false);
     EXPECT_FALSE(Base::SystemSleep::isPrevented());
-    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 1; }, 10000));
     EXPECT_EQ(screenSaver.calls(QStringLiteral("UnInhibit")).first().at(0).toUInt(), 42u);
 
     // Released while the answer is still on its way: the inhibition goes as soon as it comes.
     Base::SystemSleep::preventIf(true);
     Base::SystemSleep::preventIf(false);
-    ASSERT_TRUE(waitUntil([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 2; }, 10000));
     EXPECT_FALSE(Base::Linux::ScreenSaverInhibitor::isPrevented());
 }
 
@@ -291,9 +291,7 @@ TEST(FileManager, ASlowAnswerOpensNoSecondWindow) {
     const QString file = folder.filePath(QStringLiteral("photo.jpg"));
     FolderOpener opener;
     Base::Linux::FileManager::showItem(file);
-    QElapsedTimer clock;
-    clock.start();
-    waitUntil([&] { return clock.elapsed() > 6500; }, 8000);
+    QTest::qWait(6500);
     EXPECT_EQ(manager.calls(QStringLiteral("ShowItems")).size(), 1);
     EXPECT_TRUE(opener.opened.isEmpty());
 }

@@ -472,7 +472,7 @@ bool agrees(const velmora::test::HostileXml& row, const velmora::test::HostileDo
     bool all = true;
     for (const auto& row : rows) {
         std::fprintf(stderr, "%s: ", row.what.c_str());
-        const velmora::test::CpuTimeBound bound(5);
+        const velmora::test::ChildCpuTimeBound bound(5);
         const velmora::test::HostileDocument document = row.make(velmora::test::kMessageFeedFrame, size);
         velmora::test::LogCapture capture;
         const QList<Message> messages =

@@ -5,29 +5,18 @@
 
 #include "dbus_peers.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-template <typename Condition>
-bool waitUntil(Condition condition, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 void announceColourScheme(uint value) {
     QDBusMessage signal = QDBusMessage::createMethodCall(
@@ -64,12 +53,12 @@ TEST(Theme, FollowsTheDesktopsDarkPreference) {
     std::unique_ptr<QObject> probe(component.create());
     ASSERT_TRUE(probe) << component.errorString().toStdString();
     // The offscreen palette is light; the portal's "prefer dark" turns the theme dark.
-    EXPECT_TRUE(waitUntil([&] { return probe->property("dark").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe->property("dark").toBool(); }, 10000));
     EXPECT_EQ(portal.calls(QStringLiteral("Read")).size(), 1);
     announceColourScheme(2);  // prefer light
-    EXPECT_TRUE(waitUntil([&] { return !probe->property("dark").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !probe->property("dark").toBool(); }, 10000));
     announceColourScheme(1);
-    EXPECT_TRUE(waitUntil([&] { return probe->property("dark").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe->property("dark").toBool(); }, 10000));
 }
 
 }  // namespace

@@ -666,7 +666,7 @@ struct Bounded {
 // expected). Whether the image was re-encoded is told by its stream, which a kept image has
 // unchanged with its filters. What happened is printed either way.
 [[noreturn]] void compressWithinBounds(const std::string& source, const std::string& output, const Bounded& bounds) {
-  const velmora::test::CpuTimeBound cpu(bounds.cpuSeconds);
+  const velmora::test::ChildCpuTimeBound cpu(bounds.cpuSeconds);
   velmora::test::limitAddressSpace(bounds.extraMegabytes);
   velmora::image::CodecFactory::setDecoderMemoryLimit(bounds.limit);
   velmora::test::LogCapture log;

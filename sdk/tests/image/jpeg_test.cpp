@@ -198,7 +198,7 @@ std::string decodeOutcome(const std::string& bytes) {
 // In the child: the CPU time is bounded (beyond it the child is killed), the bytes are decoded, and
 // the child exits 0 when the outcome is `expected`. The outcome is printed either way.
 [[noreturn]] void decodeWithinCpuBound(const std::string& bytes, const std::string& expected) {
-  const test::CpuTimeBound cpu(5);
+  const test::ChildCpuTimeBound cpu(5);
   const std::string outcome = decodeOutcome(bytes);
   std::fprintf(stderr, "outcome: %s\n", outcome.c_str());
   std::_Exit(outcome == expected ? 0 : 1);
