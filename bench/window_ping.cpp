@@ -6,7 +6,14 @@
 // was), then the longest wait, the number of pings and how many waited more than 100 ms, at the end
 // or when it is asked to stop (SIGTERM, SIGINT); exits 1 when the window never answered.
 //
-//   window-ping WINDOW SECONDS [INTERVAL]      (WINDOW as xdotool gives it, in decimal)
+// On a busy machine a ping also waits while the threads that carry it wait for a processor. With
+// --thread, each named thread's time queued for a processor during a wait (the kernel's scheduler
+// statistics, /proc/<tid>/schedstat) and this program's own is taken out of that wait: what is left
+// is the time the window's thread was held (working, or blocked on something else), and the longest
+// of it is printed as "held" after the longest wait. Name the threads that pass the ping on: the
+// window's thread, the thread that reads its display connection, the display server's.
+//
+//   window-ping WINDOW SECONDS [INTERVAL] [--thread TID]...   (WINDOW as xdotool gives it, in decimal)
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -21,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,16 +45,57 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// Nanoseconds the thread has spent queued for a processor; -1 when the system does not say.
+long long queuedNanoseconds(const std::string& schedstat) {
+    std::FILE* file = std::fopen(schedstat.c_str(), "r");
+    if (!file) return -1;
+    unsigned long long running = 0;
+    unsigned long long queued = 0;
+    const int read = std::fscanf(file, "%llu %llu", &running, &queued);
+    std::fclose(file);
+    return read == 2 ? static_cast<long long>(queued) : -1;
+}
+
+// The time queued for a processor of every watched thread, summed; -1 when one cannot be read.
+long long queuedNow(const std::vector<std::string>& watched) {
+    long long sum = 0;
+    for (const std::string& schedstat : watched) {
+        const long long queued = queuedNanoseconds(schedstat);
+        if (queued < 0) return -1;
+        sum += queued;
+    }
+    return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: window-ping WINDOW SECONDS [INTERVAL]\n");
+    std::vector<std::string> positional;
+    // This program's own thread, which takes the answer, is always watched.
+    std::vector<std::string> watched{"/proc/thread-self/schedstat"};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--thread") == 0 && i + 1 < argc) {
+            const long tid = std::atol(argv[++i]);
+            if (tid <= 0) {
+                std::fprintf(stderr, "window-ping: no thread '%s'\n", argv[i]);
+                return 2;
+            }
+            watched.push_back("/proc/" + std::to_string(tid) + "/task/" + std::to_string(tid) + "/schedstat");
+        } else {
+            positional.emplace_back(argv[i]);
+        }
+    }
+    if (positional.size() < 2 || positional.size() > 3) {
+        std::fprintf(stderr, "usage: window-ping WINDOW SECONDS [INTERVAL] [--thread TID]...\n");
         return 2;
     }
-    const auto window = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 10));
-    const auto duration = std::chrono::milliseconds(long(std::strtod(argv[2], nullptr) * 1000));
-    const auto interval = std::chrono::milliseconds(argc > 3 ? std::atol(argv[3]) : 20);
+    const auto window = static_cast<xcb_window_t>(std::strtoul(positional[0].c_str(), nullptr, 10));
+    const auto duration = std::chrono::milliseconds(long(std::strtod(positional[1].c_str(), nullptr) * 1000));
+    const auto interval = std::chrono::milliseconds(positional.size() > 2 ? std::atol(positional[2].c_str()) : 20);
+    if (watched.size() > 1 && queuedNow(watched) < 0) {
+        std::fprintf(stderr, "window-ping: the scheduler's statistics of the threads cannot be read\n");
+        return 2;
+    }
     struct sigaction action {};
     action.sa_handler = &stop;
     sigaction(SIGTERM, &action, nullptr);
@@ -70,6 +119,7 @@ int main(int argc, char** argv) {
     const auto end = Clock::now() + duration;
     std::uint32_t sequence = 0;
     Clock::duration longest{};
+    Clock::duration longestHeld{};
     int pings = 0;
     int answered = 0;
     int slow = 0;
@@ -82,6 +132,7 @@ int main(int argc, char** argv) {
         message.data.data32[0] = ping;
         message.data.data32[1] = ++sequence;
         message.data.data32[2] = window;
+        const long long queuedBefore = watched.size() > 1 ? queuedNow(watched) : -1;
         const auto sent = Clock::now();
         const auto sentAt = std::chrono::system_clock::now();
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
@@ -109,6 +160,11 @@ int main(int argc, char** argv) {
         const auto waited = Clock::now() - sent;
         if (back) ++answered;
         longest = std::max(longest, waited);
+        // A thread that has ended meanwhile leaves the whole wait counted.
+        const long long queuedAfter = queuedBefore >= 0 ? queuedNow(watched) : -1;
+        const auto queued = queuedAfter >= queuedBefore && queuedBefore >= 0 ? std::chrono::nanoseconds(queuedAfter - queuedBefore)
+                                                                            : std::chrono::nanoseconds(0);
+        longestHeld = std::max<Clock::duration>(longestHeld, std::max<Clock::duration>(waited - queued, Clock::duration(0)));
         if (waited > std::chrono::milliseconds(100)) {
             ++slow;
             const std::time_t seconds = std::chrono::system_clock::to_time_t(sentAt);
@@ -122,8 +178,11 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(interval);
     }
-    std::printf("longest %lld ms, %d pings, %d over 100 ms\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()), pings, slow);
+    const auto milliseconds = [](Clock::duration d) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    };
+    std::printf("longest %lld ms, %d pings, %d over 100 ms\n", milliseconds(longest), pings, slow);
+    if (watched.size() > 1) std::printf("held %lld ms at the longest, the threads' time queued for a processor taken out\n", milliseconds(longestHeld));
     xcb_disconnect(connection);
     return answered > 0 ? 0 : 1;
 }

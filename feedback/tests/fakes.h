@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QTest>
@@ -76,14 +77,24 @@ private:
     QDateTime now_;
 };
 
+// Nanoseconds the calling thread has spent queued for a processor (the scheduler's statistics); 0
+// where the system does not say.
+inline qint64 queuedForProcessorNs() {
+    QFile schedstat(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!schedstat.open(QIODevice::ReadOnly)) return 0;
+    return schedstat.readAll().split(' ').value(1).toLongLong();
+}
+
 // How the calling thread's event loop turned (a 5 ms timer's ticks measure it) while `start` ran
-// and then until `done` held: the longest time it went without turning, and the whole time.
+// and then until `done` held: the longest time it went without turning, less what it waited in that
+// time for a processor (a busy machine's share, not the thread held), and the whole time.
 struct EventLoopGaps {
     qint64 longest = 0;
     qint64 total = 0;
-    // Held for a small part of the whole only: a loaded machine may stall the loop for a while, but
-    // work done on the calling thread holds it for about the whole time.
-    bool neverHeldLong(qint64 floorMs) const { return longest < std::max(floorMs, total / 4); }
+    // Held for a part of the whole only: work done on the calling thread holds it for about the
+    // whole time, while a loaded machine stalls it for a while (a third of the whole, seen beside
+    // processes that fault in and free gigabytes, after the time queued for a processor is taken out).
+    bool neverHeldLong(qint64 floorMs) const { return longest < std::max(floorMs, total * 2 / 3); }
 };
 
 // None when `done` did not hold within `timeoutMs`.
@@ -91,21 +102,26 @@ inline std::optional<EventLoopGaps> longestEventLoopGap(const std::function<void
                                                         int timeoutMs) {
     QElapsedTimer clock;
     qint64 last = 0;
+    qint64 lastQueued = 0;
     qint64 longest = 0;
+    const auto gapEnds = [&] {
+        const qint64 at = clock.elapsed();
+        const qint64 queued = queuedForProcessorNs();
+        longest = std::max(longest, at - last - (queued - lastQueued) / 1000000);
+        last = at;
+        lastQueued = queued;
+    };
     QTimer ticker;
     ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 at = clock.elapsed();
-        longest = std::max(longest, at - last);
-        last = at;
-    });
+    QObject::connect(&ticker, &QTimer::timeout, gapEnds);
+    lastQueued = queuedForProcessorNs();
     clock.start();
     ticker.start();
     start();
     if (!QTest::qWaitFor(done, timeoutMs))
         return std::nullopt;
-    const qint64 total = clock.elapsed();
-    return EventLoopGaps{std::max(longest, total - last), total};
+    gapEnds();
+    return EventLoopGaps{longest, clock.elapsed()};
 }
 
 }  // namespace feedback_test

@@ -16,7 +16,8 @@
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
-# manager's ping within a second, and at the end no reader is left.
+# manager's ping within a second, less the time its threads waited for a processor, and at the end
+# no reader is left.
 # Usage: picture_readers_test.sh <application binary> <window-ping> <source folder>
 set -u
 app=$1
@@ -54,7 +55,8 @@ log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 # row.
 session_first_row
 session_wait_at_rest 2 120 || fail "the program did not settle after its start"
-"$ping" "$window" 3600 >"$work/ping.out" 2>&1 &
+# shellcheck disable=SC2046
+"$ping" "$window" 3600 $(session_ping_threads) >"$work/ping.out" 2>&1 &
 ping_pid=$!
 
 session_clipboard_files "$inputs"/*
@@ -92,7 +94,11 @@ wait "$ping_pid"
 cat "$work/ping.out"
 longest=$(sed -n 's/^longest \([0-9]*\) ms.*/\1/p' "$work/ping.out")
 [ -n "$longest" ] || fail "the window never answered its ping"
-[ "$longest" -lt 1000 ] || fail "the window's thread was held $longest ms"
+# What a busy machine adds to a ping while its threads wait for a processor is not the window's
+# thread being held.
+held=$(sed -n 's/^held \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+[ -n "$held" ] || fail "the window's threads were not watched"
+[ "$held" -lt 1000 ] || fail "the window's thread was held $held ms (the longest answer took $longest ms)"
 
 # Every reader has ended and was reaped.
 [ "$(session_readers)" -eq 0 ] || fail "$(session_readers) picture readers are left"

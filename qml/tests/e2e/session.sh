@@ -139,6 +139,19 @@ session_start() {
     printf '[Agreement]\neula_v1=true\n' >"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
 }
 
+# session_ping_threads: the --thread arguments of window-ping for the threads that pass a ping to
+# the application's window and back: its window's thread, the thread that reads its display
+# connection, its scene's render thread (the window's thread waits for it) and the display server.
+session_ping_threads() {
+    local task
+    printf -- '--thread %s --thread %s' "$app_pid" "$xvfb_pid"
+    for task in /proc/"$app_pid"/task/*; do
+        case "$(cat "$task/comm" 2>/dev/null)" in
+            QXcbEventQueue|QSGRenderThread) printf -- ' --thread %s' "${task##*/}" ;;
+        esac
+    done
+}
+
 # session_start_app SECONDS [NAME=VALUE...]: starts the application on the display, with the given
 # variables, and waits at most SECONDS for its main window (`app_pid`, `window`).
 session_window_or_end() {
