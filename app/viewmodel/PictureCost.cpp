@@ -264,6 +264,10 @@ std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
     double seconds = megapixels * perMegapixel;
     if (picture.kind == DeclaredPicture::Kind::Vector)
         seconds += double(picture.documentSize) / 1e6 * PictureLimits::vectorSecondsPerMegabyte;
+    // A raster picture's decoder and hand-over write every byte of it: pixels of 16 bits a channel
+    // cost twice.
+    else if (picture.kind == DeclaredPicture::Kind::Raster)
+        seconds *= std::max(1.0, double(picture.decodedBytesPerPixel) / 4);
     const double allowance = std::min(seconds, 24.0 * 3600);
     return PictureLimits::processorTimeBase() + std::chrono::seconds(std::int64_t(std::ceil(allowance)));
 }

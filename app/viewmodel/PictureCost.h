@@ -98,15 +98,18 @@ std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held = 0)
 inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
 
 // The processor time a reader may spend: a base enough for any ordinary picture, and an
-// allowance per declared megapixel, at least three times what the costliest picture of its kind
-// in the added-picture benchmark takes idle (bench/added-pictures.sh), so that a busy machine,
-// whose caches and memory other programs share, still reads it. Drawing an SVG document costs with
-// its canvas (its pages taken, cleared and handed back) and with its shapes, which its document's
-// length measures: its allowance counts both.
+// allowance per declared megapixel, at least three times what each real picture of its kind in the
+// added-picture benchmark takes idle (bench/added-pictures.sh, which lists the figures), so that a
+// busy machine, whose caches and memory other programs share, still reads it. A raster picture's
+// allowance is for four bytes a pixel, twice as much for eight (16 bits a channel: the 16-bit
+// 100-megapixel PNG took 7.9 s, 0.08 s a megapixel, the 250-megapixel PNG 11.5 s, 0.05 s a
+// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared and handed
+// back: 12.3 s for 22000 x 22000) and with its shapes, which its document's length measures (a
+// drawing of 40000 paths in 40 MB, 12.1 s): its allowance counts both.
 inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
-inline constexpr double rasterSecondsPerMegapixel = 0.2;
-inline constexpr double heifSecondsPerMegapixel = 1.0;
-inline constexpr double vectorSecondsPerMegapixel = 0.06;
+inline constexpr double rasterSecondsPerMegapixel = 0.25;
+inline constexpr double heifSecondsPerMegapixel = 1.2;
+inline constexpr double vectorSecondsPerMegapixel = 0.12;
 inline constexpr double vectorSecondsPerMegabyte = 1.5;
 // How far a compressed SVG document is inflated to learn its length; a longer one counts as this.
 inline constexpr std::uint64_t svgzInflatedBound = std::uint64_t{256} << 20;

@@ -90,18 +90,24 @@ session_cpu_ticks() {
 }
 
 # session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
-# processor time (a tick at most between two looks) for IDLE seconds by the clock; false once
-# SECONDS have passed. `rest_ticks` holds its processor time at the end.
+# processor time (a tick at most between two looks; where something the run does costs it
+# processor time at rest, `rest_rate` ticks a second more, counted over the time between the looks,
+# which a busy machine stretches) for IDLE seconds by the clock; false once SECONDS have passed.
+# `rest_ticks` holds its processor time at the end.
 session_at_rest() {
     session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "the application ended"; }
-    local now
+    local now now_ms allowed
     now=$(session_cpu_ticks)
-    if [ $((now - rest_ticks)) -gt 1 ] || [ "$(session_readers)" -gt 0 ]; then rest_since=$(date +%s); fi
+    now_ms=$(date +%s%3N)
+    allowed=$((1 + (${rest_rate:-0} * (now_ms - ${rest_look_ms:-$now_ms}) + 999) / 1000))
+    if [ $((now - rest_ticks)) -gt "$allowed" ] || [ "$(session_readers)" -gt 0 ]; then rest_since=$(date +%s); fi
     rest_ticks=$now
+    rest_look_ms=$now_ms
     [ $(($(date +%s) - rest_since)) -ge "$1" ]
 }
 session_wait_at_rest() {
     rest_ticks=$(session_cpu_ticks)
+    rest_look_ms=$(date +%s%3N)
     rest_since=$(date +%s)
     session_wait --every 0.5 "$2" session_at_rest "$1"
 }
