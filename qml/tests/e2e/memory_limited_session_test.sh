@@ -34,10 +34,10 @@ session_clipboard_files "$inputs/frame 30000.jpg"
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
 refused() {
     session_app_ended && fail "the program ended (the kernel's log says why: dmesg | grep -i 'out of memory')"
-    grep -qF "$inputs/frame 30000.jpg: " "$log_file"
+    session_end_lines "$inputs/frame 30000.jpg" <"$log_file" | grep -q .
 }
 session_wait 120 refused || fail "nothing was logged of the JPEG within two minutes"
-line=$(grep -F "$inputs/frame 30000.jpg: " "$log_file")
+line=$(session_end_lines "$inputs/frame 30000.jpg" <"$log_file")
 echo "$line"
 grep -q "too large to read" <<<"$line" || fail "the JPEG did not fail as too large to read"
 # The whole limit the JPEG met is the session's, not the machine's.

@@ -89,6 +89,13 @@ session_cpu_ticks() {
     cat "${files[@]}" 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 + $14 + $15 } END { print total + 0 }'
 }
 
+# session_end_lines PATH: of the log on standard input, the lines that end the way of the input
+# PATH (a failure); the lines of its way there (the whole limit it was let through, read and
+# worked on under, a read again alone) are left out.
+session_end_lines() {
+    grep -F "$1: " | grep -vE ": (let through \(|read by a picture reader under |the work on the decoded picture of )|; read again alone$"
+}
+
 # session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
 # processor time (a tick at most between two looks; where something the run does costs it
 # processor time at rest, `rest_rate` ticks a second more, counted over the time between the looks,
