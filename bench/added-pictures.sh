@@ -315,3 +315,7 @@ done
 #   svg-circles          27.5 s      69 s    2.5  (crafted: at most 5 x svg-as-jpg + 3 s)
 #   svg-many-circles     15.3 s      15 s      -  (crafted: stopped by its processor time, read once)
 #   jpeg-frame-30000      0.0 s       -        -  (JPEG: decoded in the application, no reader)
+# Beside busy-machine.sh with its defaults (load average 20-40): svg-19000 13.9 s, svg-as-jpg
+# 19.3 s, drawing-6000 3.5 s, drawing-20000 8.6 s and drawing-40000 16.5 s, each compressed;
+# svg-circles 43.2 s, compressed, against 99.4 s allowed by its twin; svg-many-circles stopped by
+# its 15 s and read once (the readers column 24.7 s, the starter's own time included).
