@@ -197,8 +197,18 @@ int readWithImageReaders(const Picture& picture, const QByteArray& input) {
     return writeHandover(outputDescriptor, read) ? Read : HandoverFailed;
 }
 
+// Where memory runs short (a picture that holds more than its estimate, a session's memory limit),
+// the kernel ends this picture's process before the application.
+void endedFirstWhenMemoryRunsShort() {
+    const int fd = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, "1000", 4);
+    ::close(fd);
+}
+
 // In the picture's process, once its descriptors are in place: the limits, then the picture.
 [[noreturn]] void readPicture(const Picture& picture) {
+    endedFirstWhenMemoryRunsShort();
     const QByteArray input = (picture.request.flags & PictureAsData) ? mappedInput() : QByteArray();
     if ((picture.request.flags & PictureAsData) && input.isEmpty()) ::_exit(Unreadable);
 

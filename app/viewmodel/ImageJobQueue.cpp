@@ -2,22 +2,29 @@
 #include "app/viewmodel/ImageJobQueue.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ViewModel {
 
 struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
-    State(int capacity, std::uint64_t budget) : capacity(capacity), budget(budget) {}
+    State(int capacity, std::uint64_t budget, WholeLimit wholeLimit)
+        : capacity(capacity), budget(budget), wholeLimit(std::move(wholeLimit)) {}
 
     struct Job {
         std::uint64_t bytes;
         Start start;
     };
 
-    bool roomFor(std::uint64_t bytes) const {
+    // The whole limit now, read without the lock (it reads files).
+    std::uint64_t readWholeLimit() const { return wholeLimit ? wholeLimit() : UINT64_MAX; }
+
+    // `budgetNow`: the budget, or the whole limit when that is lower. Tickets let through under a
+    // higher one may hold more than it: none starts beside them until they come back.
+    bool roomFor(std::uint64_t bytes, std::uint64_t budgetNow) const {
         if (aloneOut) return false;
-        if (bytes > budget) return running == 0;
-        return running < capacity && bytes <= budget - bytesOut;
+        if (bytes > budgetNow) return running == 0;
+        return running < capacity && bytesOut <= budgetNow && bytes <= budgetNow - bytesOut;
     }
 
     // Starts waiting jobs, in order, while there is room. A ticket given back during a start (a job
@@ -26,16 +33,26 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
         std::unique_lock lock(mutex);
         if (pumping) return;
         pumping = true;
-        while (!closed && !waiting.empty() && roomFor(waiting.front().bytes)) {
+        // Read once a job waits, for every job this round lets through.
+        std::optional<std::uint64_t> whole;
+        while (!closed && !waiting.empty()) {
+            if (!whole) {
+                lock.unlock();
+                whole = readWholeLimit();
+                lock.lock();
+                continue;
+            }
+            const std::uint64_t budgetNow = std::min(budget, *whole);
+            if (!roomFor(waiting.front().bytes, budgetNow)) break;
             Job job = std::move(waiting.front());
             waiting.pop_front();
-            const bool alone = job.bytes > budget;
-            const std::uint64_t held = alone ? budget : job.bytes;
+            const bool alone = job.bytes > budgetNow;
+            const std::uint64_t held = alone ? budgetNow : job.bytes;
             ++running;
             bytesOut += held;
             aloneOut = alone;
             lock.unlock();
-            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone));
+            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone, *whole));
             job.start(std::move(ticket));
             job.start = nullptr;
             lock.lock();
@@ -45,6 +62,7 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
 
     const int capacity;
     const std::uint64_t budget;
+    const WholeLimit wholeLimit;
     mutable std::mutex mutex;
     std::deque<Job> waiting;
     int running = 0;
@@ -85,11 +103,12 @@ bool ImageJobQueue::Ticket::alone() const {
 bool ImageJobQueue::Ticket::cover(std::uint64_t bytes) {
     const auto queue = queue_.lock();
     if (!queue) return true;
+    const std::uint64_t whole = alone_ ? queue->readWholeLimit() : UINT64_MAX;
     {
         std::lock_guard lock(queue->mutex);
         if (released_) return false;
         if (!alone_ && bytes > bytes_) return false;
-        if (alone_ && bytes > queue->budget) return true;
+        if (alone_ && bytes > std::min(queue->budget, whole)) return true;
         queue->bytesOut = queue->bytesOut - bytes_ + bytes;
         bytes_ = bytes;
         if (alone_) queue->aloneOut = false;
@@ -99,8 +118,8 @@ bool ImageJobQueue::Ticket::cover(std::uint64_t bytes) {
     return true;
 }
 
-ImageJobQueue::ImageJobQueue(int capacity, std::uint64_t budgetBytes)
-    : state_(std::make_shared<Ticket::State>(capacity, budgetBytes)) {}
+ImageJobQueue::ImageJobQueue(int capacity, std::uint64_t budgetBytes, WholeLimit wholeLimit)
+    : state_(std::make_shared<Ticket::State>(capacity, budgetBytes, std::move(wholeLimit))) {}
 
 ImageJobQueue::~ImageJobQueue() { close(); }
 

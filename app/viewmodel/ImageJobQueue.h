@@ -5,8 +5,10 @@
 // still waiting are never in memory: a batch of hundreds of photos costs a handful of decoded
 // pictures, not one per file. Each job asks for the bytes its picture will hold on its way
 // (PictureCost.h); the jobs out never hold more than the budget together, so a few large pictures
-// take turns instead of exhausting memory at once. A job of more than the whole budget (or of a
-// size no one can tell) runs alone: it waits until no other job is out, and none starts beside it.
+// take turns instead of exhausting memory at once. The budget is never more than the whole limit
+// the queue is given (the memory there is room for when a job is let through). A job of more than
+// the budget (or of a size no one can tell) runs alone: it waits until no other job is out, and
+// none starts beside it.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,8 @@ public:
         // The bytes held; for a job that runs alone, the whole budget.
         std::uint64_t bytes() const;
         bool alone() const;
+        // The whole limit the queue read when it let the job through (UINT64_MAX without one).
+        std::uint64_t wholeLimit() const { return wholeLimit_; }
         // Holds `bytes` from now on when that is no more than the ticket holds (a job running alone
         // holds any amount, and lets others start beside it once it needs no more than the
         // budget); false, with nothing changed, when the job needs more than it holds: it must
@@ -40,11 +44,12 @@ public:
     private:
         friend class ImageJobQueue;
         struct State;
-        Ticket(std::weak_ptr<State> queue, std::uint64_t bytes, bool alone)
-            : queue_(std::move(queue)), bytes_(bytes), alone_(alone) {}
+        Ticket(std::weak_ptr<State> queue, std::uint64_t bytes, bool alone, std::uint64_t wholeLimit)
+            : queue_(std::move(queue)), bytes_(bytes), alone_(alone), wholeLimit_(wholeLimit) {}
         std::weak_ptr<State> queue_;
         std::uint64_t bytes_;
         bool alone_;
+        const std::uint64_t wholeLimit_;
         bool released_ = false;
     };
     using Start = std::function<void(std::shared_ptr<Ticket>)>;
@@ -54,7 +59,10 @@ public:
     // The share of a job whose size no one can tell: it runs alone.
     static constexpr std::uint64_t unknown = UINT64_MAX;
 
-    ImageJobQueue(int capacity, std::uint64_t budgetBytes);
+    // `wholeLimit`, when given, is read each time jobs may be let through (on the thread that lets
+    // them): the budget is then no more than what it answers.
+    using WholeLimit = std::function<std::uint64_t()>;
+    ImageJobQueue(int capacity, std::uint64_t budgetBytes, WholeLimit wholeLimit = {});
     ~ImageJobQueue();
     ImageJobQueue(const ImageJobQueue&) = delete;
     ImageJobQueue& operator=(const ImageJobQueue&) = delete;
@@ -70,6 +78,7 @@ public:
     // Drops the waiting jobs and starts no more; tickets still out come back harmlessly.
     void close();
 
+    // The budget the queue was made with; less while the whole limit is lower.
     std::uint64_t budget() const;
     int running() const;
     int waiting() const;

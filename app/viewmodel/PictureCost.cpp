@@ -1,6 +1,8 @@
 // The declared size of an added picture, the shares it takes of the budget, and the limits.
 #include "app/viewmodel/PictureCost.h"
 
+#include "app/viewmodel/MemoryRoom.h"
+
 #include "velmora/image/HeifCodec.h"
 #include "velmora/image/JpegDecoder.h"
 #include "velmora/util/Filesystem.h"
@@ -19,6 +21,9 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 namespace ViewModel {
 
@@ -123,17 +128,64 @@ DeclaredPicture declareJpeg(MakeDecoder&& makeDecoder) {
     return picture;
 }
 
+// A compressed SVG document (gzip), inflated as far as PictureLimits::svgzInflatedBound: how long
+// it is (the bound, when it is longer), and its start, where its root element is.
+struct InflatedDocument {
+    std::uint64_t length = 0;
+    QByteArray head;
+};
+
+InflatedDocument inflateSvgz(QIODevice& device) {
+    constexpr qsizetype headLength = 1 << 20;
+    InflatedDocument document;
+    z_stream stream{};
+    // Gzip only: the svgz reader takes nothing else.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return document;
+    std::vector<unsigned char> out(1 << 16);
+    int status = Z_OK;
+    while (status == Z_OK && document.length < PictureLimits::svgzInflatedBound) {
+        QByteArray in = device.read(1 << 16);
+        if (in.isEmpty()) break;
+        stream.next_in = reinterpret_cast<Bytef*>(in.data());
+        stream.avail_in = uInt(in.size());
+        while (stream.avail_in > 0 && status == Z_OK && document.length < PictureLimits::svgzInflatedBound) {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END) break;
+            const std::size_t made = out.size() - stream.avail_out;
+            document.length += made;
+            if (document.head.size() < headLength)
+                document.head.append(reinterpret_cast<const char*>(out.data()),
+                                     std::min<qsizetype>(qsizetype(made), headLength - document.head.size()));
+        }
+    }
+    inflateEnd(&stream);
+    document.length = std::min(document.length, PictureLimits::svgzInflatedBound);
+    return document;
+}
+
 // Every picture that is neither JPEG nor HEIF, from the device's content.
 DeclaredPicture declareByReaders(QIODevice& device) {
     DeclaredPicture picture;
     const QByteArray format = QImageReader::imageFormat(&device);
     if (format == "svg" || format == "svgz") {
         picture.kind = DeclaredPicture::Kind::Vector;
-        // A compressed document would have to be inflated to be read: it declares no size.
-        if (format == "svg") picture.size = svgDeclaredSize(device);
+        if (format == "svg") {
+            picture.size = svgDeclaredSize(device);
+            picture.documentSize = std::uint64_t(std::max<qint64>(0, device.size()));
+        } else {
+            // The renderer reads the document inflated, and so is it measured.
+            const InflatedDocument document = inflateSvgz(device);
+            QBuffer head;
+            head.setData(document.head);
+            head.open(QIODevice::ReadOnly);
+            picture.size = svgDeclaredSize(head);
+            picture.documentSize = document.length;
+        }
         // The canvas and its hand-over, and the renderer's document: about eight bytes for each of
-        // the file's (a drawing of 6000 paths in 6 MB held 45 MB).
-        picture.documentBytes = std::uint64_t(std::max<qint64>(0, device.size())) * 8;
+        // the document's (a drawing of 6000 paths in 6 MB held 45 MB).
+        picture.documentBytes = saturatingProduct(picture.documentSize, 8);
         return picture;
     }
     const QSize screen = format == "gif" ? gifScreen(device) : QSize();
@@ -165,13 +217,6 @@ DeclaredPicture heifPicture(const boost::optional<velmora::image::velheif::Decla
         picture.mayHaveAlpha = size->alpha;
     }
     return picture;
-}
-
-std::uint64_t meminfoBytes(const QByteArray& meminfo, const char* field) {
-    const int at = meminfo.indexOf(QByteArray(field) + ':');
-    if (at < 0) return 0;
-    const QByteArray line = meminfo.mid(at + int(std::strlen(field)) + 1, 40);
-    return line.simplified().split(' ').value(0).toULongLong() * 1024;
 }
 
 }  // namespace
@@ -216,7 +261,14 @@ std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
     const double perMegapixel = picture.kind == DeclaredPicture::Kind::Vector ? PictureLimits::vectorSecondsPerMegapixel
                                 : picture.kind == DeclaredPicture::Kind::Heif ? PictureLimits::heifSecondsPerMegapixel
                                                                               : PictureLimits::rasterSecondsPerMegapixel;
-    const double allowance = std::min(megapixels * perMegapixel, 24.0 * 3600);
+    double seconds = megapixels * perMegapixel;
+    if (picture.kind == DeclaredPicture::Kind::Vector)
+        seconds += double(picture.documentSize) / 1e6 * PictureLimits::vectorSecondsPerMegabyte;
+    // A raster picture's decoder and hand-over write every byte of it: pixels of 16 bits a channel
+    // cost twice.
+    else if (picture.kind == DeclaredPicture::Kind::Raster)
+        seconds *= std::max(1.0, double(picture.decodedBytesPerPixel) / 4);
+    const double allowance = std::min(seconds, 24.0 * 3600);
     return PictureLimits::processorTimeBase() + std::chrono::seconds(std::int64_t(std::ceil(allowance)));
 }
 
@@ -258,16 +310,21 @@ void setMemoryBudget(std::uint64_t bytes) {
     QImageReader::setAllocationLimit(static_cast<int>(std::clamp<std::uint64_t>(bytes >> 20, 1, INT32_MAX)));
 }
 
-std::uint64_t wholeMemoryLimit() {
-    QFile file(QStringLiteral("/proc/meminfo"));
-    const QByteArray meminfo = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const std::uint64_t free = saturatingSum(meminfoBytes(meminfo, "MemAvailable"), meminfoBytes(meminfo, "SwapFree"));
-    const std::uint64_t usable = std::min(free, std::uint64_t{20} << 30);
+// 0.8 x (room - 200 MB): what a picture's process may take of a room, the rest left to the
+// desktop and the other programs.
+static std::uint64_t limitOfRoom(std::uint64_t room) {
     const std::uint64_t reserve = 200'000'000;
-    std::uint64_t limit = usable > reserve ? (usable - reserve) / 5 * 4 : 0;
+    return room > reserve ? (room - reserve) / 5 * 4 : 0;
+}
+
+std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held) {
+    std::uint64_t limit = limitOfRoom(std::min(room.machine, std::uint64_t{20} << 30));
+    for (const MemoryRoom::Group& group : room.groups) limit = std::min(limit, limitOfRoom(saturatingSum(group.room(), held)));
     if (const std::uint64_t setting = memoryLimitSetting; setting != 0) limit = std::min(limit, setting);
     return limit;
 }
+
+std::uint64_t wholeMemoryLimit(std::uint64_t held) { return wholeMemoryLimitOf(readMemoryRoom(), held); }
 
 void readSettings() {
     const QSettings settings;

@@ -27,6 +27,8 @@
 
 namespace ViewModel {
 
+struct MemoryRoom;
+
 struct DeclaredPicture {
     enum class Kind {
         Jpeg,    // JPEG content, whatever the name: decoded in the application
@@ -45,6 +47,8 @@ struct DeclaredPicture {
     // and for an SVG document what its renderer holds of the document.
     int readerBytesPerPixel = 8;
     std::uint64_t documentBytes = 0;
+    // An SVG document's length, a compressed one's inflated (up to PictureLimits::svgzInflatedBound).
+    std::uint64_t documentSize = 0;
     // JPEG: what libjpeg holds beside the picture (the coefficients of a file of several scans).
     std::uint64_t libraryBytes = 0;
 };
@@ -80,24 +84,35 @@ std::uint64_t memoryBudget();
 // For tests; the queue of a compression service made afterwards uses it.
 void setMemoryBudget(std::uint64_t bytes);
 
-// The address space a picture decoded alone may take, from the memory the machine has when it
-// starts: 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB), as the desktop's sandboxed
-// image loaders take it; no more than the user's setting, when there is one.
-std::uint64_t wholeMemoryLimit();
+// The address space a picture decoded alone may take, from the memory there is room for now
+// (MemoryRoom.h): 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB) for the machine, as
+// the desktop's sandboxed image loaders take it, and no more than 0.8 x (room - 200 MB) for each
+// memory cgroup of the program and its ancestors that sets a limit; no more than the user's
+// setting, when there is one. `held`, what the picture being checked already holds in the program
+// (its hand-over or decoded picture), counts as room in the cgroups, whose usage counts it.
+std::uint64_t wholeMemoryLimit(std::uint64_t held = 0);
+std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held = 0);
 // What an idle reader maps (its program, Qt, the offscreen platform and the image readers' plug-ins:
 // 102 MiB measured), with room for the plug-in a picture loads and its threads: the room a limit
 // must leave beside the picture.
 inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
 
 // The processor time a reader may spend: a base enough for any ordinary picture, and an
-// allowance per declared megapixel, measured on the largest real pictures (a 250-megapixel PNG, a
-// 200-megapixel TIFF, a 48-megapixel HEIC) with room for a slower machine. Drawing an SVG document
-// costs with its shapes, not its pixels: its allowance is what a plain fill of its canvas costs
-// (the pages of the canvas taken and cleared).
+// allowance per declared megapixel, at least three times what each real picture of its kind in the
+// added-picture benchmark takes idle (bench/added-pictures.sh, which lists the figures), so that a
+// busy machine, whose caches and memory other programs share, still reads it. A raster picture's
+// allowance is for four bytes a pixel, twice as much for eight (16 bits a channel: the 16-bit
+// 100-megapixel PNG took 7.9 s, 0.08 s a megapixel, the 250-megapixel PNG 11.5 s, 0.05 s a
+// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared and handed
+// back: 12.3 s for 22000 x 22000) and with its shapes, which its document's length measures (a
+// drawing of 40000 paths in 40 MB, 12.1 s): its allowance counts both.
 inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
-inline constexpr double rasterSecondsPerMegapixel = 0.2;
-inline constexpr double heifSecondsPerMegapixel = 1.0;
-inline constexpr double vectorSecondsPerMegapixel = 0.01;
+inline constexpr double rasterSecondsPerMegapixel = 0.25;
+inline constexpr double heifSecondsPerMegapixel = 1.2;
+inline constexpr double vectorSecondsPerMegapixel = 0.12;
+inline constexpr double vectorSecondsPerMegabyte = 1.5;
+// How far a compressed SVG document is inflated to learn its length; a longer one counts as this.
+inline constexpr std::uint64_t svgzInflatedBound = std::uint64_t{256} << 20;
 
 // The settings the application reads at start (PictureReader/memoryLimitMiB caps the whole limit,
 // PictureReader/processorTimeSeconds sets the base), and their setters for tests. 0 clears one.

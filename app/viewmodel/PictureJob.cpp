@@ -85,7 +85,8 @@ void PictureJob::admit() {
         // can never be compressed.
         const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
         if (share > whole) {
-            fail(Failure::TooLarge, QStringLiteral("a JPEG of %1 needs %2 to be compressed, more than the whole limit of %3")
+            fail(Failure::TooLarge, QStringLiteral("the JPEG (%1 declared) is too large to read: it needs %2 to be compressed, "
+                                                   "more than the whole limit of %3")
                                         .arg(sizeText(), mebibytes(share), mebibytes(whole)));
             return;
         }
@@ -102,6 +103,9 @@ void PictureJob::admit() {
 
 void PictureJob::run(Ticket ticket) {
     if (cancelled()) return;
+    log().write(velmora::log::info, input_.name.toStdString(), ": let through (", sizeText().toStdString(), " declared) ",
+                ticket->alone() ? std::string("alone") : "on a share of " + mebibytes(ticket->bytes()).toStdString(),
+                "; the whole limit is ", mebibytes(ticket->wholeLimit()).toStdString());
     if (declared_->kind != DeclaredPicture::Kind::Jpeg) {
         read(std::move(ticket));
         return;
@@ -120,7 +124,8 @@ void PictureJob::run(Ticket ticket) {
     work(std::move(ticket), std::move(picture));
 }
 
-// A reader decodes the picture: on its share, or alone under the whole limit.
+// A reader decodes the picture: on its share, or alone under the whole limit. A run again alone
+// starts only under a higher limit than the one its reader met on its share.
 void PictureJob::read(Ticket ticket) {
     const bool alone = ticket->alone();
     const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
@@ -131,17 +136,21 @@ void PictureJob::read(Ticket ticket) {
     const auto share = readerShare(*declared_);
     request.limits.memory = alone || !share ? whole : std::min(*share, whole);
     request.limits.processorTime = readerProcessorTime(*declared_);
+    if (readAlone_ && request.limits.memory <= memoryMet_) {
+        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its "
+                                               "address space of %2 on a share, and the whole limit is no more now (%3)")
+                                    .arg(sizeText(), mebibytes(memoryMet_), mebibytes(whole)));
+        return;
+    }
+    const PictureReaders::Limits limits = request.limits;
+    log().write(velmora::log::info, input_.name.toStdString(), ": read by a picture reader under ", mebibytes(limits.memory).toStdString(),
+                " of address space and ", std::to_string(limits.processorTime.count()), " s of processor time (",
+                readAlone_ ? "again, alone" : alone || !share ? "alone" : "on its share", "); the whole limit is ",
+                mebibytes(whole).toStdString());
     auto self = shared_from_this();
-    const std::uint64_t memory = request.limits.memory;
-    const auto processorTime = request.limits.processorTime;
-    auto reader = readers_.start(std::move(request), [self, ticket, alone, memory, processorTime](PictureReaders::Result result) {
-        // The limit a reader met, for the log.
-        QString limit;
-        if (result.outcome == PictureReaders::Outcome::OutOfMemory || result.outcome == PictureReaders::Outcome::KilledBySystem)
-            limit = QStringLiteral("address space of %1").arg(mebibytes(memory));
-        else if (result.outcome == PictureReaders::Outcome::OutOfProcessorTime)
-            limit = QStringLiteral("processor time of %1 s").arg(processorTime.count());
-        self->readerEnded(ticket, alone, limit, std::move(result));
+    const bool onShare = limits.memory < whole;
+    auto reader = readers_.start(std::move(request), [self, ticket, onShare, limits](PictureReaders::Result result) {
+        self->readerEnded(ticket, onShare, limits, std::move(result));
     });
     std::lock_guard lock(mutex_);
     if (cancelled_)
@@ -150,13 +159,18 @@ void PictureJob::read(Ticket ticket) {
         reader_ = std::move(reader);
 }
 
-// On the readers' thread: only what is quick happens here.
-void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, PictureReaders::Result result) {
+// On the readers' thread: only what is quick happens here. A reader is read again only where the
+// new try has a higher limit than the one it met: one that met its memory limit on a share below
+// the whole limit, once, alone. One that met its processor time would meet the same again; one
+// that met the whole limit has no more to be given.
+void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::Limits& limits, PictureReaders::Result result) {
     {
         std::lock_guard lock(mutex_);
         reader_.reset();
     }
     using Outcome = PictureReaders::Outcome;
+    const QString cause = PictureReaders::describe(result.outcome) +
+                          (result.detail.isEmpty() ? QString() : QStringLiteral(": ") + result.detail);
     switch (result.outcome) {
     case Outcome::Read: {
         auto self = shared_from_this();
@@ -170,21 +184,27 @@ void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, Pi
         fail(Failure::ReaderUnavailable, QStringLiteral("the picture reader cannot be started: %1").arg(result.detail));
         return;
     case Outcome::OutOfMemory:
-    case Outcome::OutOfProcessorTime:
-    case Outcome::KilledBySystem: {
-        const QString cause = PictureReaders::describe(result.outcome) +
-                              (result.detail.isEmpty() ? QString() : QStringLiteral(": ") + result.detail);
-        if (!alone && !readAlone_) {
+    // The kernel ends a picture's process first where memory runs short; the processor time's hard
+    // bound comes only after a stop the process did not take.
+    case Outcome::KilledBySystem:
+        if (onShare && !readAlone_) {
             log().write(velmora::log::info, input_.name.toStdString(), ": the picture reader (", sizeText().toStdString(),
-                        " declared) met the limit of its ", limit.toStdString(), " on a share (", cause.toStdString(),
-                        "); read again alone");
-            readAgainAlone(std::move(ticket));
+                        " declared) met the limit of its address space of ", mebibytes(limits.memory).toStdString(),
+                        " on a share (", cause.toStdString(), "); read again alone");
+            readAgainAlone(std::move(ticket), limits.memory);
             return;
         }
-        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its %2 alone (%3)")
-                                    .arg(sizeText(), limit, cause));
+        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its "
+                                               "address space of %2, the whole limit (%3)")
+                                    .arg(sizeText(), mebibytes(limits.memory), cause));
         return;
-    }
+    case Outcome::OutOfProcessorTime:
+        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its "
+                                               "processor time of %2 s (%3)")
+                                    .arg(sizeText())
+                                    .arg(limits.processorTime.count())
+                                    .arg(cause));
+        return;
     default:
         fail(Failure::Unreadable, QStringLiteral("the picture reader ended: %1%2")
                                       .arg(PictureReaders::describe(result.outcome),
@@ -195,8 +215,9 @@ void PictureJob::readerEnded(Ticket ticket, bool alone, const QString& limit, Pi
 
 // Once, under the whole limit: the job waits before every other until no other is out. Its own
 // ticket goes back only once it waits, so that no job behind it can start in between.
-void PictureJob::readAgainAlone(Ticket ticket) {
+void PictureJob::readAgainAlone(Ticket ticket, std::uint64_t memoryMet) {
     readAlone_ = true;
+    memoryMet_ = memoryMet;
     auto self = shared_from_this();
     queue_.enqueue(ImageJobQueue::unknown, [self](Ticket alone) {
         self->post([self, alone = std::move(alone)]() mutable {
@@ -213,9 +234,15 @@ void PictureJob::work(Ticket ticket, QImage picture) {
     const QSize size = picture.size();
     const std::uint64_t need = workBytes(size, bytesPerPixel(picture.format()), picture.hasAlphaChannel(),
                                          input_.outputFormat, input_.losslessOutput);
-    const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
+    // The picture is in memory already: what it holds is room for its own work.
+    const std::uint64_t held = std::uint64_t(std::max<qsizetype>(0, picture.sizeInBytes()));
+    const std::uint64_t whole = PictureLimits::wholeMemoryLimit(held);
+    log().write(velmora::log::info, input_.name.toStdString(), ": the work on the decoded picture of ", sizeOf(size).toStdString(),
+                " needs ", mebibytes(need).toStdString(), "; the whole limit is ", mebibytes(whole).toStdString(),
+                " with the picture's ", mebibytes(held).toStdString(), " counted as room");
     if (need > whole) {
-        fail(Failure::TooLarge, QStringLiteral("the decoded picture of %1 (%2 declared) needs %3 to be compressed, more than the whole limit of %4")
+        fail(Failure::TooLarge, QStringLiteral("the decoded picture of %1 (%2 declared) is too large to read: it needs %3 to be "
+                                               "compressed, more than the whole limit of %4")
                                     .arg(sizeOf(size), sizeText(), mebibytes(need), mebibytes(whole)));
         return;
     }

@@ -1,8 +1,9 @@
 // The way of one added picture from its file (or pasted data) to the pixels the engine takes, off the
 // Qt thread: what it declares, its turn in the image job queue, its decoding (a JPEG here by the
 // engine's decoder, anything else by a picture reader process under the kernel's limits), one more
-// run alone under the whole limit when a reader met a limit on its share, the application's own
-// work admitted by the decoded size, and the thumbnail and the engine's picture made from it.
+// run alone under the whole limit when a reader met its memory limit on a share below it, the
+// application's own work admitted by the decoded size, and the thumbnail and the engine's picture
+// made from it.
 #pragma once
 
 #include "app/viewmodel/FileFormat.h"
@@ -74,8 +75,8 @@ private:
     void admit();
     void run(Ticket ticket);
     void read(Ticket ticket);
-    void readerEnded(Ticket ticket, bool alone, const QString& limit, PictureReaders::Result result);
-    void readAgainAlone(Ticket ticket);
+    void readerEnded(Ticket ticket, bool onShare, const PictureReaders::Limits& limits, PictureReaders::Result result);
+    void readAgainAlone(Ticket ticket, std::uint64_t memoryMet);
     void work(Ticket ticket, QImage picture);
     void convert(Ticket ticket, QImage picture);
     void fail(Failure failure, const QString& why);
@@ -89,6 +90,8 @@ private:
     const Deliver deliver_;
     std::shared_ptr<DeclaredPicture> declared_;
     bool readAlone_ = false;
+    // The address space its reader met on its share, before it was read again alone.
+    std::uint64_t memoryMet_ = 0;
 
     mutable std::mutex mutex_;
     bool cancelled_ = false;

@@ -52,7 +52,8 @@ Gui::ComboBoxItemData presetEntry(const char* label, int preset) {
 Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
     : SettingsViewModel(updateManager),
       context_(velmora::compressor::ApplicationContext::create()),
-      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, PictureLimits::memoryBudget())),
+      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, PictureLimits::memoryBudget(),
+                                                     [] { return PictureLimits::wholeMemoryLimit(); })),
       pictureReaders_(std::make_unique<PictureReaders>()) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))

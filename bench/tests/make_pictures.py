@@ -7,10 +7,12 @@ Each NAME is the file made in FOLDER; the KIND says what it holds:
 
   photo:W:H            a photo-like picture (gradients and noise) of W x H, in the format of the name's
                        extension: .jpg (baseline, cjpeg), .png, .heic (heif-enc), .tif
-  svg-canvas:W:H       an SVG document of one rectangle on a canvas of W x H (137 bytes at 22000)
+  photo16:W:H          the same as a PNG of 16 bits a channel
+  jpeg-frame:W:H       a 64 x 48 baseline JPEG whose frame header says W x H (a few kilobytes)
+  svg-canvas:W:H       an SVG document of one rectangle on a canvas of W x H (139 bytes at 22000)
   svg-circles:W:H:N    N large half-transparent circles on a canvas of W x H
   map:N                an SVG map of 4000 x 3000 with N text labels (about 100 bytes each)
-  paths:N              an SVG drawing of 4000 x 3000 with N stroked paths (about 1 KB each)
+  paths:N              an SVG drawing of 4000 x 3000 with N stroked closed paths (about 1 KB each)
   ico-png:SIDE         an ICO whose one entry says 16 x 16 and holds a SIDE x SIDE PNG of one colour
   icns-png:SIDE        that PNG in an ICNS, which declares no size
   icns-icon:SIDE       an ordinary ICNS icon: a photo-like SIDE x SIDE PNG in it
@@ -21,7 +23,9 @@ Each NAME is the file made in FOLDER; the KIND says what it holds:
   bmp-rle8:SIDE        an RLE8 BMP of SIDE x SIDE whose data ends at once (64 bytes)
   tiff-jpeg-scans:SIDE:N  a TIFF of one SIDE x SIDE strip of progressive JPEG data of one colour whose
                        last scan, with the tables in front of it, comes N more times (cjpeg)
+An SVG document named .svgz is written compressed (gzip).
 """
+import gzip
 import os
 import random
 import struct
@@ -104,18 +108,22 @@ def svg_paths(count):
             x = min(3999, max(0, x + rand.randrange(-12, 13)))
             y = min(2999, max(0, y + rand.randrange(-12, 13)))
             points.append("L%d %d" % (x, y))
-        out.append('<path d="%s" fill="none" stroke="#%06x" stroke-width="%d"/>'
+        out.append('<path d="%s Z" fill="none" stroke="#%06x" stroke-width="%d"/>'
                    % (" ".join(points), rand.randrange(1 << 24), rand.randrange(1, 3)))
     out.append("</svg>\n")
     return "\n".join(out).encode()
 
 
-def photo(path, width, height):
+def photo(path, width, height, bits=8):
     """A photo-like picture by ffmpeg, in the format of the path's extension."""
     extension = os.path.splitext(path)[1].lower()
     source = ["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=%dx%d" % (width, height),
               "-vf", "noise=alls=14:allf=t", "-frames:v", "1"]
-    if extension == ".jpg":
+    if bits == 16:
+        if extension != ".png":
+            raise SystemExit("16 bits a channel only as PNG")
+        subprocess.run(source + ["-pix_fmt", "rgb48be", path], check=True)
+    elif extension == ".jpg":
         ppm = subprocess.run(source + ["-pix_fmt", "rgb24", "-f", "image2pipe", "-vcodec", "ppm", "-"],
                              stdout=subprocess.PIPE, check=True).stdout
         with open(path, "wb") as f:
@@ -129,6 +137,18 @@ def photo(path, width, height):
             subprocess.run(["heif-enc", "-q", "60", "-o", path, png], stdout=subprocess.DEVNULL, check=True)
     else:
         raise SystemExit("no photo of extension " + extension)
+
+
+def jpeg_frame(width, height):
+    """A small baseline JPEG (cjpeg) whose start-of-frame marker says width x height."""
+    header = b"P6\n64 48\n255\n"
+    pixels = bytes((x * 4 + y) & 0xFF for y in range(48) for x in range(64 * 3))
+    jpeg = bytearray(subprocess.run(["cjpeg", "-quality", "90"], input=header + pixels, stdout=subprocess.PIPE,
+                                    check=True).stdout)
+    frame = jpeg.find(b"\xff\xc0")
+    # length (2), precision (1), height (2), width (2)
+    struct.pack_into(">HH", jpeg, frame + 5, height, width)
+    return bytes(jpeg)
 
 
 def gif_screen(width, height):
@@ -205,6 +225,9 @@ def make(folder, name, spec):
     if kind == "photo":
         photo(path, *numbers)
         return
+    if kind == "photo16":
+        photo(path, *numbers, bits=16)
+        return
     if kind == "heic-ispe":
         width, height, declared = numbers
         photo(path + ".heic", width, height)
@@ -224,6 +247,7 @@ def make(folder, name, spec):
             "webp-lossless": lambda: webp_lossless(*numbers),
             "bmp-rle8": lambda: bmp_rle8(*numbers),
             "tiff-jpeg-scans": lambda: tiff_jpeg_scans(*numbers),
+            "jpeg-frame": lambda: jpeg_frame(*numbers),
         }
         if kind == "icns-icon":
             with tempfile.TemporaryDirectory() as scratch:
@@ -235,6 +259,8 @@ def make(folder, name, spec):
             data = makers[kind]()
         else:
             raise SystemExit("unknown kind " + kind)
+    if path.lower().endswith(".svgz"):
+        data = gzip.compress(data, 9)
     with open(path, "wb") as f:
         f.write(data)
 

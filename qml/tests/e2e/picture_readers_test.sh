@@ -68,7 +68,7 @@ too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animati
 all_done() {
     local stem name
     for stem in "${compressed[@]}"; do [ -f "$output/$stem.jpeg" ] || return 1; done
-    for name in "${too_large[@]}"; do grep -qF "$inputs/$name: " "$log_file" || return 1; done
+    for name in "${too_large[@]}"; do session_end_lines "$inputs/$name" <"$log_file" | grep -q . || return 1; done
 }
 session_wait 300 all_done || fail "not every pasted file was compressed or refused within five minutes"
 for name in "${too_large[@]}"; do

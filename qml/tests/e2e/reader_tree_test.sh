@@ -42,7 +42,7 @@ logs() { find "$XDG_DATA_HOME" -name "*.log" -exec cat {} + 2>/dev/null; }
 # An output that an independent tool reads as a picture.
 compressed() { [ -f "$output/$1" ] && ffprobe -v error -show_entries stream=width -of csv=p=0 "$output/$1" >/dev/null 2>&1; }
 # Compressed, or failed with a line in the log.
-settled() { compressed "$1" || logs | grep -qF "$inputs/$1: "; }
+settled() { compressed "$1" || logs | session_end_lines "$inputs/$1" | grep -q .; }
 # The application runs no reader program's starter (its only children).
 no_starter() { [ -z "$(cat /proc/"$app_pid"/task/*/children 2>/dev/null)" ]; }
 paste_files() {

@@ -22,11 +22,15 @@ app_pid=""
 window=""
 xclip_pids=()
 app_name="Zelto Image Compressor"
+# A memory cgroup the application is started in (session_memory_cgroup), when there is one.
+session_cgroup=""
 
 session_cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
     for pid in "${xclip_pids[@]}"; do kill "$pid" 2>/dev/null; done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    # The reader program's starter goes with the application, a moment later.
+    [ -n "$session_cgroup" ] && session_wait 10 rmdir "$session_cgroup" 2>/dev/null
     rm -rf "$work"
 }
 trap session_cleanup EXIT
@@ -85,19 +89,32 @@ session_cpu_ticks() {
     cat "${files[@]}" 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 + $14 + $15 } END { print total + 0 }'
 }
 
+# session_end_lines PATH: of the log on standard input, the lines that end the way of the input
+# PATH (a failure); the lines of its way there (the whole limit it was let through, read and
+# worked on under, a read again alone) are left out.
+session_end_lines() {
+    grep -F "$1: " | grep -vE ": (let through \(|read by a picture reader under |the work on the decoded picture of )|; read again alone$"
+}
+
 # session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
-# processor time (a tick at most between two looks) for IDLE seconds by the clock; false once
-# SECONDS have passed. `rest_ticks` holds its processor time at the end.
+# processor time (a tick at most between two looks; where something the run does costs it
+# processor time at rest, `rest_rate` ticks a second more, counted over the time between the looks,
+# which a busy machine stretches) for IDLE seconds by the clock; false once SECONDS have passed.
+# `rest_ticks` holds its processor time at the end.
 session_at_rest() {
     session_app_ended && { tail -n 20 "$work/app.out" >&2; fail "the application ended"; }
-    local now
+    local now now_ms allowed
     now=$(session_cpu_ticks)
-    if [ $((now - rest_ticks)) -gt 1 ] || [ "$(session_readers)" -gt 0 ]; then rest_since=$(date +%s); fi
+    now_ms=$(date +%s%3N)
+    allowed=$((1 + (${rest_rate:-0} * (now_ms - ${rest_look_ms:-$now_ms}) + 999) / 1000))
+    if [ $((now - rest_ticks)) -gt "$allowed" ] || [ "$(session_readers)" -gt 0 ]; then rest_since=$(date +%s); fi
     rest_ticks=$now
+    rest_look_ms=$now_ms
     [ $(($(date +%s) - rest_since)) -ge "$1" ]
 }
 session_wait_at_rest() {
     rest_ticks=$(session_cpu_ticks)
+    rest_look_ms=$(date +%s%3N)
     rest_since=$(date +%s)
     session_wait --every 0.5 "$2" session_at_rest "$1"
 }
@@ -152,8 +169,64 @@ session_ping_threads() {
     done
 }
 
+# session_memory_cgroup BYTES: a memory cgroup below this shell's own, limited to BYTES, in which
+# session_start_app starts the application (and so its picture readers); removed at exit. The
+# memory controller is cgroup v1's where a v1 hierarchy has it, else the unified hierarchy's where
+# it can be given to a new cgroup. False, with the reason in `cgroup_why`, where none can be made
+# (no right to, no memory controller, a unified hierarchy that does not delegate it).
+session_memory_cgroup() {
+    local bytes=$1 v1 path root point folder
+    cgroup_why=""
+    # The folder of this shell's cgroup: its path below the root the hierarchy is mounted at.
+    v1=$(awk -F: '$2 ~ /(^|,)memory(,|$)/ { print $3; exit }' /proc/self/cgroup)
+    if [ -n "$v1" ]; then
+        path=$v1
+        read -r root point < <(awk '{ for (i = 7; $i != "-"; i++); if ($(i + 1) == "cgroup" && $(i + 3) ~ /(^|,)memory(,|$)/) { print $4, $5; exit } }' /proc/self/mountinfo)
+    else
+        path=$(awk -F: '$1 == "0" && $2 == "" { print $3; exit }' /proc/self/cgroup)
+        read -r root point < <(awk '{ for (i = 7; $i != "-"; i++); if ($(i + 1) == "cgroup2") { print $4, $5; exit } }' /proc/self/mountinfo)
+    fi
+    if [ -z "$path" ] || [ -z "$point" ]; then
+        cgroup_why="no cgroup hierarchy is mounted here"
+        return 1
+    fi
+    if [ "$root" = / ]; then folder=$point$path; else folder=$point${path#"$root"}; fi
+    folder=${folder%/}
+    session_cgroup="$folder/zelto-session-$$"
+    if ! mkdir "$session_cgroup" 2>/dev/null; then
+        cgroup_why="no cgroup can be made in $folder (as $(id -un))"
+        session_cgroup=""
+        return 1
+    fi
+    if [ -n "$v1" ]; then
+        echo "$bytes" >"$session_cgroup/memory.limit_in_bytes" 2>/dev/null ||
+            cgroup_why="the memory limit of $session_cgroup cannot be set"
+    else
+        [ -f "$session_cgroup/memory.max" ] || echo +memory >"$folder/cgroup.subtree_control" 2>/dev/null
+        if [ ! -f "$session_cgroup/memory.max" ]; then
+            cgroup_why="the unified hierarchy gives no memory controller to $folder's cgroups ($(cat "$folder/cgroup.controllers" 2>/dev/null))"
+        elif ! echo "$bytes" >"$session_cgroup/memory.max" 2>/dev/null; then
+            cgroup_why="the memory limit of $session_cgroup cannot be set"
+        fi
+    fi
+    if [ -n "$cgroup_why" ]; then
+        rmdir "$session_cgroup"
+        session_cgroup=""
+        return 1
+    fi
+}
+
+# session_cgroup_peak_bytes: the most the application's memory cgroup has held since it was made
+# or the last session_cgroup_peak_reset (v1; the unified hierarchy's memory.peak cannot be reset on
+# every kernel).
+session_cgroup_peak_bytes() {
+    cat "$session_cgroup/memory.max_usage_in_bytes" 2>/dev/null || cat "$session_cgroup/memory.peak" 2>/dev/null
+}
+session_cgroup_peak_reset() { echo 0 >"$session_cgroup/memory.max_usage_in_bytes" 2>/dev/null; }
+
 # session_start_app SECONDS [NAME=VALUE...]: starts the application on the display, with the given
-# variables, and waits at most SECONDS for its main window (`app_pid`, `window`).
+# variables, and waits at most SECONDS for its main window (`app_pid`, `window`); in the memory
+# cgroup of session_memory_cgroup, when there is one.
 session_window_or_end() {
     window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] || session_app_ended
@@ -162,7 +235,13 @@ session_start_app() {
     local seconds=$1 attempt
     shift
     for attempt in 1 2; do
-        env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+        if [ -n "$session_cgroup" ]; then
+            # The shell joins the cgroup and becomes the application: one process from the start.
+            env "$@" QT_QPA_PLATFORM=xcb sh -c 'echo $$ >"$1/cgroup.procs" && exec "$2"' sh "$session_cgroup" "$app" \
+                >"$work/app.out" 2>&1 &
+        else
+            env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+        fi
         app_pid=$!
         window=""
         session_wait --every 0.2 "$seconds" session_window_or_end

@@ -1,0 +1,431 @@
+// The limits added pictures are read under: the whole limit from the machine's memory and the
+// session's memory cgroups (laid out in a temporary folder as the kernel shows them), the queue's
+// budget never above it, a compressed drawing measured by its inflated document, the one run again
+// a reader may have (through the real reader program), and the kernel told to end a picture's
+// process first where memory runs short.
+#include "fixtures.h"
+#include "log_capture.h"
+
+#include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/ImageJobQueue.h"
+#include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/MemoryRoom.h"
+#include "app/viewmodel/PictureCost.h"
+#include "app/viewmodel/PictureReaders.h"
+#include "app/viewmodel/Settings.h"
+#include "base/ImageProvider.h"
+#include "gui/ListModelWithIndex.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using ViewModel::MediaItem;
+
+namespace {
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+
+// What a process's view of its memory cgroups holds, written into a folder of its own: its
+// /proc/self/cgroup and mountinfo (mount points in the folder), the hierarchies' files, and the
+// machine's /proc/meminfo (16 GiB available unless a row says otherwise).
+class CgroupTree {
+public:
+    CgroupTree() { write(QStringLiteral("proc/meminfo"), "MemTotal: 33554432 kB\nMemAvailable: 16777216 kB\nSwapFree: 0 kB\n"); }
+    void write(const QString& relative, const QByteArray& content) const {
+        const QString path = at(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content);
+    }
+    // A hierarchy's file: each of `files` ("memory.max" and the like) in `folder` below the root.
+    void group(const QString& folder, const std::map<QString, QByteArray>& files) const {
+        for (const auto& [name, content] : files) write(folder + u'/' + name, content);
+    }
+    QString at(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
+    QByteArray mountPoint(const QString& relative) const { return QFile::encodeName(at(relative)); }
+    ViewModel::MemorySources sources() const { return {at(QStringLiteral("proc/meminfo")), at(QStringLiteral("proc/self"))}; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray bytes(std::uint64_t value) { return QByteArray::number(qulonglong(value)) + '\n'; }
+
+// The figure of a room the whole limit is made of: 0.8 x (room - 200 MB).
+std::uint64_t limitOfRoom(std::uint64_t room) { return (room - 200'000'000) / 5 * 4; }
+
+const QByteArray v1NoLimit = "9223372036854771712\n";
+
+struct TreeRow {
+    const char* what;
+    std::function<void(const CgroupTree&)> layout;
+    std::uint64_t held;  // what the picture already holds
+    std::uint64_t room;  // the room the whole limit comes from
+};
+
+void v2Mount(const CgroupTree& tree, const QByteArray& cgroup) {
+    tree.write(QStringLiteral("proc/self/cgroup"), "0::" + cgroup + '\n');
+    tree.write(QStringLiteral("proc/self/mountinfo"),
+               "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+               "30 22 0:26 / " + tree.mountPoint(QStringLiteral("cgroup2")) + " rw,nosuid shared:4 - cgroup2 cgroup2 rw,nsdelegate\n");
+}
+
+void v1Mount(const CgroupTree& tree, const QByteArray& cgroup, const QByteArray& root = "/") {
+    tree.write(QStringLiteral("proc/self/cgroup"), "5:cpu,cpuacct:/\n4:memory:" + cgroup + "\n1:name=systemd:/\n");
+    tree.write(QStringLiteral("proc/self/mountinfo"),
+               "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+               "31 22 0:28 / " + tree.mountPoint(QStringLiteral("cgroup")) + " rw - tmpfs tmpfs rw,mode=755\n"
+               "32 31 0:29 / " + tree.mountPoint(QStringLiteral("cgroup/cpu,cpuacct")) + " rw - cgroup cgroup rw,cpu,cpuacct\n"
+               "35 31 0:32 " + root + ' ' + tree.mountPoint(QStringLiteral("cgroup/memory")) + " rw,nosuid - cgroup cgroup rw,memory\n");
+}
+
+const QString scope = QStringLiteral("cgroup2/user.slice/user-1000.slice/app.scope");
+
+TEST(WholeMemoryLimit, FromTheMachineAndEachMemoryCgroup) {
+    const std::uint64_t machine = 16 * GiB;
+    const TreeRow rows[] = {
+        {"v2, a limit on the program's own cgroup",
+         [](const CgroupTree& tree) {
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             tree.group(scope, {{"memory.max", bytes(3 * GiB)}, {"memory.high", "max\n"}, {"memory.current", bytes(GiB)},
+                                {"memory.stat", "anon 1073741824\ninactive_file 0\n"}});
+         },
+         0, 2 * GiB},
+        {"v2 with max everywhere",
+         [](const CgroupTree& tree) {
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             for (const QString& folder : {scope, QStringLiteral("cgroup2/user.slice")})
+                 tree.group(folder, {{"memory.max", "max\n"}, {"memory.high", "max\n"}, {"memory.current", bytes(GiB)}});
+         },
+         0, machine},
+        {"v2, a limit on an ancestor only",
+         [](const CgroupTree& tree) {
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             tree.group(scope, {{"memory.max", "max\n"}, {"memory.current", bytes(GiB)}});
+             tree.group(QStringLiteral("cgroup2/user.slice/user-1000.slice"),
+                        {{"memory.max", bytes(4 * GiB)}, {"memory.current", bytes(3 * GiB)}});
+         },
+         0, GiB},
+        {"v2, memory.high under memory.max",
+         [](const CgroupTree& tree) {
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             tree.group(scope, {{"memory.max", bytes(8 * GiB)}, {"memory.high", bytes(2 * GiB)}, {"memory.current", bytes(512 * MiB)}});
+         },
+         0, 3 * GiB / 2},
+        {"page cache counted as room",
+         [](const CgroupTree& tree) {
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             tree.group(scope, {{"memory.max", bytes(3 * GiB)}, {"memory.current", bytes(5 * GiB / 2)},
+                                {"memory.stat", "anon 536870912\nfile 2147483648\nactive_file 0\ninactive_file 2147483648\n"}});
+         },
+         0, 5 * GiB / 2},
+        {"the picture's own memory counted as room at its work",
+         [](const CgroupTree& tree) {
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             tree.group(scope, {{"memory.max", bytes(3 * GiB)}, {"memory.current", bytes(5 * GiB / 2)}});
+         },
+         GiB, 3 * GiB / 2},
+        {"v1 with its no-limit value",
+         [](const CgroupTree& tree) {
+             v1Mount(tree, "/process_api/1");
+             for (const QString& folder : {QStringLiteral("cgroup/memory/process_api/1"), QStringLiteral("cgroup/memory/process_api"),
+                                           QStringLiteral("cgroup/memory")})
+                 tree.group(folder, {{"memory.limit_in_bytes", v1NoLimit},
+                                     {"memory.usage_in_bytes", bytes(GiB)},
+                                     {"memory.stat", "hierarchical_memory_limit 9223372036854771712\ntotal_inactive_file 0\n"}});
+         },
+         0, machine},
+        {"v1, a limit on an ancestor, its page cache counted",
+         [](const CgroupTree& tree) {
+             v1Mount(tree, "/process_api/1");
+             tree.group(QStringLiteral("cgroup/memory/process_api/1"),
+                        {{"memory.limit_in_bytes", v1NoLimit},
+                         {"memory.usage_in_bytes", bytes(GiB)},
+                         {"memory.stat", "inactive_file 0\nhierarchical_memory_limit 3221225472\ntotal_inactive_file 0\n"}});
+             tree.group(QStringLiteral("cgroup/memory/process_api"),
+                        {{"memory.limit_in_bytes", bytes(3 * GiB)},
+                         {"memory.usage_in_bytes", bytes(5 * GiB / 2)},
+                         // Only the figure of the cgroups below counts what the usage counts.
+                         {"memory.stat", "inactive_file 0\nhierarchical_memory_limit 3221225472\ntotal_inactive_file 536870912\n"}});
+         },
+         0, GiB},
+        {"the hybrid layout: v1's memory controller, the unified hierarchy beside it",
+         [](const CgroupTree& tree) {
+             tree.write(QStringLiteral("proc/self/cgroup"), "4:memory:/session\n1:name=systemd:/session\n0::/session\n");
+             tree.write(QStringLiteral("proc/self/mountinfo"),
+                        "31 22 0:28 / " + tree.mountPoint(QStringLiteral("cgroup")) + " rw - tmpfs tmpfs rw\n"
+                        "35 31 0:32 / " + tree.mountPoint(QStringLiteral("cgroup/memory")) + " rw - cgroup cgroup rw,memory\n"
+                        "41 31 0:38 / " + tree.mountPoint(QStringLiteral("cgroup/unified")) + " rw - cgroup2 cgroup2 rw\n");
+             tree.group(QStringLiteral("cgroup/memory/session"),
+                        {{"memory.limit_in_bytes", bytes(3 * GiB)}, {"memory.usage_in_bytes", bytes(GiB)},
+                         {"memory.stat", "hierarchical_memory_limit 3221225472\ntotal_inactive_file 0\n"}});
+             // The unified hierarchy without the memory controller shows no memory files; one
+             // written here would only be read by a reader that takes the wrong hierarchy.
+             tree.group(QStringLiteral("cgroup/unified/session"), {{"memory.max", bytes(512 * MiB)}, {"memory.current", "0\n"}});
+         },
+         0, 2 * GiB},
+        {"a mount whose root is not / (a container's), at a mount point with a blank",
+         [](const CgroupTree& tree) {
+             tree.write(QStringLiteral("proc/self/cgroup"), "4:memory:/docker/c0ffee/app\n");
+             QByteArray point = tree.mountPoint(QStringLiteral("cgroup/memory limits"));
+             point.replace(' ', "\\040");
+             tree.write(QStringLiteral("proc/self/mountinfo"), "35 31 0:32 /docker/c0ffee " + point + " rw - cgroup cgroup rw,memory\n");
+             // The container's cgroup is the mounted root.
+             tree.group(QStringLiteral("cgroup/memory limits"),
+                        {{"memory.limit_in_bytes", bytes(4 * GiB)}, {"memory.usage_in_bytes", bytes(3 * GiB)}});
+             tree.group(QStringLiteral("cgroup/memory limits/app"),
+                        {{"memory.limit_in_bytes", v1NoLimit}, {"memory.usage_in_bytes", bytes(2 * GiB)}});
+         },
+         0, GiB},
+        {"no cgroup", [](const CgroupTree&) {}, 0, machine},
+        {"a machine with less room than its session's limit",
+         [](const CgroupTree& tree) {
+             tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 1048576 kB\nSwapFree: 524288 kB\n");
+             v2Mount(tree, "/user.slice/user-1000.slice/app.scope");
+             tree.group(scope, {{"memory.max", bytes(3 * GiB)}, {"memory.current", bytes(GiB)}});
+         },
+         0, 3 * GiB / 2},
+    };
+    for (const TreeRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const CgroupTree tree;
+        row.layout(tree);
+        const ViewModel::MemoryRoom room = ViewModel::readMemoryRoom(tree.sources());
+        EXPECT_EQ(ViewModel::PictureLimits::wholeMemoryLimitOf(room, row.held), limitOfRoom(row.room))
+            << "machine " << room.machine << ", " << room.groups.size() << " cgroups with a limit";
+    }
+}
+
+// The queue lets a share through only within the whole limit of that moment: less room than the
+// budget makes a share wait, or a large one run alone.
+TEST(ImageJobQueue, BudgetIsAtMostTheWholeLimitWhenASharesIsLetThrough) {
+    std::uint64_t whole = 50;
+    ViewModel::ImageJobQueue queue(4, 100, [&whole] { return whole; });
+    std::vector<int> started;
+    std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+    const auto job = [&](int id) {
+        return [&, id](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
+            started.push_back(id);
+            tickets[id] = std::move(ticket);
+        };
+    };
+    queue.enqueue(40, job(0));
+    queue.enqueue(40, job(1));  // 80: within the budget, not within the whole limit
+    EXPECT_EQ(started, (std::vector<int>{0}));
+    EXPECT_EQ(tickets[0]->wholeLimit(), 50u);
+    whole = 100;  // memory freed elsewhere: seen when the queue next lets jobs through
+    queue.enqueue(5, job(2));
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+    whole = 30;
+    queue.enqueue(10, job(3));  // 85 out already: waits
+    queue.enqueue(40, job(4));  // more than the whole limit: alone
+    for (const int id : {0, 1, 2}) tickets[id]->release();
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3}));
+    tickets[3]->release();
+    ASSERT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(tickets[4]->alone());
+    EXPECT_EQ(tickets[4]->bytes(), 30u);
+    // Alone, it holds what it needs; once that fits within the whole limit others start beside it.
+    queue.enqueue(1, job(5));
+    EXPECT_TRUE(tickets[4]->cover(40));
+    EXPECT_TRUE(tickets[4]->alone());
+    whole = 100;
+    EXPECT_TRUE(tickets[4]->cover(40));
+    EXPECT_FALSE(tickets[4]->alone());
+    EXPECT_EQ(started.back(), 5);
+}
+
+QByteArray gzipped(const QByteArray& data) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A document inflated past `inflated` bytes from a few hundred kilobytes: the root element, then
+// blanks.
+QByteArray svgzBomb(std::uint64_t inflated) {
+    z_stream stream{};
+    deflateInit2(&stream, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    std::vector<unsigned char> buffer(1 << 20);
+    const QByteArray root = "<svg xmlns='http://www.w3.org/2000/svg' width='4000' height='3000'>";
+    QByteArray blanks(1 << 20, ' ');
+    for (std::uint64_t made = 0; made <= inflated; made += std::uint64_t(blanks.size())) {
+        const QByteArray& in = made == 0 ? root : blanks;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, Z_NO_FLUSH);
+            out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    stream.next_in = nullptr;
+    stream.avail_in = 0;
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        stream.next_out = buffer.data();
+        stream.avail_out = uInt(buffer.size());
+        status = deflate(&stream, Z_FINISH);
+        out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+// A compressed drawing is measured as the renderer reads it, inflated: its canvas and its document
+// as the same drawing plain, within the memory and processor time it is given; one that inflates
+// without end is counted no further than the bound.
+TEST(PictureLimits, CompressedDrawingIsMeasuredInflated) {
+    QTemporaryDir dir;
+    const QByteArray drawing = app_test::svgCircles(3000, 2000, 400);
+    const QString plain = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svg"), drawing);
+    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), gzipped(drawing));
+    const ViewModel::DeclaredPicture svg = ViewModel::declarePicture(plain, ViewModel::Undefined);
+    const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
+    EXPECT_EQ(svgz.kind, ViewModel::DeclaredPicture::Kind::Vector);
+    EXPECT_EQ(svgz.size, QSize(3000, 2000));
+    EXPECT_EQ(svgz.documentSize, std::uint64_t(drawing.size()));
+    EXPECT_EQ(ViewModel::readerShare(svgz), ViewModel::readerShare(svg));
+    EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(svg));
+    // The same pasted as data.
+    QFile data(compressed);
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ViewModel::declarePicture(data.readAll()).documentSize, std::uint64_t(drawing.size()));
+
+    const std::uint64_t bound = ViewModel::PictureLimits::svgzInflatedBound;
+    const QString bomb = app_test::writeBytes(dir.path(), QStringLiteral("bomb.svgz"), svgzBomb(bound + 8 * MiB));
+    ASSERT_LT(QFileInfo(bomb).size(), qint64(4 * MiB));
+    const ViewModel::DeclaredPicture inflated = ViewModel::declarePicture(bomb, ViewModel::Undefined);
+    EXPECT_EQ(inflated.size, QSize(4000, 3000));
+    EXPECT_EQ(inflated.documentSize, bound);
+}
+
+// The reader program's processes of this test, by pid: the children of its starters.
+QStringList pictureProcesses() {
+    QStringList found;
+    for (const QString& starter : app_test::readerStarters())
+        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(starter)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(starter, task));
+            if (children.open(QIODevice::ReadOnly))
+                for (const QByteArray& pid : children.readAll().simplified().split(' '))
+                    if (!pid.isEmpty()) found << QString::fromLatin1(pid);
+        }
+    return found;
+}
+
+QByteArray oomScoreAdjustment(const QString& pid) {
+    QFile file(QStringLiteral("/proc/%1/oom_score_adj").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// Where memory runs short, the kernel ends a picture's process before the application: each sets
+// its score to the most before it reads.
+TEST(PictureReaders, PictureProcessesAreEndedFirstWhenMemoryRunsShort) {
+    QTemporaryDir dir;
+    ViewModel::PictureReaders::Request request;
+    request.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    request.limits.memory = GiB;
+    request.limits.processorTime = std::chrono::seconds(600);
+    ViewModel::PictureReaders readers;
+    auto reader = readers.start(request, [](ViewModel::PictureReaders::Result) {});
+    QStringList processes;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        processes = pictureProcesses();
+        return processes.size() == 1 && oomScoreAdjustment(processes.front()) == "1000";
+    }, 30000)) << "picture processes " << processes.join(u' ').toStdString() << ", score adjustment "
+               << (processes.isEmpty() ? "none" : oomScoreAdjustment(processes.front()).toStdString());
+    EXPECT_EQ(oomScoreAdjustment(QString::number(QCoreApplication::applicationPid())), "0");
+    reader->cancel();
+}
+
+struct RetryRow {
+    const char* what;
+    const char* name;
+    QByteArray bytes;
+    bool compressed;  // else too large to read
+    int reads;        // how many readers the picture is given
+};
+
+// A reader is read again only where the new try has a higher limit than the one it met, with the
+// limits lowered through the settings the program reads: a reader that met its memory limit on a
+// share below the whole limit is read once more, alone, under the whole limit; one that met the
+// whole limit, or its processor time, is not.
+TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
+    QImage flat(4000, 4000, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        flat.save(&buffer, "PNG");
+    }
+    // An icon whose one entry says 16 x 16 and holds a 4000 x 4000 PNG: a share of a small icon.
+    QByteArray ico("\0\0\1\0\1\0", 6);
+    ico += QByteArray("\x10\x10\0\0\1\0\x20\0", 8);
+    for (const quint32 value : {quint32(png.size()), quint32(22)})
+        for (int shift = 0; shift < 32; shift += 8) ico += char(value >> shift & 0xFF);
+    ico += png;
+    const RetryRow rows[] = {
+        {"its memory met on a share below the whole limit", "icon.ico", ico, true, 2},
+        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, 1},
+        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, 1},
+    };
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("PictureReader/memoryLimitMiB"), 1024);
+    QSettings().setValue(QStringLiteral("PictureReader/processorTimeSeconds"), 1);
+    ViewModel::PictureLimits::readSettings();
+    QTemporaryDir inputs;
+    QTemporaryDir output;
+    const auto settings = QSharedPointer<ViewModel::Settings>::create(nullptr);
+    settings->setPath(output.path());
+    const auto toolbar = QSharedPointer<ViewModel::AdvancedCompressingSettings>::create();
+    toolbar->extensionTypeList()->setIndex(2);  // JPEG
+    const auto provider = QSharedPointer<Base::Qml::ImageProvider>::create(Qt::IgnoreAspectRatio);
+    const velmora::test::LogCapture log;
+    for (const RetryRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = app_test::writeBytes(inputs.path(), QString::fromLatin1(row.name), row.bytes);
+        const auto item = QSharedPointer<MediaItem>::create(path, settings, toolbar, provider);
+        ASSERT_TRUE(app_test::waitFinished(*item, 120000));
+        // A flat picture comes out larger as a JPEG than as the PNG it was: written, with a warning.
+        EXPECT_EQ(item->outputAvailable(), row.compressed);
+        if (!row.compressed) {
+            EXPECT_EQ(item->error(), MediaItem::TooLargeError);
+        }
+        int reads = 0;
+        for (const auto& record : log.records())
+            if (QString::fromStdString(record.message).startsWith(path + QStringLiteral(": read by a picture reader"))) ++reads;
+        EXPECT_EQ(reads, row.reads);
+    }
+    QSettings().clear();
+    ViewModel::PictureLimits::readSettings();
+}
+
+}  // namespace
