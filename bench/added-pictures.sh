@@ -41,7 +41,8 @@
 #                    readers may take at most 5 times what those of its plain twin (svg-as-jpg) take
 #                    and 3 s (checked when both cases run)
 #   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): more drawing than its allowance of 15 s,
-#                    stopped by its processor time and not read again
+#                    stopped by its processor time and not read again; its reader may run no more
+#                    than that allowance and a second (checked)
 #   gif-screen       a GIF whose screen is 16000 x 16000, named .jpg
 #   webp-lossless    a lossless WebP of 16383 x 16383 (32 bytes)
 #   bmp-rle8         an RLE8 BMP of 16000 x 16000 named .jpg
@@ -196,6 +197,8 @@ run_case() {
             written=$(ls "$output/$(basename "${file%.*}")".* 2>/dev/null)
         fi
         reads=$((reads + $(grep -cF "$shown: read by a picture reader" "$log_file")))
+        reader_allowance_case=$(grep -F "$shown: read by a picture reader" "$log_file" |
+            sed -n 's/.* and \([0-9]*\) s of processor time.*/\1/p' | tail -n 1)
         [ -n "${LIMITS:-}" ] && grep -F "$shown: " "$log_file" |
             grep -E ": (let through|read by a picture reader|the work on|.*too large|the picture reader)" | sed 's/^.*\] //'
         if [ -n "$written" ]; then
@@ -268,7 +271,11 @@ for case in "${cases[@]}"; do
             circles_reader_ticks=$reader_ticks_case
             check_circles ;;
         svg-many-circles)
-            make svg-many-circles.svg=svg-circles:6000:6000:3000 && run_case "$case" 1 files "$files/svg-many-circles.svg" ;;
+            make svg-many-circles.svg=svg-circles:6000:6000:3000 && run_case "$case" 1 files "$files/svg-many-circles.svg"
+            # Stopped by its processor time: its one reader ran no more than that and a second.
+            awk -v r="$reader_ticks_case" -v a="${reader_allowance_case:-0}" -v hz="$ticks_per_second" 'BEGIN {
+                printf "many circles: reader %.1f s against its %d s of processor time: %s\n", r / hz, a, r / hz <= a + 1 ? "ok" : "OVER"
+                exit !(r / hz <= a + 1) }' || fail "the reader ran past its processor time" ;;
         gif-screen) make gif-screen.jpg=gif-screen:16000:16000 && run_case "$case" 0 files "$files/gif-screen.jpg" ;;
         webp-lossless) make webp-lossless.webp=webp-lossless:16383 && run_case "$case" 0 files "$files/webp-lossless.webp" ;;
         bmp-rle8) make bmp-rle8.jpg=bmp-rle8:16000 && run_case "$case" 0 files "$files/bmp-rle8.jpg" ;;
@@ -318,4 +325,5 @@ done
 # Beside busy-machine.sh with its defaults (load average 20-40): svg-19000 13.9 s, svg-as-jpg
 # 19.3 s, drawing-6000 3.5 s, drawing-20000 8.6 s and drawing-40000 16.5 s, each compressed;
 # svg-circles 43.2 s, compressed, against 99.4 s allowed by its twin; svg-many-circles stopped by
-# its 15 s and read once (the readers column 24.7 s, the starter's own time included).
+# its 15 s and read once: 15.1 s at load 35 (before the reader kept its limit by a timer on its
+# own processor-time clock, the kernel's limit, which counts ticks, let it run 31-35 s).

@@ -42,6 +42,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +113,22 @@ bool lower(int resource, rlim_t soft, rlim_t hard) {
     return ::setrlimit(resource, &wanted) == 0;
 }
 
+// The limit of processor time counts the scheduler's ticks that find the process running, and on a
+// busy machine they found a reader running less than half the time it ran (a reader limited to 15 s
+// ran 34 s). A timer on the process's own processor-time clock, which adds up the time it ran, sends
+// SIGXCPU at the limit; the limit stays behind it.
+bool startProcessorTimer(std::int64_t seconds) {
+    if (seconds <= 0) return true;
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGXCPU;
+    timer_t timer{};
+    if (::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0) return false;
+    itimerspec when{};
+    when.it_value.tv_sec = time_t(seconds);
+    return ::timer_settime(timer, 0, &when, nullptr) == 0;
+}
+
 bool setLimits(const Request& request) {
     // Memory-file pages are not address space: the file the picture is handed back in is bounded by
     // the memory limit on its own. A write past it fails (SIGXFSZ ignored) and the process ends as
@@ -120,7 +137,8 @@ bool setLimits(const Request& request) {
     // SIGXCPU at the soft limit; the kernel kills a second later if that did not end the process.
     return lower(RLIMIT_CORE, 0, 0) && lower(RLIMIT_AS, request.memory, request.memory) &&
            lower(RLIMIT_FSIZE, request.memory, request.memory) &&
-           lower(RLIMIT_CPU, rlim_t(request.processorSeconds), rlim_t(request.processorSeconds + 1));
+           lower(RLIMIT_CPU, rlim_t(request.processorSeconds), rlim_t(request.processorSeconds + 1)) &&
+           startProcessorTimer(request.processorSeconds);
 }
 
 // Qt shares the work of a large picture (painting, converting, scaling) with the threads of its
