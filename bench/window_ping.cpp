@@ -56,13 +56,16 @@ long long queuedNanoseconds(const std::string& schedstat) {
     return read == 2 ? static_cast<long long>(queued) : -1;
 }
 
-// The time queued for a processor of every watched thread, summed; -1 when one cannot be read.
-long long queuedNow(const std::vector<std::string>& watched) {
+// The time queued for a processor of every watched thread, summed; a thread that has ended since
+// it was last read counts with its last figure (it waits no more). -1 when a thread was never read.
+long long queuedNow(const std::vector<std::string>& watched, std::vector<long long>& last) {
+    last.resize(watched.size(), -1);
     long long sum = 0;
-    for (const std::string& schedstat : watched) {
-        const long long queued = queuedNanoseconds(schedstat);
-        if (queued < 0) return -1;
-        sum += queued;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        const long long queued = queuedNanoseconds(watched[i]);
+        if (queued >= 0) last[i] = queued;
+        if (last[i] < 0) return -1;
+        sum += last[i];
     }
     return sum;
 }
@@ -92,7 +95,8 @@ int main(int argc, char** argv) {
     const auto window = static_cast<xcb_window_t>(std::strtoul(positional[0].c_str(), nullptr, 10));
     const auto duration = std::chrono::milliseconds(long(std::strtod(positional[1].c_str(), nullptr) * 1000));
     const auto interval = std::chrono::milliseconds(positional.size() > 2 ? std::atol(positional[2].c_str()) : 20);
-    if (watched.size() > 1 && queuedNow(watched) < 0) {
+    std::vector<long long> lastQueued;
+    if (watched.size() > 1 && queuedNow(watched, lastQueued) < 0) {
         std::fprintf(stderr, "window-ping: the scheduler's statistics of the threads cannot be read\n");
         return 2;
     }
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
         message.data.data32[0] = ping;
         message.data.data32[1] = ++sequence;
         message.data.data32[2] = window;
-        const long long queuedBefore = watched.size() > 1 ? queuedNow(watched) : -1;
+        const long long queuedBefore = watched.size() > 1 ? queuedNow(watched, lastQueued) : -1;
         const auto sent = Clock::now();
         const auto sentAt = std::chrono::system_clock::now();
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
@@ -160,8 +164,7 @@ int main(int argc, char** argv) {
         const auto waited = Clock::now() - sent;
         if (back) ++answered;
         longest = std::max(longest, waited);
-        // A thread that has ended meanwhile leaves the whole wait counted.
-        const long long queuedAfter = queuedBefore >= 0 ? queuedNow(watched) : -1;
+        const long long queuedAfter = queuedBefore >= 0 ? queuedNow(watched, lastQueued) : -1;
         const auto queued = queuedAfter >= queuedBefore && queuedBefore >= 0 ? std::chrono::nanoseconds(queuedAfter - queuedBefore)
                                                                             : std::chrono::nanoseconds(0);
         longestHeld = std::max<Clock::duration>(longestHeld, std::max<Clock::duration>(waited - queued, Clock::duration(0)));

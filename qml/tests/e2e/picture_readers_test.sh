@@ -16,8 +16,8 @@
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
-# manager's ping within a second, less the time its threads waited for a processor, and at the end
-# no reader is left.
+# manager's ping within a second, less the time its threads and the clipboard's owner waited for a
+# processor, and at the end no reader is left.
 # Usage: picture_readers_test.sh <application binary> <window-ping> <source folder>
 set -u
 app=$1
@@ -55,11 +55,30 @@ log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 # row.
 session_first_row
 session_wait_at_rest 2 120 || fail "the program did not settle after its start"
-# shellcheck disable=SC2046
-"$ping" "$window" 3600 $(session_ping_threads) >"$work/ping.out" 2>&1 &
-ping_pid=$!
+# ping_start: pings the window from now on. A paste reads the clipboard on the window's thread from
+# its owner, the last xclip, which is watched with the window's threads.
+ping_start() {
+    # shellcheck disable=SC2046
+    "$ping" "$window" 3600 $(session_ping_threads) --thread "${xclip_pids[-1]}" >"$work/ping.out" 2>&1 &
+    ping_pid=$!
+}
+# ping_check: stops the pings and fails when the window's thread was held a second or more. What a
+# busy machine adds to a ping while the threads wait for a processor is not the thread being held.
+ping_check() {
+    kill -TERM "$ping_pid"
+    wait "$ping_pid"
+    cat "$work/ping.out"
+    local longest held
+    longest=$(sed -n 's/^longest \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+    [ -n "$longest" ] || fail "the window never answered its ping"
+    held=$(sed -n 's/^held \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+    [ -n "$held" ] || fail "the window's threads were not watched"
+    [ "$held" -lt 1000 ] || fail "the window's thread was held $held ms (the longest answer took $longest ms)"
+}
 
 session_clipboard_files "$inputs"/*
+ping_start
+
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 xdotool key --clearmodifiers ctrl+v
 
@@ -82,23 +101,17 @@ grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "kernel refused an alloc
 # The HEIC was read alone after its share, as its reader met the limit of that share.
 grep -F "$inputs/phone.heic: " "$log_file" | grep -q "read again alone" || fail "the HEIC was not read again alone"
 
+ping_check
+
 # The JPEG of hidden scans as picture data.
 session_clipboard_data image/jpeg "$scans/hidden-huffman-colour.jpg"
+ping_start
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
 refused() { grep -q "Pasted Image: the JPEG cannot be decoded" "$log_file"; }
 session_wait 120 refused || fail "the pasted JPEG of hidden scans was not refused"
 [ -z "$(ls "$output"/Pasted* 2>/dev/null)" ] || fail "the pasted JPEG of hidden scans was written"
 
-kill -TERM "$ping_pid"
-wait "$ping_pid"
-cat "$work/ping.out"
-longest=$(sed -n 's/^longest \([0-9]*\) ms.*/\1/p' "$work/ping.out")
-[ -n "$longest" ] || fail "the window never answered its ping"
-# What a busy machine adds to a ping while its threads wait for a processor is not the window's
-# thread being held.
-held=$(sed -n 's/^held \([0-9]*\) ms.*/\1/p' "$work/ping.out")
-[ -n "$held" ] || fail "the window's threads were not watched"
-[ "$held" -lt 1000 ] || fail "the window's thread was held $held ms (the longest answer took $longest ms)"
+ping_check
 
 # Every reader has ended and was reaped.
 [ "$(session_readers)" -eq 0 ] || fail "$(session_readers) picture readers are left"
