@@ -58,8 +58,10 @@ session_wait_at_rest 2 120 || fail "the program did not settle after its start"
 # ping_start: pings the window from now on. A paste reads the clipboard on the window's thread from
 # its owner, the last xclip, which is watched with the window's threads.
 ping_start() {
+    local owner
+    owner=$(session_clipboard_owner) || fail "no xclip serves the clipboard"
     # shellcheck disable=SC2046
-    "$ping" "$window" 3600 $(session_ping_threads) --thread "${xclip_pids[-1]}" >"$work/ping.out" 2>&1 &
+    "$ping" "$window" 3600 $(session_ping_threads) --thread "$owner" >"$work/ping.out" 2>&1 &
     ping_pid=$!
 }
 # ping_check: stops the pings and fails when the window's thread was held a second or more. What a

@@ -287,6 +287,16 @@ session_clipboard_data() {
     session_wait 30 session_clipboard_holds_data "$1" "$2" || fail "xclip did not take the clipboard"
 }
 
+# session_clipboard_owner: the process of the last xclip on this display that serves the clipboard
+# (xclip goes into the background as a new process, so it is found by its display, not by `$!`).
+session_clipboard_owner() {
+    local pid owner=""
+    for pid in $(pgrep -x xclip); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && owner=$pid
+    done
+    [ -n "$owner" ] && echo "$owner"
+}
+
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
 # manager: the window gets the focus first) and waits at most five minutes for COUNT outputs that an
 # independent tool reads as pictures; `valid` holds how many there are. Each output is read once it
