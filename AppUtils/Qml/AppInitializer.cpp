@@ -9,6 +9,7 @@
 #include "feedback/Analytics.h"
 #include "feedback/MessageCenter.h"
 #include "gui/MetaTypeInit.h"
+#include "gui/qml/SceneGraph.h"
 #include "mvvm/Dialog.h"
 #include "mvvm/MetaTypeInit.h"
 #include "softwareupdate/Manager.h"
@@ -75,6 +76,8 @@ void AppInitializer::initBaseDialog() {
 }
 
 void AppInitializer::initSpecificResources() {
+    // Before the first window: the renderer is chosen once for all of them.
+    Base::Log::info(QStringLiteral("SceneGraph"), Gui::Qml::SceneGraph::chooseRenderer());
     initBaseResources();
     initBaseDialog();
     initSpecificQmlResources();

@@ -58,6 +58,9 @@ Item {
         function shownEntries(box) {
             const list = box.popup.contentItem
             tryVerify(function() { return list.count > 0 })
+            // The entries where the list lays them out: a list places them once a frame, and the
+            // pointer is to find each where it shows.
+            list.forceLayout()
             const texts = []
             for (let i = 0; i < list.count; ++i) {
                 const item = list.itemAtIndex(i)

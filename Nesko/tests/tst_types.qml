@@ -89,5 +89,24 @@ Item {
             tryCompare(indicator, "status", Image.Ready)
             box.destroy()
         }
+
+        // The still spinner turns with the shared clock, 18 degrees a tick, only while running.
+        function test_static_spinner_turns_with_the_shared_clock() {
+            const spinner = Qt.createQmlObject("import velmora.gui.nesko 1.0 as NeskoGui; NeskoGui.StaticSpinner {}", top, "spinner")
+            compare(spinner.rotation, 0)
+            spinner.running = true
+            const angles = []
+            for (let i = 0; i < 4; ++i) {
+                const rotation = Gui.SpinnerTimer.rotation
+                tryVerify(function() { return Gui.SpinnerTimer.rotation > rotation }, 2000)
+                compare(spinner.rotation, Gui.SpinnerTimer.rotation % 360)
+                angles.push(spinner.rotation)
+            }
+            for (const angle of angles)
+                compare(angle % 18, 0)
+            spinner.running = false
+            compare(spinner.rotation, 0)
+            spinner.destroy()
+        }
     }
 }

@@ -2,7 +2,6 @@
 // button.
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 import "." as Views
@@ -18,13 +17,20 @@ FocusScope {
 
     implicitHeight: 64
 
+    Gui.Shadow {
+        anchors.fill: background
+        visible: background.visible
+        cornerRadius: background.radius
+        color: Qt.rgba(0, 0, 0, 0.1)
+        verticalOffset: 4
+        radius: 6
+    }
     Rectangle {
+        id: background
         anchors.fill: parent
         visible: !root.muted
         color: Gui.Theme.palette.baseColor
         radius: 2
-        layer.enabled: visible
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); horizontalOffset: 0; verticalOffset: 4; samples: 13; transparentBorder: true }
     }
     // A click on empty toolbar space takes the keyboard focus out of the size fields. The space
     // itself takes it: the toolbar, a focus scope, would hand it back to the field that had it.

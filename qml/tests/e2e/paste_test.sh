@@ -111,6 +111,9 @@ session_quit_app 60
 if grep -E '\[(error|fatal)\]' "$log_file"; then
     fail "the log has errors"
 fi
+# Xvfb's OpenGL is drawn by the processor: the windows were drawn by the software renderer.
+grep -q "OpenGL is drawn by the processor (.*): the software renderer draws the windows" "$log_file" ||
+    fail "the log does not name the software renderer for the display's OpenGL"
 echo "PASS: three files pasted and compressed, quit cleanly"
 
 # A main window that fails to load: Qt's own setting names a controls style that does not exist,

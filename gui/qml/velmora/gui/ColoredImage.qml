@@ -1,7 +1,10 @@
 // An image, optionally painted in one colour (the image's shape in the colour's red, green and blue,
-// at the colour's alpha). A fully transparent colour shows the image's own pixels.
+// at the colour's alpha). A fully transparent colour shows the image's own pixels. The coloured
+// picture is made by the processor (RecoloredImages), once the image itself is ready, so it draws
+// the same with either renderer.
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Window
+import velmora.gui 1.0 as Gui
 
 Item {
     id: root
@@ -22,17 +25,24 @@ Item {
     Image {
         id: image
         anchors.fill: parent
-        asynchronous: true
+        asynchronous: false
         smooth: true
         visible: !root.__recoloured
     }
 
-    ColorOverlay {
+    Image {
+        objectName: "recolored"
         anchors.fill: parent
-        source: image
-        visible: root.__recoloured && image.status === Image.Ready
-        color: Qt.rgba(root.color.r, root.color.g, root.color.b, 1)
+        visible: root.__recoloured && image.status === Image.Ready && status === Image.Ready
+        // Made from the ready image, at its size on this screen: a change of colour shows at once.
+        asynchronous: false
+        source: root.__recoloured && image.status === Image.Ready
+                ? Gui.RecoloredImages.url(root.color, image.source, Screen.devicePixelRatio) : ""
+        sourceSize: Qt.size(image.implicitWidth, image.implicitHeight)
+        fillMode: image.fillMode
+        smooth: image.smooth
+        mipmap: image.mipmap
+        cache: image.cache
         opacity: root.color.a
-        cached: image.cache
     }
 }

@@ -1,7 +1,8 @@
 // A clickable icon painted in a colour that follows hover and press. Without an assigned pressed
 // colour the button dims to half while pressed.
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Window
+import velmora.gui 1.0 as Gui
 
 Item {
     id: root
@@ -29,11 +30,15 @@ Item {
         visible: false
     }
 
-    ColorOverlay {
+    // The icon in the current colour, made from the ready icon at its size on this screen.
+    Image {
+        readonly property color paint: root.containsPress && root.__pressedColorAssigned ? root.pressedColor
+                                     : root.containsMouse ? root.hoveredColor : root.normalColor
         anchors.fill: icon
-        source: icon
-        color: root.containsPress && root.__pressedColorAssigned ? root.pressedColor
-             : root.containsMouse ? root.hoveredColor : root.normalColor
+        asynchronous: false
+        source: icon.status === Image.Ready ? Gui.RecoloredImages.url(paint, icon.source, Screen.devicePixelRatio) : ""
+        sourceSize: Qt.size(icon.implicitWidth, icon.implicitHeight)
+        opacity: paint.a
     }
 
     MouseArea {

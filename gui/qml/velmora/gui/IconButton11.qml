@@ -1,7 +1,7 @@
 // The icon button of version 1.1: theme colours, a tooltip, and an image that shows its own pixels
 // in any state whose colour is transparent.
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Window
 import velmora.gui 1.0 as Gui
 
 Item {
@@ -44,14 +44,15 @@ Item {
         visible: root.state === "OriginalImageState"
     }
 
-    ColorOverlay {
+    // The icon in the current colour, made from the ready icon at its size on this screen.
+    Image {
         id: overlay
-        anchors.fill: icon
-        source: icon
-        rotation: root.iconRotation
-        cached: false
         property color paint: root.normalColor
-        color: Qt.rgba(paint.r, paint.g, paint.b, 1)
+        anchors.fill: icon
+        rotation: root.iconRotation
+        asynchronous: false
+        source: icon.status === Image.Ready ? Gui.RecoloredImages.url(paint, icon.source, Screen.devicePixelRatio) : ""
+        sourceSize: Qt.size(icon.implicitWidth, icon.implicitHeight)
         opacity: paint.a
         visible: root.state !== "OriginalImageState"
     }

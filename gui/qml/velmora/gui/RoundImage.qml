@@ -15,7 +15,9 @@ Gui.ColoredImage {
     color: source.toString() === errorPlaceholderSource && errorPlaceholderSource !== ""
            ? Gui.Theme.palette.textColor : "transparent"
 
-    layer.enabled: true
+    // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
+    // draw a layer anew when the item changes): there the picture keeps square corners.
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
     layer.effect: OpacityMask {
         maskSource: Rectangle { width: root.width; height: root.height; radius: root.width / 2 }
     }

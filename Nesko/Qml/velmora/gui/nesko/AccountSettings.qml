@@ -55,7 +55,9 @@ NeskoGui.FlickableContent {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     source: root.avatarUrl !== "" ? root.avatarUrl : "qrc:/image/user-placeholder.png"
-                    layer.enabled: true
+                    // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
+                    // draw a layer anew when the item changes): there the picture keeps square corners.
+                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                     layer.effect: OpacityMask { maskSource: Rectangle { width: avatar.width; height: avatar.height; radius: width / 2 } }
                 }
             }

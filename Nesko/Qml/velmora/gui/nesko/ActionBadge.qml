@@ -1,7 +1,6 @@
 // A banner with a title, a text ending in a link, and a button.
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -25,19 +24,13 @@ Item {
     implicitWidth: 904
     implicitHeight: row.implicitHeight + 16
 
-    Item {
+    Gui.Frost {
         anchors.fill: parent
         visible: (root.__secondary || root.__critical) && root.blurSource !== null
-        layer.enabled: visible
-        layer.effect: OpacityMask { maskSource: Rectangle { width: root.width; height: root.height; radius: 4 } }
-        FastBlur {
-            anchors.fill: parent
-            radius: 32
-            source: ShaderEffectSource {
-                sourceItem: root.blurSource
-                sourceRect: root.blurSource ? root.mapToItem(root.blurSource, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
-            }
-        }
+        sourceItem: root.blurSource
+        sourceRect: root.blurSource ? root.mapToItem(root.blurSource, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
+        radius: 32
+        cornerRadius: 4
     }
     Rectangle {
         objectName: "actionBadgeBackground"
@@ -93,12 +86,15 @@ Item {
             buttonHoveredColor: "white"
             buttonPressedColor: "white"
             textPressedOpacity: 0.6
-            layer.enabled: enabled
-            layer.effect: DropShadow {
+            // Below the button's background, which a control keeps at z -1.
+            Gui.Shadow {
+                z: -2
+                anchors.fill: parent
+                visible: parent.enabled
+                cornerRadius: 2
                 color: Qt.rgba(0, 0, 0, parent.pressed ? 0.1 : 0.13)
                 verticalOffset: parent.pressed ? 0.5 : 2
                 radius: parent.pressed ? 1 : 4
-                transparentBorder: true
             }
             onClicked: root.buttonClicked()
         }

@@ -1,7 +1,6 @@
 // The banner panel at the bottom of the main window: a banner picture and a close button.
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 
 Rectangle {
@@ -26,12 +25,11 @@ Rectangle {
 
     radius: 2
     color: Gui.Theme.palette.popupBackgroundColor
-    clip: true
     visible: !hidden && loaded
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
-    layer.enabled: visible
-    layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); radius: 5; transparentBorder: true }
+
+    Gui.Shadow { z: -1; anchors.fill: parent; cornerRadius: parent.radius; color: Qt.rgba(0, 0, 0, 0.1); radius: 5 }
 
     MouseArea {
         anchors.fill: parent
@@ -39,9 +37,11 @@ Rectangle {
         onPressed: root.forceActiveFocus()
     }
 
+    // The panel's content is clipped to it; its shadow is not.
     RowLayout {
         id: row
         anchors.fill: parent
+        clip: true
         spacing: 0
         Image {
             id: banner

@@ -59,7 +59,9 @@ Item {
                 source: root.authState === root.__loggedIn && root.avatarUrl !== "" && !root.__avatarFailed
                         ? root.avatarUrl : root.servicePrimaryImageSource
                 onStatusChanged: if (status === Image.Error && source.toString() === root.avatarUrl) root.__avatarFailed = true
-                layer.enabled: true
+                // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
+                // draw a layer anew when the item changes): there the picture keeps square corners.
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: OpacityMask { maskSource: Rectangle { width: avatar.width; height: avatar.height; radius: 10 } }
             }
             Image {

@@ -1,6 +1,5 @@
 // A large tile with a picture and a text; a click anywhere emits clicked.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 
 FocusScope {
@@ -29,8 +28,15 @@ FocusScope {
         anchors.fill: parent
         radius: 2
         color: root.color
-        layer.enabled: root.shadowEnabled && !Gui.Theme.palette.darkTheme
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.13); verticalOffset: 2; radius: 4; transparentBorder: true }
+        Gui.Shadow {
+            z: -1
+            anchors.fill: parent
+            visible: root.shadowEnabled && !Gui.Theme.palette.darkTheme
+            cornerRadius: parent.radius
+            color: Qt.rgba(0, 0, 0, 0.13)
+            verticalOffset: 2
+            radius: 4
+        }
     }
 
     Loader {

@@ -1,7 +1,6 @@
 // Nesko combo box: arrow indicator, hover and press colours, a drop-down list with a scroll bar.
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -66,8 +65,7 @@ Gui.ComboBox {
             radius: 2
             border.width: 0.5
             border.color: Gui.Theme.palette.borderColor
-            layer.enabled: true
-            layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5; transparentBorder: true }
+            Gui.Shadow { z: -1; anchors.fill: parent; cornerRadius: parent.radius; color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5 }
         }
     }
 }

@@ -1,6 +1,5 @@
 // The month calendar in Nesko's look.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 
 Gui.DatePicker {
@@ -18,6 +17,5 @@ Gui.DatePicker {
     monthGridPaddings: 8
     color: Gui.Theme.palette.lightBaseColor
     radius: 2
-    layer.enabled: true
-    layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5; transparentBorder: true }
+    Gui.Shadow { z: -1; anchors.fill: parent; cornerRadius: parent.radius; color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5 }
 }

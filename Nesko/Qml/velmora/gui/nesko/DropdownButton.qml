@@ -1,7 +1,6 @@
 // A split button: a click on the left part emits buttonClicked, the arrow part opens the list.
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 
 Gui.ComboBox {
@@ -51,8 +50,7 @@ Gui.ComboBox {
         background: Rectangle {
             color: root.backgroundColor
             radius: 2
-            layer.enabled: true
-            layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5; transparentBorder: true }
+            Gui.Shadow { z: -1; anchors.fill: parent; cornerRadius: parent.radius; color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5 }
         }
     }
 

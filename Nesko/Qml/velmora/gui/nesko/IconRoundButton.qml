@@ -1,6 +1,5 @@
 // A 56-pixel round button with an icon, lifted by a shadow in the light theme.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -26,9 +25,11 @@ NeskoGui.PrimaryButton {
         color: root.enabled ? root.__fill : Gui.Theme.palette.disabledColor
         border.color: root.borderColor
         border.width: root.borderWidth
-        layer.enabled: root.enabled && !root.__dark
-        layer.effect: DropShadow {
-            transparentBorder: true
+        Gui.Shadow {
+            z: -1
+            anchors.fill: parent
+            visible: root.enabled && !root.__dark
+            cornerRadius: parent.radius
             color: Qt.rgba(0, 0, 0, 0.13)
             verticalOffset: root.hovered && !root.pressed ? 4 : 2
             radius: root.hovered && !root.pressed ? 8 : 4

@@ -1,7 +1,6 @@
 // A switch with a picture on its knob.
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 
 T.Switch {
@@ -46,8 +45,15 @@ T.Switch {
             color: "white"
             opacity: !root.enabled && root.__dark ? root.disabledIndicatorOpacity : 1
             Behavior on x { NumberAnimation { duration: 150 } }
-            layer.enabled: root.enabled
-            layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 2; radius: 5; transparentBorder: true }
+            Gui.Shadow {
+                z: -1
+                anchors.fill: parent
+                visible: root.enabled
+                cornerRadius: parent.radius
+                color: Qt.rgba(0, 0, 0, 0.1)
+                verticalOffset: 2
+                radius: 5
+            }
         }
         Gui.ColoredImage {
             anchors.centerIn: knob

@@ -2,7 +2,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -47,7 +46,6 @@ T.Menu {
         implicitWidth: root.minimumImplicitWidth
         color: Gui.Theme.palette.popupBackgroundColor
         radius: 2
-        layer.enabled: true
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 5; radius: 8; transparentBorder: true }
+        Gui.Shadow { z: -1; anchors.fill: parent; cornerRadius: parent.radius; color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 5; radius: 8 }
     }
 }

@@ -2,7 +2,6 @@
 // on a frosted, rounded background. Controls inside use the window's own tooltip.
 import QtQuick
 import QtQuick.Controls as C
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -56,21 +55,14 @@ FocusScope {
         onTriggered: root.closeRequested()
     }
 
-    Item {
+    Gui.Frost {
         id: frost
         anchors.fill: parent
         visible: root.blurSourceItem !== null
-        layer.enabled: visible
-        layer.effect: OpacityMask { maskSource: Rectangle { width: frost.width; height: frost.height; radius: root.radius } }
-        FastBlur {
-            anchors.fill: parent
-            radius: root.blurRadius
-            source: ShaderEffectSource {
-                sourceItem: root.blurSourceItem
-                sourceRect: root.blurSourceRect
-                live: true
-            }
-        }
+        sourceItem: root.blurSourceItem
+        sourceRect: root.blurSourceRect
+        radius: root.blurRadius
+        cornerRadius: root.radius
     }
 
     Rectangle {
@@ -81,8 +73,15 @@ FocusScope {
         radius: root.radius
         border.color: root.borderColor
         border.width: root.borderWidth
-        layer.enabled: root.shadowEnabled
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 2; radius: 6; transparentBorder: true }
+        Gui.Shadow {
+            z: -1
+            anchors.fill: parent
+            visible: root.shadowEnabled
+            cornerRadius: parent.radius
+            color: Qt.rgba(0, 0, 0, 0.1)
+            verticalOffset: 2
+            radius: 6
+        }
     }
 
     MouseArea {

@@ -71,7 +71,9 @@ Item {
                 source: preview.story ? preview.story.previewImage : ""
                 playing: visible
                 opacity: 0
-                layer.enabled: true
+                // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
+                // draw a layer anew when the item changes): there the picture keeps square corners.
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: OpacityMask { maskSource: Rectangle { width: picture.width; height: picture.height; radius: width / 2 } }
                 states: State {
                     when: picture.status === Image.Ready

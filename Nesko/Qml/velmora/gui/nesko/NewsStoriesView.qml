@@ -136,7 +136,9 @@ Item {
                         fillMode: Image.PreserveAspectFit
                         playing: ListView.isCurrentItem
                         opacity: 0
-                        layer.enabled: true
+                        // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
+                        // draw a layer anew when the item changes): there the picture keeps square corners.
+                        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                         layer.effect: OpacityMask { maskSource: Rectangle { width: background.width; height: background.height; radius: 4 } }
                         states: State { when: background.status === Image.Ready; PropertyChanges { target: background; opacity: 1 } }
                         transitions: Transition { NumberAnimation { property: "opacity"; duration: 200 } }

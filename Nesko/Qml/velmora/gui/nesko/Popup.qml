@@ -1,7 +1,6 @@
 // An arrow popup pointing at an item; it flips above or below to stay inside the window and
 // shifts sideways near the window's edges while the arrow keeps pointing at the item.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import "geometry.js" as Geometry
 
@@ -69,9 +68,27 @@ Gui.Popup {
         property real bottomMargin: 0
         property real leftMargin: 0
         property real rightMargin: 0
-        layer.enabled: true
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5; transparentBorder: true }
 
+        // The shadows of the arrow and the body, below both (the arrow's is moved down in the
+        // popup's frame, not in the arrow's turned one).
+        Gui.Shadow {
+            x: arrow.x
+            y: arrow.y + 4
+            width: arrow.width
+            height: arrow.height
+            rotation: arrow.rotation
+            transformOrigin: arrow.transformOrigin
+            cornerRadius: arrow.radius
+            color: Qt.rgba(0, 0, 0, 0.1)
+            radius: 5
+        }
+        Gui.Shadow {
+            anchors.fill: body
+            cornerRadius: body.radius
+            color: Qt.rgba(0, 0, 0, 0.1)
+            verticalOffset: 4
+            radius: 5
+        }
         Rectangle {
             id: arrow
             objectName: "arrow"
@@ -86,6 +103,7 @@ Gui.Popup {
             border.color: Qt.rgba(0, 0, 0, 0.04)
         }
         Rectangle {
+            id: body
             anchors.fill: parent
             anchors.topMargin: parent.topMargin
             anchors.bottomMargin: parent.bottomMargin

@@ -1,7 +1,6 @@
 // The filled button and the base of its variants.
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 
 T.Button {
@@ -102,12 +101,14 @@ T.Button {
         color: root.backgroundColor
         border.color: root.borderColor
         border.width: root.borderWidth
-        layer.enabled: root.shadowEnabled
-        layer.effect: DropShadow {
+        Gui.Shadow {
+            z: -1
+            anchors.fill: parent
+            visible: root.shadowEnabled
+            cornerRadius: parent.radius
             color: Qt.rgba(0, 0, 0, 0.15)
             verticalOffset: 7
             radius: 17.5
-            transparentBorder: true
         }
     }
 

@@ -1,6 +1,5 @@
 // A light button lifted by a shadow (a plain dark fill in the dark theme).
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -23,9 +22,11 @@ NeskoGui.PrimaryButton {
     background: Rectangle {
         radius: root.radius
         color: root.enabled ? root.coloredBackgroundColor : Gui.Theme.palette.disabledColor
-        layer.enabled: root.enabled && !root.__dark
-        layer.effect: DropShadow {
-            transparentBorder: true
+        Gui.Shadow {
+            z: -1
+            anchors.fill: parent
+            visible: root.enabled && !root.__dark
+            cornerRadius: parent.radius
             color: root.pressed ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(0, 0, 0, 0.13)
             verticalOffset: root.pressed ? 0.3 : 2
             radius: root.pressed ? 0.9 : 4

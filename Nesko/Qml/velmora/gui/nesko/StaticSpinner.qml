@@ -1,4 +1,6 @@
-// A spinner drawn from a still image turned once a second while running.
+// A spinner drawn from a still image, turned by the shared spinner clock while running: 18 degrees
+// a tick of 50 ms, a whole turn a second, in step with every other spinner. The window draws a frame
+// only when the clock ticks, not at every frame the display could show.
 import QtQuick
 import velmora.gui 1.1 as Gui
 
@@ -8,11 +10,5 @@ Gui.ColoredImage {
     implicitWidth: 20
     implicitHeight: 20
     source: "qrc:/image/spinner.png"
-    RotationAnimator on rotation {
-        from: 0
-        to: 360
-        duration: 1000
-        loops: Animation.Infinite
-        running: root.running
-    }
+    rotation: running ? Gui.SpinnerTimer.rotation % 360 : 0
 }

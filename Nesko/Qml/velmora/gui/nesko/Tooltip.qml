@@ -1,7 +1,6 @@
 // The window's tooltip: appears half a second after the pointer enters a control, vanishes at once
 // when it leaves; long texts are laid out in two or four lines, very long ones wrap at 320 pixels.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 import "geometry.js" as Geometry
@@ -101,9 +100,26 @@ Gui.Tooltip {
 
     Item {
         anchors.fill: parent
-        layer.enabled: true
-        layer.effect: DropShadow { color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 4; radius: 5; transparentBorder: true }
+        // The shadows of the arrow and the body, below both (the arrow's is moved down in the
+        // tooltip's frame, not in the arrow's turned one).
+        Gui.Shadow {
+            x: arrow.x
+            y: arrow.y + 4
+            width: arrow.width
+            height: arrow.height
+            rotation: arrow.rotation
+            color: Qt.rgba(0, 0, 0, 0.1)
+            radius: 5
+        }
+        Gui.Shadow {
+            anchors.fill: body
+            cornerRadius: body.radius
+            color: Qt.rgba(0, 0, 0, 0.1)
+            verticalOffset: 4
+            radius: 5
+        }
         Rectangle {
+            id: arrow
             x: root.__arrowX - 6
             y: root.__above ? root.height - 6 - 6 : -8 + 6
             width: 12
@@ -113,6 +129,7 @@ Gui.Tooltip {
             border.color: Gui.Theme.palette.borderColor
         }
         Rectangle {
+            id: body
             anchors.fill: parent
             anchors.topMargin: root.__above ? 0 : 3
             anchors.bottomMargin: root.__above ? 3 : 0

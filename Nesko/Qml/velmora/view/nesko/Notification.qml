@@ -57,9 +57,9 @@ Item {
         radius: root.radius
         color: root.allNotificationsMode ? Gui.Theme.palette.notificationColorWithAlpha : Gui.Theme.palette.notificationColor
         border.color: Gui.Theme.palette.notificationBorderColor
-        layer.enabled: root.__lightToast
-        layer.effect: GE.DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 0.3; radius: 2; samples: 24; transparentBorder: true
+        Gui.Shadow {
+            z: -1; anchors.fill: parent; visible: root.__lightToast; cornerRadius: parent.radius
+            color: Qt.rgba(0, 0, 0, 0.1); verticalOffset: 0.3; radius: 2
         }
     }
 
@@ -72,9 +72,9 @@ Item {
         visible: !root.__aiToast
         border.width: 1
         border.color: root.__primaryHighlight ? Gui.Theme.palette.primaryColor : Gui.Theme.palette.notificationBorderColor
-        layer.enabled: root.__lightToast
-        layer.effect: GE.DropShadow {
-            color: Qt.rgba(0, 0, 0, 0.15); verticalOffset: 1.6; radius: 8; samples: 32; transparentBorder: true
+        Gui.Shadow {
+            z: -1; anchors.fill: parent; visible: root.__lightToast; cornerRadius: parent.radius; borderWidth: parent.border.width
+            color: Qt.rgba(0, 0, 0, 0.15); verticalOffset: 1.6; radius: 8
         }
     }
 
@@ -124,7 +124,8 @@ Item {
         font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
         Layout.fillWidth: true
         Layout.maximumWidth: Math.ceil(implicitWidth)
-        labelLayerEffect: aiText ? aiTextEffect : null
+        // A shader effect: the software renderer, which runs none, shows the text in its own colour.
+        labelLayerEffect: aiText && GraphicsInfo.api !== GraphicsInfo.Software ? aiTextEffect : null
         Component {
             id: aiTextEffect
             GE.LinearGradient {
@@ -229,7 +230,9 @@ Item {
                         source: modelData.image
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
-                        layer.enabled: true
+                        // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
+                        // draw a layer anew when the item changes): there the picture keeps square corners.
+                        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                         layer.effect: GE.OpacityMask {
                             maskSource: Rectangle { width: picture.width; height: picture.height; radius: 4 }
                         }

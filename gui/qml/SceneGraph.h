@@ -1,0 +1,24 @@
+// How the windows' scenes are drawn. Qt Quick draws them with OpenGL, which draws the whole window
+// at every frame, a spinner's tick included: on a graphics card that costs the processor little,
+// but where OpenGL is itself drawn by the processor (a software rasteriser: virtual machines,
+// remote sessions, a display without a card) a 20-pixel spinner costs the whole window's pixels 20
+// times a second. There the software renderer, which redraws only what changed, draws them
+// instead; so it does where no OpenGL context can be made at all. The controls draw the same on
+// both: none of them needs a shader.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Gui::Qml::SceneGraph {
+
+// Whether an OpenGL renderer (its GL_RENDERER string) is a rasteriser running on the processor.
+bool isSoftwareRasteriser(const QByteArray& renderer);
+
+// Chooses the renderer of the windows to come: the software one where OpenGL is drawn by the
+// processor or cannot be had, none where the environment already names a Qt Quick backend or
+// graphics API (QT_QUICK_BACKEND, QSG_RHI_BACKEND). Call once the application object exists and
+// before the first window. Returns what was chosen and why, for the log.
+QString chooseRenderer();
+
+}  // namespace Gui::Qml::SceneGraph

@@ -1,0 +1,226 @@
+// What the controls draw with by the processor, so that either renderer shows it: which OpenGL
+// renderers are taken for rasterisers on the processor, coloured pictures (the provider behind
+// RecoloredImages), the shadow of a rounded rectangle and the frost's blur.
+#include "gui/qml/Frost.h"
+#include "gui/qml/RecoloredImages.h"
+#include "gui/qml/SceneGraph.h"
+#include "gui/qml/Shadow.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using Gui::Qml::Frost;
+using Gui::Qml::RecoloredImageProvider;
+using Gui::Qml::RecoloredImages;
+using Gui::Qml::Shadow;
+
+namespace {
+
+// A 20 x 20 picture: transparent, with a 10 x 10 square of `colour` at half opacity in its middle.
+QImage glyph(const QColor& colour, int side = 20) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QColor half = colour;
+    half.setAlphaF(0.5);
+    painter.fillRect(QRect(side / 4, side / 4, side / 2, side / 2), half);
+    return image;
+}
+
+// The id the provider is asked for, as Qt Quick passes it: the address after "image://recolored/".
+QString idOf(const QUrl& address) { return address.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1); }
+
+float alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) / 255.f; }
+
+}  // namespace
+
+TEST(SceneGraph, RenderersDrawnByTheProcessor) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa DRI swrast", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"SVGA3D; build: RELEASE;  LLVM;", false},
+        {"", false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(Gui::Qml::SceneGraph::isSoftwareRasteriser(row.renderer), row.software) << row.renderer;
+}
+
+class RecoloredPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(glyph(Qt::black).save(folder.filePath(QStringLiteral("plain.png"))));
+        // A name with characters that mean something in an address, and its twin for screens of
+        // twice the density, filled to its corners to tell which one was read.
+        ASSERT_TRUE(glyph(Qt::black).save(folder.filePath(QStringLiteral("ä #50% icon.png"))));
+        QImage twin(40, 40, QImage::Format_ARGB32);
+        twin.fill(QColor(0, 0, 0, 128));
+        ASSERT_TRUE(twin.save(folder.filePath(QStringLiteral("ä #50% icon@2x.png"))));
+    }
+    QImage request(const QUrl& address, const QSize& requested = QSize(), QSize* size = nullptr) {
+        return provider.requestImage(idOf(address), size, requested);
+    }
+    QUrl file(const QString& name) const { return QUrl::fromLocalFile(folder.filePath(name)); }
+
+    QTemporaryDir folder;
+    RecoloredImageProvider provider;
+    RecoloredImages images{nullptr};
+};
+
+TEST_F(RecoloredPictures, TheShapeTakesTheColourAndKeepsItsAlpha) {
+    QSize size;
+    const QImage image = request(images.url(QColor(0x33, 0x66, 0x99), file(QStringLiteral("plain.png"))), {}, &size);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(size, QSize(20, 20));
+    const QColor middle = QColor::fromRgba(image.convertToFormat(QImage::Format_ARGB32).pixel(10, 10));
+    // At half alpha a channel is kept to within one step.
+    EXPECT_NEAR(middle.red(), 0x33, 1);
+    EXPECT_NEAR(middle.green(), 0x66, 1);
+    EXPECT_NEAR(middle.blue(), 0x99, 1);
+    EXPECT_NEAR(middle.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(alphaAt(image, 1, 1), 0.f) << "what was transparent stays transparent";
+}
+
+TEST_F(RecoloredPictures, TheColoursAlphaIsLeftToTheItem) {
+    // The item shows the picture at the colour's alpha: the picture itself keeps the shape's.
+    const QImage image = request(images.url(QColor(255, 0, 0, 64), file(QStringLiteral("plain.png"))));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(alphaAt(image, 10, 10), 0.5, 0.01);
+}
+
+TEST_F(RecoloredPictures, TheScreensTwinAndTheRequestedSize) {
+    const QUrl source = file(QStringLiteral("ä #50% icon.png"));
+    const struct {
+        qreal ratio;
+        QSize requested;
+        QSize expected;
+        bool twin;
+    } cases[] = {
+        {1, {}, {20, 20}, false},
+        {2, {}, {40, 40}, true},
+        {1.5, {}, {40, 40}, true},
+        {2, {40, 40}, {40, 40}, true},
+        {1, {10, 0}, {10, 10}, false},
+        {1, {0, 30}, {30, 30}, false},
+        {1, {40, 10}, {10, 10}, false},
+    };
+    for (const auto& row : cases) {
+        const QImage image = request(images.url(Qt::white, source, row.ratio), row.requested);
+        ASSERT_FALSE(image.isNull()) << row.ratio;
+        EXPECT_EQ(image.size(), row.expected) << row.ratio << " " << row.requested.width() << "x" << row.requested.height();
+        // The twin is filled to its corners, the plain picture only in its middle.
+        EXPECT_EQ(alphaAt(image, 0, 0) > 0, row.twin) << row.ratio;
+        EXPECT_GT(qRed(image.pixel(image.width() / 2, image.height() / 2)), 0) << "coloured white";
+    }
+}
+
+TEST_F(RecoloredPictures, AddressesThatAreNoLocalPictureGiveNone) {
+    const QUrl cases[] = {
+        QUrl(QStringLiteral("https://example.org/icon.png")),
+        QUrl(QStringLiteral("image://thumbnailProvider/1")),
+        file(QStringLiteral("missing.png")),
+        QUrl(),
+    };
+    for (const QUrl& source : cases)
+        EXPECT_TRUE(request(images.url(Qt::red, source.isEmpty() ? QUrl(QStringLiteral("qrc:/none.png")) : source)).isNull())
+            << source.toString().toStdString();
+    EXPECT_TRUE(images.url(Qt::red, QUrl()).isEmpty());
+    // Ids not made by RecoloredImages.
+    for (const char* id : {"", "ff000000", "ff000000/1", "zz/1/qrc%3A%2Fx.png", "ff000000/x/qrc%3A%2Fx.png"})
+        EXPECT_TRUE(provider.requestImage(QString::fromLatin1(id), nullptr, QSize()).isNull()) << id;
+}
+
+TEST(Shadows, ARectanglesShadowFallsOffOverTheRadius) {
+    Shadow::Look look;
+    look.color = QColor(0, 0, 0, 128);
+    look.radius = 5;
+    const QImage image = Shadow::paint(QSizeF(60, 30), look, 1);
+    const int edge = Shadow::margin(look, 1);
+    ASSERT_EQ(image.size(), QSize(60 + 2 * edge, 30 + 2 * edge));
+    const int middleY = edge + 15;
+    // Under the middle of the rectangle the colour's whole alpha; beyond the radius nothing.
+    EXPECT_NEAR(alphaAt(image, edge + 30, middleY), 128 / 255.f, 0.01);
+    EXPECT_EQ(alphaAt(image, 0, middleY), 0.f);
+    // About half across the edge (the pixels either side of it), falling off outwards, the same
+    // on both sides.
+    EXPECT_NEAR((alphaAt(image, edge, middleY) + alphaAt(image, edge - 1, middleY)) / 2, 64 / 255.f, 0.02);
+    float previous = 1;
+    for (int x = edge - 1; x >= 0; --x) {
+        const float alpha = alphaAt(image, x, middleY);
+        EXPECT_LE(alpha, previous) << x;
+        EXPECT_NEAR(alpha, alphaAt(image, image.width() - 1 - x, middleY), 0.01) << x;
+        previous = alpha;
+    }
+}
+
+TEST(Shadows, ScreenDensityCornersAndOutlines) {
+    Shadow::Look look;
+    look.color = Qt::black;
+    look.radius = 4;
+    // Twice the density: twice the pixels and twice the reach.
+    const QImage dense = Shadow::paint(QSizeF(20, 20), look, 2);
+    EXPECT_EQ(dense.width(), 40 + 2 * Shadow::margin(look, 2));
+    EXPECT_EQ(Shadow::margin(look, 2), 2 * Shadow::margin(look, 1) - 1);
+
+    // A rounded corner casts less than a square one just off the corner.
+    const int edge = Shadow::margin(look, 1);
+    const QImage square = Shadow::paint(QSizeF(40, 40), look, 1);
+    look.cornerRadius = 12;
+    const QImage rounded = Shadow::paint(QSizeF(40, 40), look, 1);
+    EXPECT_LT(alphaAt(rounded, edge + 1, edge + 1), alphaAt(square, edge + 1, edge + 1) - 0.1f);
+
+    // An outline casts nothing in its middle and less outside than the filled shape.
+    look.cornerRadius = 0;
+    look.borderWidth = 1;
+    const QImage outline = Shadow::paint(QSizeF(40, 40), look, 1);
+    EXPECT_LT(alphaAt(outline, edge + 20, edge + 20), 0.01f);
+    EXPECT_LT(alphaAt(outline, edge - 2, edge + 20), alphaAt(square, edge - 2, edge + 20));
+    EXPECT_GT(alphaAt(outline, edge - 2, edge + 20), 0.f);
+
+    // No blur: the shape itself.
+    look.borderWidth = 0;
+    look.radius = 0;
+    const QImage crisp = Shadow::paint(QSizeF(10, 10), look, 1);
+    EXPECT_EQ(alphaAt(crisp, 0, 6), 0.f);
+    EXPECT_EQ(alphaAt(crisp, 1, 6), 1.f);
+    EXPECT_TRUE(Shadow::paint(QSizeF(0, 10), look, 1).isNull());
+}
+
+TEST(FrostBlur, SpreadsAnEdgeAndKeepsAFlatPicture) {
+    QImage flat(40, 30, QImage::Format_ARGB32_Premultiplied);
+    flat.fill(QColor(40, 80, 120));
+    const QImage blurredFlat = Frost::blurred(flat, 20);
+    for (const QPoint point : {QPoint(0, 0), QPoint(39, 29), QPoint(20, 15)})
+        EXPECT_EQ(blurredFlat.pixel(point), flat.pixel(point)) << point.x() << "," << point.y();
+
+    // Black left half, white right half: a blur of radius 10 turns the edge into a ramp about
+    // that wide, grey in the middle, the far ends untouched.
+    QImage step(60, 10, QImage::Format_ARGB32_Premultiplied);
+    step.fill(Qt::white);
+    QPainter(&step).fillRect(QRect(0, 0, 30, 10), Qt::black);
+    const QImage ramp = Frost::blurred(step, 10);
+    EXPECT_NEAR(qRed(ramp.pixel(30, 5)), 128, 30);
+    EXPECT_EQ(qRed(ramp.pixel(0, 5)), 0);
+    EXPECT_EQ(qRed(ramp.pixel(59, 5)), 255);
+    EXPECT_GT(qRed(ramp.pixel(24, 5)), 0);
+    EXPECT_LT(qRed(ramp.pixel(36, 5)), 255);
+    for (int x = 1; x < 60; ++x)
+        EXPECT_GE(qRed(ramp.pixel(x, 5)), qRed(ramp.pixel(x - 1, 5))) << x;
+    EXPECT_EQ(Frost::blurred(step, 0).pixel(29, 5), step.pixel(29, 5));
+}
