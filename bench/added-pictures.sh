@@ -46,7 +46,7 @@
 #   svg-circles      200 half-transparent circles on a 22000 x 22000 canvas (15 KB), named .jpg; its
 #                    readers may take at most 5 times what those of its plain twin (svg-as-jpg) take
 #                    and 3 s (checked when both cases run)
-#   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): more drawing than its allowance of 15 s,
+#   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): more drawing than its allowance of 31 s,
 #                    stopped by its processor time and not read again; its reader may run no more
 #                    than that allowance and a second (checked)
 #   gif-screen       a GIF whose screen is 16000 x 16000, named .jpg

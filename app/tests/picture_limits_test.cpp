@@ -299,6 +299,68 @@ QByteArray svgzBomb(std::uint64_t inflated) {
     return out;
 }
 
+struct AllowanceRow {
+    const char* what;
+    ViewModel::DeclaredPicture::Kind kind;
+    QSize size;
+    std::uint64_t documentSize;
+    int decodedBytesPerPixel;
+    double atLeast;  // seconds
+    double atMost;   // seconds; 0 for no bound but the ceiling
+};
+
+// The processor time a reader is given, with the default base, against what the readers of the
+// added-picture benchmark took idle (bench/added-pictures.sh): at least three times that for every
+// real picture, so that a busy machine still reads it; the drawing of many circles, which takes
+// over a minute whole, stopped long before; no drawing given more than the ceiling, however large
+// its canvas and document.
+TEST(PictureLimits, ProcessorTimeAllowance) {
+    using Kind = ViewModel::DeclaredPicture::Kind;
+    const double ceiling = double((ViewModel::PictureLimits::defaultProcessorTimeBase +
+                                   ViewModel::PictureLimits::vectorProcessorTimeCeiling)
+                                      .count());
+    // Minutes, not hours: the most a crafted drawing holds a processor.
+    EXPECT_LE(ceiling, 15 * 60);
+    const std::uint64_t map = 6'811'878;
+    const std::uint64_t illustration = 1'404'173;
+    const AllowanceRow rows[] = {
+        {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
+        {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
+        {"a 48-megapixel HEIC", Kind::Heif, {8000, 6000}, 0, 4, 3 * 15.9, 0},
+        {"one rectangle on 19000 x 19000", Kind::Vector, {19000, 19000}, 139, 4, 3 * 29.8, 0},
+        {"one rectangle on 22000 x 22000", Kind::Vector, {22000, 22000}, 139, 4, 3 * 41.7, 0},
+        {"40000 stroked paths in 40 MB", Kind::Vector, {4000, 3000}, 40'000'000, 4, 3 * 19.0, 0},
+        {"a map of 6.8 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, map, 4, 3 * 5.0, 0},
+        {"the map at 8000 x 5600", Kind::Vector, {8000, 5600}, map, 4, 3 * 34.8, 0},
+        {"the map at 16000 x 11200", Kind::Vector, {16000, 11200}, map, 4, 3 * 63.3, 0},
+        {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
+        {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
+        {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
+        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 214'953, 4, 0, 40},
+        {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
+        {"an svgz inflated to the bound", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4,
+         ceiling, ceiling},
+        {"the largest size a drawing can declare", Kind::Vector, {INT32_MAX, INT32_MAX},
+         ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling, ceiling},
+    };
+    ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
+    for (const AllowanceRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ViewModel::DeclaredPicture picture;
+        picture.kind = row.kind;
+        picture.size = row.size;
+        picture.documentSize = row.documentSize;
+        picture.decodedBytesPerPixel = row.decodedBytesPerPixel;
+        const double allowance = double(ViewModel::readerProcessorTime(picture).count());
+        EXPECT_GE(allowance, row.atLeast);
+        if (row.atMost > 0) {
+            EXPECT_LE(allowance, row.atMost);
+        } else if (row.kind == Kind::Vector) {
+            EXPECT_LE(allowance, ceiling);
+        }
+    }
+}
+
 // A compressed drawing is measured as the renderer reads it, inflated: its canvas and its document
 // as the same drawing plain, within the memory and processor time it is given; one that inflates
 // without end is counted no further than the bound.

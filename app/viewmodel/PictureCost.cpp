@@ -262,13 +262,18 @@ std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
                                 : picture.kind == DeclaredPicture::Kind::Heif ? PictureLimits::heifSecondsPerMegapixel
                                                                               : PictureLimits::rasterSecondsPerMegapixel;
     double seconds = megapixels * perMegapixel;
-    if (picture.kind == DeclaredPicture::Kind::Vector)
-        seconds += double(picture.documentSize) / 1e6 * PictureLimits::vectorSecondsPerMegabyte;
+    double ceiling = 24.0 * 3600;
+    if (picture.kind == DeclaredPicture::Kind::Vector) {
+        const double megabytes = double(picture.documentSize) / 1e6;
+        seconds += megabytes * PictureLimits::vectorSecondsPerMegabyte +
+                   megabytes * megapixels * PictureLimits::vectorSecondsPerMegabyteMegapixel;
+        ceiling = double(PictureLimits::vectorProcessorTimeCeiling.count());
+    }
     // A raster picture's decoder and hand-over write every byte of it: pixels of 16 bits a channel
     // cost twice.
     else if (picture.kind == DeclaredPicture::Kind::Raster)
         seconds *= std::max(1.0, double(picture.decodedBytesPerPixel) / 4);
-    const double allowance = std::min(seconds, 24.0 * 3600);
+    const double allowance = std::min(seconds, ceiling);
     return PictureLimits::processorTimeBase() + std::chrono::seconds(std::int64_t(std::ceil(allowance)));
 }
 

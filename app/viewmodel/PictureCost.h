@@ -103,14 +103,27 @@ inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
 // busy machine, whose caches and memory other programs share, still reads it. A raster picture's
 // allowance is for four bytes a pixel, twice as much for eight (16 bits a channel: the 16-bit
 // 100-megapixel PNG took 7.9 s, 0.08 s a megapixel, the 250-megapixel PNG 11.5 s, 0.05 s a
-// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared and handed
-// back: 12.3 s for 22000 x 22000) and with its shapes, which its document's length measures (a
-// drawing of 40000 paths in 40 MB, 12.1 s): its allowance counts both.
+// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared, filled and
+// handed back, which depends most on how much memory the machine's other programs move: one
+// rectangle on 22000 x 22000 took 12.3 s on a quiet machine, 36-42 s beside other programs at
+// load 7-35), with its shapes, which its document's length measures (a drawing of 40000 paths in
+// 40 MB, 12.1-19.0 s), and most with its shapes times the area they cover: the same document's
+// fills cost more the larger the canvas it is drawn on (a town map of 6.8 MB with gradients, clip
+// paths, groups at an opacity and dashed roads: 5.0 s at 3000 x 2100, 34.8 s at 8000 x 5600,
+// 63.3 s at 16000 x 11200; an illustration of 1.4 MB of layered gradient shapes: 5.8 s, 18.4 s and
+// 47.2 s; at load 12-27). Its allowance counts the three, the last as the document's megabytes
+// times the canvas's megapixels, which holds a costly small document on a large canvas as well as
+// a long one (the illustration at 3000 x 2100 is the closest, 4.6 times), and grows no more than
+// vectorProcessorTimeCeiling beyond the base, so that no drawing, however long and large, holds a
+// processor for more than minutes; a crafted one of few bytes whose shapes each cover the canvas
+// meets its allowance long before (3000 circles on 6000 x 6000, a minute whole, is given 31 s).
 inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
 inline constexpr double rasterSecondsPerMegapixel = 0.25;
 inline constexpr double heifSecondsPerMegapixel = 1.2;
-inline constexpr double vectorSecondsPerMegapixel = 0.12;
+inline constexpr double vectorSecondsPerMegapixel = 0.25;
 inline constexpr double vectorSecondsPerMegabyte = 1.5;
+inline constexpr double vectorSecondsPerMegabyteMegapixel = 1.5;
+inline constexpr std::chrono::seconds vectorProcessorTimeCeiling{600};
 // How far a compressed SVG document is inflated to learn its length; a longer one counts as this.
 inline constexpr std::uint64_t svgzInflatedBound = std::uint64_t{256} << 20;
 

@@ -9,7 +9,7 @@ Usage: make_drawings.py FOLDER NAME=KIND:W:H...
                     drop shadow, 7,500 gradient-filled areas in clipped groups at opacity 0.9, 9,000
                     stroked roads (some dashed, the larger ones cased), 1,500 symbols placed by
                     <use>, 5,000 labels
-  illustration:W:H  a layered illustration of about 2 MB: a sky and ground of gradients, 2,400
+  illustration:W:H  a layered illustration of about 1.4 MB: a sky and ground of gradients, 2,400
                     curved shapes in groups at opacities under clip paths, many of them large and
                     overlapping, soft shadows by a blur filter, outlines (some dashed), 300 repeated
                     details by <use>, a few hundred words of text
