@@ -21,9 +21,10 @@
 //                                    bounds let through, the largest real texts; rows whose name
 //                                    holds FILTER): the longest hold of its window's thread
 //                                    (window-ping --thread, built beside this program) while the
-//                                    message is delivered and shown, while the stored notification
-//                                    is read again after a restart, and while the control panel
-//                                    opens to show it; and how it was shown (rich, plain, cut)
+//                                    message is delivered and shown and while the control panel
+//                                    opens to show it after a restart, the time of that restart to
+//                                    the main window's first frame (the stored notification is read
+//                                    before it), and how it was shown (rich, plain, cut)
 //   feed-bench offer [FILTER]        the same with the rows as the release notes of an update the
 //                                    program's appcast offers (one version for each description):
 //                                    the longest hold until the offer has shown
@@ -508,6 +509,7 @@ private:
 struct OnScreen {
     std::unique_ptr<QProcess> app;
     QString window;
+    qint64 startMs = -1;  // from the start to the main window's first frame
 };
 
 OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
@@ -523,11 +525,14 @@ OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::te
     const qsizetype windowsBefore = home.reported(QStringLiteral("window")).size();
     started.app->start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
                                                   QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
+    QElapsedTimer clock;
+    clock.start();
     if (!started.app->waitForStarted()) return started;
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired() && started.app->state() == QProcess::Running &&
            home.reported(QStringLiteral("window")).size() == windowsBefore)
-        QThread::msleep(50);
+        QThread::msleep(10);
+    if (home.reported(QStringLiteral("window")).size() > windowsBefore) started.startMs = clock.elapsed();
     while (!deadline.hasExpired() && started.app->state() == QProcess::Running && started.window.isEmpty()) {
         started.window = onDisplay(display, QStringLiteral("xdotool"),
                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
@@ -548,18 +553,24 @@ void endProgram(OnScreen& started) {
 }
 
 // Opens the control panel: a click on its button at the top right of the main window, as the
-// window is laid out at its first size. Whether it opened: the main window shows another picture
-// there afterwards.
-bool openPanel(const Display& display, const QString& window) {
+// window is laid out at its first size.
+void openPanel(const Display& display, const QString& window) {
     const QString geometry = onDisplay(display, QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
     const qsizetype at = geometry.indexOf(QStringLiteral("Geometry: "));
-    if (at < 0) return false;
-    const int width = geometry.mid(at + 10).section(u'x', 0, 0).toInt();
-    const QString x = QString::number(width - 24);
-    return !onDisplay(display, QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QStringLiteral("--window"), window, x, QStringLiteral("24"),
-                       QStringLiteral("click"), QStringLiteral("1")})
-                .isNull();
+    const int width = at < 0 ? 900 : geometry.mid(at + 10).section(u'x', 0, 0).toInt();
+    onDisplay(display, QStringLiteral("xdotool"),
+              {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(width - 55),
+               QStringLiteral("77"), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// With FEED_BENCH_SHOTS naming a folder, the screen as a picture there, named after the row.
+void screenshot(const Display& display, const QString& row, const QString& moment) {
+    const QString folder = qEnvironmentVariable("FEED_BENCH_SHOTS");
+    if (folder.isEmpty()) return;
+    QString name = row + QStringLiteral(" - ") + moment;
+    name.replace(u'/', u'_');
+    onDisplay(display, QStringLiteral("import"),
+              {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral(".png")});
 }
 
 QByteArray messageFeed(const QString& title, const QString& text) {
@@ -593,15 +604,17 @@ QString shownForm(const QString& logs, const QString& marker) {
 
 // Each row as a message's text (its title "Notes"), through the real program on a display of its
 // own: the longest hold of the window's thread while the message is delivered and shown; after a
-// restart, while the stored notification is read again; and while the control panel opens and
-// shows it in the full list.
+// restart, the time from the start to the main window's first frame (the stored notification is
+// read before the window is made); and the longest hold while the control panel opens and shows it
+// in the full list.
 int shown(const QString& filter) {
     Display display;
     if (display.name().isEmpty()) {
         std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
         return 1;
     }
-    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out\n");
+    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out (delivery, panel);\n"
+                "the time from a start to the main window's first frame in ms (reload)\n");
     std::printf("%-58s %9s %9s %9s %9s  %s\n", "message text", "chars", "delivery", "reload", "panel", "shown");
     for (const RichRow& row : messageRows()) {
         if (!matches(row, filter)) continue;
@@ -625,10 +638,13 @@ int shown(const QString& filter) {
                 // start's own work is done.
                 QThread::msleep(8000);
                 Ping ping(display, started.window, pingThreads(started.app->processId(), display));
-                const bool seen = home.waitForReport(QStringLiteral("notification"), 120000) != 0 ||
-                                  !home.reported(QStringLiteral("notification")).isEmpty();
+                QDeadlineTimer shownIn(120000);
+                while (!shownIn.hasExpired() && home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                    QThread::msleep(50);
+                const bool seen = !home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty();
                 QThread::msleep(3000);
                 delivery = ping.stop();
+                screenshot(display, row.what, QStringLiteral("delivered"));
                 const QString logs = home.logs();
                 outcome = seen ? shownForm(logs, QStringLiteral("message \"notes\" shown as plain text: "))
                                : QStringLiteral("NOT SHOWN");
@@ -636,20 +652,23 @@ int shown(const QString& filter) {
             endProgram(started);
         }
         {
-            // Started again: the stored notification is read while the program starts (the ping
-            // follows the window from its first frame), then shown when the panel opens.
+            // Started again: the stored notification is read before the main window is made (the
+            // time to its first frame is given), then shown when the panel opens.
             OnScreen started = startOnDisplay(home, nginx, display);
+            reload = started.startMs;
             if (!started.window.isEmpty()) {
-                {
-                    Ping ping(display, started.window, pingThreads(started.app->processId(), display));
-                    QThread::msleep(4000);
-                    reload = ping.stop();
-                }
+                QThread::msleep(3000);
                 Ping ping(display, started.window, pingThreads(started.app->processId(), display));
                 QThread::msleep(1000);
                 openPanel(display, started.window);
-                QThread::msleep(4000);
+                QDeadlineTimer shownIn(60000);
+                while (!shownIn.hasExpired() && home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                    QThread::msleep(50);
+                QThread::msleep(3000);
                 panel = ping.stop();
+                screenshot(display, row.what, QStringLiteral("panel"));
+                if (home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                    outcome += QStringLiteral("; NOT SHOWN IN THE PANEL");
             }
             endProgram(started);
         }
@@ -666,6 +685,9 @@ int shown(const QString& filter) {
 // description), through the real program on a display of its own: the longest hold of the window's
 // thread from before the update check until the offer has shown.
 int offer(const QString& filter) {
+    // The offer stays on the screen (the probe does not install from it); the homes take it from
+    // this process's environment.
+    qputenv("UPDATE_PROBE_KEEP_OFFER", "1");
     Display display;
     if (display.name().isEmpty()) {
         std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
@@ -694,6 +716,7 @@ int offer(const QString& filter) {
             const bool seen = home.waitForReport(QStringLiteral("offer A new version of Zelto Image Compressor is available!"), 120000) != 0;
             QThread::msleep(2000);
             held = ping.stop();
+            screenshot(display, row.what, QStringLiteral("offer"));
             const QString logs = home.logs();
             outcome = !seen ? QStringLiteral("NO OFFER")
                             : logs.contains(QStringLiteral("release notes of ")) ? shownForm(logs, QStringLiteral("release notes of "))

@@ -15,7 +15,8 @@
 //                                         (as rich text)
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits)
-//   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update)
+//   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update), unless
+//                                         UPDATE_PROBE_KEEP_OFFER is set
 //   "<pid> ready <button>"                the progress window ready to install; its action button
 //                                         (Install and Relaunch) is clicked
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
@@ -243,7 +244,7 @@ private:
                 if (handle(widget, QString())) {
                     const auto* title = widget->findChild<QLabel*>(QStringLiteral("titleLabel"));
                     report(QStringLiteral("offer ") + (title ? title->text() : QString()));
-                    pressKey(widget, Qt::Key_Return);
+                    if (!qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) pressKey(widget, Qt::Key_Return);
                 }
             } else if (name == QLatin1String("DownloadView")) {
                 auto* cancel = widget->findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
