@@ -171,6 +171,73 @@ TEST(PictureReaders, EachWayAReaderEnds) {
     EXPECT_EQ(app_test::readerProcesses(), 0);
 }
 
+// A reader that meets the image reader's allocation limit says so whatever logging rules it was
+// started with. The limit is told by a warning of Qt's, and rules from outside (QT_LOGGING_RULES,
+// QT_LOGGING_CONF, a user's qtlogging.ini; the starter inherits the application's environment)
+// switch warnings off before any handler: the picture then ended as one that cannot be read, and by
+// the rule of reading again was never read alone. What the image reader reports before reading does
+// not tell it either: a GIF screen of 16000 x 16000 around a frame of one pixel is reported as 1 x 1,
+// an icon hiding a PNG of 16000 x 16000 as its entry's 16 x 16. Each read under 400 MiB.
+TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheLoggingRules) {
+    QTemporaryDir dir;
+    const QString conf = app_test::writeBytes(dir.path(), QStringLiteral("logging.ini"), "[Rules]\n*.warning=false\n");
+    const QString userRules = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("QtProject/qtlogging.ini"));
+    ASSERT_FALSE(QFile::exists(userRules));
+    struct Setting {
+        const char* what;
+        const char* variable;  // set to `value` in the environment the starter inherits
+        QByteArray value;
+        bool userFile;         // the user's qtlogging.ini switches warnings off
+    };
+    const Setting settings[] = {
+        {"no rules", nullptr, {}, false},
+        {"QT_LOGGING_RULES", "QT_LOGGING_RULES", "*.warning=false", false},
+        {"QT_LOGGING_RULES of the image reader", "QT_LOGGING_RULES", "qt.gui.imageio.warning=false", false},
+        {"QT_LOGGING_CONF", "QT_LOGGING_CONF", QFile::encodeName(conf), false},
+        {"the user's qtlogging.ini", nullptr, {}, true},
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } pictures[] = {
+        {"a GIF screen of 16000 x 16000", app_test::gifScreen(16000, 16000)},
+        {"an icon hiding a PNG of 16000 x 16000", app_test::iconHolding(app_test::pngDeclaring(16000, 16000))},
+        {"a WebP of 16000 x 16000", app_test::losslessWebp(16000, 16000)},
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.what);
+        // Left as found, whatever the rows do.
+        struct Restore {
+            const char* variable;
+            QString userRules;
+            ~Restore() {
+                if (variable) qunsetenv(variable);
+                QFile::remove(userRules);
+            }
+        } restore{setting.variable, userRules};
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") && qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"));
+        if (setting.variable) qputenv(setting.variable, setting.value);
+        if (setting.userFile) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(userRules).path()));
+            ASSERT_FALSE(app_test::writeBytes(QFileInfo(userRules).path(), QStringLiteral("qtlogging.ini"),
+                                              "[Rules]\n*.warning=false\n").isEmpty());
+        }
+        // A starter of its own, started with these rules.
+        PictureReaders readers;
+        for (const auto& picture : pictures) {
+            SCOPED_TRACE(picture.what);
+            PictureReaders::Request request;
+            request.data = picture.bytes;
+            request.limits.memory = std::uint64_t{400} << 20;
+            request.limits.processorTime = std::chrono::seconds(30);
+            const PictureReaders::Result result = readWith(readers, request);
+            EXPECT_EQ(result.outcome, Outcome::OutOfMemory) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                                            << result.detail.toStdString();
+            EXPECT_TRUE(result.detail.contains(QLatin1String("allocation limit"))) << result.detail.toStdString();
+        }
+    }
+}
+
 // A reader is killed at once when its picture is no longer wanted, or when the readers shut down
 // (the application quits); nobody is told, and no process is left.
 TEST(PictureReaders, CancelledAndShutDownReadersAreKilledAtOnce) {
