@@ -383,6 +383,7 @@ int program(const QString& filter) {
 struct RichRow {
     QString what;
     QStringList descriptions;  // a message's text: the one
+    bool everywhere = false;   // a message's title and button title as well
 };
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
@@ -391,8 +392,10 @@ QString fromStd(const std::string& text) { return QString::fromStdString(text); 
 std::vector<RichRow> messageRows() {
     std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}}};
     for (const auto& shape : velmora::test::hostileMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
-    rows.push_back({QStringLiteral("the costliest rich text: tables two deep of the most cells"),
-                    {fromStd(velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting))}});
+    const QString costliest =
+        fromStd(velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting));
+    rows.push_back({QStringLiteral("the costliest rich text: tables two deep of the most cells"), {costliest}});
+    rows.push_back({QStringLiteral("the costliest rich text as title, text and button title"), {costliest}, true});
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
     rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
     rows.push_back({QStringLiteral("3.9 MB of changelog"), {fromStd(velmora::test::changelogMarkup(3900000))}});
@@ -573,12 +576,14 @@ void screenshot(const Display& display, const QString& row, const QString& momen
               {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral(".png")});
 }
 
-QByteArray messageFeed(const QString& title, const QString& text) {
+QByteArray messageFeed(const QString& title, const QString& text, const QString& button) {
     const auto cdata = [](const QString& markup) {
         return "<![CDATA[" + markup.toUtf8().replace("]]>", "]]]]><![CDATA[>") + "]]>";
     };
+    const QByteArray attribute = button.toUtf8().replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
     return "<feed><message><id>notes</id><title>" + cdata(title) + "</title><content>" + cdata(text) +
-           "</content><actions><action title=\"Open\" url=\"https://example.test/notes\"/></actions></message></feed>";
+           "</content><actions><action title=\"" + attribute +
+           "\" url=\"https://example.test/notes\"/></actions></message></feed>";
 }
 
 QByteArray appcastOf(const QStringList& descriptions) {
@@ -602,7 +607,8 @@ QString shownForm(const QString& logs, const QString& marker) {
     return logs.mid(at + marker.size()).section(u'\n', 0, 0);
 }
 
-// Each row as a message's text (its title "Notes"), through the real program on a display of its
+// Each row as a message's text (its title "Notes", its button "Open", or the row's too), through the
+// real program on a display of its
 // own: the longest hold of the window's thread while the message is delivered and shown; after a
 // restart, the time from the start to the main window's first frame (the stored notification is
 // read before the window is made); and the longest hold while the control panel opens and shows it
@@ -621,7 +627,10 @@ int shown(const QString& filter) {
         app_test::ApplicationHome home;
         velmora::test::NginxServer nginx;
         const QString root = QString::fromStdString(nginx.root().string());
-        if (!writeFile(root + QStringLiteral("/messages.xml"), messageFeed(QStringLiteral("Notes"), row.descriptions.first())) ||
+        const QString& text = row.descriptions.first();
+        if (!writeFile(root + QStringLiteral("/messages.xml"),
+                       messageFeed(row.everywhere ? text : QStringLiteral("Notes"), text,
+                                   row.everywhere ? text : QStringLiteral("Open"))) ||
             !writeFile(root + QStringLiteral("/appcast.xml"), noUpdate))
             return 1;
         home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
@@ -901,6 +910,7 @@ int layout(const QString& filter) {
     std::printf("%-58s %9s %8s %9s %7s %9s %7s %9s  %s\n", "message text, rebuilt", "chars", "rebuild", "text ms",
                 "layouts", "title ms", "layouts", "offer ms", "shown");
     for (const RichRow& row : messageRows()) {
+        if (row.everywhere) continue;  // its text is laid out here as a title too
         if (!filter.isEmpty() && filter != QLatin1String("table") && !matches(row, filter)) continue;
         const QString& text = row.descriptions.first();
         const double start = threadCpuMs();

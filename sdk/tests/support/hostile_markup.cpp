@@ -53,7 +53,13 @@ std::vector<std::string> versionNotes(int count) {
 
 std::string tablesOfCells(int cells, int depth) {
   if (depth <= 1) {
-    const int width = 8;
+    // Rows of 8 to 32 cells, as many as make the cells whole where one of those widths divides them.
+    int width = 16;
+    for (int candidate = 16, step = 1; candidate >= 8 && candidate <= 32; candidate += (step % 2 ? step : -step), ++step)
+      if (cells % candidate == 0) {
+        width = candidate;
+        break;
+      }
     const int rows = std::max(1, cells / width);
     return "<table>" + times("<tr>" + times("<td>cell</td>", width) + "</tr>", rows) + "</table>";
   }
