@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -96,12 +97,30 @@ std::uint64_t addressSpace() {
     return 0;
 }
 
-// The image reader refuses a picture past its allocation limit with a warning and a null picture.
+// The image reader refuses a picture past its allocation limit with a warning of its category and a
+// null picture. The warning is what tells that limit apart from a damaged file: what the image
+// reader reports before reading is not always what it then allocates (a GIF's screen around a small
+// frame is reported as the frame, an icon as its entry's size whatever picture the entry holds).
+// Logging rules from outside (QT_LOGGING_RULES, QT_LOGGING_CONF, a user's qtlogging.ini) would switch
+// that warning off before any handler; the reader's filter runs after them and keeps it on. The log
+// still has it only as the rules say.
+constexpr char imageReaderCategory[] = "qt.gui.imageio";
 bool pastAllocationLimit = false;
+bool imageReaderWarningsLogged = true;
 QtMessageHandler previousHandler = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void keepImageReaderWarnings(QLoggingCategory* category) {
+    if (previousFilter) previousFilter(category);
+    if (std::strcmp(category->categoryName(), imageReaderCategory) != 0) return;
+    imageReaderWarningsLogged = category->isWarningEnabled();
+    category->setEnabled(QtWarningMsg, true);
+}
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QLatin1String("allocation limit"))) pastAllocationLimit = true;
+    const bool imageReader = context.category && std::strcmp(context.category, imageReaderCategory) == 0;
+    if (imageReader && type == QtWarningMsg && !imageReaderWarningsLogged) return;
     if (previousHandler) previousHandler(type, context, message);
 }
 
@@ -268,6 +287,7 @@ void endedFirstWhenMemoryRunsShort() {
     if (footprint == 0 || !setLimits(picture.request, footprint)) ::_exit(UsageError);
     const std::uint64_t pictureRoom = picture.request.memory / 2;
     QImageReader::setAllocationLimit(int(std::clamp<std::uint64_t>((pictureRoom + (1 << 20) - 1) >> 20, 1, INT32_MAX)));
+    previousFilter = QLoggingCategory::installFilter(&keepImageReaderWarnings);
     previousHandler = qInstallMessageHandler(&onQtMessage);
     forgetRefusedAllocations();
 

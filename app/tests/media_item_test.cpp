@@ -768,6 +768,48 @@ TEST(MediaItemPixels, ThumbnailIsTheMiddleSquareTheListShows) {
     }
 }
 
+// An ordinary BMP whose palette is shorter than the indices its pixels hold (some tools write short
+// palettes: a header declaring 2 colours, every pixel 200) is compressed as before, read by the
+// picture reader: an index past the palette is opaque black, in the output and in the thumbnail.
+TEST_F(MediaItemTest, APictureWhosePaletteIsShortOfItsPixelsIsCompressedAsBefore) {
+    QTemporaryDir dir;
+    const QByteArray bmp = app_test::shortPaletteBmp(64, 64, 2, 200);
+    ASSERT_LT(bmp.size(), 4500);
+    const QString path = app_test::writeBytes(dir.path(), QStringLiteral("palette.bmp"), bmp);
+    const struct {
+        Toolbar format;
+        Mode mode;
+        int tolerance;  // of each channel of the decoded output
+    } rows[] = {{ToPng, Lossless, 0}, {ToJpeg, Auto, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        for (const QString& name : outputFiles()) QFile::remove(QDir(output_.path()).filePath(name));
+        setToolbar(row.format, row.mode);
+        const auto item = QSharedPointer<MediaItem>::create(path, settings_, toolbar_, provider_);
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        ASSERT_EQ(item->state(), MediaItem::DoneState) << item->error();
+        EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+        const auto black = [&row](const QImage& picture) {
+            const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const QRgb pixel = pixels.pixel(x, y);
+                    if (qAlpha(pixel) != 255 || qRed(pixel) > row.tolerance || qGreen(pixel) > row.tolerance ||
+                        qBlue(pixel) > row.tolerance)
+                        return testing::AssertionFailure() << "pixel " << x << ", " << y << " is " << std::hex << pixel;
+                }
+            return testing::AssertionSuccess();
+        };
+        const QImage output(item->outputPath());
+        ASSERT_EQ(output.size(), QSize(64, 64));
+        EXPECT_TRUE(black(output));
+        QSize size;
+        const QImage thumbnail = provider_->requestPixmap(item->thumbnail(), &size, QSize()).toImage();
+        ASSERT_EQ(thumbnail.size(), QSize(40, 40));
+        EXPECT_TRUE(black(thumbnail));
+    }
+}
+
 // An image larger than Qt's default allocation limit (256 MB decoded) is still read, also when its
 // way needs more than the budget: it then runs alone. A picture whose compression alone needs more
 // than the whole limit the machine gives one picture fails with its own error at once, before

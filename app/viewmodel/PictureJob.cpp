@@ -177,6 +177,8 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
                           (result.detail.isEmpty() ? QString() : QStringLiteral(": ") + result.detail);
     switch (result.outcome) {
     case Outcome::Read: {
+        if (!result.detail.isEmpty())
+            log().write(velmora::log::warning, input_.name.toStdString(), ": ", result.detail.toStdString());
         auto self = shared_from_this();
         post([self, ticket = std::move(ticket), picture = std::move(result.picture)]() mutable {
             if (self->cancelled()) return;

@@ -612,12 +612,15 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             switch (status) {
             case PictureReader::Read: {
                 QString why;
-                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why);
+                QString mended;
+                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why, &mended);
                 result.outcome = picture ? Outcome::Read : Outcome::Unreadable;
-                if (picture)
+                if (picture) {
                     result.picture = std::move(*picture);
-                else
+                    if (!mended.isEmpty()) result.detail = QStringLiteral("the picture handed back was mended: ") + mended;
+                } else {
                     result.detail = QStringLiteral("the picture handed back was refused: ") + why;
+                }
                 break;
             }
             case PictureReader::Unreadable: result.outcome = Outcome::Unreadable; break;

@@ -65,7 +65,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::NotStarted;
         QImage picture;  // with Read: mapped from the reader's memory file
-        QString detail;                                   // what went wrong, for the log
+        QString detail;  // what went wrong, or with Read what was mended in the picture, for the log
     };
     using Done = std::function<void(Result)>;
 

@@ -13,11 +13,14 @@
 #   phone.heic         a 2400 x 1800 HEIC whose image size box says 64 x 64: its reader meets the
 #                      limit of the share that size gives, and is run again alone: compressed
 #   map.svg            an SVG map of 2000 text labels: compressed
+#   palette.bmp        a BMP of 64 x 64 whose header declares 2 colours, every pixel 200 (past them):
+#                      compressed, every pixel opaque black as before
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
 # manager's ping within a second, less the time its threads and the clipboard's owner waited for a
-# processor, and at the end no reader is left.
+# processor, and at the end no reader is left. The program runs with the image reader's warnings
+# switched off by the logging rules, which its readers must not go by.
 # Usage: picture_readers_test.sh <application binary> <window-ping> <source folder>
 set -u
 app=$1
@@ -25,7 +28,7 @@ ping=$2
 source_dir=$3
 
 source "$(dirname "$0")/session.sh"
-session_require Xvfb xdotool xclip ffmpeg cjpeg heif-enc
+session_require Xvfb xdotool xclip ffmpeg cjpeg djpeg heif-enc
 session_start
 cat >>"$XDG_CONFIG_HOME/zelto.app/$app_name.conf" <<'EOF'
 [PictureReader]
@@ -40,7 +43,8 @@ inputs="$work/inputs"
 mkdir -p "$inputs"
 /usr/bin/python3 "$source_dir/bench/tests/make_pictures.py" "$inputs" "icon.icns=icns-icon:512" \
     "declares 16 x 16.jpg=ico-png:19000" "holds a large png.icns=icns-png:19000" "animation.mng=mng:16000" \
-    "phone.heic=heic-ispe:2400:1800:64" "map.svg=map:2000" || fail "the pictures were not made"
+    "phone.heic=heic-ispe:2400:1800:64" "map.svg=map:2000" "palette.bmp=bmp-palette:64:2:200" ||
+    fail "the pictures were not made"
 ffmpeg -v error -f lavfi -i "testsrc2=size=9000x9000" -frames:v 1 -c:v libwebp -lossless 1 -compression_level 0 \
     "$inputs/gradient.webp" || fail "ffmpeg"
 scans="$work/scans"
@@ -48,7 +52,7 @@ mkdir -p "$scans"
 /usr/bin/python3 "$source_dir/bench/tests/make_pdf_reproducers.py" --layouts "$scans" hidden-huffman-colour ||
     fail "the JPEG of hidden scans was not made"
 
-session_start_app 120
+session_start_app 120 QT_LOGGING_RULES=qt.gui.imageio.warning=false
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 # The window's thread is watched from when the program has settled after its start and its first
@@ -84,7 +88,7 @@ ping_start
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 xdotool key --clearmodifiers ctrl+v
 
-compressed=(icon phone map)
+compressed=(icon phone map palette)
 too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng)
 all_done() {
     local stem name
@@ -100,6 +104,13 @@ done
 # The reader of the lossless WebP met the image reader's allocation limit, as it reported.
 grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "refused the picture by its allocation limit" ||
     fail "the WebP's reader did not report the image reader's allocation limit"
+# The BMP's pixels lie past its palette: black, as Qt's conversion has always made them.
+djpeg -pnm "$output/palette.jpeg" | /usr/bin/python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+pixels = data[-64 * 64 * 3:]
+sys.exit(0 if data.startswith(b"P6") and max(pixels) <= 2 else "not black: " + repr(pixels[:12]))' ||
+    fail "palette.jpeg is not the black picture the BMP has always given"
 # The HEIC was read alone after its share, as its reader met the limit of that share.
 grep -F "$inputs/phone.heic: " "$log_file" | grep -q "read again alone" || fail "the HEIC was not read again alone"
 
