@@ -84,11 +84,14 @@ namespace PictureLimits {
 // beside another, for the decoding of a 190-megapixel PNG, and never more than the whole limit. A
 // picture that needs more runs alone.
 inline constexpr std::uint64_t defaultMemoryBudget = std::uint64_t{1536} << 20;
-// The fraction of the whole limit the jobs on their shares may hold together. The whole limit is
-// read with the bytes of the jobs out counted as room (ImageJobQueue.h): were the jobs let through
-// together not to touch their memory yet, half of it still keeps them within the room there was
-// (they could take 0.5 / (1 - 0.8 x 0.5) = 0.83 of the whole limit of before), and the budget
-// stays as large when they have taken it.
+// The fraction of the whole limit the jobs on their shares may hold together. The shares are upper
+// bounds: a paste of a 100-megapixel PNG, a 48-megapixel HEIC and 20 photos (bench/batch-flow.sh,
+// large-photos, in a cgroup of 16 GiB) held 2449 MiB at its peak, the application's 220 MiB at rest
+// included, with 3254 MiB of shares out. What the fraction keeps is the room while jobs let through
+// have not taken their memory yet: the whole limit is read with the bytes of the jobs out counted as
+// room (ImageJobQueue.h), so half of it keeps them within the room there was (they could take
+// 0.5 / (1 - 0.8 x 0.5) = 0.83 of the whole limit of before), and the budget stays as large once
+// they have taken it.
 inline constexpr double budgetOfWholeLimit = 0.5;
 // The budget under the whole limit `whole`.
 std::uint64_t memoryBudget(std::uint64_t whole);
