@@ -32,7 +32,8 @@ enum ExitCode : int {
     Crashed = 6,             // a fatal signal with no allocation refused before it
     HandoverFailed = 7,      // the picture could not be written into the memory file
     PastAllocationLimit = 8, // the image reader refused the picture by its allocation limit, which
-                             // sits just below the address-space limit
+                             // leaves room for the picture's hand-over in its memory
+    NoRoomForHandover = 9,   // the picture and its hand-over do not fit the picture's memory
 };
 
 // Written by the reader. An indexed picture always goes with the whole colour table of its format

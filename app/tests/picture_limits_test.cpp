@@ -195,6 +195,12 @@ TEST(WholeMemoryLimit, FromTheMachineAndEachMemoryCgroup) {
          },
          0, GiB},
         {"no cgroup", [](const CgroupTree&) {}, 0, machine},
+        {"what is held counted as room on the machine as well",
+         [](const CgroupTree& tree) { tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 4194304 kB\nSwapFree: 0 kB\n"); },
+         GiB, 5 * GiB},
+        {"the machine's room counted no further than 20 GiB, what is held with it",
+         [](const CgroupTree& tree) { tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 19922944 kB\nSwapFree: 0 kB\n"); },
+         2 * GiB, 20 * GiB},
         {"a machine with less room than its session's limit",
          [](const CgroupTree& tree) {
              tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 1048576 kB\nSwapFree: 524288 kB\n");
@@ -217,7 +223,7 @@ TEST(WholeMemoryLimit, FromTheMachineAndEachMemoryCgroup) {
 // budget makes a share wait, or a large one run alone.
 TEST(ImageJobQueue, BudgetIsAtMostTheWholeLimitWhenASharesIsLetThrough) {
     std::uint64_t whole = 50;
-    ViewModel::ImageJobQueue queue(4, 100, [&whole] { return whole; });
+    ViewModel::ImageJobQueue queue(4, [&whole](std::uint64_t) { return ViewModel::ImageJobQueue::Limits{100, whole}; });
     std::vector<int> started;
     std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
     const auto job = [&](int id) {
@@ -250,6 +256,57 @@ TEST(ImageJobQueue, BudgetIsAtMostTheWholeLimitWhenASharesIsLetThrough) {
     EXPECT_TRUE(tickets[4]->cover(40));
     EXPECT_FALSE(tickets[4]->alone());
     EXPECT_EQ(started.back(), 5);
+}
+
+// The limits are read with the bytes of the tickets out, which the room left counts as in use: a
+// budget that follows the whole limit stays as large while the jobs out take their memory.
+TEST(ImageJobQueue, LimitsAreReadWithTheBytesOutCountedAsRoom) {
+    std::uint64_t room = 200;  // what the machine has left now
+    std::vector<std::uint64_t> heldSeen;
+    ViewModel::ImageJobQueue queue(4, [&](std::uint64_t held) {
+        heldSeen.push_back(held);
+        const std::uint64_t whole = room + held;
+        return ViewModel::ImageJobQueue::Limits{whole / 2, whole};
+    });
+    std::vector<std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+    const auto keep = [&tickets](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) { tickets.push_back(std::move(ticket)); };
+    queue.enqueue(60, keep);
+    room -= 60;  // the job takes its memory
+    queue.enqueue(40, keep);
+    room -= 40;
+    queue.enqueue(10, keep);  // 110 out of a budget of 100: waits
+    EXPECT_EQ(heldSeen, (std::vector<std::uint64_t>{0, 60, 100}));
+    EXPECT_EQ(tickets.size(), 2u);
+    EXPECT_EQ(queue.budget(), 100u) << "the budget stays as the jobs take their memory";
+    tickets.front()->release();
+    EXPECT_EQ(tickets.size(), 3u);
+}
+
+// The budget of the jobs on their shares follows the whole limit: half of it, never less than the
+// budget of 1.5 GiB where the whole limit has room for that, never more than the whole limit; a
+// budget set (the tests') holds within the whole limit.
+TEST(PictureLimits, BudgetFollowsTheWholeLimit) {
+    struct Row {
+        std::uint64_t whole;
+        std::uint64_t set;
+        std::uint64_t budget;
+    };
+    const std::uint64_t floor = ViewModel::PictureLimits::defaultMemoryBudget;
+    const Row rows[] = {
+        {GiB, 0, GiB},
+        {floor, 0, floor},
+        {3 * GiB, 0, floor},
+        {4 * GiB, 0, 2 * GiB},
+        {15 * GiB, 0, 15 * GiB / 2},
+        {15 * GiB, 100 * MiB, 100 * MiB},
+        {50 * MiB, 100 * MiB, 50 * MiB},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "whole " << (row.whole >> 20) << " MiB, set " << (row.set >> 20) << " MiB");
+        ViewModel::PictureLimits::setMemoryBudget(row.set);
+        EXPECT_EQ(ViewModel::PictureLimits::memoryBudget(row.whole), row.budget);
+    }
+    ViewModel::PictureLimits::setMemoryBudget(0);
 }
 
 QByteArray gzipped(const QByteArray& data) {

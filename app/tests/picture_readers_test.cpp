@@ -10,6 +10,7 @@
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 #include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
 
 #include <QBuffer>
@@ -104,7 +105,14 @@ struct Case {
     int deadlineMilliseconds;
     Outcome outcome;
     const char* detail;  // a part of the detail, or nothing to check
+    bool heif = false;   // read by the engine's HEIF decoder
 };
+
+QByteArray heicBytes(const QImage& image) {
+    QTemporaryDir dir;
+    QFile file(app_test::writeHeic(dir.path(), QStringLiteral("picture.heic"), image));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
 // read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file, a picture past the image reader's
@@ -127,9 +135,9 @@ TEST(PictureReaders, EachWayAReaderEnds) {
          nullptr},
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
-        // Within the image reader's limit, but the decoder's own picture beside it is not.
-        {"past the address space", app_test::losslessWebp(12000, 12000), false, std::uint64_t{1} << 30, 30, 0,
-         Outcome::OutOfMemory, "kernel"},
+        // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
+        {"past the address space", heicBytes(app_test::photo(4000, 3000)), false, std::uint64_t{1} << 20, 30, 0,
+         Outcome::OutOfMemory, "kernel", true},
         {"past the processor time", app_test::svgCircles(3000, 3000, 3000), true, enough, 1, 0,
          Outcome::OutOfProcessorTime, nullptr},
     };
@@ -142,6 +150,7 @@ TEST(PictureReaders, EachWayAReaderEnds) {
             request.path = app_test::writeBytes(dir.path(), QStringLiteral("picture%1").arg(index++), row.bytes);
         else
             request.data = row.bytes;
+        request.heif = row.heif;
         request.limits.memory = row.memory;
         request.limits.processorTime = std::chrono::seconds(row.processorSeconds);
         const PictureReaders::Result result = readWith(readers, request);
@@ -521,9 +530,11 @@ TEST(PictureReaders, TheReaderRefusesARequestOfAnotherVersion) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// Each picture's process runs with its memory limit as the limit of the files it writes: the
-// hand-over can be no larger than the memory the picture was read in.
-TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
+// Each picture's process runs with its picture's memory as the limit of the files it writes (the
+// hand-over can be no larger than the memory the picture was read in) and as its address space
+// beside its own footprint (measured before it reads: at least what its starter maps) and what it
+// may map as it reads.
+TEST(PictureReaders, APictureProcessHasItsMemoryBesideItsOwnFootprint) {
     QTemporaryDir dir;
     PictureReaders::Request drawing;
     drawing.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
@@ -547,10 +558,78 @@ TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
         return QStringList();
     };
     const QString memory = QString::number(drawing.limits.memory);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return limit("Max address space").value(0) == memory; }, 30000));
-    EXPECT_EQ(limit("Max address space"), QStringList({memory, memory, QStringLiteral("bytes")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return limit("Max file size").value(0) == memory; }, 30000));
     EXPECT_EQ(limit("Max file size"), QStringList({memory, memory, QStringLiteral("bytes")}));
+    const QStringList space = limit("Max address space");
+    ASSERT_EQ(space.size(), 3);
+    EXPECT_EQ(space[0], space[1]);
+    QFile status(QStringLiteral("/proc/%1/status").arg(app_test::readerStarters().value(0)));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    std::uint64_t starter = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) starter = line.mid(7).trimmed().split(' ').value(0).toULongLong() << 10;
+    ASSERT_GT(starter, 0u);
+    const std::uint64_t footprint = space[0].toULongLong() - drawing.limits.memory - PictureReader::readingMappings;
+    // The process's footprint is its starter's and the threads it makes before it reads.
+    EXPECT_GE(footprint, starter);
+    EXPECT_LE(footprint, starter + (std::uint64_t{32} << 20));
     reader->cancel();
+}
+
+struct ShareRow {
+    const char* what;
+    QByteArray bytes;
+    bool heif;
+};
+
+// A picture read on the share the application works out for it (PictureCost.h) fits it, whatever the
+// reader program maps of its own: read, as the image readers read it here; on half of it the
+// picture and its hand-over do not fit, and the image readers' reader says it met its memory limit.
+TEST(PictureReaders, APictureFitsTheShareTheApplicationGivesIt) {
+    QImage indexed = app_test::photo(640, 480).convertToFormat(QImage::Format_Indexed8);
+    const ShareRow rows[] = {
+        {"a 640 x 480 PNG", encoded(app_test::photo(640, 480), "PNG"), false},
+        {"a PNG with alpha", encoded(app_test::photo(640, 480, true), "PNG"), false},
+        {"a palette PNG", encoded(indexed, "PNG"), false},
+        {"a 16-bit PNG", encoded(app_test::photo(640, 480).convertToFormat(QImage::Format_RGBA64), "PNG"), false},
+        {"a BMP", encoded(app_test::photo(640, 480), "BMP"), false},
+        {"a TIFF", encoded(app_test::photo(2000, 1500), "TIFF"), false},
+        {"a lossy WebP", encoded(app_test::photo(2000, 1500), "WEBP"), false},
+        {"a lossless WebP", app_test::losslessWebp(2000, 1500), false},
+        {"an icon", encoded(app_test::photo(256, 256, true), "ICO"), false},
+        {"a drawing", app_test::svgCircles(2000, 1500, 50), false},
+        {"a HEIC photo", heicBytes(app_test::photo(2000, 1500)), true},
+        // The data a picture is pasted in is mapped into its reader: its own, not the picture's.
+        {"a PNG pasted with 160 MiB of data behind it",
+         encoded(app_test::photo(640, 480), "PNG") + QByteArray(160 << 20, '\0'), false},
+    };
+    PictureReaders readers;
+    for (const ShareRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_FALSE(row.bytes.isEmpty());
+        const ViewModel::DeclaredPicture declared = ViewModel::declarePicture(row.bytes);
+        const auto share = ViewModel::readerShare(declared);
+        ASSERT_TRUE(share);
+        PictureReaders::Request request;
+        request.data = row.bytes;
+        request.heif = row.heif;
+        request.limits.memory = *share;
+        request.limits.processorTime = ViewModel::readerProcessorTime(declared);
+        const PictureReaders::Result onShare = readWith(readers, request);
+        ASSERT_EQ(onShare.outcome, Outcome::Read) << PictureReaders::describe(onShare.outcome).toStdString() << ": "
+                                                  << onShare.detail.toStdString() << " (a share of " << *share << " bytes)";
+        if (!row.heif) {
+            EXPECT_TRUE(onShare.picture == readHere(row.bytes)) << "the pixels differ from the image reader's";
+        }
+        EXPECT_EQ(onShare.picture.size(), declared.size);
+        // The image readers' pictures are checked before they are decoded; a small picture's share
+        // is the least a reader is given.
+        if (row.heif || *share <= 2 * ViewModel::PictureLimits::readerLeastBytes) continue;
+        request.limits.memory = *share / 2;
+        const PictureReaders::Result onHalf = readWith(readers, request);
+        EXPECT_EQ(onHalf.outcome, Outcome::OutOfMemory) << PictureReaders::describe(onHalf.outcome).toStdString() << ": "
+                                                        << onHalf.detail.toStdString();
+    }
 }
 
 // What the application takes from a memory file the reader left: only a picture whose header, colour

@@ -59,8 +59,10 @@ DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat);
 // The same for a picture's data in memory (pasted).
 DeclaredPicture declarePicture(const QByteArray& data);
 
-// A reader's share of the budget for `picture`: what it holds for the picture it decodes and its
-// own size; nothing when the picture declares no size. Saturates instead of overflowing.
+// A reader's share of the budget for `picture`: the memory it holds for the picture it decodes (the
+// picture, its hand-over and what the decoder holds beside them), which is also the reader's memory
+// limit beside its own footprint (app/reader/ReaderRequests.h); nothing when the picture declares
+// no size. Saturates instead of overflowing.
 std::optional<std::uint64_t> readerShare(const DeclaredPicture& picture);
 // The processor time a reader may spend on `picture`.
 std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture);
@@ -76,26 +78,40 @@ int bytesPerPixel(QImage::Format format);
 
 namespace PictureLimits {
 
-// The memory the added pictures on their way may hold together: enough for a 48-megapixel photo
-// compressed to a lossy format beside another, for the decoding of a 190-megapixel PNG. A picture
-// that needs more runs alone.
+// The memory the added pictures on their way may hold together (ImageJobQueue.h): a fraction of
+// the whole limit, so that a machine or a session with room for more lets more large pictures
+// through at once, but never less than enough for a 48-megapixel photo compressed to a lossy format
+// beside another, for the decoding of a 190-megapixel PNG, and never more than the whole limit. A
+// picture that needs more runs alone.
 inline constexpr std::uint64_t defaultMemoryBudget = std::uint64_t{1536} << 20;
-std::uint64_t memoryBudget();
-// For tests; the queue of a compression service made afterwards uses it.
+// The fraction of the whole limit the jobs on their shares may hold together. The shares are upper
+// bounds: a paste of a 100-megapixel PNG, a 48-megapixel HEIC and 20 photos (bench/batch-flow.sh,
+// large-photos, in a cgroup of 16 GiB) held 2449 MiB at its peak, the application's 220 MiB at rest
+// included, with 3254 MiB of shares out. What the fraction keeps is the room while jobs let through
+// have not taken their memory yet: the whole limit is read with the bytes of the jobs out counted as
+// room (ImageJobQueue.h), so half of it keeps them within the room there was (they could take
+// 0.5 / (1 - 0.8 x 0.5) = 0.83 of the whole limit of before), and the budget stays as large once
+// they have taken it.
+inline constexpr double budgetOfWholeLimit = 0.5;
+// The budget under the whole limit `whole`.
+std::uint64_t memoryBudget(std::uint64_t whole);
+// For tests: a budget of `bytes` (within the whole limit) for the queue of a compression service
+// made afterwards; 0 makes it follow the whole limit again.
 void setMemoryBudget(std::uint64_t bytes);
 
-// The address space a picture decoded alone may take, from the memory there is room for now
-// (MemoryRoom.h): 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB) for the machine, as
-// the desktop's sandboxed image loaders take it, and no more than 0.8 x (room - 200 MB) for each
-// memory cgroup of the program and its ancestors that sets a limit; no more than the user's
-// setting, when there is one. `held`, what the picture being checked already holds in the program
-// (its hand-over or decoded picture), counts as room in the cgroups, whose usage counts it.
+// The least memory a reader is given for its picture: the hand-over's header and colour table, a
+// small picture's decoder tables.
+inline constexpr std::uint64_t readerLeastBytes = std::uint64_t{1} << 20;
+
+// The memory a picture decoded alone may hold (its reader's own footprint aside), from the memory
+// there is room for now (MemoryRoom.h): 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB)
+// for the machine, as the desktop's sandboxed image loaders take it, and no more than 0.8 x (room -
+// 200 MB) for each memory cgroup of the program and its ancestors that sets a limit; no more than
+// the user's setting, when there is one. `held`, what is already held in the program for the
+// picture being checked (its hand-over or decoded picture) or for the jobs out, counts as room: the
+// machine's available memory and the cgroups' usage leave it out already.
 std::uint64_t wholeMemoryLimit(std::uint64_t held = 0);
 std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held = 0);
-// What an idle reader maps (its program, Qt, the offscreen platform and the image readers' plug-ins:
-// 102 MiB measured), with room for the plug-in a picture loads and its threads: the room a limit
-// must leave beside the picture.
-inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
 
 // The processor time a reader may spend: a base enough for any ordinary picture, and an
 // allowance per declared megapixel, at least three times what each real picture of its kind in the

@@ -632,6 +632,10 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 result.outcome = Outcome::OutOfMemory;
                 result.detail = QStringLiteral("the image reader refused the picture by its allocation limit");
                 break;
+            case PictureReader::NoRoomForHandover:
+                result.outcome = Outcome::OutOfMemory;
+                result.detail = QStringLiteral("the picture and its hand-over do not fit its memory");
+                break;
             case PictureReader::OutOfProcessorTime: result.outcome = Outcome::OutOfProcessorTime; break;
             case PictureReader::HandoverFailed:
                 result.outcome = Outcome::Unreadable;

@@ -1,12 +1,12 @@
 #!/bin/bash
 # The picture readers of the real program under Xvfb, with the limits lowered only through the
-# settings the program reads (600 MiB of address space for a picture decoded alone, 5 s of
+# settings the program reads (600 MiB of memory for a picture decoded alone, 5 s of
 # processor time and the allowance per megapixel) and JPEG as the output format. Pasted at once as
 # files, with the outcome each must have:
 #   icon.icns          an ordinary icon; an ICNS declares no size, so it is read alone: compressed
-#   gradient.webp      a lossless WebP of 9000 x 9000: the image reader takes its 324 MB picture, but
-#                      the decoder's own picture beside it passes the limit: the kernel refuses the
-#                      allocation, the reader says so, and the row fails with the new text
+#   gradient.webp      a lossless WebP of 9000 x 9000: its 324 MB picture and the hand-over beside it
+#                      pass the limit: the image reader refuses it by its allocation limit, the
+#                      reader says so, and the row fails with the new text
 #   declares 16 x 16.jpg  an ICO whose entry says 16 x 16 and holds a 19000 x 19000 PNG: too large
 #   holds a large png.icns  the same PNG in an ICNS: too large
 #   animation.mng      an MNG of 16000 x 16000: too large
@@ -101,9 +101,9 @@ for name in "${too_large[@]}"; do
         fail "$name did not fail as a picture too large to read: $(grep -F "$inputs/$name: " "$log_file")"
     [ -z "$(ls "$output/${name%.*}".* 2>/dev/null)" ] || fail "$name was written"
 done
-# The reader of the lossless WebP met the kernel's limit, as it reported.
-grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "kernel refused an allocation" ||
-    fail "the WebP's reader did not report the kernel's limit"
+# The reader of the lossless WebP met the image reader's allocation limit, as it reported.
+grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "refused the picture by its allocation limit" ||
+    fail "the WebP's reader did not report the image reader's allocation limit"
 # The BMP's pixels lie past its palette: black, as Qt's conversion has always made them.
 djpeg -pnm "$output/palette.jpeg" | /usr/bin/python3 -c '
 import sys
