@@ -28,6 +28,12 @@
 #   drawing-6000, drawing-20000, drawing-40000  SVG drawings of 6000, 20000 and 40000 stroked closed
 #                    paths on 4000 x 3000 (6, 20 and 40 MB), to PNG
 #   drawing-40000-svgz  the last compressed (svgz)
+#   town-map-3000, town-map-8000, town-map-16000  an SVG town map of 6.8 MB with costly fills
+#                    (gradients, clip paths, groups at an opacity, a drop shadow, dashed roads,
+#                    symbols, 5000 labels; bench/tests/make_drawings.py) exported at 3000 x 2100,
+#                    8000 x 5600 and 16000 x 11200, to PNG
+#   illustration-3000, illustration-8000, illustration-16000  an SVG illustration of 1.4 MB of
+#                    layered gradient shapes at opacities, clip paths, blur filters, at the same sizes
 #   svg-19000        a 139-byte SVG of one rectangle on 19000 x 19000, named .jpg
 #   photo            an ordinary 6000 x 4000 photo (JPEG)
 # Small or crafted files that declare another picture than they hold (read, or too large to read):
@@ -40,7 +46,7 @@
 #   svg-circles      200 half-transparent circles on a 22000 x 22000 canvas (15 KB), named .jpg; its
 #                    readers may take at most 5 times what those of its plain twin (svg-as-jpg) take
 #                    and 3 s (checked when both cases run)
-#   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): more drawing than its allowance of 15 s,
+#   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): more drawing than its allowance of 31 s,
 #                    stopped by its processor time and not read again; its reader may run no more
 #                    than that allowance and a second (checked)
 #   gif-screen       a GIF whose screen is 16000 x 16000, named .jpg
@@ -69,7 +75,8 @@ app=$1
 shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(heic-48mp jpeg-45mp-webp jpeg-192mp png-250mp tiff-200mp png16-100mp map-2000 map-3000
-    drawing-6000 drawing-20000 drawing-40000 drawing-40000-svgz svg-19000 photo ico-19000 icns-19000 mng-16000 heic-ispe
+    drawing-6000 drawing-20000 drawing-40000 drawing-40000-svgz town-map-3000 town-map-8000 town-map-16000
+    illustration-3000 illustration-8000 illustration-16000 svg-19000 photo ico-19000 icns-19000 mng-16000 heic-ispe
     svg-as-jpg svg-as-jpg-x4 svg-circles svg-many-circles gif-screen webp-lossless bmp-rle8 tiff-jpeg-scans jpeg-frame-30000 data-normal
     data-hidden-scans)
 idle_seconds=${IDLE:-3}
@@ -95,6 +102,7 @@ files="$work/files"
 mkdir -p "$files"
 # make NAME=KIND...: the pictures of the cases run, made once.
 make() { "$python" "$here/tests/make_pictures.py" "$files" "$@" || fail "the pictures were not made"; }
+make_drawing() { "$python" "$here/tests/make_drawings.py" "$files" "$@" || fail "the drawings were not made"; }
 
 session_start
 conf="$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
@@ -252,6 +260,10 @@ for case in "${cases[@]}"; do
         drawing-6000 | drawing-20000 | drawing-40000)
             make "$case.svg=paths:${case#drawing-}" && run_case "$case" 1 files "$files/$case.svg" ;;
         drawing-40000-svgz) make drawing-40000.svgz=paths:40000 && run_case "$case" 1 files "$files/drawing-40000.svgz" ;;
+        town-map-* | illustration-*)
+            width=${case##*-}
+            make_drawing "$case.svg=${case%-*}:$width:$((width * 7 / 10))" &&
+                run_case "$case" 1 files "$files/$case.svg" ;;
         svg-19000) make svg-19000.jpg=svg-canvas:19000:19000 && run_case "$case" 0 files "$files/svg-19000.jpg" ;;
         photo) make photo.jpg=photo:6000:4000 && run_case "$case" 0 files "$files/photo.jpg" ;;
         ico-19000) make ico-19000.jpg=ico-png:19000 && run_case "$case" 0 files "$files/ico-19000.jpg" ;;

@@ -15,26 +15,27 @@
 //                                    the main window has drawn its notification (the probe of the
 //                                    installed-application tests reports it) or its refusal is
 //                                    logged, and the time from the delivery to that is given
-//   feed-bench shown [CHARACTERS...] the real program given one message whose title, text and
-//                                    button title are each markup of CHARACTERS characters
-//                                    (default: just under the longest rich text the window lays
-//                                    out), once of each kind: lists inside lists and a table inside
-//                                    a table; tables of two cells nested in one another to the
-//                                    deepest nesting of tables laid out; tables of four cells as
-//                                    deep, with lists nested in the innermost cell to the deepest
-//                                    nesting of elements laid out. The same figures, and the
-//                                    time from its delivery to the first frame of the main window
-//                                    that shows it
-//   feed-bench offer [CHARACTERS...] the same markup as the release notes of an update the
-//                                    program's appcast offers: the figures around the update
-//                                    check, and the time from the update found to the offer shown
-//                                    (the probe's report)
-//   feed-bench layout                what laying rich text out costs, outside the program, in
-//                                    processor time: Qt's document made (parsed) and laid out at
-//                                    the width of the release notes, for tables, cells, lists and
-//                                    blocks nested at several depths and lengths, each with what
-//                                    the rich-text bounds make of it; and what the bounds' own
-//                                    check and plain text cost on 4 MiB texts
+//   feed-bench shown [FILTER]        the real program on a display of its own (Xvfb), given one
+//                                    message whose text is a row of the table of outside rich text
+//                                    (the hostile shapes, "Hello", the costliest rich text the
+//                                    bounds let through, the largest real texts; rows whose name
+//                                    holds FILTER): the longest hold of its window's thread
+//                                    (window-ping --thread, built beside this program) while the
+//                                    message is delivered and shown and while the control panel
+//                                    opens to show it after a restart, the time of that restart to
+//                                    the main window's first frame (the stored notification is read
+//                                    before it), and how it was shown (rich, plain, cut)
+//   feed-bench offer [FILTER]        the same with the rows as the release notes of an update the
+//                                    program's appcast offers (one version for each description):
+//                                    the longest hold until the offer has shown
+//   feed-bench layout [bounds|table|FILTER]
+//                                    in this process, through the real views (the notification card
+//                                    of the application's views in an offscreen window, the update
+//                                    offer): the processor time of the window's thread and the
+//                                    number of layouts of the card's title and text for markup
+//                                    around the bounds of outside rich text laid out as it stands
+//                                    ("bounds"), and for each row of the table rebuilt and shown as
+//                                    a message's text, as its title and as release notes ("table")
 //
 // The family of encodings is tried in a few encodings Qt reads and the parser does not (and UTF-16,
 // UTF-32, which take more bytes per character).
@@ -42,21 +43,36 @@
 #include "installed_application.h"
 #include "nginx_server.h"
 
+#include "hostile_markup.h"
+
 #include "base/RichText.h"
 #include "feedback/MessageCenter.h"
+#include "mvvm/MetaTypeInit.h"
+#include "notification/Notification.h"
 #include "softwareupdate/Appcast.h"
+#include "softwareupdate/UpdateView.h"
 #include "velmora/util/document_limits.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -65,7 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,8 +241,8 @@ int extractedMessages(const QString& logs) {
     return logs.mid(at + marker.size()).section(u' ', 0, 0).toInt();
 }
 
-// Waits, after a delivered message, for the probe's report of its notification drawn, or for the
-// line that says it is not shown: what came, with the time from the call in ms.
+// Waits, after a delivered message, for the probe's report of its notification drawn: what came,
+// with the time from the call in ms.
 QString waitForShown(const app_test::ApplicationHome& home, QProcess& program, int timeoutMs) {
     QElapsedTimer since;
     since.start();
@@ -239,30 +255,9 @@ QString waitForShown(const app_test::ApplicationHome& home, QProcess& program, i
                 .arg(QString(shown.first()).replace(u' ', QStringLiteral(", ")))
                 .arg(home.logs().contains(QStringLiteral("shown as plain text: ")) ? QStringLiteral(", as plain text")
                                                                                      : QString());
-        const QString logs = home.logs();
-        const qsizetype refused = logs.indexOf(QStringLiteral("not shown: "));
-        if (refused >= 0)
-            return QStringLiteral("not shown, after %1 ms: %2").arg(since.elapsed()).arg(logs.mid(refused).section(u'\n', 0, 0));
         QThread::msleep(20);
     }
-    return QStringLiteral("neither shown nor refused in %1 s").arg(timeoutMs / 1000);
-}
-
-// Waits, after an update was found, for the probe's report of the offer shown: what came, with the
-// time from the call in ms.
-QString waitForOffer(const app_test::ApplicationHome& home, QProcess& program, int timeoutMs) {
-    QElapsedTimer since;
-    since.start();
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        if (!home.reported(QStringLiteral("offer")).isEmpty())
-            return QStringLiteral("offer shown after %1 ms%2")
-                .arg(since.elapsed())
-                .arg(home.logs().contains(QStringLiteral("release notes of ")) ? QStringLiteral(", without notes past the bounds")
-                                                                               : QString());
-        QThread::msleep(20);
-    }
-    return QStringLiteral("no offer shown in %1 s").arg(timeoutMs / 1000);
+    return QStringLiteral("NOT SHOWN in %1 s").arg(timeoutMs / 1000);
 }
 
 // Waits until the process spends less than a tenth of its processor time over a quarter second, for
@@ -298,15 +293,12 @@ const Fetch appcastFetch{"appcast", 8000,
 const Fetch messagesFetch{"messages", 28000, {QStringLiteral("extracted ")}};
 
 // The program started in `home` with the feeds of `nginx` ("messages.xml", "appcast.xml"), beta
-// access on, measured around each fetch; `report` is called with each. `offered`: an update found is
-// offered (not downloaded on its own) and followed until the offer is shown.
+// access on, measured around each fetch; `report` is called with each.
 template <typename Report>
-bool runProgram(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx, Report report,
-                bool offered = false) {
+bool runProgram(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx, Report report) {
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
     home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
     home.setSetting(QStringLiteral("Settings/betaAccessEnabled"), true);
-    if (offered) home.setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
     QProcess app;
     app.setProcessEnvironment(home.environment());
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -329,12 +321,9 @@ bool runProgram(const app_test::ApplicationHome& home, const velmora::test::Ngin
         since.start();
         QString end = waitForLog(home, app, fetch->ends, 120000);
         if (end == QStringLiteral("extracted ")) end = QStringLiteral("extracted %1").arg(extractedMessages(home.logs()));
-        // A message delivered is shown (or refused) on the window's thread after the reading; so is
-        // an update offered.
+        // A message delivered is shown on the window's thread after the reading.
         if (fetch == &messagesFetch && extractedMessages(home.logs()) > 0)
             end += QStringLiteral("; ") + waitForShown(home, app, 120000);
-        if (offered && fetch == &appcastFetch && end == QStringLiteral("update to "))
-            end = QStringLiteral("update found; ") + waitForOffer(home, app, 120000);
         QThread::msleep(200);  // the last log line may come a little before the reading's end
         waitUntilIdle(pid, 60000);
         const double seconds = double(since.elapsed()) / 1000;
@@ -388,116 +377,370 @@ int program(const QString& filter) {
     return 0;
 }
 
-// --- A message shown ---
+// --- Outside rich text: the table of shapes ---
 
-QByteArray attributeValue(QByteArray text) {
-    return text.replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
-}
-
-// Markup laid out in the window, at most `characters` long (one unit at least).
-struct Markup {
-    const char* what;
-    int tables;  // how deep its tables nest
-    std::string (*make)(std::size_t characters);
+// A message's text or an update's release notes, as the table gives it.
+struct RichRow {
+    QString what;
+    QStringList descriptions;  // a message's text: the one
+    bool everywhere = false;   // a message's title and button title as well
 };
 
-std::string filled(const std::string& unit, std::size_t characters) {
-    std::string text;
-    for (std::size_t i = 0; i == 0 || text.size() + unit.size() <= characters; ++i) text += unit;
-    return text;
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+// The hostile shapes, "Hello", and the largest real texts, as a message's text.
+std::vector<RichRow> messageRows() {
+    std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}}};
+    for (const auto& shape : velmora::test::hostileMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
+    const QString costliest =
+        fromStd(velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting));
+    rows.push_back({QStringLiteral("the costliest rich text: tables two deep of the most cells"), {costliest}});
+    rows.push_back({QStringLiteral("the costliest rich text as title, text and button title"), {costliest}, true});
+    rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
+    rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
+    rows.push_back({QStringLiteral("3.9 MB of changelog"), {fromStd(velmora::test::changelogMarkup(3900000))}});
+    return rows;
 }
 
-std::string repeated(const std::string& unit, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += unit;
-    return text;
+// Release notes: the hostile shapes as a description, and real notes.
+std::vector<RichRow> notesRows() {
+    std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}}};
+    for (const auto& shape : velmora::test::hostileMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
+    rows.push_back({QStringLiteral("a 9.6 K note of 100 list items"), {fromStd(velmora::test::listMarkup(100))}});
+    RichRow versions{QStringLiteral("30 versions of 1-3 KB"), {}};
+    for (const std::string& note : velmora::test::versionNotes(30)) versions.descriptions << fromStd(note);
+    rows.push_back(versions);
+    rows.push_back({QStringLiteral("one 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
+    RichRow whole{QStringLiteral("3.9 MB of notes: 300 versions of 13 KB"), {}};
+    for (int i = 0; i < 300; ++i) whole.descriptions << fromStd(velmora::test::changelogMarkup(13000));
+    rows.push_back(whole);
+    return rows;
 }
 
-// Tables of `cells` cells nested in the last cell of one another, `tables` deep, around `inner`.
-std::string nestedTables(int tables, int cells, const std::string& inner) {
-    const std::string open = "<table border=\"1\"><tr>" + repeated("<td>cell</td>", cells - 1) + "<td>";
-    return repeated(open, tables) + inner + repeated("</td></tr></table>", tables);
-}
+bool matches(const RichRow& row, const QString& filter) { return filter.isEmpty() || row.what.contains(filter); }
 
-// The deepest nesting laid out: tables of two cells nested to the bound of tables; tables of four
-// cells as deep with lists nested in the innermost cell up to the bound of elements.
-const Markup markups[] = {
-    {"lists and tables", 2, &velmora::test::messageMarkup},
-    {"tables nested to the bound", Base::RichText::maxTableNesting,
-     [](std::size_t characters) { return filled(nestedTables(Base::RichText::maxTableNesting, 2, "x"), characters); }},
-    {"cells, and lists in them, to the bounds", Base::RichText::maxTableNesting,
-     [](std::size_t characters) {
-         const int tables = Base::RichText::maxTableNesting;
-         const int lists = (Base::RichText::maxNesting - 3 * tables) / 2;
-         const std::string list = repeated("<ul><li>PNG<li>", lists) + "JPEG" + repeated("</ul>", lists);
-         return filled(nestedTables(tables, 4, list), characters);
-     }},
-};
+// --- The real program on a display of its own ---
 
-// The real program given one message whose title, text and button title are each markup of
-// `characters` characters (the same in all three); its appcast names no update.
-int shown(std::vector<std::size_t> sizes) {
-    if (sizes.empty()) sizes = {std::size_t(Base::RichText::maxLength - 1)};
-    std::printf("%-40s %10s %6s %8s %8s  %s\n", "markup", "characters", "tables", "cpu ms", "peak MB", "outcome");
-    for (const std::size_t size : sizes) {
-        for (const Markup& kind : markups) {
-            app_test::ApplicationHome home;
-            velmora::test::NginxServer nginx;
-            const QString root = QString::fromStdString(nginx.root().string());
-            const QByteArray markup = QByteArray::fromStdString(kind.make(size));
-            const QByteArray feed = "<feed><message><id>markup-" + QByteArray::number(qulonglong(size)) +
-                                    "</id><title><![CDATA[" + markup + "]]></title><content><![CDATA[" + markup +
-                                    "]]></content><actions><action title=\"" + attributeValue(markup) +
-                                    "\" url=\"https://example.test/notes\"/></actions></message></feed>";
-            const QByteArray appcast = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
-            if (!writeFile(root + QStringLiteral("/messages.xml"), feed) ||
-                !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
-                return 1;
-            const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
-                if (&fetch != &messagesFetch) return;
-                std::printf("%-40s %10zu %6d %8.0f %8.1f  %s\n", kind.what, std::size_t(markup.size()), kind.tables,
-                            measured.cpuMs, measured.peakMb, measured.outcome.toUtf8().constData());
-                std::fflush(stdout);
-            });
-            if (!ran) return 1;
+// An X display (Xvfb) for the runs of the program, ended with this object.
+class Display {
+public:
+    Display() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x860x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
+        server_.start();
+        ::close(fds[1]);
+        if (server_.waitForStarted()) {
+            pollfd ready{fds[0], POLLIN, 0};
+            char number[16] = {};
+            if (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], number, sizeof number - 1) > 0)
+                name_ = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
         }
+        ::close(fds[0]);
+    }
+    ~Display() {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QString name() const { return name_; }
+    qint64 pid() const { return server_.processId(); }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// The output of a command on the display, trimmed; empty when it fails.
+QString onDisplay(const Display& display, const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The threads that pass a ping to the program's window and back (window-ping --thread): its
+// window's thread, the thread that reads its display connection, its scene's render thread, and
+// the display server.
+QStringList pingThreads(qint64 program, const Display& display) {
+    QStringList arguments{QStringLiteral("--thread"), QString::number(program), QStringLiteral("--thread"),
+                          QString::number(display.pid())};
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(program));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly)) continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (name == "QXcbEventQueue" || name == "QSGRenderThread") arguments << QStringLiteral("--thread") << task;
+    }
+    return arguments;
+}
+
+// window-ping on the program's main window while it runs: the longest hold of the window's thread,
+// the threads' time queued for a processor taken out.
+class Ping {
+public:
+    Ping(const Display& display, const QString& window, const QStringList& threads) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        ping_.setProcessEnvironment(environment);
+        ping_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window-ping"),
+                    QStringList{window, QStringLiteral("600"), QStringLiteral("20")} + threads);
+        ping_.waitForStarted();
+    }
+    // Stops it: the longest hold in ms, -1 when it gave none.
+    qint64 stop() {
+        ::kill(pid_t(ping_.processId()), SIGTERM);
+        ping_.waitForFinished(60000);
+        const QString out = QString::fromUtf8(ping_.readAllStandardOutput());
+        const qsizetype held = out.lastIndexOf(QStringLiteral("held "));
+        return held < 0 ? -1 : out.mid(held + 5).section(u' ', 0, 0).toLongLong();
+    }
+
+private:
+    QProcess ping_;
+};
+
+// The program of `home` started on the display with the feeds of `nginx`, its main window shown.
+struct OnScreen {
+    std::unique_ptr<QProcess> app;
+    QString window;
+    qint64 startMs = -1;  // from the start to the main window's first frame
+};
+
+OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
+                        const Display& display) {
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+    OnScreen started{std::make_unique<QProcess>(), {}};
+    QProcessEnvironment environment = home.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    started.app->setProcessEnvironment(environment);
+    started.app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    started.app->setStandardOutputFile(QProcess::nullDevice());
+    const qsizetype windowsBefore = home.reported(QStringLiteral("window")).size();
+    started.app->start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
+                                                  QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
+    QElapsedTimer clock;
+    clock.start();
+    if (!started.app->waitForStarted()) return started;
+    QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && started.app->state() == QProcess::Running &&
+           home.reported(QStringLiteral("window")).size() == windowsBefore)
+        QThread::msleep(10);
+    if (home.reported(QStringLiteral("window")).size() > windowsBefore) started.startMs = clock.elapsed();
+    while (!deadline.hasExpired() && started.app->state() == QProcess::Running && started.window.isEmpty()) {
+        started.window = onDisplay(display, QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Zelto Image Compressor$")})
+                             .section(u'\n', 0, 0);
+        if (started.window.isEmpty()) QThread::msleep(100);
+    }
+    return started;
+}
+
+void endProgram(OnScreen& started) {
+    if (!started.app) return;
+    started.app->terminate();
+    if (!started.app->waitForFinished(30000)) {
+        started.app->kill();
+        started.app->waitForFinished();
+    }
+}
+
+// Opens the control panel: a click on its button at the top right of the main window, as the
+// window is laid out at its first size.
+void openPanel(const Display& display, const QString& window) {
+    const QString geometry = onDisplay(display, QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+    const qsizetype at = geometry.indexOf(QStringLiteral("Geometry: "));
+    const int width = at < 0 ? 900 : geometry.mid(at + 10).section(u'x', 0, 0).toInt();
+    onDisplay(display, QStringLiteral("xdotool"),
+              {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(width - 55),
+               QStringLiteral("77"), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// With FEED_BENCH_SHOTS naming a folder, the screen as a picture there, named after the row.
+void screenshot(const Display& display, const QString& row, const QString& moment) {
+    const QString folder = qEnvironmentVariable("FEED_BENCH_SHOTS");
+    if (folder.isEmpty()) return;
+    QString name = row + QStringLiteral(" - ") + moment;
+    name.replace(u'/', u'_');
+    onDisplay(display, QStringLiteral("import"),
+              {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral(".png")});
+}
+
+QByteArray messageFeed(const QString& title, const QString& text, const QString& button) {
+    const auto cdata = [](const QString& markup) {
+        return "<![CDATA[" + markup.toUtf8().replace("]]>", "]]]]><![CDATA[>") + "]]>";
+    };
+    const QByteArray attribute = button.toUtf8().replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
+    return "<feed><message><id>notes</id><title>" + cdata(title) + "</title><content>" + cdata(text) +
+           "</content><actions><action title=\"" + attribute +
+           "\" url=\"https://example.test/notes\"/></actions></message></feed>";
+}
+
+QByteArray appcastOf(const QStringList& descriptions) {
+    QByteArray items;
+    for (qsizetype i = 0; i < descriptions.size(); ++i) {
+        const QByteArray version = "99." + QByteArray::number(descriptions.size() - i);
+        items += "<item><title>Version " + version + "</title><link>https://example.test/download</link><description><![CDATA[" +
+                 descriptions[i].toUtf8() + "]]></description><sparkle:version>" + version +
+                 "</sparkle:version><enclosure url=\"https://example.test/app.zip\" "
+                 "md5=\"0123456789abcdef0123456789abcdef\"/></item>";
+    }
+    return "<rss><channel>" + items + "</channel></rss>";
+}
+
+const QByteArray noUpdate = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
+
+// How the program logged what it showed of a message's text or the release notes.
+QString shownForm(const QString& logs, const QString& marker) {
+    const qsizetype at = logs.indexOf(marker);
+    if (at < 0) return QStringLiteral("rich");
+    return logs.mid(at + marker.size()).section(u'\n', 0, 0);
+}
+
+// Each row as a message's text (its title "Notes", its button "Open", or the row's too), through the
+// real program on a display of its
+// own: the longest hold of the window's thread while the message is delivered and shown; after a
+// restart, the time from the start to the main window's first frame (the stored notification is
+// read before the window is made); and the longest hold while the control panel opens and shows it
+// in the full list.
+int shown(const QString& filter) {
+    Display display;
+    if (display.name().isEmpty()) {
+        std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
+        return 1;
+    }
+    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out (delivery, panel);\n"
+                "the time from a start to the main window's first frame in ms (reload)\n");
+    std::printf("%-58s %9s %9s %9s %9s  %s\n", "message text", "chars", "delivery", "reload", "panel", "shown");
+    for (const RichRow& row : messageRows()) {
+        if (!matches(row, filter)) continue;
+        app_test::ApplicationHome home;
+        velmora::test::NginxServer nginx;
+        const QString root = QString::fromStdString(nginx.root().string());
+        const QString& text = row.descriptions.first();
+        if (!writeFile(root + QStringLiteral("/messages.xml"),
+                       messageFeed(row.everywhere ? text : QStringLiteral("Notes"), text,
+                                   row.everywhere ? text : QStringLiteral("Open"))) ||
+            !writeFile(root + QStringLiteral("/appcast.xml"), noUpdate))
+            return 1;
+        home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        qint64 delivery = -1;
+        qint64 reload = -1;
+        qint64 panel = -1;
+        QString outcome;
+        {
+            OnScreen started = startOnDisplay(home, nginx, display);
+            if (started.window.isEmpty()) {
+                outcome = QStringLiteral("no main window");
+            } else {
+                // The first fetch of messages comes 30 s after the start; the ping starts once the
+                // start's own work is done.
+                QThread::msleep(8000);
+                Ping ping(display, started.window, pingThreads(started.app->processId(), display));
+                QDeadlineTimer shownIn(120000);
+                while (!shownIn.hasExpired() && home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                    QThread::msleep(50);
+                const bool seen = !home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty();
+                QThread::msleep(3000);
+                delivery = ping.stop();
+                screenshot(display, row.what, QStringLiteral("delivered"));
+                const QString logs = home.logs();
+                outcome = seen ? shownForm(logs, QStringLiteral("message \"notes\" shown as plain text: "))
+                               : QStringLiteral("NOT SHOWN");
+            }
+            endProgram(started);
+        }
+        {
+            // Started again: the stored notification is read before the main window is made (the
+            // time to its first frame is given), then shown when the panel opens.
+            OnScreen started = startOnDisplay(home, nginx, display);
+            reload = started.startMs;
+            if (!started.window.isEmpty()) {
+                QThread::msleep(3000);
+                Ping ping(display, started.window, pingThreads(started.app->processId(), display));
+                QThread::msleep(1000);
+                openPanel(display, started.window);
+                QDeadlineTimer shownIn(60000);
+                while (!shownIn.hasExpired() && home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                    QThread::msleep(50);
+                QThread::msleep(3000);
+                panel = ping.stop();
+                screenshot(display, row.what, QStringLiteral("panel"));
+                if (home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                    outcome += QStringLiteral("; NOT SHOWN IN THE PANEL");
+            }
+            endProgram(started);
+        }
+        home.endReportedProcesses();
+        std::printf("%-58s %9lld %9lld %9lld %9lld  %s\n", qPrintable(row.what.left(58)),
+                    static_cast<long long>(row.descriptions.first().size()), static_cast<long long>(delivery),
+                    static_cast<long long>(reload), static_cast<long long>(panel), qPrintable(outcome));
+        std::fflush(stdout);
     }
     return 0;
 }
 
-// The real program offered an update whose release notes are markup of `characters` characters;
-// its message feed holds none.
-int offer(std::vector<std::size_t> sizes) {
-    if (sizes.empty()) sizes = {std::size_t(Base::RichText::maxLength - 1)};
-    std::printf("%-40s %10s %6s %8s %8s  %s\n", "release notes", "characters", "tables", "cpu ms", "peak MB", "outcome");
-    for (const std::size_t size : sizes) {
-        for (const Markup& kind : markups) {
-            app_test::ApplicationHome home;
-            velmora::test::NginxServer nginx;
-            const QString root = QString::fromStdString(nginx.root().string());
-            // The notes and their spacing within the bound, as the offer lays them out.
-            const QByteArray markup = QByteArray::fromStdString(kind.make(size - 64));
-            const QByteArray appcast =
-                "<rss><channel><item><title>Version 99.0</title><link>https://example.test/download</link>"
-                "<description><![CDATA[" + markup + "]]></description><sparkle:version>99.0</sparkle:version>"
-                "<enclosure url=\"https://example.test/app.zip\" md5=\"0123456789abcdef0123456789abcdef\"/></item>"
-                "</channel></rss>";
-            if (!writeFile(root + QStringLiteral("/messages.xml"), "<feed></feed>") ||
-                !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
-                return 1;
-            const bool ran = runProgram(home, nginx, [&](const Fetch& fetch, const Measured& measured) {
-                if (&fetch != &appcastFetch) return;
-                std::printf("%-40s %10zu %6d %8.0f %8.1f  %s\n", kind.what, std::size_t(markup.size()), kind.tables,
-                            measured.cpuMs, measured.peakMb, measured.outcome.toUtf8().constData());
-                std::fflush(stdout);
-            }, true);
-            if (!ran) return 1;
+// Each row as the release notes of an update the program's appcast offers (one version for each
+// description), through the real program on a display of its own: the longest hold of the window's
+// thread from before the update check until the offer has shown.
+int offer(const QString& filter) {
+    // The offer stays on the screen (the probe does not install from it); the homes take it from
+    // this process's environment.
+    qputenv("UPDATE_PROBE_KEEP_OFFER", "1");
+    Display display;
+    if (display.name().isEmpty()) {
+        std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
+        return 1;
+    }
+    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out\n");
+    std::printf("%-58s %9s %6s %9s  %s\n", "release notes", "chars", "notes", "offer", "shown");
+    for (const RichRow& row : notesRows()) {
+        if (!matches(row, filter)) continue;
+        app_test::ApplicationHome home;
+        velmora::test::NginxServer nginx;
+        const QString root = QString::fromStdString(nginx.root().string());
+        const QByteArray appcast = appcastOf(row.descriptions);
+        if (!writeFile(root + QStringLiteral("/messages.xml"), "<feed></feed>") ||
+            !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
+            return 1;
+        home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        home.setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
+        qint64 held = -1;
+        QString outcome = QStringLiteral("no main window");
+        OnScreen started = startOnDisplay(home, nginx, display);
+        if (!started.window.isEmpty()) {
+            // The update check comes 10 s after the start.
+            QThread::msleep(3000);
+            Ping ping(display, started.window, pingThreads(started.app->processId(), display));
+            const bool seen = home.waitForReport(QStringLiteral("offer A new version of Zelto Image Compressor is available!"), 120000) != 0;
+            QThread::msleep(2000);
+            held = ping.stop();
+            screenshot(display, row.what, QStringLiteral("offer"));
+            const QString logs = home.logs();
+            outcome = !seen ? QStringLiteral("NO OFFER")
+                            : logs.contains(QStringLiteral("release notes of ")) ? shownForm(logs, QStringLiteral("release notes of "))
+                                                                                 : QStringLiteral("rich");
         }
+        endProgram(started);
+        home.endReportedProcesses();
+        std::printf("%-58s %9lld %6lld %9lld  %s\n", qPrintable(row.what.left(58)), static_cast<long long>(appcast.size()),
+                    static_cast<long long>(row.descriptions.size()), static_cast<long long>(held), qPrintable(outcome));
+        std::fflush(stdout);
     }
     return 0;
 }
 
-// --- Laying rich text out ---
+// --- Laying rich text out in the real views, in this process ---
 
 // Processor time of this thread in ms: what the work costs, whatever else the machine runs.
 double threadCpuMs() {
@@ -506,99 +749,190 @@ double threadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-QString repeatedText(const QString& unit, qsizetype count) { return unit.repeated(std::max<qsizetype>(0, count)); }
+// Counts the layouts of the rich-text document of a view.
+class LayoutCount : public QObject {
+public:
+    explicit LayoutCount(QObject* view) {
+        auto* document = view ? view->findChild<QTextDocument*>() : nullptr;
+        if (document)
+            connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { ++count; });
+    }
+    int count = 0;
+};
 
-// `unit` over and over, at most `characters` long (once at least).
-QString filledText(const QString& unit, qsizetype characters) {
-    return repeatedText(unit, std::max<qsizetype>(1, characters / unit.size()));
-}
+// The QML types of the layers the views use, registered when the application object is made.
+const Mvvm::Qml::MetaTypeInit qmlTypes;
 
-// `open` `depth` times around "x", then `close` as often (none: left open).
-QString nestedText(const QString& open, int depth, const QString& close) {
-    return repeatedText(open, depth) + QStringLiteral("x") + repeatedText(close, depth);
-}
+// The notification card of the application's views ("velmora.view.nesko" Notification) in a window
+// of the offscreen platform, with the application's theme.
+class Card {
+public:
+    Card() {
+        for (const char* path : {"qrc:/base/qml", "qrc:/gui/qml", "qrc:/Nesko/Qml", "qrc:/AppUtils/Qml"})
+            engine_.addImportPath(QString::fromLatin1(path));
+        QQmlComponent theme(&engine_, QUrl(QStringLiteral("qrc:/Nesko/Qml/velmora/gui/nesko/Theme.qml")));
+        QObject* themeObject = theme.create();
+        if (!themeObject) qFatal("theme: %s", qPrintable(theme.errorString()));
+        themeObject->setParent(&engine_);
+        engine_.rootContext()->setContextProperty(QStringLiteral("themeContext"), themeObject);
+        component_.setData("import velmora.view.nesko 1.0 as NeskoView\nNeskoView.Notification { width: 345 }", QUrl());
+        if (!component_.isReady()) qFatal("card: %s", qPrintable(component_.errorString()));
+        window_.resize(400, 800);
+        window_.show();
+    }
 
-QString verdict(const Base::RichText::Check& check) {
-    if (check.tooLong()) return QStringLiteral("too long");
-    if (check.nesting > Base::RichText::maxNesting) return QStringLiteral("elements too deep");
-    if (check.tables > Base::RichText::maxTableNesting) return QStringLiteral("tables too deep");
-    return QStringLiteral("passes (%1 elements, %2 tables deep)").arg(check.nesting).arg(check.tables);
-}
-
-int layout() {
-    const QString table = QStringLiteral("<table><tr><td>");
-    const QString twoCells = QStringLiteral("<table border=\"1\"><tr><td>a</td><td>");
-    const QString tableEnd = QStringLiteral("</td></tr></table>");
-    struct Row {
-        QString what;
-        QString markup;
+    struct Cost {
+        double ms = 0;  // processor time of the window's thread until the frame that shows it
+        int titleLayouts = 0;
+        int textLayouts = 0;
     };
-    std::vector<Row> rows;
-    for (const qsizetype length : {qsizetype(4096), Base::RichText::maxLength - 1, qsizetype(65536)}) {
-        for (int depth = 1; depth <= 10; ++depth) {
-            if (length == 65536 && depth > 6) break;
-            rows.push_back({QStringLiteral("tables, one cell, %1 deep").arg(depth),
-                            filledText(nestedText(table, depth, tableEnd), length)});
-            rows.push_back({QStringLiteral("tables, two cells, %1 deep").arg(depth),
-                            filledText(nestedText(twoCells, depth, tableEnd), length)});
-        }
-        for (const int depth : {8, 32, 128, 1000}) {
-            rows.push_back({QStringLiteral("lists, %1 deep (%2 elements)").arg(depth).arg(2 * depth),
-                            filledText(nestedText(QStringLiteral("<ul><li>"), depth, QStringLiteral("</li></ul>")), length)});
-            rows.push_back({QStringLiteral("blocks, %1 deep").arg(depth),
-                            filledText(nestedText(QStringLiteral("<div>"), depth, QStringLiteral("</div>")), length)});
-        }
-        rows.push_back({QStringLiteral("lists left open"), filledText(QStringLiteral("<ul><li>x"), length)});
-        rows.push_back({QStringLiteral("bold left open"), filledText(QStringLiteral("<b>x"), length)});
-        rows.push_back({QStringLiteral("cells of one row"),
-                        QStringLiteral("<table><tr>") + filledText(QStringLiteral("<td>x</td>"), length - 32) +
-                            QStringLiteral("</tr></table>")});
-        rows.push_back({QStringLiteral("rows of one cell"),
-                        QStringLiteral("<table>") + filledText(QStringLiteral("<tr><td>x</td></tr>"), length - 32) +
-                            QStringLiteral("</table>")});
-        rows.push_back({QStringLiteral("tables one after another in a table"),
-                        QStringLiteral("<table>") + repeatedText(QStringLiteral("<table><tr><td>x</table>"), 12) +
-                            filledText(QStringLiteral(" "), length - 7 - 12 * 24)});
-    }
-    std::printf("processor time of the thread, in ms\n%-40s %10s %10s %10s  %s\n", "markup", "characters", "parse",
-                "layout", "the bounds");
-    {
-        QTextDocument fonts;  // the fonts are loaded before the first row
-        fonts.setHtml(QStringLiteral("<b>x</b>"));
-        fonts.documentLayout()->documentSize();
-    }
-    for (const Row& row : rows) {
+
+    // The card made, then given a notification of `title` and `text` (as the lists give it one), until
+    // its frame is drawn.
+    Cost show(const QString& title, const QString& text) {
+        Notification::Params params;
+        params.type = Notification::NotificationType::Web;
+        params.title = title;
+        params.description = text;
+        params.preserved = true;
+        const auto notification = QSharedPointer<Notification::Notification>::create(std::move(params));
+        std::unique_ptr<QQuickItem> card(qobject_cast<QQuickItem*>(component_.create()));
+        card->setParentItem(window_.contentItem());
+        LayoutCount titleLayouts(card->findChild<QObject*>(QStringLiteral("notificationTitle")));
+        LayoutCount textLayouts(card->findChild<QObject*>(QStringLiteral("notificationDescription")));
+        QEventLoop frame;
+        QObject::connect(&window_, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit);
         const double start = threadCpuMs();
-        QTextDocument document;
-        document.setHtml(row.markup);
-        const double parsed = threadCpuMs() - start;
-        document.setTextWidth(460);  // the release notes' width
-        document.documentLayout()->documentSize();
-        const double laid = threadCpuMs() - start - parsed;
-        std::printf("%-40s %10lld %10.1f %10.1f  %s\n", qPrintable(row.what), static_cast<long long>(row.markup.size()),
-                    parsed, laid, qPrintable(verdict(Base::RichText::check(row.markup))));
+        card->setProperty("viewModel", QVariant::fromValue<QObject*>(notification.data()));
+        window_.requestUpdate();
+        QTimer::singleShot(600000, &frame, &QEventLoop::quit);
+        frame.exec();
+        Cost cost{threadCpuMs() - start, titleLayouts.count, textLayouts.count};
+        card.reset();
+        QCoreApplication::processEvents();
+        return cost;
+    }
+
+private:
+    QQmlEngine engine_;
+    QQmlComponent component_{&engine_};
+    QQuickWindow window_;
+};
+
+// The update offer made with release notes of `descriptions`, until its notes are painted: the
+// processor time of this thread.
+double offerCost(const QStringList& descriptions) {
+    SoftwareUpdate::Patch patch;
+    patch.version = QStringLiteral("99.0");
+    patch.descriptions = descriptions;
+    const double start = threadCpuMs();
+    SoftwareUpdate::UpdateView view(QStringLiteral("App"), QStringLiteral("1.0"), patch);
+    auto* notes = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
+    bool painted = false;
+    struct PaintWatch : QObject {
+        bool* painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) *painted = true;
+            return false;
+        }
+    } watch;
+    watch.painted = &painted;
+    if (notes) notes->viewport()->installEventFilter(&watch);
+    view.show();
+    QDeadlineTimer deadline(600000);
+    while (!painted && !deadline.hasExpired() && notes && notes->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return threadCpuMs() - start;
+}
+
+QString formOf(const Base::RichText::Rebuilt& rebuilt) {
+    if (rebuilt.rich())
+        return QStringLiteral("rich: %1 characters, %2 cells, %3 deep, tables %4 deep")
+            .arg(rebuilt.measure.length)
+            .arg(rebuilt.measure.cells)
+            .arg(rebuilt.measure.nesting)
+            .arg(rebuilt.measure.tables);
+    return QStringLiteral("%1: %2").arg(rebuilt.plainLength > Base::RichText::maxPlainLength ? QStringLiteral("cut")
+                                                                                              : QStringLiteral("plain"),
+                                        Base::RichText::describe(rebuilt.past, rebuilt.measure));
+}
+
+// Markup of `unit` over and over, `characters` long at most (once at least).
+QString filledText(const QString& unit, qsizetype characters) {
+    return unit.repeated(std::max<qsizetype>(1, characters / unit.size()));
+}
+
+int layout(const QString& filter) {
+    namespace RichText = Base::RichText;
+    Card card;
+    {
+        // Fonts, the theme and the card's own parts are loaded before the first row.
+        card.show(QStringLiteral("Hello"), QStringLiteral("Hello"));
+        offerCost({QStringLiteral("Hello")});
+    }
+    std::printf("processor time of the window's thread, in ms\n\n");
+    // Well-formed markup as the rebuild writes it, around the bounds and past them, laid out in the
+    // notification's text as it stands: what each bound holds back.
+    if (filter.isEmpty() || filter == QLatin1String("bounds")) {
+        std::printf("%-58s %9s %9s %7s %9s %7s\n", "markup laid out as it stands, past the bounds too", "chars", "text ms",
+                    "layouts", "title ms", "layouts");
+        struct Sweep {
+            QString what;
+            QString markup;
+        };
+        std::vector<Sweep> sweeps;
+        for (const int cells : {256, 512, 1024, 2048, 4096})
+            for (const int depth : {1, 2, 3})
+                sweeps.push_back({QStringLiteral("%1 cells in tables %2 deep").arg(cells).arg(depth),
+                                  fromStd(velmora::test::tablesOfCells(cells, depth))});
+        const QString listUnit = QStringLiteral("<ul><li>PNG files are now smaller<ul><li>JPEG keeps its colours</li></ul></li></ul>");
+        const QString deepList = QStringLiteral("<ul><li>x").repeated(15) + QStringLiteral("</li></ul>").repeated(15);
+        for (const qsizetype length : {16 * 1024, 32 * 1024, 64 * 1024, 128 * 1024, 256 * 1024}) {
+            sweeps.push_back({QStringLiteral("%1 K of lists").arg(length / 1024), filledText(listUnit, length)});
+            sweeps.push_back({QStringLiteral("%1 K of lists 30 deep").arg(length / 1024), filledText(deepList, length)});
+            sweeps.push_back({QStringLiteral("%1 K of the changelog").arg(length / 1024),
+                              fromStd(velmora::test::changelogMarkup(std::size_t(length)))});
+        }
+        const QString plainLine = QStringLiteral("Exporting a PNG of 12 megapixels no longer holds the list; see issue 1234.\n");
+        for (const qsizetype length : {32 * 1024, 64 * 1024, 128 * 1024, 256 * 1024})
+            sweeps.push_back({QStringLiteral("%1 K of plain text").arg(length / 1024),
+                              RichText::fromPlainText(filledText(plainLine, length))});
+        for (const Sweep& sweep : sweeps) {
+            const Card::Cost asText = card.show(QStringLiteral("Notes"), sweep.markup);
+            const Card::Cost asTitle = card.show(sweep.markup, QString());
+            std::printf("%-58s %9lld %9.0f %7d %9.0f %7d\n", qPrintable(sweep.what), static_cast<long long>(sweep.markup.size()),
+                        asText.ms, asText.textLayouts, asTitle.ms, asTitle.titleLayouts);
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    // The table: each rebuilt and shown as a message's text (its title "Notes") and as a title,
+    // and as release notes.
+    std::printf("%-58s %9s %8s %9s %7s %9s %7s %9s  %s\n", "message text, rebuilt", "chars", "rebuild", "text ms",
+                "layouts", "title ms", "layouts", "offer ms", "shown");
+    for (const RichRow& row : messageRows()) {
+        if (row.everywhere) continue;  // its text is laid out here as a title too
+        if (!filter.isEmpty() && filter != QLatin1String("table") && !matches(row, filter)) continue;
+        const QString& text = row.descriptions.first();
+        const double start = threadCpuMs();
+        const RichText::Rebuilt rebuilt = RichText::rebuild(text);
+        const double rebuild = threadCpuMs() - start;
+        const QString shown = RichText::shown(text).markup;
+        const Card::Cost asText = card.show(QStringLiteral("Notes"), shown);
+        const Card::Cost asTitle = card.show(shown, QString());
+        const double offer = offerCost({text});
+        std::printf("%-58s %9lld %8.1f %9.0f %7d %9.0f %7d %9.0f  %s\n", qPrintable(row.what.left(58)),
+                    static_cast<long long>(text.size()), rebuild, asText.ms, asText.textLayouts, asTitle.ms,
+                    asTitle.titleLayouts, offer, qPrintable(formOf(rebuilt)));
         std::fflush(stdout);
     }
-    // The bounds themselves on the largest texts a feed hands over.
-    const qsizetype large = 4 * 1024 * 1024;
-    const Row hostile[] = {
-        {QStringLiteral("tables left open"), filledText(table, large)},
-        {QStringLiteral("tables left open around a word"), filledText(table, large - 4) + QStringLiteral("word")},
-        {QStringLiteral("bold left open"), filledText(QStringLiteral("<b>x"), large)},
-        {QStringLiteral("text"), QString(large, u'x')},
-    };
-    std::printf("\n%-40s %10s %10s %12s  %s\n", "4 MiB of", "characters", "check", "plain text", "plain text");
-    for (const Row& row : hostile) {
-        double start = threadCpuMs();
-        const Base::RichText::Check check = Base::RichText::check(row.markup);
-        const double checked = threadCpuMs() - start;
-        start = threadCpuMs();
-        const std::optional<QString> plain = Base::RichText::plainText(row.markup);
-        const double plained = threadCpuMs() - start;
-        std::printf("%-40s %10lld %10.3f %12.1f  %s\n", qPrintable(row.what), static_cast<long long>(row.markup.size()),
-                    checked, plained,
-                    plain ? qPrintable(QStringLiteral("%1 characters").arg(plain->size()))
-                          : qPrintable(verdict(check) + QStringLiteral(", and as plain text")));
+    std::printf("\n%-58s %9s %6s %9s\n", "release notes", "chars", "notes", "offer ms");
+    for (const RichRow& row : notesRows()) {
+        if (!filter.isEmpty() && filter != QLatin1String("table") && !matches(row, filter)) continue;
+        const double offer = offerCost(row.descriptions);
+        std::printf("%-58s %9lld %6lld %9.0f\n", qPrintable(row.what.left(58)),
+                    static_cast<long long>(row.descriptions.join(QString()).size()),
+                    static_cast<long long>(row.descriptions.size()), offer);
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -607,11 +941,12 @@ int layout() {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (mode == "layout") {
-        // Fonts need a GUI application; no window is opened.
+        // The views need a widgets application; their windows are offscreen.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QGuiApplication application(argc, argv);
-        return layout();
+        QApplication application(argc, argv);
+        return layout(filter);
     }
     QCoreApplication application(argc, argv);
     if (mode == "measure" && argc == 5) return measure(std::stoul(argv[2]), std::stoul(argv[3]), argv[4]);
@@ -620,13 +955,10 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) sizes.push_back(std::stoul(argv[i]));
         return readers(sizes, argv[0]);
     }
-    if (mode == "program") return program(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    if (mode == "shown" || mode == "offer") {
-        std::vector<std::size_t> sizes;
-        for (int i = 2; i < argc; ++i) sizes.push_back(std::stoul(argv[i]));
-        return mode == "shown" ? shown(sizes) : offer(sizes);
-    }
-    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown "
-                         "[CHARACTERS...] | feed-bench offer [CHARACTERS...] | feed-bench layout\n");
+    if (mode == "program") return program(filter);
+    if (mode == "shown") return shown(filter);
+    if (mode == "offer") return offer(filter);
+    std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown [FILTER] | "
+                         "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER]\n");
     return 2;
 }

@@ -210,11 +210,11 @@ private:
     qint64 leftOut_ = 0;
 };
 
-// A picture of the feed is loaded only from the web; any other address (a local file, data) is
-// dropped and the picture stays empty.
-QString webPicture(const QString& url, ElementLines& lines) {
+// A picture of the feed is loaded only from the web; any other address (a local file, data, a
+// resource of the program) is dropped with the warning `dropped` and the picture stays empty.
+QString webPicture(const QString& url, ElementLines& lines, const char* dropped) {
     if (url.isEmpty() || UrlParams::isWebAddress(url)) return url;
-    lines.warning([] { return QStringLiteral("parseSlideNode: slide picture is not a web address, not loaded"); });
+    lines.warning([dropped] { return QString::fromLatin1(dropped); });
     return {};
 }
 
@@ -304,7 +304,7 @@ bool parseSlide(const Json& element, Decoded::Slide& slide, ElementLines& lines,
         if (given != element.end() && given->is_string()) duration = given->get_ref<const std::string&>();
     }
     if (!text(element, "background", background, fault)) return false;
-    slide.background = webPicture(background, lines);
+    slide.background = webPicture(background, lines, "parseSlideNode: slide picture is not a web address, not loaded");
     if (!integer(duration, slide.durationMs, fault)) return false;
     slide.text = optionalText(element, "text");
     if (present(element, "items")) {
@@ -340,9 +340,10 @@ bool parseSlideNode(const Json& value, std::vector<Decoded::Slide>& slides, Elem
 bool parseNewsNode(const Json& node, Decoded::Story& story, ElementLines& lines, Fault& fault,
                    ReadSlides* slides) {
     QString id;
+    QString preview;
     const Json* timestamp = nullptr;
     qint64 time = 0;
-    if (!text(node, "title", story.title, fault) || !text(node, "preview_image_48x48", story.previewImage, fault) ||
+    if (!text(node, "title", story.title, fault) || !text(node, "preview_image_48x48", preview, fault) ||
         !member(node, "timestamp", timestamp, fault) || !milliseconds(*timestamp, time, fault) ||
         !text(node, "id", id, fault))
         return false;
@@ -360,6 +361,7 @@ bool parseNewsNode(const Json& node, Decoded::Story& story, ElementLines& lines,
         if (story.url.isEmpty() && !array)
             return fault(Fault::Said, "parseNewsNode: Error parse news: news item does not contain url or slides.");
     }
+    story.previewImage = webPicture(preview, lines, "parseNewsNode: story preview is not a web address, not loaded");
     return true;
 }
 

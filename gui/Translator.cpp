@@ -43,7 +43,13 @@ BaseTranslator::BaseTranslator(const QString& baseName, const QString& language)
         moduleNames_.append(file.section(u'.', 0, 0).replace(english, QString()));
     }
     if (!language.isEmpty()) {
-        setLanguage(language, true);
+        // A language asked for on the command line may be written in any case (zh_TW, DE): it is
+        // the code of that name.
+        QString code = language;
+        for (const QString& known : std::as_const(languageCodes_)) {
+            if (known.compare(language, Qt::CaseInsensitive) == 0) code = known;
+        }
+        setLanguage(code, true);
     } else {
         setLanguage(QSettings().value(settingsKey).toString(), true);
     }

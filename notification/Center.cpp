@@ -21,10 +21,7 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSettings>
-#include <QTextDocument>
-#include <QTextFormat>
 #include <QUrl>
-#include <QVariant>
 
 #include <boost/uuid/string_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
@@ -32,7 +29,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <optional>
 #include <utility>
 
 namespace Notification {
@@ -43,56 +39,17 @@ const QString irrelevantMark = QStringLiteral("irrelevant");
 const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
 const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
-// A document that records whether reading its text asks for any resource (a style sheet) and
-// hands out nothing.
-class ResourceProbe : public QTextDocument {
-public:
-    bool asked = false;
-
-protected:
-    QVariant loadResource(int, const QUrl&) override {
-        asked = true;
-        return {};
-    }
-};
-
-// Message texts come from the network and are shown as rich text. A text that refers to anything
-// to load (a picture, a background, a style sheet; remote or local) is shown as its plain text, so
-// that showing a message never fetches anything.
-QString withoutResources(const QString& text) {
-    ResourceProbe probe;
-    probe.setHtml(text);
-    bool refers = probe.asked;
-    for (const QTextFormat& format : probe.allFormats())
-        refers = refers || format.isImageFormat() || format.hasProperty(QTextFormat::BackgroundImageUrl);
-    if (!refers) return text;
-    QString plain = probe.toPlainText();
-    plain.remove(QChar::ObjectReplacementCharacter);
-    return Base::RichText::fromPlainText(plain.trimmed());
-}
-
-// An outside text as a notification shows it: within the bounds of outside rich text as it stands
-// (`rich`: without what it would load), past them as its plain text when that is within the length
-// bound; nothing when not even that is, and the notification is not shown. Both are logged, the
-// line starting with `subject`.
-std::optional<QString> shownText(const QString& subject, QLatin1String what, const QString& text, bool rich) {
-    const Base::RichText::Check check = Base::RichText::check(text);
-    if (check.passes()) return rich ? withoutResources(text) : text;
-    QString why;
-    if (check.tooLong())
-        why = QStringLiteral("its %1 has %2 characters, more than %3").arg(what).arg(check.length).arg(Base::RichText::maxLength);
-    else if (check.nesting > Base::RichText::maxNesting)
-        why = QStringLiteral("its %1 nests elements deeper than %2 levels").arg(what).arg(Base::RichText::maxNesting);
-    else
-        why = QStringLiteral("its %1 nests tables deeper than %2 levels").arg(what).arg(Base::RichText::maxTableNesting);
-    const std::optional<QString> plain = Base::RichText::plainText(text);
-    if (!plain) {
-        Base::Log::warning(QStringLiteral("Notification::Center"),
-                           QStringLiteral("%1 not shown: %2 (its plain text too)").arg(subject, why));
-        return std::nullopt;
-    }
-    Base::Log::warning(QStringLiteral("Notification::Center"), QStringLiteral("%1 shown as plain text: %2").arg(subject, why));
-    return Base::RichText::fromPlainText(*plain);
+// An outside text as a notification shows it: rebuilt from the allowed set of rich text; past a
+// bound of rich text, its plain text, cut at a line past the bound of plain text. Either is
+// logged, the line starting with `subject`.
+QString shownText(const QString& subject, QLatin1String what, const QString& text) {
+    const Base::RichText::Shown shown = Base::RichText::shown(text);
+    if (shown.form == Base::RichText::Shown::Form::Rich) return shown.markup;
+    QString line = QStringLiteral("%1 shown as plain text: its %2 has %3").arg(subject, what, shown.why);
+    if (shown.form == Base::RichText::Shown::Form::Cut)
+        line += QStringLiteral("; its %1 characters cut at a line within %2").arg(shown.plainLength).arg(Base::RichText::maxPlainLength);
+    Base::Log::warning(QStringLiteral("Notification::Center"), line);
+    return shown.markup;
 }
 
 Center::SystemNotifier& systemNotifier() {
@@ -265,21 +222,18 @@ bool Center::removeNotification(int index) {
 
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
-    // Checked before any of it is read as rich text. The button's label reads its title as styled
-    // text, which loads pictures as well. The id comes from the feed: only its beginning goes into
-    // the log.
+    // Rebuilt before any of it is read as rich text; the button's label reads its title as styled
+    // text. A message delivered is always shown. The id comes from the feed: only its beginning goes
+    // into the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
-    const std::optional<QString> title = shownText(subject, QLatin1String("title"), message.title, true);
-    if (!title) return;
-    const std::optional<QString> content = shownText(subject, QLatin1String("text"), message.content, true);
-    if (!content) return;
+    const QString title = shownText(subject, QLatin1String("title"), message.title);
+    const QString content = shownText(subject, QLatin1String("text"), message.content);
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const std::optional<QString> button = shownText(subject, QLatin1String("button title"), buttonText, true);
-    if (!button) return;
+    const QString button = shownText(subject, QLatin1String("button title"), buttonText);
     Params params;
     params.type = NotificationType::Web;
-    params.title = *title;
-    params.description = *content;
+    params.title = title;
+    params.description = content;
     params.analyticsId = message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
     params.pinned = true;
     params.duration = 10;
@@ -287,7 +241,7 @@ void Center::showMessage(const Feedback::Message& message) {
     if (!message.actions.isEmpty()) {
         const Feedback::MessageAction& first = message.actions.first();
         const QString url = first.url;
-        params.firstAction = std::make_unique<Action>(*button, new Base::Action([url] { openWebLink(url); }),
+        params.firstAction = std::make_unique<Action>(button, new Base::Action([url] { openWebLink(url); }),
                                                       [] { return true; });
     }
     pushNotification(std::move(params), message.id, {}, false);
@@ -315,22 +269,13 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
 
     Base::NotifyList::Items reloaded;
     for (const Storage::Notification& record : storage_->notifications()) {
-        // A row an earlier version stored may hold a text past today's bounds; one that cannot be
-        // shown even as plain text is left out and deleted, as a row that cannot be read is.
+        // A row holds what was shown, which an earlier version may have taken as it came: it is
+        // rebuilt as a new one is.
         const QString subject = QStringLiteral("stored notification");
-        const std::optional<QString> title =
-            shownText(subject, QLatin1String("title"), QString::fromStdString(record.title), false);
-        const std::optional<QString> description =
-            title ? shownText(subject, QLatin1String("text"), QString::fromStdString(record.description), false)
-                  : std::nullopt;
-        if (!description) {
-            if (record.id) storage_->removeNotification(*record.id);
-            continue;
-        }
         Params params;
         params.type = static_cast<NotificationType::Type>(record.type);
-        params.title = *title;
-        params.description = *description;
+        params.title = shownText(subject, QLatin1String("title"), QString::fromStdString(record.title));
+        params.description = shownText(subject, QLatin1String("text"), QString::fromStdString(record.description));
         params.timestamp = record.timestamp;
         params.metaInfo = irrelevantMark;
         params.databaseId = record.id ? uuidText(*record.id) : QString();

@@ -67,16 +67,13 @@ public:
                           const QPointer<QObject>& owner = {}, bool irrelevant = false);
     void pushNotification(Params&& params, const QString& id = {}, const QPointer<QObject>& owner = {},
                           bool irrelevant = false);
-    // An in-app message as a pinned notification. Its title, text and button title come from the
-    // network and are laid out as rich text: each one within the bounds of outside rich text
-    // (Base::RichText: its length, how deep its elements and its tables nest) is shown as it stands,
-    // except that one that refers to a picture, a background or a style sheet is shown as its plain
-    // text. One past the bounds is shown as its plain text when that is within the length
-    // bound, and logged; otherwise the message is not shown (logged with the text's length).
+    // An in-app message as a pinned notification, always shown. Its title, text and button title
+    // come from the network and are laid out as rich text: each is rebuilt from the allowed set of
+    // outside rich text (Base::RichText); one past a bound of it is shown as its plain text, cut at
+    // a line past the bound of plain text, which is logged with its lengths.
     void showMessage(const Feedback::Message& message);
-    // Reloads the full list from the store. A stored title or text past the bounds of outside rich
-    // text (an earlier version's) is shown as its plain text; a row whose plain text is too long as
-    // well is left out and deleted. Both are logged.
+    // Reloads the full list from the store. A stored title or text (which an earlier version may
+    // have stored as the feed gave it) is rebuilt as a new message's is.
     void setStorage(const boost::shared_ptr<Storage>& storage);
     // A relative name is taken inside the sound folder of the data folder; the file is logged.
     void setAudioFilePath(const QString& path);

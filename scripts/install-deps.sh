@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run and test.
+# Installs the Debian packages the project needs:
+#   install-deps.sh run    what the application needs to build and run (scripts/run-app.sh)
+#   install-deps.sh test   that, and what the tests and benchmarks use: checkers, tools and the peers
+#                          the tests start themselves, servers among them (scripts/test.sh)
+# With --list after the set it prints the packages of that set, one a line, and installs nothing.
 # Idempotent: when everything is present it only checks and returns.
+#
+# A package installed here that brings a service (the tests' servers, and what they pull in) leaves
+# it disabled at boot and not running: the tests start instances of their own, on 127.0.0.1 with
+# their own configuration. A service the machine had before is left as it was.
 set -euo pipefail
 
-packages=(
+# What the application needs to build and run. No server belongs here (the ctest
+# scripts.package_lists checks it from the packages' files).
+run_packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git
-  # tests
-  libgtest-dev libgmock-dev
+  build-essential cmake ninja-build ccache pkg-config
   # Qt 6
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript
-  qml6-module-qt5compat-graphicaleffects qml6-module-qttest
+  qml6-module-qt5compat-graphicaleffects
   # image readers of the application's inputs (WebP and others; SVG)
   qt6-image-formats-plugins libqt6svg6
   # Boost 1.81 (never the default 1.74 development packages)
@@ -23,24 +31,49 @@ packages=(
   libboost-stacktrace1.81-dev libboost-system1.81-dev libboost-container1.81-dev
   # TLS, codecs, documents, archives, data, the XML reader of the feeds
   libssl-dev libjpeg62-turbo-dev libpng-dev libimagequant-dev libwebp-dev libheif-dev libqpdf-dev
-  libminizip-dev libarchive-dev p7zip-full nlohmann-json3-dev libsqlite3-dev zlib1g-dev libexpat1-dev
+  libminizip-dev libarchive-dev nlohmann-json3-dev libsqlite3-dev zlib1g-dev libexpat1-dev
   # media
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   portaudio19-dev libportaudiocpp0
+  # the public suffix list the cookie parser reads
+  publicsuffix
+  # the X client library of the window-thread probe (window-ping), built with the project
+  libxcb1-dev
+)
+
+# What the tests and benchmarks add.
+test_packages=(
+  git
+  # tests
+  libgtest-dev libgmock-dev qml6-module-qttest
   # independent checkers used by tests and the benchmark
   libjpeg-turbo-progs webp libheif-examples pngcheck poppler-utils qpdf imagemagick sqlite3 pngquant
-  unicode-data
+  unicode-data p7zip-full
   # peers and tools the network, desktop and media tests start themselves
-  publicsuffix nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
+  nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
   ffmpeg gzip xvfb xauth xdotool xclip
-  # the X client library of the window-thread probe (window-ping)
-  libxcb1-dev
   # throwaway accounts (useradd) and access control lists (setfacl) of the update's install tests;
   # a desktop launcher (gio launch) that starts the installed desktop entry
   passwd acl libglib2.0-bin
   # the HTTP benchmark compares with curl
   curl
 )
+
+usage() {
+  echo "usage: $0 run|test [--list]" >&2
+  exit 2
+}
+[ $# -ge 1 ] || usage
+case $1 in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) usage ;;
+esac
+if [ $# -ge 2 ]; then
+  [ "$2" = --list ] && [ $# -eq 2 ] || usage
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -73,19 +106,78 @@ fi
 echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-$SUDO apt-get update -q
+
+# The services on the machine, one a line: "unit NAME" for a systemd unit that can be enabled,
+# "init NAME" for an init script.
+services() {
+  local file
+  for file in /lib/systemd/system/* /usr/lib/systemd/system/*; do
+    case $file in *.service | *.socket | *.timer | *.path) echo "unit ${file##*/}" ;; esac
+  done
+  for file in /etc/init.d/*; do
+    [ -f "$file" ] && echo "init ${file##*/}"
+  done
+}
+
+# Leaves each service that was not on the machine before the install disabled at boot and stopped.
+# Package scripts enable a service they bring; the policy below kept it from being started, except
+# by a policy the machine already had.
+settle_new_services() {
+  local kind name systemd_runs=0
+  [ -d /run/systemd/system ] && systemd_runs=1
+  while read -r kind name; do
+    case $kind in
+      unit)
+        if [ $systemd_runs -eq 1 ] && systemctl is-active --quiet "$name"; then
+          $SUDO systemctl stop "$name" || true
+        fi
+        if command -v systemctl >/dev/null; then
+          $SUDO systemctl disable --quiet "$name" || true
+        elif [ -d /etc/systemd/system ]; then
+          # Without systemd, the links the package scripts made to the unit.
+          $SUDO find /etc/systemd/system -type l -lname "*/$name" -delete || true
+        fi
+        ;;
+      init)
+        if [ $systemd_runs -eq 1 ]; then
+          if systemctl is-active --quiet "$name.service"; then $SUDO systemctl stop "$name.service" || true; fi
+        elif "/etc/init.d/$name" status >/dev/null 2>&1; then
+          $SUDO "/etc/init.d/$name" stop || true
+        fi
+        $SUDO update-rc.d "$name" disable >/dev/null 2>&1 || true
+        ;;
+    esac
+    echo "install-deps: $kind $name installed, left disabled at boot and not running"
+  done < <(comm -13 "$services_before" <(services | LC_ALL=C sort -u))
+}
+
 # The test peers come as system services; they are only ever started by the tests, so keep the
-# package scripts from starting them (policy-rc.d answers "not allowed" while we install).
+# package scripts from starting them (policy-rc.d answers "not allowed" while we install). Every
+# way out of this script (an error, Ctrl-C, a signal) settles the new services and removes the
+# policy again if we put it there.
 policy=/usr/sbin/policy-rc.d
 own_policy=0
+services_before=$(mktemp)
+finish() {
+  set +e
+  settle_new_services
+  if [ $own_policy -eq 1 ]; then $SUDO rm -f "$policy"; fi
+  rm -f "$services_before"
+}
+trap finish EXIT
+services | LC_ALL=C sort -u >"$services_before"
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 if [ ! -e "$policy" ]; then
+  own_policy=1
   printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
   $SUDO chmod +x "$policy"
-  own_policy=1
 fi
+
+$SUDO apt-get update -q
 status=0
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
-if [ $own_policy -eq 1 ]; then $SUDO rm -f "$policy"; fi
 for entry in "${minimum_versions[@]}"; do
   read -r p version <<<"$entry"
   if too_old "$p" "$version"; then

@@ -2,7 +2,7 @@
 # Installs what is needed, builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 # A fresh clone in another folder reuses the compiler cache of an earlier build on this machine.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build_dir=${BUILD_DIR:-build}

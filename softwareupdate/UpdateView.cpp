@@ -19,55 +19,62 @@ namespace {
 
 const QString spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>");
 
-// The release notes come from the network and are laid out as rich text: all the descriptions
-// together, each followed by a spacing, within the bounds of outside rich text. The descriptions are
-// taken in feed order up to the first one that would take the notes past the length bound or past
-// a nesting bound (what one of them leaves open holds the ones after it); that one and the rest are
-// not shown, which is logged with their lengths.
+// The release notes come from the network and are laid out as rich text: each description rebuilt
+// on its own from the allowed set of rich text (one past a bound of it as its plain text), each
+// followed by a spacing. Notes past the bounds of rich text as a whole (their length, their tables'
+// cells) are shown as their plain text, the descriptions a blank line apart, cut at a line past the
+// bound of plain text. Each is logged with its lengths.
 QString releaseNotes(const Patch& patch) {
+    namespace RichText = Base::RichText;
+    const QString version = patch.version.left(64);
+    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1};
     QString notes;
-    QList<qsizetype> ends{0};  // where the notes of the first n descriptions end, with their spacing
-    for (const QString& description : patch.descriptions) {
-        if (notes.size() + description.size() + spacing.size() > Base::RichText::maxLength) break;
-        notes += description + spacing;
-        ends.append(notes.size());
-    }
-    // Nesting only grows as descriptions are added: the most that pass is found by halving.
-    qsizetype taken = ends.size() - 1;
-    if (!Base::RichText::check(QStringView(notes).left(ends[taken])).passes()) {
-        qsizetype passing = 0;
-        qsizetype failing = taken;
-        while (failing - passing > 1) {
-            const qsizetype middle = (passing + failing) / 2;
-            if (Base::RichText::check(QStringView(notes).left(ends[middle])).passes())
-                passing = middle;
-            else
-                failing = middle;
+    RichText::Measure whole;
+    QString plain;
+    qsizetype plainLength = 0;
+    bool rich = true;
+    for (qsizetype i = 0; i < patch.descriptions.size(); ++i) {
+        RichText::Rebuilt rebuilt = RichText::rebuild(patch.descriptions[i]);
+        if (i > 0) {
+            plainLength += 2;
+            if (plain.size() <= RichText::maxPlainLength) plain += QStringLiteral("\n\n");
         }
-        taken = passing;
-    }
-    notes.truncate(ends[taken]);
-    if (taken < patch.descriptions.size()) {
-        qsizetype shown = 0;
-        qsizetype total = 0;
-        for (qsizetype i = 0; i < patch.descriptions.size(); ++i) {
-            total += patch.descriptions[i].size();
-            if (i < taken) shown += patch.descriptions[i].size();
+        plainLength += rebuilt.plainLength;
+        if (plain.size() <= RichText::maxPlainLength) plain += rebuilt.plain.left(RichText::maxPlainLength + 1);
+        if (!rich) continue;
+        QString shown;
+        RichText::Measure measure;
+        if (rebuilt.rich()) {
+            shown = std::move(rebuilt.markup);
+            measure = rebuilt.measure;
+        } else {
+            shown = RichText::fromPlainText(RichText::cutPlainText(rebuilt.plain));
+            measure.length = shown.size();
+            Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"),
+                               QStringLiteral("release notes of %1: description %2 of %3 shown as plain text: it has %4")
+                                   .arg(version)
+                                   .arg(i + 1)
+                                   .arg(patch.descriptions.size())
+                                   .arg(RichText::describe(rebuilt.past, rebuilt.measure)));
         }
-        Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"),
-                           QStringLiteral("release notes of %1: %2 of %3 descriptions shown, %4 of %5 characters; the "
-                                          "next one would take them past %6 characters, %7 levels of nested elements "
-                                          "or %8 of nested tables")
-                               .arg(patch.version.left(64))
-                               .arg(taken)
-                               .arg(patch.descriptions.size())
-                               .arg(shown)
-                               .arg(total)
-                               .arg(Base::RichText::maxLength)
-                               .arg(Base::RichText::maxNesting)
-                               .arg(Base::RichText::maxTableNesting));
+        whole += measure;
+        whole += spacingMeasure;
+        if (whole.past() != RichText::Bound::None) {
+            rich = false;
+            notes.clear();
+            continue;
+        }
+        notes += shown + spacing;
     }
-    return notes;
+    if (rich) return notes;
+    QString line = QStringLiteral("release notes of %1 shown as plain text: %2 descriptions, with %3")
+                       .arg(version)
+                       .arg(patch.descriptions.size())
+                       .arg(RichText::describe(whole.past(), whole));
+    if (plainLength > RichText::maxPlainLength)
+        line += QStringLiteral("; their %1 characters cut at a line within %2").arg(plainLength).arg(RichText::maxPlainLength);
+    Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"), line);
+    return RichText::fromPlainText(RichText::cutPlainText(plain));
 }
 
 void scaleFont(QWidget* widget, double factor, bool bold) {

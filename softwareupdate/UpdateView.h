@@ -1,6 +1,6 @@
 // The update offer: the new version, its release notes (with a banner when the system is older
-// than the update needs; the feed's descriptions as far as they stay within the bounds of outside
-// rich text, Base::RichText), the automatic-update check box and the buttons "Skip This Version",
+// than the update needs; every description of the feed, each rebuilt from the allowed set of
+// outside rich text, Base::RichText), the automatic-update check box and the buttons "Skip This Version",
 // "Remind Me Later" and "Install Update" (or "Download Update" for an update fetched by hand).
 #pragma once
 

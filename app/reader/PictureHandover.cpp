@@ -40,18 +40,6 @@ std::int64_t pixelOffset(std::int32_t colorCount) {
     return (end + 63) / 64 * 64;
 }
 
-// The greys an indexed picture without a colour table stands for: 0 black, up to white.
-QList<QRgb> greyTable(QImage::Format format) {
-    const int count = format == QImage::Format_Indexed8 ? 256 : 2;
-    QList<QRgb> greys;
-    greys.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int level = i * 255 / (count - 1);
-        greys.append(qRgb(level, level, level));
-    }
-    return greys;
-}
-
 int colorTableLimit(QImage::Format format) {
     switch (format) {
     case QImage::Format_Mono:
@@ -59,6 +47,34 @@ int colorTableLimit(QImage::Format format) {
     case QImage::Format_Indexed8: return 256;
     default: return 0;
     }
+}
+
+// An indexed picture's colour table made whole for its format. Painting looks up a colour for every
+// index a pixel holds, past the table as well, and QImage::pixel warns for each index past it; a
+// short table is made whole as Qt's conversions read one, so that the picture's outputs stay what
+// they were: a one-bit picture's missing colours are black and white; an 8-bit table of the first
+// greys, or none, goes on with the greys (QImage::isGrayscale looks for exactly these, and the
+// encoders are given a grey picture by it); one that holds a colour not opaque goes on with
+// transparent black, and any other with opaque black.
+QList<QRgb> wholeColorTable(QImage::Format format, QList<QRgb> colors) {
+    const int whole = colorTableLimit(format);
+    if (colors.size() >= whole) return colors;
+    bool greys = true;
+    bool opaque = true;
+    for (qsizetype i = 0; i < colors.size(); ++i) {
+        greys = greys && colors[i] == qRgb(int(i), int(i), int(i));
+        opaque = opaque && qAlpha(colors[i]) == 255;
+    }
+    colors.reserve(whole);
+    for (int i = int(colors.size()); i < whole; ++i) {
+        if (whole == 2)
+            colors.append(i == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        else if (greys)
+            colors.append(qRgb(i, i, i));
+        else
+            colors.append(opaque ? qRgb(0, 0, 0) : qRgba(0, 0, 0, 0));
+    }
+    return colors;
 }
 
 bool writeAll(int descriptor, const void* data, std::int64_t size, std::int64_t at) {
@@ -116,9 +132,8 @@ std::int64_t rowBytes(QImage::Format format, int width) {
 bool writeHandover(int descriptor, const QImage& picture) {
     if (picture.isNull()) return false;
     const QImage::Format format = picture.format();
-    QList<QRgb> colors = picture.colorTable();
-    if (colors.isEmpty() && colorTableLimit(format) > 0) colors = greyTable(format);
-    if (colors.size() > colorTableLimit(format)) return false;
+    if (picture.colorCount() > colorTableLimit(format)) return false;
+    const QList<QRgb> colors = wholeColorTable(format, picture.colorTable());
     const std::int64_t row = rowBytes(format, picture.width());
     if (row == 0 || row > picture.bytesPerLine()) return false;
     Header header{magic, version, picture.width(), picture.height(), int(format), int(colors.size()), {0, 0}};
@@ -133,7 +148,7 @@ bool writeHandover(int descriptor, const QImage& picture) {
     return true;
 }
 
-std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why) {
+std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why, QString* mended) {
     // The reader has ended, but anything it left running could still hold the file: once it can no
     // longer shrink, the pages mapped below stay there.
     if (::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
@@ -164,6 +179,15 @@ std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString*
     QList<QRgb> colors(header.colorCount);
     if (header.colorCount > 0 && !readAll(descriptor, colors.data(), 4 * std::size_t(header.colorCount), sizeof header))
         return refuse(why, QStringLiteral("the colour table cannot be read"));
+    // The reader gives a whole table; one that is short is made whole here all the same.
+    if (header.colorCount < colorLimit) {
+        colors = wholeColorTable(format, std::move(colors));
+        if (mended)
+            *mended = QStringLiteral("a colour table of %1 entries in format %2, made whole with %3 more")
+                          .arg(header.colorCount)
+                          .arg(header.format)
+                          .arg(colorLimit - header.colorCount);
+    }
 
     // A small picture is copied out, which costs less than mapping and unmapping its pages; a
     // large one is mapped, so that it is not held twice.

@@ -32,19 +32,23 @@ enum ExitCode : int {
     Crashed = 6,             // a fatal signal with no allocation refused before it
     HandoverFailed = 7,      // the picture could not be written into the memory file
     PastAllocationLimit = 8, // the image reader refused the picture by its allocation limit, which
-                             // sits just below the address-space limit
+                             // leaves room for the picture's hand-over in its memory
+    NoRoomForHandover = 9,   // the picture and its hand-over do not fit the picture's memory
 };
 
-// Written by the reader. An indexed picture always goes with a colour table: one that has none is
-// given the greys the image readers mean by that.
+// Written by the reader. An indexed picture always goes with the whole colour table of its format
+// (256 colours, or 2 for one bit a pixel): one that has none is given the greys the image readers
+// mean by that, and a short one is made whole as Qt's conversions read it (opaque black, mostly), so
+// that every index a pixel can hold has a colour.
 bool writeHandover(int descriptor, const QImage& picture);
 
 // Read by the application from the memory file the reader has written and left: a small picture is
 // copied out; a large one maps the file's pages, read-only, which go with its last copy. Nothing
 // when the file is longer than `limit` (the memory limit the reader ran under) or does not hold
 // exactly one picture as the header describes it (an indexed one with its colour table); `why`
-// then says what is wrong.
-std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why = nullptr);
+// then says what is wrong. An indexed picture whose table is short is taken with its table made
+// whole, as the reader makes it; `mended` then says so, for the log.
+std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why = nullptr, QString* mended = nullptr);
 
 // The bytes of a row of `format` at `width`, as QImage lays them out; 0 for a format or width no
 // picture can have.

@@ -34,8 +34,15 @@ inline constexpr int starterDescriptor = 3;
 inline constexpr int programDescriptor = 4;
 
 // The records' layout. (The first layout, without a version, had 32-byte requests and 24-byte
-// replies, which neither side of this one takes.)
-inline constexpr std::uint32_t recordVersion = 2;
+// replies, which neither side of this one takes; in version 2 a request's memory was the picture
+// process's whole address space.)
+inline constexpr std::uint32_t recordVersion = 3;
+
+// What a picture's process may map as it reads beyond its footprint (measured before it reads) and
+// its picture's memory: the plug-in of the picture's format where the starter had not mapped it,
+// the threads a decoder starts, the decoders' own tables. Address space, not memory: it leaves the
+// budget of the application's pictures alone.
+inline constexpr std::uint64_t readingMappings = std::uint64_t{64} << 20;
 
 enum RequestFlag : std::uint32_t {
     HeifPicture = 1,    // read by the engine's HEIF decoder
@@ -46,7 +53,10 @@ struct Request {
     std::uint32_t version;           // recordVersion
     std::uint32_t flags;
     std::uint64_t id;
-    std::uint64_t memory;            // bytes of address space, and of the picture handed back
+    std::uint64_t memory;            // bytes the picture may hold: the decoded picture, its
+                                     // hand-over and the decoder's own beside them; the most
+                                     // the hand-over may be. The process's address space is its
+                                     // footprint, readingMappings and this.
     std::int64_t processorSeconds;
     std::uint32_t pathLength;
     std::uint32_t reserved;

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -87,7 +88,7 @@ void handleSignals() {
 }
 
 // The address space the process holds before it reads: what the limit must leave room for beside
-// the picture.
+// the picture's memory.
 std::uint64_t addressSpace() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -96,12 +97,30 @@ std::uint64_t addressSpace() {
     return 0;
 }
 
-// The image reader refuses a picture past its allocation limit with a warning and a null picture.
+// The image reader refuses a picture past its allocation limit with a warning of its category and a
+// null picture. The warning is what tells that limit apart from a damaged file: what the image
+// reader reports before reading is not always what it then allocates (a GIF's screen around a small
+// frame is reported as the frame, an icon as its entry's size whatever picture the entry holds).
+// Logging rules from outside (QT_LOGGING_RULES, QT_LOGGING_CONF, a user's qtlogging.ini) would switch
+// that warning off before any handler; the reader's filter runs after them and keeps it on. The log
+// still has it only as the rules say.
+constexpr char imageReaderCategory[] = "qt.gui.imageio";
 bool pastAllocationLimit = false;
+bool imageReaderWarningsLogged = true;
 QtMessageHandler previousHandler = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void keepImageReaderWarnings(QLoggingCategory* category) {
+    if (previousFilter) previousFilter(category);
+    if (std::strcmp(category->categoryName(), imageReaderCategory) != 0) return;
+    imageReaderWarningsLogged = category->isWarningEnabled();
+    category->setEnabled(QtWarningMsg, true);
+}
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QLatin1String("allocation limit"))) pastAllocationLimit = true;
+    const bool imageReader = context.category && std::strcmp(context.category, imageReaderCategory) == 0;
+    if (imageReader && type == QtWarningMsg && !imageReaderWarningsLogged) return;
     if (previousHandler) previousHandler(type, context, message);
 }
 
@@ -129,13 +148,23 @@ bool startProcessorTimer(std::int64_t seconds) {
     return ::timer_settime(timer, 0, &when, nullptr) == 0;
 }
 
-bool setLimits(const Request& request) {
+// The address space of a picture's process: its own footprint, what it may map as it reads, and
+// the picture's memory; saturated rather than wrapped.
+rlim_t addressSpaceLimit(const Request& request, std::uint64_t footprint) {
+    std::uint64_t limit = 0;
+    if (__builtin_add_overflow(footprint, readingMappings, &limit) || __builtin_add_overflow(limit, request.memory, &limit))
+        return RLIM_INFINITY - 1;
+    return rlim_t(std::min<std::uint64_t>(limit, RLIM_INFINITY - 1));
+}
+
+bool setLimits(const Request& request, std::uint64_t footprint) {
     // Memory-file pages are not address space: the file the picture is handed back in is bounded by
     // the memory limit on its own. A write past it fails (SIGXFSZ ignored) and the process ends as
     // a hand-over that failed.
     ::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t space = addressSpaceLimit(request, footprint);
     // SIGXCPU at the soft limit; the kernel kills a second later if that did not end the process.
-    return lower(RLIMIT_CORE, 0, 0) && lower(RLIMIT_AS, request.memory, request.memory) &&
+    return lower(RLIMIT_CORE, 0, 0) && lower(RLIMIT_AS, space, space) &&
            lower(RLIMIT_FSIZE, request.memory, request.memory) &&
            lower(RLIMIT_CPU, rlim_t(request.processorSeconds), rlim_t(request.processorSeconds + 1)) &&
            startProcessorTimer(request.processorSeconds);
@@ -176,6 +205,23 @@ QByteArray mappedInput() {
     return QByteArray::fromRawData(static_cast<const char*>(address), qsizetype(status.st_size));
 }
 
+// The hand-over is written into the memory file, whose pages are the session's memory but not this
+// process's address space: while the picture and its copy both exist, the memory limit must count
+// them together. A reservation of the copy's length (address space only, no memory) does, for as
+// long as the copy is written; a picture that leaves no room for its copy, or whose copy is larger
+// than the picture's memory, met the memory limit.
+int handOver(const QImage& picture, std::uint64_t memory) {
+    const std::uint64_t rows = std::uint64_t(std::max<std::int64_t>(0, rowBytes(picture.format(), picture.width())));
+    // The header and a colour table, rounded up.
+    const std::uint64_t length = rows * std::uint64_t(std::max(0, picture.height())) + 4096;
+    if (length > memory) return NoRoomForHandover;
+    void* copy = ::mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (copy == MAP_FAILED) return NoRoomForHandover;
+    const bool written = writeHandover(outputDescriptor, picture);
+    ::munmap(copy, length);
+    return written ? Read : HandoverFailed;
+}
+
 int readHeif(const Picture& picture, const QByteArray& input) {
     std::vector<unsigned char> bytes;
     if (!(picture.request.flags & PictureAsData)) {
@@ -196,7 +242,7 @@ int readHeif(const Picture& picture, const QByteArray& input) {
     default: return Unreadable;
     }
     const QImage view(decoded.dataPtr(), decoded.width(), decoded.height(), decoded.stride(), format);
-    return writeHandover(outputDescriptor, view) ? Read : HandoverFailed;
+    return handOver(view, picture.request.memory);
 }
 
 int readWithImageReaders(const Picture& picture, const QByteArray& input) {
@@ -212,7 +258,7 @@ int readWithImageReaders(const Picture& picture, const QByteArray& input) {
     reader.setAutoTransform(true);
     const QImage read = reader.read();
     if (read.isNull()) return Unreadable;
-    return writeHandover(outputDescriptor, read) ? Read : HandoverFailed;
+    return handOver(read, picture.request.memory);
 }
 
 // Where memory runs short (a picture that holds more than its estimate, a session's memory limit),
@@ -230,15 +276,18 @@ void endedFirstWhenMemoryRunsShort() {
     const QByteArray input = (picture.request.flags & PictureAsData) ? mappedInput() : QByteArray();
     if ((picture.request.flags & PictureAsData) && input.isEmpty()) ::_exit(Unreadable);
 
-    // From here on the picture is read: within the limits, and the image reader's allocation limit
-    // just below the memory limit, so that the reader refuses a picture too large before the
-    // kernel refuses memory to whatever asks next. The pool's threads are made before the idle size
-    // is measured (the image readers' plug-ins were loaded by the starter).
+    // From here on the picture is read: within the limits, its memory beside the process's own
+    // footprint, measured now (the program, Qt and the image readers' plug-ins the starter loaded,
+    // the pool's threads, the input data mapped), so that no picture that fits its memory meets
+    // the limit on the reader's own mappings. The image reader's allocation limit leaves room for
+    // the picture's hand-over beside it, so that the reader refuses a picture too large before the
+    // kernel refuses memory to whatever asks next.
     startPoolThreads();
-    const std::uint64_t idle = addressSpace();
-    if (!setLimits(picture.request)) ::_exit(UsageError);
-    const std::uint64_t room = picture.request.memory > idle ? picture.request.memory - idle : 0;
-    QImageReader::setAllocationLimit(int(std::max<std::uint64_t>(1, std::min<std::uint64_t>(room >> 20, INT32_MAX))));
+    const std::uint64_t footprint = addressSpace();
+    if (footprint == 0 || !setLimits(picture.request, footprint)) ::_exit(UsageError);
+    const std::uint64_t pictureRoom = picture.request.memory / 2;
+    QImageReader::setAllocationLimit(int(std::clamp<std::uint64_t>((pictureRoom + (1 << 20) - 1) >> 20, 1, INT32_MAX)));
+    previousFilter = QLoggingCategory::installFilter(&keepImageReaderWarnings);
     previousHandler = qInstallMessageHandler(&onQtMessage);
     forgetRefusedAllocations();
 

@@ -1,7 +1,7 @@
 // The real program given hostile message feeds and appcasts (rows of the table of hostile XML
 // documents, as large as a feed may be), served by nginx on 127.0.0.1 and named with the
 // "messages" and "appcast" options, beta access on: it refuses or reads each as the table says while
-// it reads it (and shows no message too long to show), keeps running, and its peak memory stays far
+// it reads it (and shows a message too long for rich text as its plain text), keeps running, and its peak memory stays far
 // below what building them would take.
 // One start per pair of feeds, the starts side by side.
 #include "installed_application.h"
@@ -83,9 +83,9 @@ TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
         // Refused by the parser's memory or by what it hands over, whichever it reaches first.
         {"many defaults for one element", QStringLiteral("message feed refused: "),
          "empty entities referred to many times over", QStringLiteral("appcast refused: ") + expands},
-        // A message of 4 MiB is read and delivered, but not shown; attributes declared and never used
-        // are refused once the parser has walked them 4 Mi times.
-        {"a long text", QStringLiteral("message \"m\" not shown: its title has "),
+        // A message of 4 MiB is read, delivered and shown as its plain text, cut; attributes declared
+        // and never used are refused once the parser has walked them 4 Mi times.
+        {"a long text", QStringLiteral("message \"m\" shown as plain text: its title has "),
          "attributes declared without a default and never used",
          QStringLiteral("appcast refused: document's start tags walk more than 4194304 declared attributes")},
     };

@@ -86,26 +86,28 @@ QString writePdf(const QString& dir, const QString& name) {
     return painter.end() ? path : QString();
 }
 
-QString writeHugePng(const QString& dir, const QString& name) {
+QString writeHugePng(const QString& dir, const QString& name) { return writeBytes(dir, name, pngDeclaring(50000, 50000)); }
+
+QByteArray pngDeclaring(int width, int height) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     photo(16, 16).save(&buffer, "PNG");
     // Signature (8), chunk length (4), "IHDR" (4), width and height (4 + 4) ... CRC of type and data.
     auto* data = reinterpret_cast<uchar*>(bytes.data());
-    const quint32 side = 50000;
+    const quint32 sides[2] = {static_cast<quint32>(width), static_cast<quint32>(height)};
     for (int i = 0; i < 2; ++i) {
-        data[16 + 4 * i] = static_cast<uchar>(side >> 24);
-        data[17 + 4 * i] = static_cast<uchar>(side >> 16);
-        data[18 + 4 * i] = static_cast<uchar>(side >> 8);
-        data[19 + 4 * i] = static_cast<uchar>(side);
+        data[16 + 4 * i] = static_cast<uchar>(sides[i] >> 24);
+        data[17 + 4 * i] = static_cast<uchar>(sides[i] >> 16);
+        data[18 + 4 * i] = static_cast<uchar>(sides[i] >> 8);
+        data[19 + 4 * i] = static_cast<uchar>(sides[i]);
     }
     const uLong crc = crc32(0, data + 12, 17);
     data[29] = static_cast<uchar>(crc >> 24);
     data[30] = static_cast<uchar>(crc >> 16);
     data[31] = static_cast<uchar>(crc >> 8);
     data[32] = static_cast<uchar>(crc);
-    return writeBytes(dir, name, bytes);
+    return bytes;
 }
 
 QByteArray svgCanvas(int width, int height) {
@@ -205,6 +207,31 @@ QByteArray rle8Bmp(int width, int height) {
         putLittleEndian(bmp, field, 4);
     bmp += palette + data;
     return bmp + QByteArray(64 - bmp.size(), '\0');
+}
+
+QByteArray iconHolding(const QByteArray& png) {
+    QByteArray ico("\0\0\1\0\1\0", 6);                // an icon of one entry
+    ico += QByteArray("\x10\x10\0\0\1\0\x20\0", 8);  // 16 x 16, 32 bits
+    putLittleEndian(ico, static_cast<quint32>(png.size()), 4);
+    putLittleEndian(ico, 6 + 16, 4);
+    return ico + png;
+}
+
+QByteArray shortPaletteBmp(int width, int height, int colors, int index) {
+    const int row = (width + 3) / 4 * 4;
+    const quint32 offset = 14 + 40 + 4 * static_cast<quint32>(colors);
+    const quint32 pixels = static_cast<quint32>(row) * static_cast<quint32>(height);
+    QByteArray bmp("BM");
+    putLittleEndian(bmp, offset + pixels, 4);
+    putLittleEndian(bmp, 0, 4);
+    putLittleEndian(bmp, offset, 4);
+    for (const quint32 field : {40u, static_cast<quint32>(width), static_cast<quint32>(height)}) putLittleEndian(bmp, field, 4);
+    putLittleEndian(bmp, 1, 2);  // planes
+    putLittleEndian(bmp, 8, 2);  // bits per pixel
+    for (const quint32 field : {0u /* uncompressed */, pixels, 2835u, 2835u, static_cast<quint32>(colors), 0u})
+        putLittleEndian(bmp, field, 4);
+    for (int i = 0; i < colors; ++i) putLittleEndian(bmp, 0x305a80u + 0x283c14u * static_cast<quint32>(i), 4);  // blue, green, red, 0
+    return bmp + QByteArray(static_cast<int>(pixels), static_cast<char>(index));
 }
 
 QByteArray tiffOfJpegStrip(const QByteArray& jpeg) {

@@ -49,6 +49,13 @@ QByteArray gifScreen(int width, int height);
 QByteArray losslessWebp(int width, int height);
 // a BMP of width x height coded as RLE8 whose data ends at once (64 bytes);
 QByteArray rle8Bmp(int width, int height);
+// a PNG whose header declares width x height (its data is that of a 16 x 16 picture);
+QByteArray pngDeclaring(int width, int height);
+// an icon whose one entry says 16 x 16 and holds `png`;
+QByteArray iconHolding(const QByteArray& png);
+// An ordinary file some tools write: an 8-bit BMP of width x height whose header declares a palette of
+// `colors` colours (written that short), every pixel `index`, which may lie past it.
+QByteArray shortPaletteBmp(int width, int height, int colors, int index);
 // a TIFF whose one strip is the baseline or progressive JPEG data `jpeg` (a colour picture of
 // 4:2:0 YCbCr, as cjpeg writes it by default).
 QByteArray tiffOfJpegStrip(const QByteArray& jpeg);

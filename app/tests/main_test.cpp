@@ -56,7 +56,7 @@ protected:
     }
     // A test that changed the limits of added pictures leaves the application's own.
     void TearDown() override {
-        ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+        ViewModel::PictureLimits::setMemoryBudget(0);
         ViewModel::PictureLimits::setMemoryLimitSetting(0);
         ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
     }

@@ -26,10 +26,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -144,7 +147,7 @@ protected:
     }
     // A test that changed the limits of added pictures leaves the application's own.
     void TearDown() override {
-        ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+        ViewModel::PictureLimits::setMemoryBudget(0);
         ViewModel::PictureLimits::setMemoryLimitSetting(0);
         ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
     }
@@ -429,12 +432,12 @@ TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
     for (int i = 1; i < count; ++i)
         ASSERT_TRUE(QFile::copy(first, QDir(batch.path()).filePath(QStringLiteral("photo %1.png").arg(i))));
     setToolbar(ToWebp, Lossless);
-    const auto share = ViewModel::readerShare(ViewModel::declarePicture(first, ViewModel::Png));
-    ASSERT_TRUE(share);
-    ViewModel::PictureLimits::setMemoryBudget(*share * 3 / 2);
-    settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
-    settings_->setPath(output_.path());
-    ViewModel::PictureLimits::setMemoryBudget(ViewModel::PictureLimits::defaultMemoryBudget);
+    const auto readerShare = ViewModel::readerShare(ViewModel::declarePicture(first, ViewModel::Png));
+    ASSERT_TRUE(readerShare);
+    // A job holds the larger of its reader's share and its work's.
+    const std::uint64_t share = std::max(*readerShare, ViewModel::workBytes(QSize(800, 600), 4, false, ViewModel::Webp, true));
+    // Read by the queue whenever it lets jobs through, until the test's end.
+    ViewModel::PictureLimits::setMemoryBudget(share * 3 / 2);
     const ViewModel::ImageJobQueue& queue = settings_->imageJobQueue();
     QList<QSharedPointer<MediaItem>> items;
     int mostReaders = 0;
@@ -494,14 +497,16 @@ TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
     EXPECT_EQ(started.back(), 9) << "nothing starts after close()";
 }
 
-// The bytes of the tickets out never pass the budget: a job waits until enough come back, the jobs
-// behind it wait with it, in order. A job of more than the whole budget runs alone: it waits until
-// no other ticket is out and none starts beside it, until it needs no more than the budget.
 // A queue of four places and a budget of 100, and the jobs it started with their tickets.
 struct QueuedJobs {
     ViewModel::ImageJobQueue queue{4, 100};
     std::vector<int> started;
     std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+
+    std::set<int> released;
+
+    // The tickets still out go back as this goes: no job may start into it then.
+    ~QueuedJobs() { queue.close(); }
 
     ViewModel::ImageJobQueue::Start job(int id) {
         return [this, id](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
@@ -509,49 +514,137 @@ struct QueuedJobs {
             tickets[id] = std::move(ticket);
         };
     }
+
+    // Runs a script of steps, each "+ID:BYTES" (a job comes, BYTES "*" for a size no one can tell),
+    // "^ID:BYTES" (a job on its way again comes first), "-ID" (its ticket comes back) or
+    // "=ID:BYTES" (its ticket covers BYTES from now on); false at a step that cannot be taken.
+    bool run(const char* script) {
+        for (const QString& step : QString::fromLatin1(script).split(u' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = step.mid(1).split(u':');
+            const int id = parts[0].toInt();
+            const std::uint64_t bytes =
+                parts.value(1) == QLatin1String("*") ? ViewModel::ImageJobQueue::unknown : parts.value(1).toULongLong();
+            switch (step[0].toLatin1()) {
+            case '+': queue.enqueue(bytes, job(id)); break;
+            case '^': queue.enqueue(bytes, job(id), ViewModel::ImageJobQueue::Place::First); break;
+            case '-':
+                if (!tickets.count(id)) return false;
+                tickets[id]->release();
+                released.insert(id);
+                break;
+            case '=':
+                if (!tickets.count(id) || !tickets[id]->cover(bytes)) return false;
+                break;
+            default: return false;
+            }
+        }
+        return true;
+    }
 };
 
-TEST(ImageJobQueue, JobsShareOneMemoryBudget) {
+struct QueueRow {
+    const char* what;
+    const char* script;
+    std::vector<int> started;  // in the order they started
+    std::uint64_t bytesOut;
+    std::vector<int> alone;    // the tickets out that run alone
+};
+
+// The rule jobs are let through by (ImageJobQueue.h), with four places and a budget of 100: the
+// bytes out never pass the budget; a job that does not fit yet lets the later ones that do start
+// past it, until it has been passed by as many as the rule allows; a job of more than the budget
+// runs alone, once no ticket is out, and none starts beside it until it covers no more than the
+// budget; a job on its way again is passed by none.
+TEST(ImageJobQueue, WhichJobsStartAndWhen) {
+    const int passes = ViewModel::ImageJobQueue::maxPasses;
+    std::string pastTheBound;  // a job of 80 behind 60 out, then small jobs past it one by one
+    std::vector<int> pastTheBoundStarted{0};
+    pastTheBound = "+0:60 +1:80";
+    for (int i = 0; i < passes + 3; ++i) {
+        pastTheBound += " +" + std::to_string(10 + i) + ":5";
+        if (i < passes) {
+            pastTheBound += " -" + std::to_string(10 + i);
+            pastTheBoundStarted.push_back(10 + i);
+        }
+    }
+    pastTheBound += " -0";
+    pastTheBoundStarted.push_back(1);
+    for (int i = passes; i < passes + 3; ++i) pastTheBoundStarted.push_back(10 + i);
+    const QueueRow rows[] = {
+        {"a job holding most of the budget, a waiting one that does not fit, small ones behind it start",
+         "+0:80 +1:50 +2:5 +3:5 +4:5", {0, 2, 3, 4}, 95, {}},
+        {"the places bound the small ones too", "+0:80 +1:50 +2:5 +3:5 +4:5 +5:5", {0, 2, 3, 4}, 95, {}},
+        {"the waiting one starts once the bytes come back", "+0:80 +1:50 +2:5 -0", {0, 2, 1}, 55, {}},
+        {"past it, in the order they came", "+0:60 +1:50 +2:30 +3:10 +4:20 -2", {0, 2, 3, 4}, 90, {}},
+        {"a job of more than the budget alone, once every ticket is back", "+0:10 +1:101 +2:10 -0 -2 +3:1", {0, 2, 1}, 100, {1}},
+        {"a size no one can tell runs alone", "+0:10 +1:* -0 +2:1", {0, 1}, 100, {1}},
+        {"alone, it lets others start beside it once it covers no more than the budget",
+         "+0:101 +1:5 +2:90 =0:1000 =0:30", {0, 1}, 35, {}},
+        {"a job on its way again waits before every other and is passed by none",
+         "+0:40 +1:40 +2:40 ^3:* +4:5 -0", {0, 1}, 40, {}},
+        {"then starts, and the others after it", "+0:40 +1:40 +2:40 ^3:* +4:5 -0 -1 -3", {0, 1, 3, 2, 4}, 45, {}},
+        {"a waiting job passed as often as the rule allows: nothing more starts until it has",
+         pastTheBound.c_str(), pastTheBoundStarted, 80 + 3 * 5, {}},
+    };
+    for (const QueueRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        QueuedJobs jobs;
+        ASSERT_TRUE(jobs.run(row.script)) << row.script;
+        EXPECT_EQ(jobs.started, row.started);
+        EXPECT_EQ(jobs.queue.bytesOut(), row.bytesOut);
+        EXPECT_LE(jobs.queue.bytesOut(), 100u) << "the bytes out pass the budget";
+        std::vector<int> alone;
+        for (const auto& [id, ticket] : jobs.tickets)
+            if (ticket->alone() && !jobs.released.count(id)) alone.push_back(id);
+        EXPECT_EQ(alone, row.alone);
+    }
+}
+
+// A large job behind a stream of small ones, as a large picture in a batch of photos: a job of 90
+// comes while two of 20 are out, and small jobs keep coming, the oldest one out ending as each
+// comes, so that the small ones out would always keep it from fitting. It starts once the stated
+// number of small jobs have passed it, and the stream goes on once it is done.
+TEST(ImageJobQueue, ALargeJobIsNotStarvedByAStreamOfSmallOnes) {
     QueuedJobs jobs;
-    auto& [queue, started, tickets] = jobs;
-    const auto job = [&jobs](int id) { return jobs.job(id); };
-    queue.enqueue(60, job(0));
-    queue.enqueue(50, job(1));   // 60 + 50: waits
-    queue.enqueue(10, job(2));   // would fit, but comes after job 1
-    queue.enqueue(101, job(3));  // more than the whole budget: alone
-    queue.enqueue(5, job(4));
-    EXPECT_EQ(started, (std::vector<int>{0}));
-    EXPECT_EQ(queue.bytesOut(), 60u);
-    EXPECT_EQ(queue.waiting(), 4);
-    tickets[0]->release();
-    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(queue.bytesOut(), 60u);
+    auto& [queue, started, tickets, released] = jobs;
+    std::deque<int> smallOut;
+    std::size_t seen = 0;
+    const auto follow = [&jobs, &seen, &smallOut] {
+        for (; seen < jobs.started.size(); ++seen)
+            if (jobs.started[seen] != 1) smallOut.push_back(jobs.started[seen]);
+    };
+    queue.enqueue(20, jobs.job(100));
+    queue.enqueue(20, jobs.job(101));
+    queue.enqueue(90, jobs.job(1));
+    follow();
+    const std::size_t before = started.size();
+    int next = 102;
+    for (; next < 102 + 3 * ViewModel::ImageJobQueue::maxPasses; ++next) {
+        queue.enqueue(20, jobs.job(next));
+        follow();
+        if (!smallOut.empty()) {
+            tickets[smallOut.front()]->release();
+            smallOut.pop_front();
+        }
+        follow();
+        if (std::find(started.begin(), started.end(), 1) != started.end()) break;
+    }
+    const auto large = std::find(started.begin(), started.end(), 1);
+    ASSERT_NE(large, started.end()) << "the large job never started";
+    EXPECT_EQ(large - started.begin() - std::ptrdiff_t(before), ViewModel::ImageJobQueue::maxPasses)
+        << "small jobs that passed it";
+    EXPECT_EQ(queue.bytesOut(), 90u) << "nothing beside it that does not fit";
+    const int waiting = queue.waiting();
+    EXPECT_GT(waiting, 0);
     tickets[1]->release();
-    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
-    tickets[2].reset();  // the last copy going
-    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(tickets[3]->alone());
-    EXPECT_EQ(queue.bytesOut(), 100u);
-    // Alone, it holds what it needs; once that fits the budget the others start beside it.
-    EXPECT_TRUE(tickets[3]->cover(1000));
-    EXPECT_EQ(started.size(), 4u);
-    EXPECT_TRUE(tickets[3]->cover(30));
-    EXPECT_FALSE(tickets[3]->alone());
-    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(queue.bytesOut(), 35u);
-    // A ticket holds less at once; more it has to ask for again.
-    EXPECT_FALSE(tickets[4]->cover(6));
-    EXPECT_TRUE(tickets[4]->cover(2));
-    EXPECT_EQ(queue.bytesOut(), 32u);
-    tickets.clear();
-    EXPECT_EQ(queue.bytesOut(), 0u);
-    EXPECT_EQ(queue.running(), 0);
+    EXPECT_EQ(queue.waiting(), 0) << "the small ones go on";
+    EXPECT_EQ(queue.running(), waiting);
 }
 
 // A job already on its way asks again before every waiting job: another run alone, or more bytes.
 TEST(ImageJobQueue, JobsOnTheirWayGoFirst) {
     QueuedJobs jobs;
-    auto& [queue, started, tickets] = jobs;
+    auto& [queue, started, tickets, released] = jobs;
     const auto job = [&jobs](int id) { return jobs.job(id); };
     queue.enqueue(40, job(0));
     queue.enqueue(40, job(1));
@@ -675,6 +768,48 @@ TEST(MediaItemPixels, ThumbnailIsTheMiddleSquareTheListShows) {
     }
 }
 
+// An ordinary BMP whose palette is shorter than the indices its pixels hold (some tools write short
+// palettes: a header declaring 2 colours, every pixel 200) is compressed as before, read by the
+// picture reader: an index past the palette is opaque black, in the output and in the thumbnail.
+TEST_F(MediaItemTest, APictureWhosePaletteIsShortOfItsPixelsIsCompressedAsBefore) {
+    QTemporaryDir dir;
+    const QByteArray bmp = app_test::shortPaletteBmp(64, 64, 2, 200);
+    ASSERT_LT(bmp.size(), 4500);
+    const QString path = app_test::writeBytes(dir.path(), QStringLiteral("palette.bmp"), bmp);
+    const struct {
+        Toolbar format;
+        Mode mode;
+        int tolerance;  // of each channel of the decoded output
+    } rows[] = {{ToPng, Lossless, 0}, {ToJpeg, Auto, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        for (const QString& name : outputFiles()) QFile::remove(QDir(output_.path()).filePath(name));
+        setToolbar(row.format, row.mode);
+        const auto item = QSharedPointer<MediaItem>::create(path, settings_, toolbar_, provider_);
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        ASSERT_EQ(item->state(), MediaItem::DoneState) << item->error();
+        EXPECT_EQ(app_test::checkOutput(item->outputPath()), QString());
+        const auto black = [&row](const QImage& picture) {
+            const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const QRgb pixel = pixels.pixel(x, y);
+                    if (qAlpha(pixel) != 255 || qRed(pixel) > row.tolerance || qGreen(pixel) > row.tolerance ||
+                        qBlue(pixel) > row.tolerance)
+                        return testing::AssertionFailure() << "pixel " << x << ", " << y << " is " << std::hex << pixel;
+                }
+            return testing::AssertionSuccess();
+        };
+        const QImage output(item->outputPath());
+        ASSERT_EQ(output.size(), QSize(64, 64));
+        EXPECT_TRUE(black(output));
+        QSize size;
+        const QImage thumbnail = provider_->requestPixmap(item->thumbnail(), &size, QSize()).toImage();
+        ASSERT_EQ(thumbnail.size(), QSize(40, 40));
+        EXPECT_TRUE(black(thumbnail));
+    }
+}
+
 // An image larger than Qt's default allocation limit (256 MB decoded) is still read, also when its
 // way needs more than the budget: it then runs alone. A picture whose compression alone needs more
 // than the whole limit the machine gives one picture fails with its own error at once, before
@@ -701,7 +836,7 @@ TEST_F(MediaItemTest, PictureAboveTheReadersDefaultLimitIsReadUpToTheWholeLimit)
         for (const QString& name : outputFiles()) QFile::remove(QDir(output_.path()).filePath(name));
         ViewModel::PictureLimits::setMemoryBudget(row.budget);
         ViewModel::PictureLimits::setMemoryLimitSetting(row.wholeLimit);
-        // The queue takes its budget when the settings are made.
+        // A queue of its own for each row.
         settings_ = QSharedPointer<ViewModel::Settings>::create(nullptr);
         settings_->setPath(output_.path());
         const auto item = QSharedPointer<MediaItem>::create(path, settings_, toolbar_, provider_);

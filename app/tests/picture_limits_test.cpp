@@ -195,6 +195,12 @@ TEST(WholeMemoryLimit, FromTheMachineAndEachMemoryCgroup) {
          },
          0, GiB},
         {"no cgroup", [](const CgroupTree&) {}, 0, machine},
+        {"what is held counted as room on the machine as well",
+         [](const CgroupTree& tree) { tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 4194304 kB\nSwapFree: 0 kB\n"); },
+         GiB, 5 * GiB},
+        {"the machine's room counted no further than 20 GiB, what is held with it",
+         [](const CgroupTree& tree) { tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 19922944 kB\nSwapFree: 0 kB\n"); },
+         2 * GiB, 20 * GiB},
         {"a machine with less room than its session's limit",
          [](const CgroupTree& tree) {
              tree.write(QStringLiteral("proc/meminfo"), "MemAvailable: 1048576 kB\nSwapFree: 524288 kB\n");
@@ -217,7 +223,7 @@ TEST(WholeMemoryLimit, FromTheMachineAndEachMemoryCgroup) {
 // budget makes a share wait, or a large one run alone.
 TEST(ImageJobQueue, BudgetIsAtMostTheWholeLimitWhenASharesIsLetThrough) {
     std::uint64_t whole = 50;
-    ViewModel::ImageJobQueue queue(4, 100, [&whole] { return whole; });
+    ViewModel::ImageJobQueue queue(4, [&whole](std::uint64_t) { return ViewModel::ImageJobQueue::Limits{100, whole}; });
     std::vector<int> started;
     std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
     const auto job = [&](int id) {
@@ -250,6 +256,57 @@ TEST(ImageJobQueue, BudgetIsAtMostTheWholeLimitWhenASharesIsLetThrough) {
     EXPECT_TRUE(tickets[4]->cover(40));
     EXPECT_FALSE(tickets[4]->alone());
     EXPECT_EQ(started.back(), 5);
+}
+
+// The limits are read with the bytes of the tickets out, which the room left counts as in use: a
+// budget that follows the whole limit stays as large while the jobs out take their memory.
+TEST(ImageJobQueue, LimitsAreReadWithTheBytesOutCountedAsRoom) {
+    std::uint64_t room = 200;  // what the machine has left now
+    std::vector<std::uint64_t> heldSeen;
+    ViewModel::ImageJobQueue queue(4, [&](std::uint64_t held) {
+        heldSeen.push_back(held);
+        const std::uint64_t whole = room + held;
+        return ViewModel::ImageJobQueue::Limits{whole / 2, whole};
+    });
+    std::vector<std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+    const auto keep = [&tickets](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) { tickets.push_back(std::move(ticket)); };
+    queue.enqueue(60, keep);
+    room -= 60;  // the job takes its memory
+    queue.enqueue(40, keep);
+    room -= 40;
+    queue.enqueue(10, keep);  // 110 out of a budget of 100: waits
+    EXPECT_EQ(heldSeen, (std::vector<std::uint64_t>{0, 60, 100}));
+    EXPECT_EQ(tickets.size(), 2u);
+    EXPECT_EQ(queue.budget(), 100u) << "the budget stays as the jobs take their memory";
+    tickets.front()->release();
+    EXPECT_EQ(tickets.size(), 3u);
+}
+
+// The budget of the jobs on their shares follows the whole limit: half of it, never less than the
+// budget of 1.5 GiB where the whole limit has room for that, never more than the whole limit; a
+// budget set (the tests') holds within the whole limit.
+TEST(PictureLimits, BudgetFollowsTheWholeLimit) {
+    struct Row {
+        std::uint64_t whole;
+        std::uint64_t set;
+        std::uint64_t budget;
+    };
+    const std::uint64_t floor = ViewModel::PictureLimits::defaultMemoryBudget;
+    const Row rows[] = {
+        {GiB, 0, GiB},
+        {floor, 0, floor},
+        {3 * GiB, 0, floor},
+        {4 * GiB, 0, 2 * GiB},
+        {15 * GiB, 0, 15 * GiB / 2},
+        {15 * GiB, 100 * MiB, 100 * MiB},
+        {50 * MiB, 100 * MiB, 50 * MiB},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "whole " << (row.whole >> 20) << " MiB, set " << (row.set >> 20) << " MiB");
+        ViewModel::PictureLimits::setMemoryBudget(row.set);
+        EXPECT_EQ(ViewModel::PictureLimits::memoryBudget(row.whole), row.budget);
+    }
+    ViewModel::PictureLimits::setMemoryBudget(0);
 }
 
 QByteArray gzipped(const QByteArray& data) {
@@ -297,6 +354,68 @@ QByteArray svgzBomb(std::uint64_t inflated) {
     }
     deflateEnd(&stream);
     return out;
+}
+
+struct AllowanceRow {
+    const char* what;
+    ViewModel::DeclaredPicture::Kind kind;
+    QSize size;
+    std::uint64_t documentSize;
+    int decodedBytesPerPixel;
+    double atLeast;  // seconds
+    double atMost;   // seconds; 0 for no bound but the ceiling
+};
+
+// The processor time a reader is given, with the default base, against what the readers of the
+// added-picture benchmark took idle (bench/added-pictures.sh): at least three times that for every
+// real picture, so that a busy machine still reads it; the drawing of many circles, which takes
+// over a minute whole, stopped long before; no drawing given more than the ceiling, however large
+// its canvas and document.
+TEST(PictureLimits, ProcessorTimeAllowance) {
+    using Kind = ViewModel::DeclaredPicture::Kind;
+    const double ceiling = double((ViewModel::PictureLimits::defaultProcessorTimeBase +
+                                   ViewModel::PictureLimits::vectorProcessorTimeCeiling)
+                                      .count());
+    // Minutes, not hours: the most a crafted drawing holds a processor.
+    EXPECT_LE(ceiling, 15 * 60);
+    const std::uint64_t map = 6'811'878;
+    const std::uint64_t illustration = 1'404'173;
+    const AllowanceRow rows[] = {
+        {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
+        {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
+        {"a 48-megapixel HEIC", Kind::Heif, {8000, 6000}, 0, 4, 3 * 15.9, 0},
+        {"one rectangle on 19000 x 19000", Kind::Vector, {19000, 19000}, 139, 4, 3 * 29.8, 0},
+        {"one rectangle on 22000 x 22000", Kind::Vector, {22000, 22000}, 139, 4, 3 * 41.7, 0},
+        {"40000 stroked paths in 40 MB", Kind::Vector, {4000, 3000}, 40'000'000, 4, 3 * 19.0, 0},
+        {"a map of 6.8 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, map, 4, 3 * 5.0, 0},
+        {"the map at 8000 x 5600", Kind::Vector, {8000, 5600}, map, 4, 3 * 34.8, 0},
+        {"the map at 16000 x 11200", Kind::Vector, {16000, 11200}, map, 4, 3 * 63.3, 0},
+        {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
+        {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
+        {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
+        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 214'953, 4, 0, 40},
+        {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
+        {"an svgz inflated to the bound", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4,
+         ceiling, ceiling},
+        {"the largest size a drawing can declare", Kind::Vector, {INT32_MAX, INT32_MAX},
+         ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling, ceiling},
+    };
+    ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
+    for (const AllowanceRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ViewModel::DeclaredPicture picture;
+        picture.kind = row.kind;
+        picture.size = row.size;
+        picture.documentSize = row.documentSize;
+        picture.decodedBytesPerPixel = row.decodedBytesPerPixel;
+        const double allowance = double(ViewModel::readerProcessorTime(picture).count());
+        EXPECT_GE(allowance, row.atLeast);
+        if (row.atMost > 0) {
+            EXPECT_LE(allowance, row.atMost);
+        } else if (row.kind == Kind::Vector) {
+            EXPECT_LE(allowance, ceiling);
+        }
+    }
 }
 
 // A compressed drawing is measured as the renderer reads it, inflated: its canvas and its document

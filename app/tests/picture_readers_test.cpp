@@ -4,17 +4,20 @@
 // and its picture asked again once, the program opened first started whatever becomes of its file,
 // records of another version or kind refused at once (through a stand-in reader program), and the
 // hand-over taken only when it holds exactly the picture its header describes, within the reader's
-// limit, also when a stranger wrote it.
+// limit, also when a stranger wrote it, an indexed one with a whole colour table.
 #include "fixtures.h"
 
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 #include "app/viewmodel/MediaItem.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +77,25 @@ QImage readHere(const QByteArray& bytes) {
     return reader.read();
 }
 
+// Whether `handedOver` is the picture `read` (as the image readers here read it) in what any use of it
+// sees: its format, its colours as Qt converts it, whether it is grey or has alpha; an indexed one with
+// the whole colour table of its format, beginning with the table it was read with.
+testing::AssertionResult sameAsRead(const QImage& handedOver, const QImage& read) {
+    if (handedOver.format() != read.format() || handedOver.size() != read.size())
+        return testing::AssertionFailure() << "format " << handedOver.format() << " of " << handedOver.width() << " x "
+                                           << handedOver.height() << ", read as format " << read.format();
+    if (handedOver.isGrayscale() != read.isGrayscale() || handedOver.hasAlphaChannel() != read.hasAlphaChannel())
+        return testing::AssertionFailure() << "grey " << handedOver.isGrayscale() << ", alpha " << handedOver.hasAlphaChannel();
+    const int whole = read.format() == QImage::Format_Indexed8 ? 256 : read.depth() == 1 ? 2 : 0;
+    if (handedOver.colorCount() != whole || handedOver.colorTable().mid(0, read.colorCount()) != read.colorTable())
+        return testing::AssertionFailure() << "a colour table of " << handedOver.colorCount() << " colours, read with "
+                                           << read.colorCount();
+    const QImage::Format seen = read.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (handedOver.convertToFormat(seen) != read.convertToFormat(seen))
+        return testing::AssertionFailure() << "the pixels differ from the image reader's";
+    return testing::AssertionSuccess();
+}
+
 struct Case {
     const char* what;
     QByteArray bytes;
@@ -83,10 +105,17 @@ struct Case {
     int deadlineMilliseconds;
     Outcome outcome;
     const char* detail;  // a part of the detail, or nothing to check
+    bool heif = false;   // read by the engine's HEIF decoder
 };
 
+QByteArray heicBytes(const QImage& image) {
+    QTemporaryDir dir;
+    QFile file(app_test::writeHeic(dir.path(), QStringLiteral("picture.heic"), image));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
-// read it (pixels, format and colour table), a damaged file, a picture past the image reader's
+// read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file, a picture past the image reader's
 // allocation limit, a decoder's allocation the kernel refuses past the address-space limit, a drawing past
 // its processor time, a file that never gives its data (a FIFO) past the deadline by the clock.
 TEST(PictureReaders, EachWayAReaderEnds) {
@@ -97,6 +126,8 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         {"a PNG file", encoded(app_test::photo(300, 200, true), "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
         {"a PNG as data", encoded(app_test::photo(300, 200, true), "PNG"), false, enough, 30, 0, Outcome::Read, nullptr},
         {"a palette PNG", encoded(indexed, "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
+        {"a BMP whose palette is short of its pixels", app_test::shortPaletteBmp(64, 64, 2, 200), true, enough, 30, 0,
+         Outcome::Read, nullptr},
         {"a 16-bit grey PNG", encoded(app_test::photo(64, 48).convertToFormat(QImage::Format_Grayscale16), "PNG"), true,
          enough, 30, 0, Outcome::Read, nullptr},
         {"a drawing", app_test::svgCircles(300, 200, 20), true, enough, 30, 0, Outcome::Read, nullptr},
@@ -104,9 +135,9 @@ TEST(PictureReaders, EachWayAReaderEnds) {
          nullptr},
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
-        // Within the image reader's limit, but the decoder's own picture beside it is not.
-        {"past the address space", app_test::losslessWebp(12000, 12000), false, std::uint64_t{1} << 30, 30, 0,
-         Outcome::OutOfMemory, "kernel"},
+        // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
+        {"past the address space", heicBytes(app_test::photo(4000, 3000)), false, std::uint64_t{1} << 20, 30, 0,
+         Outcome::OutOfMemory, "kernel", true},
         {"past the processor time", app_test::svgCircles(3000, 3000, 3000), true, enough, 1, 0,
          Outcome::OutOfProcessorTime, nullptr},
     };
@@ -119,6 +150,7 @@ TEST(PictureReaders, EachWayAReaderEnds) {
             request.path = app_test::writeBytes(dir.path(), QStringLiteral("picture%1").arg(index++), row.bytes);
         else
             request.data = row.bytes;
+        request.heif = row.heif;
         request.limits.memory = row.memory;
         request.limits.processorTime = std::chrono::seconds(row.processorSeconds);
         const PictureReaders::Result result = readWith(readers, request);
@@ -129,12 +161,8 @@ TEST(PictureReaders, EachWayAReaderEnds) {
             EXPECT_TRUE(result.picture.isNull());
             continue;
         }
-        const QImage expected = readHere(row.bytes);
-        const QImage& picture = result.picture;
-        ASSERT_FALSE(picture.isNull());
-        EXPECT_EQ(picture.format(), expected.format());
-        EXPECT_EQ(picture.colorTable(), expected.colorTable());
-        EXPECT_TRUE(picture == expected) << "the pixels differ from the image reader's";
+        ASSERT_FALSE(result.picture.isNull());
+        EXPECT_TRUE(sameAsRead(result.picture, readHere(row.bytes)));
     }
 
     // A reader that waits on a file that never gives its data is killed at its deadline.
@@ -150,6 +178,73 @@ TEST(PictureReaders, EachWayAReaderEnds) {
     EXPECT_EQ(readWith(readers, waiting).outcome, Outcome::NoAnswer);
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_EQ(app_test::readerProcesses(), 0);
+}
+
+// A reader that meets the image reader's allocation limit says so whatever logging rules it was
+// started with. The limit is told by a warning of Qt's, and rules from outside (QT_LOGGING_RULES,
+// QT_LOGGING_CONF, a user's qtlogging.ini; the starter inherits the application's environment)
+// switch warnings off before any handler: the picture then ended as one that cannot be read, and by
+// the rule of reading again was never read alone. What the image reader reports before reading does
+// not tell it either: a GIF screen of 16000 x 16000 around a frame of one pixel is reported as 1 x 1,
+// an icon hiding a PNG of 16000 x 16000 as its entry's 16 x 16. Each read under 400 MiB.
+TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheLoggingRules) {
+    QTemporaryDir dir;
+    const QString conf = app_test::writeBytes(dir.path(), QStringLiteral("logging.ini"), "[Rules]\n*.warning=false\n");
+    const QString userRules = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("QtProject/qtlogging.ini"));
+    ASSERT_FALSE(QFile::exists(userRules));
+    struct Setting {
+        const char* what;
+        const char* variable;  // set to `value` in the environment the starter inherits
+        QByteArray value;
+        bool userFile;         // the user's qtlogging.ini switches warnings off
+    };
+    const Setting settings[] = {
+        {"no rules", nullptr, {}, false},
+        {"QT_LOGGING_RULES", "QT_LOGGING_RULES", "*.warning=false", false},
+        {"QT_LOGGING_RULES of the image reader", "QT_LOGGING_RULES", "qt.gui.imageio.warning=false", false},
+        {"QT_LOGGING_CONF", "QT_LOGGING_CONF", QFile::encodeName(conf), false},
+        {"the user's qtlogging.ini", nullptr, {}, true},
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } pictures[] = {
+        {"a GIF screen of 16000 x 16000", app_test::gifScreen(16000, 16000)},
+        {"an icon hiding a PNG of 16000 x 16000", app_test::iconHolding(app_test::pngDeclaring(16000, 16000))},
+        {"a WebP of 16000 x 16000", app_test::losslessWebp(16000, 16000)},
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.what);
+        // Left as found, whatever the rows do.
+        struct Restore {
+            const char* variable;
+            QString userRules;
+            ~Restore() {
+                if (variable) qunsetenv(variable);
+                QFile::remove(userRules);
+            }
+        } restore{setting.variable, userRules};
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") && qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"));
+        if (setting.variable) qputenv(setting.variable, setting.value);
+        if (setting.userFile) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(userRules).path()));
+            ASSERT_FALSE(app_test::writeBytes(QFileInfo(userRules).path(), QStringLiteral("qtlogging.ini"),
+                                              "[Rules]\n*.warning=false\n").isEmpty());
+        }
+        // A starter of its own, started with these rules.
+        PictureReaders readers;
+        for (const auto& picture : pictures) {
+            SCOPED_TRACE(picture.what);
+            PictureReaders::Request request;
+            request.data = picture.bytes;
+            request.limits.memory = std::uint64_t{400} << 20;
+            request.limits.processorTime = std::chrono::seconds(30);
+            const PictureReaders::Result result = readWith(readers, request);
+            EXPECT_EQ(result.outcome, Outcome::OutOfMemory) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                                            << result.detail.toStdString();
+            EXPECT_TRUE(result.detail.contains(QLatin1String("allocation limit"))) << result.detail.toStdString();
+        }
+    }
 }
 
 // A reader is killed at once when its picture is no longer wanted, or when the readers shut down
@@ -362,6 +457,34 @@ TEST(PictureReaders, MalformedStarterRecordsFailThePictureAtOnce) {
     }
 }
 
+// A reader program that hands back an 8-bit picture whose colour table is shorter than its pixels'
+// indices (a stand-in: the reader program never does) has its picture taken with the table made
+// whole, and a note that says so for the log: the application does not rely on the reader for it.
+TEST(PictureReaders, AShortColourTableHandedBackIsMadeWholeWithANote) {
+    const QString built = PictureReaders::program();
+    struct Restore {
+        QString program;
+        ~Restore() { PictureReaders::setProgram(program); }
+    } restore{built};
+    QTemporaryDir dir;
+    const QString program = QDir(dir.path()).filePath(QStringLiteral("short-colour-table"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(STAND_IN_READER), program));
+    PictureReaders::setProgram(program);
+    PictureReaders::Request request;
+    request.data = encoded(app_test::photo(64, 64), "PNG");
+    request.limits.memory = std::uint64_t{1} << 30;
+    request.limits.processorTime = std::chrono::seconds(30);
+    PictureReaders readers;
+    const PictureReaders::Result result = readWith(readers, request);
+    ASSERT_EQ(result.outcome, Outcome::Read) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                             << result.detail.toStdString();
+    EXPECT_TRUE(result.detail.contains(QLatin1String("a colour table of 2 entries in format 3, made whole")))
+        << result.detail.toStdString();
+    ASSERT_EQ(result.picture.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(result.picture.colorCount(), 256);
+    EXPECT_EQ(result.picture.pixel(10, 10), qRgb(0, 0, 0));
+}
+
 // The reader program given a request in another layout of the records (here the first one, without
 // a version) answers, in its own, that it was not started, and reads nothing of it.
 TEST(PictureReaders, TheReaderRefusesARequestOfAnotherVersion) {
@@ -407,9 +530,11 @@ TEST(PictureReaders, TheReaderRefusesARequestOfAnotherVersion) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-// Each picture's process runs with its memory limit as the limit of the files it writes: the
-// hand-over can be no larger than the memory the picture was read in.
-TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
+// Each picture's process runs with its picture's memory as the limit of the files it writes (the
+// hand-over can be no larger than the memory the picture was read in) and as its address space
+// beside its own footprint (measured before it reads: at least what its starter maps) and what it
+// may map as it reads.
+TEST(PictureReaders, APictureProcessHasItsMemoryBesideItsOwnFootprint) {
     QTemporaryDir dir;
     PictureReaders::Request drawing;
     drawing.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
@@ -433,10 +558,78 @@ TEST(PictureReaders, APictureProcessWritesNoMoreThanItsMemoryLimit) {
         return QStringList();
     };
     const QString memory = QString::number(drawing.limits.memory);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return limit("Max address space").value(0) == memory; }, 30000));
-    EXPECT_EQ(limit("Max address space"), QStringList({memory, memory, QStringLiteral("bytes")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return limit("Max file size").value(0) == memory; }, 30000));
     EXPECT_EQ(limit("Max file size"), QStringList({memory, memory, QStringLiteral("bytes")}));
+    const QStringList space = limit("Max address space");
+    ASSERT_EQ(space.size(), 3);
+    EXPECT_EQ(space[0], space[1]);
+    QFile status(QStringLiteral("/proc/%1/status").arg(app_test::readerStarters().value(0)));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    std::uint64_t starter = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) starter = line.mid(7).trimmed().split(' ').value(0).toULongLong() << 10;
+    ASSERT_GT(starter, 0u);
+    const std::uint64_t footprint = space[0].toULongLong() - drawing.limits.memory - PictureReader::readingMappings;
+    // The process's footprint is its starter's and the threads it makes before it reads.
+    EXPECT_GE(footprint, starter);
+    EXPECT_LE(footprint, starter + (std::uint64_t{32} << 20));
     reader->cancel();
+}
+
+struct ShareRow {
+    const char* what;
+    QByteArray bytes;
+    bool heif;
+};
+
+// A picture read on the share the application works out for it (PictureCost.h) fits it, whatever the
+// reader program maps of its own: read, as the image readers read it here; on half of it the
+// picture and its hand-over do not fit, and the image readers' reader says it met its memory limit.
+TEST(PictureReaders, APictureFitsTheShareTheApplicationGivesIt) {
+    QImage indexed = app_test::photo(640, 480).convertToFormat(QImage::Format_Indexed8);
+    const ShareRow rows[] = {
+        {"a 640 x 480 PNG", encoded(app_test::photo(640, 480), "PNG"), false},
+        {"a PNG with alpha", encoded(app_test::photo(640, 480, true), "PNG"), false},
+        {"a palette PNG", encoded(indexed, "PNG"), false},
+        {"a 16-bit PNG", encoded(app_test::photo(640, 480).convertToFormat(QImage::Format_RGBA64), "PNG"), false},
+        {"a BMP", encoded(app_test::photo(640, 480), "BMP"), false},
+        {"a TIFF", encoded(app_test::photo(2000, 1500), "TIFF"), false},
+        {"a lossy WebP", encoded(app_test::photo(2000, 1500), "WEBP"), false},
+        {"a lossless WebP", app_test::losslessWebp(2000, 1500), false},
+        {"an icon", encoded(app_test::photo(256, 256, true), "ICO"), false},
+        {"a drawing", app_test::svgCircles(2000, 1500, 50), false},
+        {"a HEIC photo", heicBytes(app_test::photo(2000, 1500)), true},
+        // The data a picture is pasted in is mapped into its reader: its own, not the picture's.
+        {"a PNG pasted with 160 MiB of data behind it",
+         encoded(app_test::photo(640, 480), "PNG") + QByteArray(160 << 20, '\0'), false},
+    };
+    PictureReaders readers;
+    for (const ShareRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_FALSE(row.bytes.isEmpty());
+        const ViewModel::DeclaredPicture declared = ViewModel::declarePicture(row.bytes);
+        const auto share = ViewModel::readerShare(declared);
+        ASSERT_TRUE(share);
+        PictureReaders::Request request;
+        request.data = row.bytes;
+        request.heif = row.heif;
+        request.limits.memory = *share;
+        request.limits.processorTime = ViewModel::readerProcessorTime(declared);
+        const PictureReaders::Result onShare = readWith(readers, request);
+        ASSERT_EQ(onShare.outcome, Outcome::Read) << PictureReaders::describe(onShare.outcome).toStdString() << ": "
+                                                  << onShare.detail.toStdString() << " (a share of " << *share << " bytes)";
+        if (!row.heif) {
+            EXPECT_TRUE(onShare.picture == readHere(row.bytes)) << "the pixels differ from the image reader's";
+        }
+        EXPECT_EQ(onShare.picture.size(), declared.size);
+        // The image readers' pictures are checked before they are decoded; a small picture's share
+        // is the least a reader is given.
+        if (row.heif || *share <= 2 * ViewModel::PictureLimits::readerLeastBytes) continue;
+        request.limits.memory = *share / 2;
+        const PictureReaders::Result onHalf = readWith(readers, request);
+        EXPECT_EQ(onHalf.outcome, Outcome::OutOfMemory) << PictureReaders::describe(onHalf.outcome).toStdString() << ": "
+                                                        << onHalf.detail.toStdString();
+    }
 }
 
 // What the application takes from a memory file the reader left: only a picture whose header, colour
@@ -486,10 +679,27 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
     ::close(empty);
 }
 
-// A hand-over written by hand, as a reader taken over by a hostile picture could write it: a header
+// A hand-over written by hand, as a reader taken over by a hostile picture could write it: the header
 // (magic, version, width, height, format, colour count), the colour table, the rows from the next
-// 64-byte boundary. Each is refused unless it is a picture the application can use; the ones taken
-// are made into thumbnails, so that a picture taken that should not have been ends the test here.
+// 64-byte boundary. Answers the memory file that holds it.
+int handOverWrittenByHand(std::int32_t format, int width, int height, const QList<QRgb>& colors, const QByteArray& rows) {
+    QByteArray file(32, '\0');
+    const std::int32_t header[8] = {0x4349505a, 1, width, height, format, std::int32_t(colors.size()), 0, 0};
+    std::memcpy(file.data(), header, sizeof header);
+    file.append(reinterpret_cast<const char*>(colors.constData()), 4 * colors.size());
+    file.append(QByteArray((64 - file.size() % 64) % 64, '\0'));
+    file.append(rows);
+    const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd >= 0 && ::write(fd, file.constData(), std::size_t(file.size())) != file.size()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Each hand-over written by hand is refused unless it is a picture the application can use; the
+// ones taken are made into thumbnails, so that a picture taken that should not have been ends the
+// test here.
 TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
     struct Row {
         const char* what;
@@ -513,21 +723,16 @@ TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
     const int height = 30;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        QByteArray file(32, '\0');
-        const std::int32_t header[8] = {0x4349505a, 1, row.width, height, row.format, row.colorCount, 0, 0};
-        std::memcpy(file.data(), header, sizeof header);
-        for (int i = 0; i < row.colorCount; ++i) {
-            const QRgb color = qRgb(i, 255 - i, i / 2);
-            file.append(reinterpret_cast<const char*>(&color), sizeof color);
-        }
-        file.append(QByteArray((64 - file.size() % 64) % 64, '\0'));
+        QList<QRgb> colors;
+        for (int i = 0; i < row.colorCount; ++i) colors.append(qRgb(i, 255 - i, i / 2));
         // Every byte value in the rows: indices past any table but a whole one.
-        for (int i = 0; i < row.rowBytes * height; ++i) file.append(char(i * 7));
-        const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        QByteArray pixels(row.rowBytes * height, '\0');
+        for (int i = 0; i < pixels.size(); ++i) pixels[i] = char(i * 7);
+        const int fd = handOverWrittenByHand(row.format, row.width, height, colors, pixels);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, file.constData(), std::size_t(file.size())), file.size());
+        const off_t length = ::lseek(fd, 0, SEEK_END);
         QString why;
-        const auto handover = PictureReader::readHandover(fd, std::uint64_t(file.size() - row.limitBelowLength), &why);
+        const auto handover = PictureReader::readHandover(fd, std::uint64_t(length - row.limitBelowLength), &why);
         ::close(fd);
         if (row.why) {
             EXPECT_FALSE(handover);
@@ -537,6 +742,106 @@ TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
         ASSERT_TRUE(handover) << why.toStdString();
         EXPECT_EQ(handover->size(), QSize(row.width, height));
         EXPECT_EQ(ViewModel::MediaItem::thumbnailOf(*handover).size(), QSize(40, 40));
+    }
+}
+
+// Qt's warnings while a thumbnail is made.
+int qtWarnings = 0;
+void countQtWarnings(QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type != QtDebugMsg && type != QtInfoMsg) ++qtWarnings;
+}
+
+// An indexed picture whose colour table is shorter than the indices its pixels hold (ordinary files:
+// some tools write short palettes). Qt's painting looks every index up in the table (the thumbnail's
+// smooth scaling of a picture of 64 x 64 paints), and QImage::pixel warns for each one past it (a
+// picture past 320 x 320 is sampled pixel by pixel). The table is made whole as Qt's own conversions
+// read a short one, so that the picture's outputs stay what they were: by the reader, which writes a
+// whole table, and by the application, which does not rely on that and mends a short one a stranger
+// wrote, with a note for the log.
+TEST(PictureHandover, AShortColourTableIsMadeWholeAsQtReadsIt) {
+    const QRgb blue = qRgb(48, 90, 128);
+    const QRgb sand = qRgb(200, 150, 100);
+    QList<QRgb> someTransparent;
+    for (int i = 0; i < 16; ++i) someTransparent.append(qRgba(i * 16, 255 - i * 16, 100, i % 3 ? 255 : 60));
+    const QList<QRgb> firstGreys = {qRgb(0, 0, 0), qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3)};
+    struct Row {
+        const char* what;
+        QImage::Format format;
+        int side;
+        QList<QRgb> colors;
+        int index;  // every pixel's byte; -1: every byte value in turn
+    };
+    const Row rows[] = {
+        {"8-bit, two colours, every pixel 200", QImage::Format_Indexed8, 64, {blue, sand}, 200},
+        {"8-bit, one colour, every index", QImage::Format_Indexed8, 64, {blue}, -1},
+        {"8-bit, sixteen colours, some transparent", QImage::Format_Indexed8, 64, someTransparent, -1},
+        {"8-bit, the first four greys", QImage::Format_Indexed8, 64, firstGreys, -1},
+        {"one-bit, one colour", QImage::Format_Mono, 64, {sand}, -1},
+        {"one-bit, least significant bit first, one colour", QImage::Format_MonoLSB, 64, {blue}, -1},
+        {"8-bit, two colours, 400 x 400", QImage::Format_Indexed8, 400, {blue, sand}, -1},
+    };
+    for (const Row& row : rows) {
+        QImage shortTable(row.side, row.side, row.format);
+        shortTable.setColorTable(row.colors);
+        for (int y = 0; y < row.side; ++y) {
+            uchar* line = shortTable.scanLine(y);
+            for (int x = 0; x < shortTable.bytesPerLine(); ++x) line[x] = uchar(row.index >= 0 ? row.index : (x + y) * 7);
+        }
+        const bool greys = row.colors == firstGreys;
+        const int whole = row.format == QImage::Format_Indexed8 ? 256 : 2;
+        // What Qt's conversions make of the picture with its short table: its outputs until now.
+        const QImage::Format seen = shortTable.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        const QImage converted = shortTable.convertToFormat(seen);
+        for (const bool byTheReader : {true, false}) {
+            SCOPED_TRACE(testing::Message() << row.what << (byTheReader ? ", written by the reader" : ", written by hand"));
+            int fd = -1;
+            if (byTheReader) {
+                fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+                ASSERT_TRUE(PictureReader::writeHandover(fd, shortTable));
+            } else {
+                fd = handOverWrittenByHand(row.format, row.side, row.side, row.colors,
+                                           QByteArray(reinterpret_cast<const char*>(shortTable.constBits()), shortTable.sizeInBytes()));
+            }
+            ASSERT_GE(fd, 0);
+            QString why;
+            QString mended;
+            const auto handover = PictureReader::readHandover(fd, std::numeric_limits<std::uint64_t>::max(), &why, &mended);
+            ::close(fd);
+            ASSERT_TRUE(handover) << why.toStdString();
+            if (byTheReader)
+                EXPECT_EQ(mended, QString()) << "the reader wrote a short table";
+            else
+                EXPECT_TRUE(mended.contains(QStringLiteral("a colour table of %1 entries").arg(row.colors.size()))) << mended.toStdString();
+            EXPECT_EQ(handover->colorCount(), whole);
+            EXPECT_EQ(handover->colorTable().mid(0, row.colors.size()), row.colors);
+            EXPECT_EQ(handover->isGrayscale(), shortTable.isGrayscale());
+            EXPECT_EQ(handover->hasAlphaChannel(), shortTable.hasAlphaChannel());
+            if (greys) {
+                // A table of the first greys goes on with the greys: the picture stays grey, each
+                // index its level.
+                const QImage grey = handover->convertToFormat(QImage::Format_Grayscale8);
+                int rowsDiffering = 0;
+                for (int y = 0; y < row.side; ++y)
+                    rowsDiffering += std::memcmp(grey.constScanLine(y), shortTable.constScanLine(y), std::size_t(row.side)) != 0;
+                EXPECT_EQ(rowsDiffering, 0);
+            } else {
+                EXPECT_TRUE(handover->convertToFormat(seen) == converted) << "the colours differ from Qt's conversion of the short table";
+            }
+
+            qtWarnings = 0;
+            const QtMessageHandler previous = qInstallMessageHandler(&countQtWarnings);
+            const QImage thumbnail = ViewModel::MediaItem::thumbnailOf(*handover);
+            qInstallMessageHandler(previous);
+            EXPECT_EQ(qtWarnings, 0);
+            ASSERT_EQ(thumbnail.size(), QSize(40, 40));
+            if (row.index == 200) {
+                // Every pixel past an opaque table: opaque black, as the output shows it.
+                int notBlack = 0;
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 40; ++x) notBlack += thumbnail.pixel(x, y) != qRgb(0, 0, 0);
+                EXPECT_EQ(notBlack, 0) << "the first is " << std::hex << thumbnail.pixel(0, 0);
+            }
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 // The real program started whatever the locale variables name, with locales the system has not
 // generated: a normal start reaches its main window and writes its log (also into a data folder
-// whose name is not ASCII), the interface language still follows the setting and the system
-// language, the install mode gets as far as refusing a target of its own accord, and a start that
-// fails on the way says why on standard error and, once the log exists, in the log.
+// whose name is not ASCII), the interface language still follows the setting, the system language
+// and the one asked for on the command line, the install mode gets as far as refusing a target of
+// its own accord, and a start that fails on the way says why on standard error and, once the log
+// exists, in the log.
 #include "installed_application.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ struct Row {
     bool installMode = false;
     QString dataFolder = {};   // the data folder's name below the home; "data" when empty
     QString setLanguage = {};  // the language stored in the settings
+    QStringList arguments = {};  // the program's arguments (the install mode's are added to them)
     QString failAt = {};       // where the start is made to fail (START_FAILURE_AT)
     Ends ends = Ends::AfterTheAgreement;
     QString language = {};     // the interface language the log names ("Using locale ...")
@@ -62,6 +64,11 @@ TEST(StartUnderAnyLocale, TheProgramRunsAndReportsWhatEndsItUnderLocalesTheSyste
         {.name = "LC_CTYPE names one", .variables = {"LANG=C.UTF-8", "LC_CTYPE=de_DE.UTF-8"}},
         {.name = "the language setting wins over LANG", .variables = {"LANG=de_DE.UTF-8"},
          .setLanguage = QStringLiteral("fr"), .language = QStringLiteral("fr")},
+        // The language asked for on the command line, in any case, wins over the setting.
+        {.name = "-l zh_TW: Chinese (Taiwan) interface", .variables = {"LANG=de_DE.UTF-8"},
+         .setLanguage = QStringLiteral("fr"), .arguments = {"-l", "zh_TW"}, .language = QStringLiteral("zh_TW")},
+        {.name = "--locale=DE: German interface", .variables = {"LANG=C.UTF-8"},
+         .arguments = {"--locale=DE"}, .language = QStringLiteral("de_DE")},
         {.name = "install mode without a display", .variables = {"LANG=xx_YY.UTF-8"}, .display = Display::None,
          .installMode = true, .ends = Ends::RefusingTheTarget},
         {.name = "install mode with a display", .variables = {"LANG=de_DE.UTF-8"}, .installMode = true,
@@ -106,7 +113,7 @@ TEST(StartUnderAnyLocale, TheProgramRunsAndReportsWhatEndsItUnderLocalesTheSyste
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("not an installation");
         }
-        QStringList arguments;
+        QStringList arguments = row.arguments;
         if (row.installMode) arguments << QStringLiteral("--suinstall=") + target.path() << QStringLiteral("--sunolaunch=true");
 
         QProcess app;

@@ -8,51 +8,69 @@
 namespace ViewModel {
 
 struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
-    State(int capacity, std::uint64_t budget, WholeLimit wholeLimit)
-        : capacity(capacity), budget(budget), wholeLimit(std::move(wholeLimit)) {}
+    State(int capacity, ReadLimits limits, std::uint64_t budget)
+        : capacity(capacity), limits(std::move(limits)), ownBudget(budget), budget(budget) {}
 
     struct Job {
         std::uint64_t bytes;
         Start start;
+        // A job on its way again: no job passes it.
+        bool first = false;
+        // How many later jobs started past it.
+        int passes = 0;
     };
 
-    // The whole limit now, read without the lock (it reads files).
-    std::uint64_t readWholeLimit() const { return wholeLimit ? wholeLimit() : UINT64_MAX; }
+    // The limits now, read without the lock (they read files).
+    Limits readLimits(std::uint64_t held) const { return limits ? limits(held) : Limits{ownBudget, UINT64_MAX}; }
 
-    // `budgetNow`: the budget, or the whole limit when that is lower. Tickets let through under a
-    // higher one may hold more than it: none starts beside them until they come back.
+    // `budgetNow`: the budget read for this round. Tickets let through under a higher one may hold
+    // more than it: none starts beside them until they come back.
     bool roomFor(std::uint64_t bytes, std::uint64_t budgetNow) const {
         if (aloneOut) return false;
         if (bytes > budgetNow) return running == 0;
         return running < capacity && bytesOut <= budgetNow && bytes <= budgetNow - bytesOut;
     }
 
-    // Starts waiting jobs, in order, while there is room. A ticket given back during a start (a job
-    // that ends at once) lets the running loop go on instead of nesting another one.
+    // The first waiting job the rule lets start now; none when the first that may not be passed
+    // (on its way again, or passed often enough) does not fit.
+    std::deque<Job>::iterator next(std::uint64_t budgetNow) {
+        for (auto job = waiting.begin(); job != waiting.end(); ++job) {
+            if (roomFor(job->bytes, budgetNow)) return job;
+            if (job->first || job->passes >= maxPasses) break;
+        }
+        return waiting.end();
+    }
+
+    // Starts waiting jobs while the rule lets them. A ticket given back during a start (a job that
+    // ends at once) lets the running loop go on instead of nesting another one.
     void pump() {
         std::unique_lock lock(mutex);
         if (pumping) return;
         pumping = true;
         // Read once a job waits, for every job this round lets through.
-        std::optional<std::uint64_t> whole;
+        std::optional<Limits> now;
+        std::uint64_t budgetNow = 0;
         while (!closed && !waiting.empty()) {
-            if (!whole) {
+            if (!now) {
+                const std::uint64_t held = bytesOut;
                 lock.unlock();
-                whole = readWholeLimit();
+                now = readLimits(held);
                 lock.lock();
+                budgetNow = budget = std::min(now->budget, now->whole);
                 continue;
             }
-            const std::uint64_t budgetNow = std::min(budget, *whole);
-            if (!roomFor(waiting.front().bytes, budgetNow)) break;
-            Job job = std::move(waiting.front());
-            waiting.pop_front();
+            const auto found = next(budgetNow);
+            if (found == waiting.end()) break;
+            for (auto passed = waiting.begin(); passed != found; ++passed) ++passed->passes;
+            Job job = std::move(*found);
+            waiting.erase(found);
             const bool alone = job.bytes > budgetNow;
             const std::uint64_t held = alone ? budgetNow : job.bytes;
             ++running;
             bytesOut += held;
             aloneOut = alone;
             lock.unlock();
-            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone, *whole));
+            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone, now->whole));
             job.start(std::move(ticket));
             job.start = nullptr;
             lock.lock();
@@ -61,9 +79,11 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     }
 
     const int capacity;
-    const std::uint64_t budget;
-    const WholeLimit wholeLimit;
+    const ReadLimits limits;
+    const std::uint64_t ownBudget;
     mutable std::mutex mutex;
+    // The budget read last.
+    std::uint64_t budget;
     std::deque<Job> waiting;
     int running = 0;
     std::uint64_t bytesOut = 0;
@@ -103,12 +123,14 @@ bool ImageJobQueue::Ticket::alone() const {
 bool ImageJobQueue::Ticket::cover(std::uint64_t bytes) {
     const auto queue = queue_.lock();
     if (!queue) return true;
-    const std::uint64_t whole = alone_ ? queue->readWholeLimit() : UINT64_MAX;
+    // Alone, it is the only ticket out; what its job holds now is in use, not room.
+    const Limits now = alone_ ? queue->readLimits(0) : Limits{UINT64_MAX, UINT64_MAX};
     {
         std::lock_guard lock(queue->mutex);
         if (released_) return false;
         if (!alone_ && bytes > bytes_) return false;
-        if (alone_ && bytes > std::min(queue->budget, whole)) return true;
+        if (alone_) queue->budget = std::min(now.budget, now.whole);
+        if (alone_ && bytes > queue->budget) return true;
         queue->bytesOut = queue->bytesOut - bytes_ + bytes;
         bytes_ = bytes;
         if (alone_) queue->aloneOut = false;
@@ -118,8 +140,11 @@ bool ImageJobQueue::Ticket::cover(std::uint64_t bytes) {
     return true;
 }
 
-ImageJobQueue::ImageJobQueue(int capacity, std::uint64_t budgetBytes, WholeLimit wholeLimit)
-    : state_(std::make_shared<Ticket::State>(capacity, budgetBytes, std::move(wholeLimit))) {}
+ImageJobQueue::ImageJobQueue(int capacity, std::uint64_t budgetBytes)
+    : state_(std::make_shared<Ticket::State>(capacity, ReadLimits(), budgetBytes)) {}
+
+ImageJobQueue::ImageJobQueue(int capacity, ReadLimits limits)
+    : state_(std::make_shared<Ticket::State>(capacity, std::move(limits), 0)) {}
 
 ImageJobQueue::~ImageJobQueue() { close(); }
 
@@ -128,7 +153,7 @@ void ImageJobQueue::enqueue(std::uint64_t bytes, Start start, Place place) {
         std::lock_guard lock(state_->mutex);
         if (state_->closed) return;
         if (place == Place::First)
-            state_->waiting.push_front({bytes, std::move(start)});
+            state_->waiting.push_front({bytes, std::move(start), true});
         else
             state_->waiting.push_back({bytes, std::move(start)});
     }
@@ -145,7 +170,10 @@ void ImageJobQueue::close() {
     // Destroyed outside the lock: what the jobs captured may take time to go.
 }
 
-std::uint64_t ImageJobQueue::budget() const { return state_->budget; }
+std::uint64_t ImageJobQueue::budget() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->budget;
+}
 
 int ImageJobQueue::running() const {
     std::lock_guard lock(state_->mutex);

@@ -5,10 +5,22 @@
 // still waiting are never in memory: a batch of hundreds of photos costs a handful of decoded
 // pictures, not one per file. Each job asks for the bytes its picture will hold on its way
 // (PictureCost.h); the jobs out never hold more than the budget together, so a few large pictures
-// take turns instead of exhausting memory at once. The budget is never more than the whole limit
-// the queue is given (the memory there is room for when a job is let through). A job of more than
-// the budget (or of a size no one can tell) runs alone: it waits until no other job is out, and
-// none starts beside it.
+// take turns instead of exhausting memory at once.
+//
+// The rule jobs are let through by, each time a job comes or a ticket comes back:
+// - The budget and the whole limit are read then (Limits): the budget is never more than the whole
+//   limit, the memory there is room for with the bytes of the tickets out counted as room.
+// - A job starts when fewer than `capacity` tickets are out and its bytes fit in what the tickets
+//   out leave of the budget.
+// - A job of more bytes than the budget (or of a size no one can tell) runs alone: it starts once
+//   no ticket is out, and none starts beside it until it holds no more than the budget
+//   (Ticket::cover).
+// - The waiting jobs are looked at in the order they came. One that does not fit yet does not hold
+//   back the later ones that do: they start past it. But no waiting job is passed by more than
+//   `maxPasses` later jobs: once it has been passed that often, no job behind it starts until it
+//   has started, so it starts as soon as the tickets out by then have come back far enough.
+// - A job already on its way (Place::First: read again alone, or holding more for its work) waits
+//   before every other, and no job passes it.
 #pragma once
 
 #include <cstdint>
@@ -58,27 +70,35 @@ public:
     static constexpr int defaultCapacity = 4;
     // The share of a job whose size no one can tell: it runs alone.
     static constexpr std::uint64_t unknown = UINT64_MAX;
+    // How many later jobs may start past a waiting one. Each holds its ticket until the engine has
+    // written its output, and four are out at most: a large picture waits for about four rounds of
+    // small ones (a few seconds of photos) before the queue makes room for it.
+    static constexpr int maxPasses = 16;
 
-    // `wholeLimit`, when given, is read each time jobs may be let through (on the thread that lets
-    // them): the budget is then no more than what it answers.
-    using WholeLimit = std::function<std::uint64_t()>;
-    ImageJobQueue(int capacity, std::uint64_t budgetBytes, WholeLimit wholeLimit = {});
+    // What the queue reads each time jobs may be let through, on the thread that lets them: the
+    // whole limit with `held`, the bytes of the tickets out, counted as room, and the budget under
+    // it (no more than the whole limit).
+    struct Limits {
+        std::uint64_t budget;
+        std::uint64_t whole;
+    };
+    using ReadLimits = std::function<Limits(std::uint64_t held)>;
+    // A budget of its own, and no whole limit.
+    ImageJobQueue(int capacity, std::uint64_t budgetBytes);
+    ImageJobQueue(int capacity, ReadLimits limits);
     ~ImageJobQueue();
     ImageJobQueue(const ImageJobQueue&) = delete;
     ImageJobQueue& operator=(const ImageJobQueue&) = delete;
 
     enum class Place { Last, First };
-    // Runs `start` with a ticket for `bytes` at once when fewer than `capacity` tickets are out and
-    // the bytes of those leave room for it, else when enough come back (on the thread that gives
-    // them back). A job of more bytes than the whole budget runs alone. Jobs start in the order they
-    // came, a large job waiting for room holding back the smaller ones behind it; Place::First puts
-    // a job that was already on its way (to be run again, or to hold more) before every waiting one.
-    // `start` must be callable on any thread; after close() it is dropped.
+    // Runs `start` with a ticket for `bytes` once the rule above lets the job through: at once, or
+    // when tickets come back (on the thread that gives them back). `start` must be callable on any
+    // thread; after close() it is dropped.
     void enqueue(std::uint64_t bytes, Start start, Place place = Place::Last);
     // Drops the waiting jobs and starts no more; tickets still out come back harmlessly.
     void close();
 
-    // The budget the queue was made with; less while the whole limit is lower.
+    // The budget read last (the one the queue was made with, for a budget of its own).
     std::uint64_t budget() const;
     int running() const;
     int waiting() const;

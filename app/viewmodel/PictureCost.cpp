@@ -29,7 +29,8 @@ namespace ViewModel {
 
 namespace {
 
-std::atomic<std::uint64_t> budgetBytes{PictureLimits::defaultMemoryBudget};
+// A budget set for tests; 0: the budget follows the whole limit.
+std::atomic<std::uint64_t> budgetBytes{0};
 std::atomic<std::uint64_t> memoryLimitSetting{0};
 std::atomic<std::chrono::seconds::rep> processorBase{PictureLimits::defaultProcessorTimeBase.count()};
 
@@ -252,8 +253,8 @@ DeclaredPicture declarePicture(const QByteArray& data) {
 std::optional<std::uint64_t> readerShare(const DeclaredPicture& picture) {
     if (!picture.size.isValid() || picture.size.isEmpty()) return std::nullopt;
     const std::uint64_t perPixel = std::max(8, picture.readerBytesPerPixel);
-    return saturatingSum(saturatingSum(saturatingProduct(pixelsOf(picture.size), perPixel), picture.documentBytes),
-                         PictureLimits::readerIdleBytes);
+    return std::max(PictureLimits::readerLeastBytes,
+                    saturatingSum(saturatingProduct(pixelsOf(picture.size), perPixel), picture.documentBytes));
 }
 
 std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
@@ -262,13 +263,18 @@ std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
                                 : picture.kind == DeclaredPicture::Kind::Heif ? PictureLimits::heifSecondsPerMegapixel
                                                                               : PictureLimits::rasterSecondsPerMegapixel;
     double seconds = megapixels * perMegapixel;
-    if (picture.kind == DeclaredPicture::Kind::Vector)
-        seconds += double(picture.documentSize) / 1e6 * PictureLimits::vectorSecondsPerMegabyte;
+    double ceiling = 24.0 * 3600;
+    if (picture.kind == DeclaredPicture::Kind::Vector) {
+        const double megabytes = double(picture.documentSize) / 1e6;
+        seconds += megabytes * PictureLimits::vectorSecondsPerMegabyte +
+                   megabytes * megapixels * PictureLimits::vectorSecondsPerMegabyteMegapixel;
+        ceiling = double(PictureLimits::vectorProcessorTimeCeiling.count());
+    }
     // A raster picture's decoder and hand-over write every byte of it: pixels of 16 bits a channel
     // cost twice.
     else if (picture.kind == DeclaredPicture::Kind::Raster)
         seconds *= std::max(1.0, double(picture.decodedBytesPerPixel) / 4);
-    const double allowance = std::min(seconds, 24.0 * 3600);
+    const double allowance = std::min(seconds, ceiling);
     return PictureLimits::processorTimeBase() + std::chrono::seconds(std::int64_t(std::ceil(allowance)));
 }
 
@@ -302,12 +308,18 @@ std::uint64_t jpegBytes(const DeclaredPicture& picture, FileFormat outputFormat,
 
 namespace PictureLimits {
 
-std::uint64_t memoryBudget() { return budgetBytes; }
+std::uint64_t memoryBudget(std::uint64_t whole) {
+    if (const std::uint64_t set = budgetBytes; set != 0) return std::min(set, whole);
+    const auto fraction = std::uint64_t(double(whole) * budgetOfWholeLimit);
+    return std::min(whole, std::max(defaultMemoryBudget, fraction));
+}
 
 void setMemoryBudget(std::uint64_t bytes) {
     budgetBytes = bytes;
-    // The reader counts whole megabytes, and 0 would mean no limit at all.
-    QImageReader::setAllocationLimit(static_cast<int>(std::clamp<std::uint64_t>(bytes >> 20, 1, INT32_MAX)));
+    // The image reader in the application (the comparison window's inputs and outputs) counts whole
+    // megabytes, and 0 would mean no limit at all.
+    const std::uint64_t allocation = bytes != 0 ? bytes : defaultMemoryBudget;
+    QImageReader::setAllocationLimit(static_cast<int>(std::clamp<std::uint64_t>(allocation >> 20, 1, INT32_MAX)));
 }
 
 // 0.8 x (room - 200 MB): what a picture's process may take of a room, the rest left to the
@@ -318,7 +330,7 @@ static std::uint64_t limitOfRoom(std::uint64_t room) {
 }
 
 std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held) {
-    std::uint64_t limit = limitOfRoom(std::min(room.machine, std::uint64_t{20} << 30));
+    std::uint64_t limit = limitOfRoom(std::min(saturatingSum(room.machine, held), std::uint64_t{20} << 30));
     for (const MemoryRoom::Group& group : room.groups) limit = std::min(limit, limitOfRoom(saturatingSum(group.room(), held)));
     if (const std::uint64_t setting = memoryLimitSetting; setting != 0) limit = std::min(limit, setting);
     return limit;
@@ -341,7 +353,7 @@ void setProcessorTimeBase(std::chrono::seconds base) {
 std::chrono::seconds processorTimeBase() { return std::chrono::seconds(processorBase.load()); }
 
 void applyAtStart() {
-    setMemoryBudget(memoryBudget());
+    setMemoryBudget(budgetBytes);
     // libtiff reads it whenever it sets up a JPEG decoder; a value the user gave stays.
     ::setenv("LIBTIFF_JPEG_MAX_ALLOWED_SCAN_NUMBER", std::to_string(tiffJpegScans).c_str(), 0);
 }

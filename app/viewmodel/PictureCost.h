@@ -59,8 +59,10 @@ DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat);
 // The same for a picture's data in memory (pasted).
 DeclaredPicture declarePicture(const QByteArray& data);
 
-// A reader's share of the budget for `picture`: what it holds for the picture it decodes and its
-// own size; nothing when the picture declares no size. Saturates instead of overflowing.
+// A reader's share of the budget for `picture`: the memory it holds for the picture it decodes (the
+// picture, its hand-over and what the decoder holds beside them), which is also the reader's memory
+// limit beside its own footprint (app/reader/ReaderRequests.h); nothing when the picture declares
+// no size. Saturates instead of overflowing.
 std::optional<std::uint64_t> readerShare(const DeclaredPicture& picture);
 // The processor time a reader may spend on `picture`.
 std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture);
@@ -76,26 +78,40 @@ int bytesPerPixel(QImage::Format format);
 
 namespace PictureLimits {
 
-// The memory the added pictures on their way may hold together: enough for a 48-megapixel photo
-// compressed to a lossy format beside another, for the decoding of a 190-megapixel PNG. A picture
-// that needs more runs alone.
+// The memory the added pictures on their way may hold together (ImageJobQueue.h): a fraction of
+// the whole limit, so that a machine or a session with room for more lets more large pictures
+// through at once, but never less than enough for a 48-megapixel photo compressed to a lossy format
+// beside another, for the decoding of a 190-megapixel PNG, and never more than the whole limit. A
+// picture that needs more runs alone.
 inline constexpr std::uint64_t defaultMemoryBudget = std::uint64_t{1536} << 20;
-std::uint64_t memoryBudget();
-// For tests; the queue of a compression service made afterwards uses it.
+// The fraction of the whole limit the jobs on their shares may hold together. The shares are upper
+// bounds: a paste of a 100-megapixel PNG, a 48-megapixel HEIC and 20 photos (bench/batch-flow.sh,
+// large-photos, in a cgroup of 16 GiB) held 2449 MiB at its peak, the application's 220 MiB at rest
+// included, with 3254 MiB of shares out. What the fraction keeps is the room while jobs let through
+// have not taken their memory yet: the whole limit is read with the bytes of the jobs out counted as
+// room (ImageJobQueue.h), so half of it keeps them within the room there was (they could take
+// 0.5 / (1 - 0.8 x 0.5) = 0.83 of the whole limit of before), and the budget stays as large once
+// they have taken it.
+inline constexpr double budgetOfWholeLimit = 0.5;
+// The budget under the whole limit `whole`.
+std::uint64_t memoryBudget(std::uint64_t whole);
+// For tests: a budget of `bytes` (within the whole limit) for the queue of a compression service
+// made afterwards; 0 makes it follow the whole limit again.
 void setMemoryBudget(std::uint64_t bytes);
 
-// The address space a picture decoded alone may take, from the memory there is room for now
-// (MemoryRoom.h): 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB) for the machine, as
-// the desktop's sandboxed image loaders take it, and no more than 0.8 x (room - 200 MB) for each
-// memory cgroup of the program and its ancestors that sets a limit; no more than the user's
-// setting, when there is one. `held`, what the picture being checked already holds in the program
-// (its hand-over or decoded picture), counts as room in the cgroups, whose usage counts it.
+// The least memory a reader is given for its picture: the hand-over's header and colour table, a
+// small picture's decoder tables.
+inline constexpr std::uint64_t readerLeastBytes = std::uint64_t{1} << 20;
+
+// The memory a picture decoded alone may hold (its reader's own footprint aside), from the memory
+// there is room for now (MemoryRoom.h): 0.8 x (min(available memory + free swap, 20 GiB) - 200 MB)
+// for the machine, as the desktop's sandboxed image loaders take it, and no more than 0.8 x (room -
+// 200 MB) for each memory cgroup of the program and its ancestors that sets a limit; no more than
+// the user's setting, when there is one. `held`, what is already held in the program for the
+// picture being checked (its hand-over or decoded picture) or for the jobs out, counts as room: the
+// machine's available memory and the cgroups' usage leave it out already.
 std::uint64_t wholeMemoryLimit(std::uint64_t held = 0);
 std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held = 0);
-// What an idle reader maps (its program, Qt, the offscreen platform and the image readers' plug-ins:
-// 102 MiB measured), with room for the plug-in a picture loads and its threads: the room a limit
-// must leave beside the picture.
-inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
 
 // The processor time a reader may spend: a base enough for any ordinary picture, and an
 // allowance per declared megapixel, at least three times what each real picture of its kind in the
@@ -103,14 +119,27 @@ inline constexpr std::uint64_t readerIdleBytes = std::uint64_t{128} << 20;
 // busy machine, whose caches and memory other programs share, still reads it. A raster picture's
 // allowance is for four bytes a pixel, twice as much for eight (16 bits a channel: the 16-bit
 // 100-megapixel PNG took 7.9 s, 0.08 s a megapixel, the 250-megapixel PNG 11.5 s, 0.05 s a
-// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared and handed
-// back: 12.3 s for 22000 x 22000) and with its shapes, which its document's length measures (a
-// drawing of 40000 paths in 40 MB, 12.1 s): its allowance counts both.
+// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared, filled and
+// handed back, which depends most on how much memory the machine's other programs move: one
+// rectangle on 22000 x 22000 took 12.3 s on a quiet machine, 36-42 s beside other programs at
+// load 7-35), with its shapes, which its document's length measures (a drawing of 40000 paths in
+// 40 MB, 12.1-19.0 s), and most with its shapes times the area they cover: the same document's
+// fills cost more the larger the canvas it is drawn on (a town map of 6.8 MB with gradients, clip
+// paths, groups at an opacity and dashed roads: 5.0 s at 3000 x 2100, 34.8 s at 8000 x 5600,
+// 63.3 s at 16000 x 11200; an illustration of 1.4 MB of layered gradient shapes: 5.8 s, 18.4 s and
+// 47.2 s; at load 12-27). Its allowance counts the three, the last as the document's megabytes
+// times the canvas's megapixels, which holds a costly small document on a large canvas as well as
+// a long one (the illustration at 3000 x 2100 is the closest, 4.6 times), and grows no more than
+// vectorProcessorTimeCeiling beyond the base, so that no drawing, however long and large, holds a
+// processor for more than minutes; a crafted one of few bytes whose shapes each cover the canvas
+// meets its allowance long before (3000 circles on 6000 x 6000, a minute whole, is given 31 s).
 inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
 inline constexpr double rasterSecondsPerMegapixel = 0.25;
 inline constexpr double heifSecondsPerMegapixel = 1.2;
-inline constexpr double vectorSecondsPerMegapixel = 0.12;
+inline constexpr double vectorSecondsPerMegapixel = 0.25;
 inline constexpr double vectorSecondsPerMegabyte = 1.5;
+inline constexpr double vectorSecondsPerMegabyteMegapixel = 1.5;
+inline constexpr std::chrono::seconds vectorProcessorTimeCeiling{600};
 // How far a compressed SVG document is inflated to learn its length; a longer one counts as this.
 inline constexpr std::uint64_t svgzInflatedBound = std::uint64_t{256} << 20;
 

@@ -23,7 +23,10 @@ velmora::logger_t<true>& log() {
     return logger;
 }
 
-QString mebibytes(std::uint64_t bytes) { return QStringLiteral("%1 MiB").arg(bytes >> 20); }
+// A small picture's memory is less than a mebibyte.
+QString mebibytes(std::uint64_t bytes) {
+    return bytes >= (1 << 20) ? QStringLiteral("%1 MiB").arg(bytes >> 20) : QStringLiteral("%1 KiB").arg((bytes + 1023) >> 10);
+}
 
 QString sizeOf(QSize size) {
     return size.isValid() ? QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()) : QStringLiteral("no size");
@@ -137,14 +140,15 @@ void PictureJob::read(Ticket ticket) {
     request.limits.memory = alone || !share ? whole : std::min(*share, whole);
     request.limits.processorTime = readerProcessorTime(*declared_);
     if (readAlone_ && request.limits.memory <= memoryMet_) {
-        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its "
-                                               "address space of %2 on a share, and the whole limit is no more now (%3)")
+        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met its memory limit "
+                                               "of %2 on a share, and the whole limit is no more now (%3)")
                                     .arg(sizeText(), mebibytes(memoryMet_), mebibytes(whole)));
         return;
     }
     const PictureReaders::Limits limits = request.limits;
     log().write(velmora::log::info, input_.name.toStdString(), ": read by a picture reader under ", mebibytes(limits.memory).toStdString(),
-                " of address space and ", std::to_string(limits.processorTime.count()), " s of processor time (",
+                " of memory for the picture beside its own footprint and ", std::to_string(limits.processorTime.count()),
+                " s of processor time (",
                 readAlone_ ? "again, alone" : alone || !share ? "alone" : "on its share", "); the whole limit is ",
                 mebibytes(whole).toStdString());
     auto self = shared_from_this();
@@ -173,6 +177,8 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
                           (result.detail.isEmpty() ? QString() : QStringLiteral(": ") + result.detail);
     switch (result.outcome) {
     case Outcome::Read: {
+        if (!result.detail.isEmpty())
+            log().write(velmora::log::warning, input_.name.toStdString(), ": ", result.detail.toStdString());
         auto self = shared_from_this();
         post([self, ticket = std::move(ticket), picture = std::move(result.picture)]() mutable {
             if (self->cancelled()) return;
@@ -189,13 +195,13 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
     case Outcome::KilledBySystem:
         if (onShare && !readAlone_) {
             log().write(velmora::log::info, input_.name.toStdString(), ": the picture reader (", sizeText().toStdString(),
-                        " declared) met the limit of its address space of ", mebibytes(limits.memory).toStdString(),
+                        " declared) met its memory limit of ", mebibytes(limits.memory).toStdString(),
                         " on a share (", cause.toStdString(), "); read again alone");
             readAgainAlone(std::move(ticket), limits.memory);
             return;
         }
-        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met the limit of its "
-                                               "address space of %2, the whole limit (%3)")
+        fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met its memory limit "
+                                               "of %2, the whole limit (%3)")
                                     .arg(sizeText(), mebibytes(limits.memory), cause));
         return;
     case Outcome::OutOfProcessorTime:

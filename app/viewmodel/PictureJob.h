@@ -90,7 +90,7 @@ private:
     const Deliver deliver_;
     std::shared_ptr<DeclaredPicture> declared_;
     bool readAlone_ = false;
-    // The address space its reader met on its share, before it was read again alone.
+    // The memory limit its reader met on its share, before it was read again alone.
     std::uint64_t memoryMet_ = 0;
 
     mutable std::mutex mutex_;

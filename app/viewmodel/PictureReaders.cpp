@@ -612,12 +612,15 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             switch (status) {
             case PictureReader::Read: {
                 QString why;
-                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why);
+                QString mended;
+                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why, &mended);
                 result.outcome = picture ? Outcome::Read : Outcome::Unreadable;
-                if (picture)
+                if (picture) {
                     result.picture = std::move(*picture);
-                else
+                    if (!mended.isEmpty()) result.detail = QStringLiteral("the picture handed back was mended: ") + mended;
+                } else {
                     result.detail = QStringLiteral("the picture handed back was refused: ") + why;
+                }
                 break;
             }
             case PictureReader::Unreadable: result.outcome = Outcome::Unreadable; break;
@@ -628,6 +631,10 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             case PictureReader::PastAllocationLimit:
                 result.outcome = Outcome::OutOfMemory;
                 result.detail = QStringLiteral("the image reader refused the picture by its allocation limit");
+                break;
+            case PictureReader::NoRoomForHandover:
+                result.outcome = Outcome::OutOfMemory;
+                result.detail = QStringLiteral("the picture and its hand-over do not fit its memory");
                 break;
             case PictureReader::OutOfProcessorTime: result.outcome = Outcome::OutOfProcessorTime; break;
             case PictureReader::HandoverFailed:

@@ -1,6 +1,7 @@
 // The application's side of the picture reader (app/reader): every added picture that is not JPEG
-// is decoded by a reader process of its own, under the limits of address space and processor time
-// given here, which the kernel keeps; the picture comes back in a memory file made for that reader
+// is decoded by a reader process of its own, under the limits of memory and processor time given
+// here, which the kernel keeps (the memory as the reader's address space: its own footprint, which
+// it measures, and the picture's memory); the picture comes back in a memory file made for that reader
 // alone, no larger than its memory limit, and read once the reader has ended. The reader processes
 // are forked by the reader program's starter (ReaderRequests.h), started with the first picture and
 // ended when it has had nothing to read for a while.
@@ -45,7 +46,9 @@ public:
     };
 
     struct Limits {
-        std::uint64_t memory = 0;  // bytes of address space
+        // Bytes the picture may hold in its reader (the decoded picture, its hand-over and the
+        // decoder's own), beside the reader's own footprint; the most the hand-over may be.
+        std::uint64_t memory = 0;
         std::chrono::seconds processorTime{0};
         // How long by the clock the reader may run; when 0, its processor time several times over
         // (a busy machine gives it a share of a core) and a minute more.
@@ -62,7 +65,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::NotStarted;
         QImage picture;  // with Read: mapped from the reader's memory file
-        QString detail;                                   // what went wrong, for the log
+        QString detail;  // what went wrong, or with Read what was mended in the picture, for the log
     };
     using Done = std::function<void(Result)>;
 

@@ -52,8 +52,10 @@ Gui::ComboBoxItemData presetEntry(const char* label, int preset) {
 Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
     : SettingsViewModel(updateManager),
       context_(velmora::compressor::ApplicationContext::create()),
-      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, PictureLimits::memoryBudget(),
-                                                     [] { return PictureLimits::wholeMemoryLimit(); })),
+      imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, [](std::uint64_t held) {
+          const std::uint64_t whole = PictureLimits::wholeMemoryLimit(held);
+          return ImageJobQueue::Limits{PictureLimits::memoryBudget(whole), whole};
+      })),
       pictureReaders_(std::make_unique<PictureReaders>()) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))

@@ -1,153 +1,444 @@
-// The bounds on outside rich text: lengths, element nestings and table nestings around the bounds,
-// elements nested as Qt's markup reader nests them (tables, rows and cells, lists, paragraphs, close
-// tags, names the reader reads in other spellings), tables nested as the document Qt makes nests
-// them, nothing loaded while reading, and the plain text shown in place of a text past a bound.
+// Outside rich text rebuilt from the allowed set: what is kept and how it is written, what gives its
+// text only, link targets decoded before their scheme is read, references, comments, CDATA, tags
+// left open or standing alone, each bound just under and just over (the grid counted with its
+// spans), the plain text of a text past a bound and its cut, and the rebuilt markup as Qt reads it:
+// the same grid and nesting as counted, nothing fetched, and the same markup when rebuilt again.
 #include "base/RichText.h"
 
+#include "hostile_markup.h"
+
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
 namespace RichText = Base::RichText;
+using RichText::Bound;
 
 QString times(const QString& unit, qsizetype count) { return unit.repeated(count); }
 
 // `open` `depth` times, then `inner`, then `close` as often.
-QString nested(const QString& open, qsizetype depth, const QString& inner = QStringLiteral("x"),
-               const QString& close = {}) {
+QString nested(const QString& open, qsizetype depth, const QString& inner, const QString& close) {
     return times(open, depth) + inner + times(close, depth);
 }
 
-const QString table = QStringLiteral("<table><tr><td>");
-const QString tableEnd = QStringLiteral("</td></tr></table>");
-
-TEST(RichText, LengthAndNestingAroundTheBounds) {
-    const int tables = RichText::maxTableNesting;
-    const int elements = RichText::maxNesting;
-    const QString deepest = nested(table, tables, QStringLiteral("x"), tableEnd);
-    struct Case {
-        const char* what;
-        QString markup;
-        int nesting;  // as read; 0: not read
-        int tables;   // as read; 0: not read
-        bool passes;
-    };
-    const Case cases[] = {
-        {"plain text of the longest length", QString(RichText::maxLength, u'x'), 0, 0, true},
-        {"plain text one character longer", QString(RichText::maxLength + 1, u'x'), 0, 0, false},
-        {"tables nested to the bound", deepest, 3 * tables, tables, true},
-        {"tables nested one table past it", nested(table, tables + 1, QStringLiteral("x"), tableEnd), 3 * tables + 3,
-         tables + 1, false},
-        {"tables following one another right in a table, to the bound",
-         QStringLiteral("<table>") + times(QStringLiteral("<table><tr><td>x</table>"), tables), 4, tables, true},
-        {"tables following one another right in a table, one more",
-         QStringLiteral("<table>") + times(QStringLiteral("<table><tr><td>x</table>"), tables + 1), 4, tables + 1, false},
-        {"cells closed by hand outside a table, one more than the bound",
-         times(QStringLiteral("<td>x</td></tr>"), tables + 1), tables + 3, tables + 1, false},
-        {"lists nested to the bound", nested(QStringLiteral("<ul><li>"), elements / 2), elements, 0, true},
-        {"lists nested one level past it", nested(QStringLiteral("<ul><li>"), elements / 2) + QStringLiteral("<b>"),
-         elements + 1, 0, false},
-        {"bold left open past the bound", times(QStringLiteral("<b>x"), elements + 1), elements + 1, 0, false},
-        // Tables to the bound, as long as the length bound allows: the costliest text that passes.
-        {"the longest text of tables nested to the bound", times(deepest, RichText::maxLength / deepest.size()),
-         3 * tables, tables, true},
-        {"tables nested past the bound in a text one character too long",
-         QString(RichText::maxLength + 1 - 20 * table.size(), u' ') + times(table, 20), 0, 0, false},
-        // Nothing a text refers to is read: this style sheet would be read for ever.
-        {"a style sheet it refers to", QStringLiteral("<link rel=\"stylesheet\" href=\"file:///dev/zero\">x"), 1, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const RichText::Check check = RichText::check(c.markup);
-        EXPECT_EQ(check.length, c.markup.size());
-        EXPECT_EQ(check.nesting, c.nesting);
-        EXPECT_EQ(check.tables, c.tables);
-        EXPECT_EQ(check.passes(), c.passes);
-        EXPECT_EQ(check.tooLong(), c.markup.size() > RichText::maxLength);
-        EXPECT_EQ(check.tooDeep(), !c.passes && !check.tooLong());
-    }
+QString row(int cells, const QString& cell = QStringLiteral("<td>x</td>")) {
+    return QStringLiteral("<tr>") + times(cell, cells) + QStringLiteral("</tr>");
 }
 
-// How deep the reader nests what it reads, element by element.
-TEST(RichText, ElementsNestAsTheReaderNestsThem) {
-    struct Case {
-        const char* what;
-        QString markup;
-        int nesting;
+QString table(const QString& rows) { return QStringLiteral("<table>") + rows + QStringLiteral("</table>"); }
+
+struct Case {
+    const char* what;
+    QString markup;
+    QString rebuilt;  // the markup written; for a text past a bound: empty
+    Bound past = Bound::None;
+};
+
+// Elements and attributes kept, and how they are written.
+const std::vector<Case>& keptCases() {
+    static const std::vector<Case> cases{
+        {"plain text", QStringLiteral("Hello"), QStringLiteral("Hello")},
+        {"paragraphs, line breaks, headings, rules", QStringLiteral("<h1>Title</h1><p>one<br>two</p><hr><h6>end</h6>"),
+         QStringLiteral("<h1>Title</h1><p>one<br>two</p><hr><h6>end</h6>")},
+        {"emphasis, code, sub- and superscripts, in other spellings mapped",
+         QStringLiteral("<B>b</B><strong>s</strong><i>i</i><em>e</em><u>u</u><ins>n</ins><s>s</s><del>d</del>"
+                        "<strike>k</strike><code>c</code><tt>t</tt><kbd>k</kbd><samp>m</samp><cite>c</cite>"
+                        "<var>v</var><sub>1</sub><sup>2</sup>"),
+         QStringLiteral("<b>b</b><strong>s</strong><i>i</i><em>e</em><u>u</u><u>n</u><s>s</s><s>d</s><s>k</s>"
+                        "<code>c</code><code>t</code><code>k</code><code>m</code><i>c</i><i>v</i><sub>1</sub><sup>2</sup>")},
+        {"lists, definition lists, quotes, preformatted text with its white space",
+         QStringLiteral("<ul><li>a<li>b</ul><ol><li>c</ol><dl><dt>t<dd>d</dl><blockquote>q</blockquote><pre>a  b\n c</pre>"),
+         QStringLiteral("<ul><li>a</li><li>b</li></ul><ol><li>c</li></ol><dl><dt>t</dt><dd>d</dd></dl>"
+                        "<blockquote>q</blockquote><pre>a  b\n c</pre>")},
+        {"tables with header cells and spans; their sections passed over",
+         QStringLiteral("<table border=9 width=100%><thead><tr><th>H</th></tr></thead><tbody><tr>"
+                        "<td colspan=\"2\" width=500>a</td><td rowspan=2 style=\"padding:99px\">b</td></tr></tbody></table>"),
+         QStringLiteral("<table><tr><th>H</th></tr><tr><td colspan=\"2\">a</td><td rowspan=\"2\">b</td></tr></table>")},
+        {"blocks of other names as blocks", QStringLiteral("<section>a</section><article>b</article><center>c</center>"),
+         QStringLiteral("<div>a</div><div>b</div><div>c</div>")},
+        {"a colour from a font, a style's color, a colour's name",
+         QStringLiteral("<font color=\"#F00\" size=7 face=x>r</font><span style=\"font-size:99px; COLOR: #00ff00 ;"
+                        "line-height:999%\">g</span><p style=\"color:navy!important\">n</p>"),
+         QStringLiteral("<font color=\"#ff0000\">r</font><font color=\"#00ff00\">g</font><p><font color=\"#000080\">n</font></p>")},
+        {"colours that are no colour", QStringLiteral("<font color=\"rgb(1,2,3)\">a</font><span style=\"color:url(x)\">b</span>"
+                                                      "<font color=transparent>c</font><font color=\"#12345\">d</font>"),
+         QStringLiteral("abcd")},
+        {"white space collapsed, none at a block's start or between a table's parts",
+         QStringLiteral("  <p>  a \n\t b  </p>\n <table>\n <tr> <td> c </td> </tr> </table>"),
+         QStringLiteral("<p>a b </p><table><tr><td>c </td></tr></table>")},
+        {"markup characters of the text escaped", QStringLiteral("a < b & \"c\" > d"),
+         QStringLiteral("a &lt; b &amp; &quot;c&quot; &gt; d")},
     };
-    const Case cases[] = {
-        {"a cell outside a table gets a table and a row", QStringLiteral("<td>x"), 3},
-        {"a row outside a table gets a table", QStringLiteral("<tr><td>x"), 3},
-        {"a cell in a cell of the same row is the next cell", times(QStringLiteral("<td>x"), 40), 3},
-        {"a row in a cell is the next row", QStringLiteral("<table>") + times(QStringLiteral("<tr><td>x"), 40), 3},
-        {"a table in a cell is three levels deeper", QStringLiteral("<table><tr><td><table><tr><td>x"), 6},
-        {"a paragraph ends the paragraph it stands in", times(QStringLiteral("<p><b><i>x"), 40), 3},
-        {"a list item ends the item it stands right in", QStringLiteral("<ul>") + times(QStringLiteral("<li>x"), 40), 2},
-        {"a term outside a definition list stands at the top", times(QStringLiteral("<div>"), 10) + QStringLiteral("<dd>x"), 10},
-        {"a close tag ends what was opened within it",
-         times(QStringLiteral("<div>") + times(QStringLiteral("<b>"), 16) + QStringLiteral("x</div>"), 40), 17},
-        {"a close tag of nothing open is passed over", times(QStringLiteral("</div></table>"), 40) + QStringLiteral("<b>x</b>"), 1},
-        {"line breaks, pictures, rules and self-closed elements hold nothing",
-         times(QStringLiteral("<br><img src=\"a\"><hr><meta name=a><div/><span />"), 40), 0},
-        {"names in capitals", QStringLiteral("<TABLE><Tr><tD>x"), 3},
-        {"a name spelled with a character reference", QStringLiteral("<t&#100;>x"), 3},
-        {"a name in double quotes", QStringLiteral("<\"td\">x"), 3},
-        {"a name in quotes with a blank is another element", QStringLiteral("<table><tr><td>") + times(QStringLiteral("<\" td\">"), 5), 8},
-        {"a close tag is read without blanks around its name", times(QStringLiteral("<b>x</\" b \">"), 40), 1},
-        {"\">\" in a quoted value does not end the tag",
-         times(QStringLiteral("<div title=\"a><table><tr><td>\" class='><td>'>x"), 5), 5},
-        {"comments and declarations hide tags",
-         QStringLiteral("<!DOCTYPE html><!-- <div><div><div> -->") + QStringLiteral("<b>x"), 1},
-        {"a comment left open hides the rest", QStringLiteral("<b><!-- ") + times(QStringLiteral("<div>"), 40), 1},
-        {"text that reads as a tag opens an element, and the rest is its tag", QStringLiteral("1 < 2 and 2 < 3 <b>"), 1},
-        {"an element without a name holds nothing", times(QStringLiteral("<>x"), 40), 0},
-        {"elements the reader does not know nest as others",
-         times(QStringLiteral("<section>"), 5) + QStringLiteral("x") + times(QStringLiteral("</section>"), 5), 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(RichText::check(c.markup).nesting, c.nesting) << c.markup.left(200).toStdString();
-    }
+    return cases;
 }
 
-TEST(RichText, PlainTextOfMarkup) {
-    const QString longText(RichText::maxLength, u'x');
-    struct Case {
-        const char* what;
-        QString markup;
-        std::optional<QString> plain;  // nothing: longer than the bound
-    };
-    const Case cases[] = {
-        {"formatting", QStringLiteral("<b>Sale</b> <i>now</i>"), QStringLiteral("Sale now")},
-        {"blocks and line breaks as lines", QStringLiteral("<p>one</p><ul><li>two<li>three</ul>four<br>five"),
-         QStringLiteral("one\ntwo\nthree\nfour\nfive")},
-        {"cells of tables nested past the bound", nested(table, 40, QStringLiteral("a</td><td>b")),
-         QStringLiteral("a\nb")},
-        {"character references read", QStringLiteral("a &lt; b &amp;&amp; c&#62;d &nbsp;e"), QStringLiteral("a < b && c>d  e")},
-        {"white space collapsed", QStringLiteral("  a \n\t b  "), QStringLiteral("a b")},
-        {"head, style sheet and script left out",
-         QStringLiteral("<html><head><title>T</title><style>p { color: red }</style></head><body>x<script>y</script></body>"),
+// What gives its text only, or nothing.
+const std::vector<Case>& textOnlyCases() {
+    static const std::vector<Case> cases{
+        {"style sheets, style attributes, sizes, spacings, line heights",
+         QStringLiteral("<style>p { line-height: 9999999% }</style><p style=\"line-height:9999999%;margin:99px\" "
+                        "align=center>x</p><big>b</big><small>s</small><font size=7>f</font>"),
+         QStringLiteral("<p>x</p>bsf")},
+        {"pictures and every other resource",
+         QStringLiteral("<img src=\"https://x.test/a.png\" alt=\"A\">a<link rel=stylesheet href=\"file:///dev/zero\">b"
+                        "<table background=\"https://x.test/b.png\"><tr><td style=\"background-image:url(x)\">c</td></tr>"
+                        "</table><object data=x>d</object><video src=x>e</video><audio src=x>f</audio><iframe src=x>g</iframe>"),
+         QStringLiteral("ab<table><tr><td>c</td></tr></table>")},
+        {"scripts, titles, heads, templates and what they hold",
+         QStringLiteral("<html><head><title>T</title><meta charset=utf-8><script>if (a<b) x='</b>'</script></head>"
+                        "<body>x<template><p>t</p></template><svg><text>s</text></svg></body></html>"),
          QStringLiteral("x")},
-        {"a tag within a quoted value", QStringLiteral("<a title=\"<b>\">x</a>"), QStringLiteral("x")},
-        {"text of the longest length", longText, longText},
-        {"text one character longer", longText + u'x', std::nullopt},
-        {"the longest text in markup far longer", times(QStringLiteral("<b>x</b>"), RichText::maxLength), longText},
-        {"four mebibytes of tables nested around a word",
-         times(table, 4 * 1024 * 1024 / table.size()) + QStringLiteral("word"), QStringLiteral("word")},
-        {"four mebibytes of text", QString(4 * 1024 * 1024, u'y'), std::nullopt},
-        {"four mebibytes of character references", times(QStringLiteral("&amp;"), 4 * 1024 * 1024 / 5), std::nullopt},
-        {"four mebibytes of elements nothing shows", times(QStringLiteral("<p> </p>"), 4 * 1024 * 1024 / 8), QString()},
+        {"forms and elements it does not know", QStringLiteral("<form><input value=v><select><option>o</select>"
+                                                               "<button>Go</button></form><x-tag>y</x-tag><h7>z</h7>"),
+         QStringLiteral("<div>Go</div>yz")},
+        {"a table's caption is a cell of its own", QStringLiteral("<table><caption>C</caption><tr><td>d</td></tr></table>"),
+         QStringLiteral("<table><tr><td><div>C</div></td></tr><tr><td>d</td></tr></table>")},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+// Link targets: only http and https addresses with a host and mailto addresses are kept, read after
+// their references are decoded and their blanks and line breaks are dropped.
+const std::vector<Case>& linkCases() {
+    const auto link = [](const char* target) {
+        return QStringLiteral("<a href=\"%1\">x</a>").arg(QString::fromLatin1(target));
+    };
+    static const std::vector<Case> cases{
+        {"https", link("https://example.test/a?b=1&amp;c=2"), link("https://example.test/a?b=1&amp;c=2")},
+        {"http in capitals, with blanks around", link("  HTTP://Example.TEST/ "), link("http://example.test/")},
+        {"mailto", link("mailto:news@example.test"), link("mailto:news@example.test")},
+        {"javascript", link("javascript:alert(1)"), QStringLiteral("x")},
+        {"javascript in capitals", link("JavaScript:alert(1)"), QStringLiteral("x")},
+        {"javascript spelled with a reference", link("jav&#x61;script:alert(1)"), QStringLiteral("x")},
+        {"javascript spelled with a named reference", link("javascript&colon;alert(1)"), QStringLiteral("x")},
+        {"javascript behind blanks", link(" \t javascript:alert(1)"), QStringLiteral("x")},
+        {"javascript split by a tab and a line break", link("java&#9;scr&#10;ipt:alert(1)"), QStringLiteral("x")},
+        {"https split by a tab", link("ht&#9;tps://example.test/"), link("https://example.test/")},
+        {"data", link("data:text/html,x"), QStringLiteral("x")},
+        {"file", link("file:///etc/passwd"), QStringLiteral("x")},
+        {"vbscript", link("vbscript:x"), QStringLiteral("x")},
+        {"relative", link("/notes"), QStringLiteral("x")},
+        {"http without a host", link("http:notes"), QStringLiteral("x")},
+        {"no target", QStringLiteral("<a name=\"n\">x</a>"), QStringLiteral("x")},
+        {"a link in a link ends the first",
+         QStringLiteral("<a href=\"https://a.test/\">a<a href=\"https://b.test/\">b</a>c"),
+         QStringLiteral("<a href=\"https://a.test/\">a</a><a href=\"https://b.test/\">b</a>c")},
+    };
+    return cases;
+}
+
+// References, comments, CDATA, declarations, tags left open or standing alone.
+const std::vector<Case>& markupCases() {
+    static const std::vector<Case> cases{
+        {"named and numbered references", QStringLiteral("&lt;&amp;&gt;&quot;&copy;&nbsp;&#65;&#x42;&#x1F600;"),
+         QStringLiteral("&lt;&amp;&gt;&quot;\u00A9\u00A0AB") + QString::fromUcs4(U"\U0001F600")},
+        {"references that stand for themselves or for nothing valid",
+         QStringLiteral("AT&T &bogus; & &#; &#0; &#xD800; &#x110000;"),
+         QStringLiteral("AT&amp;T &amp;bogus; &amp; &amp;#; \uFFFD \uFFFD \uFFFD")},
+        {"comments and declarations hide what they hold",
+         QStringLiteral("<!DOCTYPE html><?xml version=\"1.0\"?>a<!-- <b>b</b> -->c<!-->d<!--->e"),
+         QStringLiteral("acde")},
+        {"a comment left open hides the rest", QStringLiteral("a<!-- <b>b</b>"), QStringLiteral("a")},
+        {"CDATA is text", QStringLiteral("<![CDATA[<b>x</b> & y]]>z"), QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; yz")},
+        {"CDATA left open is text to the end", QStringLiteral("a<![CDATA[<b>"), QStringLiteral("a&lt;b&gt;")},
+        {"elements left open are closed", QStringLiteral("<b>a<i>b<ul><li>c"),
+         QStringLiteral("<b>a<i>b</i></b><ul><li>c</li></ul>")},
+        {"close tags of nothing open are passed over", QStringLiteral("</b></table></td></li>a</p></ul>"), QStringLiteral("a")},
+        {"a close tag ends what was opened within it", QStringLiteral("<b>a<i>b</b>c</i>"), QStringLiteral("<b>a<i>b</i></b>c")},
+        {"inline elements end where a block starts", QStringLiteral("<b>a<p>b</p>c</b>"), QStringLiteral("<b>a</b><p>b</p>c")},
+        {"a paragraph ends the paragraph it stands in", QStringLiteral("<p>a<p>b<h2>c"),
+         QStringLiteral("<p>a</p><p>b</p><h2>c</h2>")},
+        {"cells and rows outside a table get one", QStringLiteral("<td>a<td>b<tr><td>c"),
+         QStringLiteral("<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>")},
+        {"text right in a table or a list gets a cell or an item", QStringLiteral("<table>t<tr>r</table><ul>u</ul>"),
+         QStringLiteral("<table><tr><td>t</td></tr><tr><td>r</td></tr></table><ul><li>u</li></ul>")},
+        {"a tag left open at the end is dropped", QStringLiteral("a<b title=\"x"), QStringLiteral("a")},
+        {"\">\" in a quoted value does not end the tag", QStringLiteral("<b title=\"a>b\" class='>'>x</b>"),
+         QStringLiteral("<b>x</b>")},
+        {"a \"<\" that starts no tag is text", QStringLiteral("1 < 2 <3 <> </ 4>"), QStringLiteral("1 &lt; 2 &lt;3 &lt;&gt; ")},
+        {"self-closed elements hold nothing", QStringLiteral("<b/>a<p/>b<br/>c"), QStringLiteral("a<p></p>b<br>c")},
+    };
+    return cases;
+}
+
+// The bounds, each just under and just over.
+const std::vector<Case>& boundCases() {
+    const int cells = RichText::maxCells;
+    const int span = RichText::maxSpan;
+    const QString list = QStringLiteral("<ul><li>");
+    static const std::vector<Case> cases{
+        {"the longest rebuilt markup", QString(RichText::maxLength, u'x'), QString(RichText::maxLength, u'x')},
+        {"one character longer", QString(RichText::maxLength + 1, u'x'), {}, Bound::Length},
+        {"the longest in markup of elements", times(QStringLiteral("<b>x</b>"), RichText::maxLength / 8),
+         times(QStringLiteral("<b>x</b>"), RichText::maxLength / 8)},
+        {"one element longer", times(QStringLiteral("<b>x</b>"), RichText::maxLength / 8) + QStringLiteral("<b>x</b>"), {},
+         Bound::Length},
+        {"a row of the most cells", table(row(cells)), table(row(cells))},
+        {"a row of one cell more", table(row(cells + 1)), {}, Bound::Cells},
+        {"rows whose grid has the most cells", table(times(row(cells / 16), 16)), table(times(row(cells / 16), 16))},
+        {"one row more", table(times(row(cells / 16), 17)), {}, Bound::Cells},
+        {"cells spanning the widest a row may be",
+         table(row(cells / span, QStringLiteral("<td colspan=\"%1\">x</td>").arg(span))),
+         table(row(cells / span, QStringLiteral("<td colspan=\"%1\">x</td>").arg(span)))},
+        {"one column more", table(row(cells / span, QStringLiteral("<td colspan=\"%1\">x</td>").arg(span)) + row(1, QStringLiteral("<td colspan=\"2\">x</td>"))),
+         {}, Bound::Cells},
+        // A cell spanning two rows pushes the next row's cells one column on: 2 x 512.
+        {"a row span pushing the next row to the most cells",
+         table(QStringLiteral("<tr><td rowspan=\"2\">x</td>") + times(QStringLiteral("<td>x</td>"), cells / 2 - 1) +
+               QStringLiteral("</tr>") + row(cells / 2 - 1)),
+         table(QStringLiteral("<tr><td rowspan=\"2\">x</td>") + times(QStringLiteral("<td>x</td>"), cells / 2 - 1) +
+               QStringLiteral("</tr>") + row(cells / 2 - 1))},
+        {"pushing it one column past", table(QStringLiteral("<tr><td rowspan=\"2\">x</td>") + times(QStringLiteral("<td>x</td>"), cells / 2 - 1) +
+               QStringLiteral("</tr>") + row(cells / 2)),
+         {}, Bound::Cells},
+        {"tables together of the most cells", times(table(row(cells / 4)), 4), times(table(row(cells / 4)), 4)},
+        {"one cell more", times(table(row(cells / 4)), 4) + table(row(1)), {}, Bound::Cells},
+        {"the widest span", table(row(1, QStringLiteral("<td colspan=\"%1\">x</td>").arg(span))),
+         table(row(1, QStringLiteral("<td colspan=\"%1\">x</td>").arg(span)))},
+        {"a column span one wider", table(row(1, QStringLiteral("<td colspan=\"%1\">x</td>").arg(span + 1))), {}, Bound::Span},
+        {"a row span one longer", table(row(1, QStringLiteral("<td rowspan=\"%1\">x</td>").arg(span + 1))), {}, Bound::Span},
+        {"elements nested to the bound", nested(list, RichText::maxNesting / 2, QStringLiteral("x"), QStringLiteral("</li></ul>")),
+         nested(list, RichText::maxNesting / 2, QStringLiteral("x"), QStringLiteral("</li></ul>"))},
+        {"one level deeper", nested(list, RichText::maxNesting / 2, QStringLiteral("<b>x</b>"), QStringLiteral("</li></ul>")), {},
+         Bound::Nesting},
+        {"elements left open one level past the bound", times(QStringLiteral("<b>x"), RichText::maxNesting + 1), {},
+         Bound::Nesting},
+        {"tables nested to the bound",
+         nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>")),
+         nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>"))},
+        {"one table deeper",
+         nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting + 1, QStringLiteral("x"), QStringLiteral("</td></tr></table>")),
+         {}, Bound::Tables},
+    };
+    return cases;
+}
+
+std::vector<Case> allCases() {
+    std::vector<Case> all;
+    for (const auto* group : {&keptCases(), &textOnlyCases(), &linkCases(), &markupCases(), &boundCases()})
+        all.insert(all.end(), group->begin(), group->end());
+    return all;
+}
+
+TEST(RichText, RebuiltFromTheAllowedSet) {
+    for (const Case& c : allCases()) {
         SCOPED_TRACE(c.what);
-        const std::optional<QString> plain = RichText::plainText(c.markup);
-        ASSERT_EQ(plain.has_value(), c.plain.has_value());
-        if (plain) EXPECT_EQ(*plain, *c.plain);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(c.markup);
+        EXPECT_EQ(rebuilt.past, c.past);
+        EXPECT_EQ(rebuilt.rich(), c.past == Bound::None);
+        EXPECT_EQ(rebuilt.markup, c.rebuilt) << c.markup.left(300).toStdString();
+        if (rebuilt.rich()) {
+            EXPECT_EQ(rebuilt.measure.length, rebuilt.markup.size());
+            EXPECT_EQ(rebuilt.measure.past(), Bound::None);
+        } else {
+            EXPECT_EQ(rebuilt.measure.past(), c.past);  // the figure past the bound is the one read
+        }
     }
+}
+
+// What Qt makes of the rebuilt markup: the grid and the nesting of tables counted, and nothing it
+// refers to asked for.
+class RecordingDocument : public QTextDocument {
+public:
+    QList<QUrl> asked;
+
+protected:
+    QVariant loadResource(int, const QUrl& name) override {
+        asked.append(name);
+        return {};
+    }
+};
+
+struct Tables {
+    int cells = 0;
+    int depth = 0;
+};
+
+Tables tablesBelow(const QTextFrame* frame) {
+    Tables found;
+    for (const QTextFrame* child : frame->childFrames()) {
+        const Tables inner = tablesBelow(child);
+        found.cells += inner.cells;
+        int depth = inner.depth;
+        if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+            found.cells += table->rows() * table->columns();
+            ++depth;
+        }
+        found.depth = std::max(found.depth, depth);
+    }
+    return found;
+}
+
+TEST(RichText, QtReadsTheGridAndTheNestingCounted) {
+    std::vector<Case> all = allCases();
+    for (const auto& shape : velmora::test::hostileMarkup())
+        all.push_back({shape.what.c_str(), QString::fromStdString(shape.markup), {}, Bound::None});
+    all.push_back({"the largest grid two deep",
+                   QString::fromStdString(velmora::test::tablesOfCells(RichText::maxCells, RichText::maxTableNesting)), {},
+                   Bound::None});
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.what);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(c.markup);
+        if (!rebuilt.rich()) continue;
+        RecordingDocument document;
+        document.setHtml(rebuilt.markup);
+        const Tables tables = tablesBelow(document.rootFrame());
+        EXPECT_EQ(tables.cells, rebuilt.measure.cells);
+        EXPECT_EQ(tables.depth, rebuilt.measure.tables);
+        EXPECT_TRUE(document.asked.isEmpty()) << document.asked.first().toString().toStdString();
+        // Written as it would be written again.
+        EXPECT_EQ(RichText::rebuild(rebuilt.markup).markup, rebuilt.markup);
+    }
+}
+
+TEST(RichText, TheHostileShapes) {
+    struct Expected {
+        const char* what;
+        Bound past;
+    };
+    const Expected expected[] = {
+        {"a cell of colspan 20000 and 20 rows", Bound::Span},
+        {"8 paragraphs of line-height 9999999%", Bound::None},
+        {"734 cells in tables two deep", Bound::None},
+        {"200 cells of colspan 20480", Bound::Span},
+        {"200 rows of rowspan 65535", Bound::Span},
+        {"18 nested tables", Bound::Tables},
+    };
+    const auto shapes = velmora::test::hostileMarkup();
+    ASSERT_EQ(shapes.size(), std::size(expected));
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(shapes[i].what);
+        ASSERT_EQ(shapes[i].what, expected[i].what);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(QString::fromStdString(shapes[i].markup));
+        EXPECT_EQ(rebuilt.past, expected[i].past);
+        EXPECT_FALSE(rebuilt.plain.isEmpty());
+    }
+    const RichText::Rebuilt cells = RichText::rebuild(QString::fromStdString(shapes[2].markup));
+    EXPECT_EQ(cells.measure.cells, 734);
+    EXPECT_EQ(cells.measure.tables, 2);
+    EXPECT_EQ(RichText::rebuild(QString::fromStdString(shapes[1].markup)).markup, times(QStringLiteral("<p>x</p>"), 8));
+}
+
+// A text past a bound shows as its plain text: one line for each block, cell, item and line break,
+// white space collapsed but in preformatted text, nothing of what is not shown; past the bound of
+// plain text it is cut at a line, with an ellipsis.
+TEST(RichText, PlainTextOfATextPastABound) {
+    const QString tooDeep = times(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting + 1);
+    struct PlainCase {
+        const char* what;
+        QString markup;
+        QString plain;
+    };
+    const PlainCase cases[] = {
+        {"blocks, items, cells and line breaks as lines",
+         tooDeep + QStringLiteral("<p>one</p><ul><li>two<li>three</ul><table><tr><td>a<td>b</table>four<br>five<br><br>six"),
+         QStringLiteral("one\ntwo\nthree\na\nb\nfour\nfive\n\nsix")},
+        {"white space collapsed, kept in preformatted text",
+         tooDeep + QStringLiteral("  a \n\t b <pre> c\n  d</pre>"), QStringLiteral("a b\n c\n  d")},
+        {"references read, hidden parts left out",
+         tooDeep + QStringLiteral("a &lt; b &amp;&amp; c<script>x</script><style>y</style><!-- z --><![CDATA[<w>]]>"),
+         QStringLiteral("a < b && c<w>")},
+    };
+    for (const PlainCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(c.markup);
+        ASSERT_FALSE(rebuilt.rich());
+        EXPECT_EQ(rebuilt.plain, c.plain);
+        EXPECT_EQ(rebuilt.plainLength, c.plain.size());
+        const RichText::Shown shown = RichText::shown(c.markup);
+        EXPECT_EQ(shown.form, RichText::Shown::Form::Plain);
+        EXPECT_EQ(shown.markup, RichText::fromPlainText(c.plain));
+        EXPECT_EQ(shown.why, RichText::describe(Bound::Tables, rebuilt.measure));
+    }
+}
+
+TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
+    const qsizetype bound = RichText::maxPlainLength;
+    const QString line = QStringLiteral("<p>") + QString(99, u'x') + QStringLiteral("</p>");  // 100 with its line break
+    struct CutCase {
+        const char* what;
+        QString markup;
+        RichText::Shown::Form form;
+        QString shownPlain;
+    };
+    const QString longest(bound, u'y');
+    const QString lines = times(line, bound / 100 + 1);
+    const QString linesPlain = times(QString(99, u'x') + u'\n', bound / 100 + 1).chopped(1);
+    const CutCase cases[] = {
+        {"plain text of the longest length", longest, RichText::Shown::Form::Plain, longest},
+        {"one character longer, in one line: cut at the bound", longest + u'y', RichText::Shown::Form::Cut,
+         longest + QStringLiteral("\n\u2026")},
+        {"lines past the bound: cut at the last line within it", lines, RichText::Shown::Form::Cut,
+         linesPlain.left(linesPlain.lastIndexOf(u'\n', bound)) + QStringLiteral("\n\u2026")},
+        {"4 MiB of text", QString(4 * 1024 * 1024, u'z'), RichText::Shown::Form::Cut,
+         QString(bound, u'z') + QStringLiteral("\n\u2026")},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RichText::Shown shown = RichText::shown(c.markup);
+        EXPECT_EQ(shown.form, c.form);
+        EXPECT_EQ(shown.markup, RichText::fromPlainText(c.shownPlain));
+        EXPECT_FALSE(shown.why.isEmpty());
+        EXPECT_EQ(shown.plainLength, RichText::rebuild(c.markup).plainLength);
+    }
+    EXPECT_EQ(RichText::shown(lines).plainLength, linesPlain.size());
+    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 5), QStringLiteral("ab\ncd\n\u2026"));
+    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 4), QStringLiteral("ab\n\u2026"));
+    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd"), 5), QStringLiteral("ab\ncd"));
+}
+
+// Hostile texts as large as a feed hands over are read once, whatever they nest: the plain text of
+// each is whole and the bound met is the first one.
+TEST(RichText, FeedSizedTextsAreReadOnce) {
+    const qsizetype large = 4 * 1024 * 1024;
+    struct LargeCase {
+        const char* what;
+        QString markup;
+        Bound past;
+        qsizetype plainLength;
+    };
+    const QString tableOpen = QStringLiteral("<table><tr><td>");
+    const LargeCase cases[] = {
+        {"tables left open", times(tableOpen, large / tableOpen.size()), Bound::Tables, 0},
+        {"bold left open", times(QStringLiteral("<b>x"), large / 4), Bound::Nesting, large / 4},
+        {"close tags of nothing open", times(QStringLiteral("</i>"), large / 4) + QStringLiteral("x"), Bound::None, 1},
+        {"bold left open, then close tags of something else",
+         times(QStringLiteral("<b>"), RichText::maxNesting) + times(QStringLiteral("</i>"), large / 4) + QStringLiteral("x"),
+         Bound::None, 1},
+        {"references", times(QStringLiteral("&amp;"), large / 5), Bound::Length, large / 5},
+        {"a comment left open", QStringLiteral("<!--") + QString(large, u'-'), Bound::None, 0},
+        {"cells", times(QStringLiteral("<td>x"), large / 5), Bound::Cells, 2 * (large / 5) - 1},
+    };
+    for (const LargeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(c.markup);
+        EXPECT_EQ(rebuilt.past, c.past);
+        EXPECT_EQ(rebuilt.plainLength, c.plainLength);
+        EXPECT_LE(rebuilt.plain.size(), RichText::maxPlainLength + 1);
+    }
+}
+
+TEST(RichText, MeasuresAddUp) {
+    RichText::Measure whole{100, 10, 2, 5, 1};
+    whole += RichText::Measure{RichText::maxLength - 100, RichText::maxCells - 10, 3, 4, 2};
+    EXPECT_EQ(whole.past(), Bound::None);
+    EXPECT_EQ(whole.span, 3);
+    EXPECT_EQ(whole.nesting, 5);
+    EXPECT_EQ(whole.tables, 2);
+    whole += RichText::Measure{0, 1, 0, 0, 0};
+    EXPECT_EQ(whole.past(), Bound::Cells);
+    whole += RichText::Measure{1, 0, 0, 0, 0};
+    EXPECT_EQ(whole.past(), Bound::Length);
 }
 
 TEST(RichText, PlainTextShownAsItStands) {
@@ -156,6 +447,9 @@ TEST(RichText, PlainTextShownAsItStands) {
     QTextDocument document;
     document.setHtml(RichText::fromPlainText(QStringLiteral("<table><tr><td>x\ny")));
     EXPECT_EQ(document.toPlainText(), QStringLiteral("<table><tr><td>x\ny"));
+    // The plain form rebuilt is itself.
+    EXPECT_EQ(RichText::rebuild(RichText::fromPlainText(QStringLiteral("a<b> & \"c\"\nd"))).markup,
+              RichText::fromPlainText(QStringLiteral("a<b> & \"c\"\nd")));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ Each NAME is the file made in FOLDER; the KIND says what it holds:
   gif-screen:W:H       a GIF of one 1 x 1 frame on a logical screen of W x H (35 bytes)
   webp-lossless:SIDE   a lossless WebP of one colour, SIDE x SIDE (32 bytes: every code has one symbol)
   bmp-rle8:SIDE        an RLE8 BMP of SIDE x SIDE whose data ends at once (64 bytes)
+  bmp-palette:SIDE:N:I an 8-bit BMP of SIDE x SIDE whose header declares a palette of N colours (written
+                       that short), every pixel I, which may lie past it (4,158 bytes at 64, 2, 200)
   tiff-jpeg-scans:SIDE:N  a TIFF of one SIDE x SIDE strip of progressive JPEG data of one colour whose
                        last scan, with the tables in front of it, comes N more times (cjpeg)
 An SVG document named .svgz is written compressed (gzip).
@@ -185,6 +187,15 @@ def bmp_rle8(side):
     return bmp + b"\0" * (64 - len(bmp))
 
 
+def bmp_palette(side, colours, index):
+    """Some tools write a palette only as long as the colours they name."""
+    row = (side + 3) // 4 * 4
+    palette = b"".join(struct.pack("<I", 0x305A80 + 0x283C14 * i) for i in range(colours))
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 8, 0, row * side, 2835, 2835, colours, 0)
+    return b"BM" + struct.pack("<IHHI", offset + row * side, 0, 0, offset) + info + palette + bytes([index]) * (row * side)
+
+
 def tiff_jpeg_scans(side, repeats):
     header = b"P6\n%d %d\n255\n" % (side, side)
     jpeg = subprocess.run(["cjpeg", "-progressive", "-quality", "75"], input=header + b"\x33\x66\xaa" * (side * side),
@@ -246,6 +257,7 @@ def make(folder, name, spec):
             "gif-screen": lambda: gif_screen(*numbers),
             "webp-lossless": lambda: webp_lossless(*numbers),
             "bmp-rle8": lambda: bmp_rle8(*numbers),
+            "bmp-palette": lambda: bmp_palette(*numbers),
             "tiff-jpeg-scans": lambda: tiff_jpeg_scans(*numbers),
             "jpeg-frame": lambda: jpeg_frame(*numbers),
         }

@@ -177,6 +177,42 @@ TEST(NewsCenter, SlidePicturesAreOnlyWebAddresses) {
                                         QString(), QString(), QString(), QString()}));
 }
 
+// A story's preview loads only from the web as well: the strip shows any other address as it is
+// handed over (a relative one from the program's own resources), so it is dropped with a warning and
+// the story shows its loading placeholder; the story itself is kept.
+TEST(NewsCenter, StoryPreviewsAreOnlyWebAddresses) {
+    const struct {
+        const char* preview;
+        const char* shown;
+    } cases[] = {
+        {"https://x.test/p.png", "https://x.test/p.png"},
+        {"http://x.test/p.gif", "http://x.test/p.gif"},
+        {"HTTPS://x.test/p.png", "HTTPS://x.test/p.png"},
+        {"file:///etc/passwd", ""},
+        {"FILE:/dev/zero", ""},
+        {"qrc:/image/cross.png", ""},
+        {"data:image/gif;base64,R0lGODlhAQABAAAAACw=", ""},
+        {"preview.png", ""},
+        {"/dev/zero", ""},
+        {"//x.test/p.png", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preview);
+        NewsCenter centre{std::shared_ptr<Feedback::RequestSender>(), QString()};
+        velmora::test::LogCapture capture;
+        const std::string document = std::string(R"({"news": [{"title": "P", "preview_image_48x48": ")") + c.preview +
+                                     R"(", "timestamp": 1, "id": "00000000-0000-4000-8000-00000000000d",
+                                     "url": "https://x.test/story"}]})";
+        ASSERT_TRUE(centre.parse(QByteArray::fromStdString(document)));
+        ASSERT_EQ(centre.stories().size(), 1);
+        EXPECT_EQ(centre.stories()[0]->previewImage(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(centre.stories()[0]->url(), QStringLiteral("https://x.test/story"));
+        const bool dropped = *c.preview && !*c.shown;
+        EXPECT_EQ(capture.count("parseNewsNode: story preview is not a web address, not loaded"), dropped ? 1u : 0u);
+    }
+}
+
 TEST(NewsCenter, StatesComeFromAndGoToTheStore) {
     const QByteArray three = R"({"news": [
       {"title": "N", "preview_image_48x48": "p", "timestamp": 1, "id": "{00000000-0000-4000-8000-000000000001}"},

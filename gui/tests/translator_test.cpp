@@ -102,6 +102,29 @@ TEST_F(TranslatorTest, UnknownLanguageFallsBackToEnglish) {
     EXPECT_TRUE(none.currentLanguage().isNull());
 }
 
+// The language given at start (the command line's) names a code in any case; other spellings are
+// no code and fall back to English.
+TEST_F(TranslatorTest, StartLanguageIsMatchedInAnyCase) {
+    const struct {
+        const char* given;
+        const char* language;
+        const char* hello;
+    } cases[] = {
+        {"zh_tw", "zh_tw", "你好 (TW)"}, {"zh_TW", "zh_tw", "你好 (TW)"}, {"ZH_TW", "zh_tw", "你好 (TW)"},
+        {"Zh_tW", "zh_tw", "你好 (TW)"}, {"de", "de", "Hallo"},          {"DE", "de", "Hallo"},
+        {"dE", "de", "Hallo"},           {"EN", "en", "Hello (en)"},     {"zh-TW", "en", "Hello (en)"},
+        {"zh_TW ", "en", "Hello (en)"},  {"d", "en", "Hello (en)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        Translator translator(QStringLiteral("testapp"), QString::fromUtf8(c.given));
+        EXPECT_EQ(translator.currentLanguage(), QString::fromUtf8(c.language));
+        EXPECT_EQ(stored().toString(), QString::fromUtf8(c.language));
+        EXPECT_EQ(hello(), QString::fromUtf8(c.hello));
+        EXPECT_EQ(list(translator)->index(), translator.languageCodes().indexOf(QString::fromUtf8(c.language)));
+    }
+}
+
 TEST_F(TranslatorTest, SwitchingReinstallsTheCatalogues) {
     Translator translator(QStringLiteral("testapp"), QStringLiteral("en"));
     QSignalSpy changed(&translator, &Translator::languageChanged);

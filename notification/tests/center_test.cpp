@@ -7,6 +7,7 @@
 #include "base/NotifyList.h"
 #include "base/RichText.h"
 #include "fakes.h"
+#include "hostile_markup.h"
 #include "feedback/Analytics.h"
 #include "feedback/Message.h"
 #include "feedback/UrlParams.h"
@@ -18,6 +19,7 @@
 #include "scripted_server.h"
 
 #include <QGuiApplication>
+#include <QMap>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QDesktopServices>
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -150,34 +153,42 @@ TEST_F(CenterTest, AttachingTheStoreReloadsAndExpiresAfterSevenDays) {
     EXPECT_TRUE(store->notifications().empty());
 }
 
-// Rows an earlier version stored may hold texts past today's bounds of outside rich text: each
-// shows as its plain text, and a row whose plain text is too long as well is left out and deleted.
-TEST_F(CenterTest, StoredRowsPastTheRichTextBoundsShowAsPlainTextOrAreDeleted) {
+// Rows an earlier version stored hold what it showed, which may be the feed's markup as it came:
+// each is rebuilt as a new message is, and shown, however long.
+TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     ASSERT_TRUE(dir.isValid());
-    using Base::RichText::maxLength;
-    using Base::RichText::maxTableNesting;
-    const std::string deep = QStringLiteral("<table><tr><td>").repeated(maxTableNesting + 1).toStdString() + "Sale <b>now</b>";
+    using Base::RichText::maxPlainLength;
+    const std::string deep = QStringLiteral("<table><tr><td>").repeated(Base::RichText::maxTableNesting + 1).toStdString() +
+                             "Sale <b>now</b>";
+    const std::string lines = QStringLiteral("<p>line</p>").repeated(maxPlainLength / 5 + 1).toStdString();
     auto store = openStore();
-    store->addNotification({boost::none, "<b>within</b>", "the <i>bounds</i>", 1, T0 - 30});
+    store->addNotification({boost::none, "<b>within</b>", "the <i>bounds</i>", 1, T0 - 40});
+    store->addNotification({boost::none, "spaced", "<p style=\"line-height:9999999%\">x</p>", 1, T0 - 30});
     store->addNotification({boost::none, "deep", deep, 1, T0 - 20});
-    store->addNotification({boost::none, std::string(maxLength + 1, 'x'), "d", 1, T0 - 10});
+    store->addNotification({boost::none, lines, "d", 1, T0 - 10});
     velmora::test::LogCapture capture;
     center->setStorage(store);
-    ASSERT_EQ(center->notifications()->count(), 2);
-    EXPECT_EQ(listed(0)->title(), QStringLiteral("deep"));
-    EXPECT_EQ(listed(0)->description(), QStringLiteral("Sale now"));
-    EXPECT_EQ(listed(1)->title(), QStringLiteral("<b>within</b>"));
-    EXPECT_EQ(listed(1)->description(), QStringLiteral("the <i>bounds</i>"));
-    EXPECT_EQ(store->notifications().size(), 2u);
-    EXPECT_EQ(capture.warnings(),
-              (std::vector<std::string>{  // the rows are read newest first
-                  QStringLiteral("stored notification not shown: its title has %1 characters, more than %2 (its plain "
-                                 "text too)")
-                      .arg(maxLength + 1)
-                      .arg(maxLength)
+    ASSERT_EQ(center->notifications()->count(), 4);
+    QMap<QString, QString> shown;  // the title shown, and the text
+    for (int row = 0; row < 4; ++row) shown.insert(listed(row)->title(), listed(row)->description());
+    const QString shownLines = QStringLiteral("line<br>").repeated(maxPlainLength / 5 - 1) + QStringLiteral("line<br>\u2026");
+    EXPECT_EQ(shown, (QMap<QString, QString>{{shownLines, QStringLiteral("d")},
+                                             {QStringLiteral("deep"), QStringLiteral("Sale now")},
+                                             {QStringLiteral("spaced"), QStringLiteral("<p>x</p>")},
+                                             {QStringLiteral("<b>within</b>"), QStringLiteral("the <i>bounds</i>")}}));
+    EXPECT_EQ(store->notifications().size(), 4u);
+    std::vector<std::string> warnings = capture.warnings();
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2")
                       .toStdString(),
-                  QStringLiteral("stored notification shown as plain text: its text nests tables deeper than %1 levels")
-                      .arg(maxTableNesting)
+                  QStringLiteral("stored notification shown as plain text: its title has %1 characters of rich text, more "
+                                 "than %2; its %3 characters cut at a line within %4")
+                      .arg(Base::RichText::rebuild(QString::fromStdString(lines)).measure.length)
+                      .arg(Base::RichText::maxLength)
+                      .arg(5 * (maxPlainLength / 5 + 1) - 1)
+                      .arg(maxPlainLength)
                       .toStdString()}));
 }
 
@@ -378,66 +389,61 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
     delete Feedback::UrlParams::instance();
 }
 
-// Each of a message's title, text and first button title within the bounds of outside rich text is
-// shown as it stands; one past them is shown as its plain text when that is within the length bound
-// (logged), else the message is not shown (logged, with which text and how long). A long title of a
-// button that is not shown (the second) changes nothing.
-TEST_F(CenterTest, MessageTextsPastTheRichTextBoundsShowAsPlainTextOrNotAtAll) {
+// A message's title, text and first button title are each rebuilt from the allowed set of rich
+// text; one past a bound of it is shown as its plain text, cut at a line past the bound of plain
+// text (logged, with which text, the bound and the lengths). A message delivered is always shown,
+// so that one recorded as delivered has been seen. A long title of a button that is not shown (the
+// second) changes nothing.
+TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
     using Base::RichText::maxLength;
-    using Base::RichText::maxTableNesting;
+    using Base::RichText::maxPlainLength;
     const QString longest(maxLength, u'x');
     const QString tooLong(maxLength + 1, u'x');
-    const QString table = QStringLiteral("<table><tr><td>");
-    const QString tableEnd = QStringLiteral("</td></tr></table>");
-    // Tables nested to the bound, as often as the length bound allows: the costliest text shown as
-    // it stands.
-    const QString deepest = table.repeated(maxTableNesting) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting);
-    const QString costliest = deepest.repeated(maxLength / deepest.size());
-    // One table deeper, around a word and a list.
-    const QString tooDeep = table.repeated(maxTableNesting + 1) + QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
+    const QString wholePlain(maxPlainLength, u'y');
+    const QString tooDeep = QStringLiteral("<table><tr><td>").repeated(Base::RichText::maxTableNesting + 1) +
+                            QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
     const QString tooDeepShown = QStringLiteral("Faster export<br>PNG<br>JPEG");
-    // Past the length bound, but far shorter as plain text.
-    const QString longMarkup = QStringLiteral("<b>x</b>").repeated(maxLength / 4);
-    const QString longMarkupShown(maxLength / 4, u'x');
     const QString url = QStringLiteral("https://example.test/page");
-    const QString tooLongLine = QStringLiteral("its %1 has %2 characters, more than %3");
-    const auto tooDeepLine = [](const char* what) {
-        return QStringLiteral("its %1 nests tables deeper than %2 levels").arg(QLatin1String(what)).arg(maxTableNesting);
+    const auto plainLine = [](const char* what, const QString& why) {
+        return QStringLiteral("shown as plain text: its %1 has %2").arg(QLatin1String(what), why);
+    };
+    const auto tooLongWhy = [](qsizetype length) {
+        return QStringLiteral("%1 characters of rich text, more than %2").arg(length).arg(Base::RichText::maxLength);
     };
     struct Case {
         const char* id;
         QString title;
         QString content;
         QList<Feedback::MessageAction> actions;
-        // Shown (title, text, button title), or not shown.
-        bool shown;
         QString shownTitle, shownContent, shownButton;
         QString line;  // the warning, after "message \"<id>\" "; empty: none
     };
     const Case cases[] = {
-        {"longest", longest, longest, {{longest, url}}, true, longest, longest, longest, {}},
-        {"costliest", costliest, costliest, {{costliest, url}}, true, costliest, costliest, costliest, {}},
-        {"title", tooLong, QStringLiteral("C"), {}, false, {}, {}, {},
-         QStringLiteral("not shown: ") + tooLongLine.arg(u"title").arg(maxLength + 1).arg(maxLength) +
-             QStringLiteral(" (its plain text too)")},
-        {"text", QStringLiteral("T"), tooLong, {}, false, {}, {}, {},
-         QStringLiteral("not shown: ") + tooLongLine.arg(u"text").arg(maxLength + 1).arg(maxLength) +
-             QStringLiteral(" (its plain text too)")},
-        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}}, false, {}, {}, {},
-         QStringLiteral("not shown: ") + tooLongLine.arg(u"button title").arg(maxLength + 1).arg(maxLength) +
-             QStringLiteral(" (its plain text too)")},
-        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooLong, url}}, true,
+        {"longest", longest, longest, {{longest, url}}, longest, longest, longest, {}},
+        {"hostile styles", QStringLiteral("<span style=\"font-size:999px\">T</span>"),
+         QStringLiteral("<p style=\"line-height:9999999%\">x</p>").repeated(8), {{QStringLiteral("<img src=x>Open"), url}},
+         QStringLiteral("T"), QStringLiteral("<p>x</p>").repeated(8), QStringLiteral("Open"), {}},
+        {"title", tooLong, QStringLiteral("C"), {}, tooLong, QStringLiteral("C"), {},
+         plainLine("title", tooLongWhy(maxLength + 1))},
+        {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("T"), tooLong, {}, plainLine("text", tooLongWhy(maxLength + 1))},
+        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}}, QStringLiteral("T"), QStringLiteral("C"), tooLong,
+         plainLine("button title", tooLongWhy(maxLength + 1))},
+        {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooDeep, url}},
          QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Open"), {}},
-        {"long markup title", longMarkup, QStringLiteral("C"), {}, true, longMarkupShown, QStringLiteral("C"), {},
-         QStringLiteral("shown as plain text: ") + tooLongLine.arg(u"title").arg(longMarkup.size()).arg(maxLength)},
-        {"deep text", QStringLiteral("T"), tooDeep, {}, true, QStringLiteral("T"), tooDeepShown, {},
-         QStringLiteral("shown as plain text: ") + tooDeepLine("text")},
-        {"text of elements left open", QStringLiteral("T"), QStringLiteral("<b>x").repeated(Base::RichText::maxNesting + 1), {},
-         true, QStringLiteral("T"), QString(Base::RichText::maxNesting + 1, u'x'), {},
-         QStringLiteral("shown as plain text: its text nests elements deeper than %1 levels").arg(Base::RichText::maxNesting)},
-        {"deep button", QStringLiteral("T"), QStringLiteral("C"), {{tooDeep + QStringLiteral("&lt;&amp;&gt;"), url}}, true,
-         QStringLiteral("T"), QStringLiteral("C"), tooDeepShown + QStringLiteral("<br>&lt;&amp;&gt;"),
-         QStringLiteral("shown as plain text: ") + tooDeepLine("button title")},
+        {"deep text", QStringLiteral("T"), tooDeep, {}, QStringLiteral("T"), tooDeepShown, {},
+         plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
+        {"wide cell", QStringLiteral("T"),
+         QStringLiteral("<table><tr><td colspan=20000>x</td></tr>") + QStringLiteral("<tr><td>y</td></tr>").repeated(20) +
+             QStringLiteral("</table>"),
+         {}, QStringLiteral("T"), QStringLiteral("x") + QStringLiteral("<br>y").repeated(20), {},
+         plainLine("text", QStringLiteral("a cell spanning 20000 columns or rows, more than 64"))},
+        // Text of one piece: its length is the figure past the bound.
+        {"plain text of the longest length", QStringLiteral("T"), wholePlain, {}, QStringLiteral("T"), wholePlain, {},
+         plainLine("text", tooLongWhy(maxPlainLength))},
+        {"4 MiB text", QStringLiteral("T"), QString(4 * 1024 * 1024, u'y'), {}, QStringLiteral("T"),
+         wholePlain + QStringLiteral("<br>\u2026"), {},
+         plainLine("text", tooLongWhy(4 * 1024 * 1024)) +
+             QStringLiteral("; its %1 characters cut at a line within %2").arg(4 * 1024 * 1024).arg(maxPlainLength)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -449,17 +455,13 @@ TEST_F(CenterTest, MessageTextsPastTheRichTextBoundsShowAsPlainTextOrNotAtAll) {
         const int before = center->notifications()->count();
         velmora::test::LogCapture capture;
         center->showMessage(message);
-        if (c.shown) {
-            ASSERT_EQ(center->notifications()->count(), before + 1);
-            EXPECT_EQ(listed(0)->title(), c.shownTitle);
-            EXPECT_EQ(listed(0)->description(), c.shownContent);
-            if (!c.actions.isEmpty()) {
-                ASSERT_NE(listed(0)->firstAction(), nullptr);
-                EXPECT_EQ(listed(0)->firstAction()->title(), c.shownButton);
-            }
-        } else {
-            EXPECT_EQ(center->notifications()->count(), before);
-            EXPECT_FALSE(center->contains(message.id));
+        ASSERT_EQ(center->notifications()->count(), before + 1);
+        EXPECT_TRUE(center->contains(message.id));
+        EXPECT_EQ(listed(0)->title(), c.shownTitle);
+        EXPECT_EQ(listed(0)->description(), c.shownContent);
+        if (!c.actions.isEmpty()) {
+            ASSERT_NE(listed(0)->firstAction(), nullptr);
+            EXPECT_EQ(listed(0)->firstAction()->title(), c.shownButton);
         }
         const std::vector<std::string> lines =
             c.line.isEmpty() ? std::vector<std::string>{}
@@ -469,14 +471,36 @@ TEST_F(CenterTest, MessageTextsPastTheRichTextBoundsShowAsPlainTextOrNotAtAll) {
     }
 }
 
+// The hostile shapes and the largest real texts as a message's text: each shown, rich or plain as
+// its bounds say.
+TEST_F(CenterTest, HostileShapesAreShownAsTheirBoundsSay) {
+    std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
+    shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
+    shapes.push_back({"100 list items", velmora::test::listMarkup(100)});
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const QString text = QString::fromStdString(shape.markup);
+        const Base::RichText::Rebuilt rebuilt = Base::RichText::rebuild(text);
+        Feedback::Message message;
+        message.id = QString::fromStdString(shape.what);
+        message.title = QStringLiteral("Notes");
+        message.content = text;
+        velmora::test::LogCapture capture;
+        center->showMessage(message);
+        ASSERT_TRUE(center->contains(message.id));
+        EXPECT_EQ(listed(0)->description(), rebuilt.rich() ? rebuilt.markup : Base::RichText::fromPlainText(rebuilt.plain));
+        EXPECT_EQ(capture.warnings().size(), rebuilt.rich() ? 0u : 1u);
+    }
+}
+
 }  // namespace
 
 #include "center_test.moc"
 
 namespace {
 
-// Message titles, texts and button titles are shown as rich text (the button's as styled text). One
-// that refers to anything to load is shown as its plain text; any other stays as it is. The QML
+// Message titles, texts and button titles are shown as rich text (the button's as styled text),
+// rebuilt without anything they refer to that would be loaded. The QML
 // labels showing them, as the notification card does, ask a local server for nothing, while the
 // same labels given the feed's own text do.
 TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
@@ -496,14 +520,16 @@ TEST_F(CenterTest, MessageTextsShownAsRichTextFetchNothing) {
     const Case cases[] = {
         {"formatting only", QStringLiteral("<b>Sale</b> <i>now</i>"), QStringLiteral("<b>Sale</b> <i>now</i>")},
         {"remote picture", QStringLiteral("<b>Sale</b> <img src=\"%1/title.png\"> now").arg(base),
-         QStringLiteral("Sale  now")},
+         QStringLiteral("<b>Sale</b> now")},
         {"local picture", QStringLiteral("x<img src=\"file:///dev/zero\">"), QStringLiteral("x")},
         {"table background", QStringLiteral("<table background=\"%1/bg.png\"><tr><td>a &lt; b</td></tr></table>").arg(base),
-         QStringLiteral("a &lt; b")},
+         QStringLiteral("<table><tr><td>a &lt; b</td></tr></table>")},
         {"style background", QStringLiteral("<p style=\"background-image: url(%1/css.png)\">x</p>").arg(base),
+         QStringLiteral("<p>x</p>")},
+        {"style sheet", QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"file:///dev/zero\">x"),
          QStringLiteral("x")},
-        // Rich text hides what follows a link element, so nothing is left to show.
-        {"style sheet", QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"file:///dev/zero\">x"), QString()},
+        {"style element", QStringLiteral("<style>@import url(%1/a.css); p { background: url(%1/b.png) }</style>x").arg(base),
+         QStringLiteral("x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include "softwareupdate/UpdateView.h"
 
 #include "base/RichText.h"
+#include "hostile_markup.h"
 #include "log_capture.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextList>
 #include <QTimer>
 #include <QTranslator>
 
@@ -358,62 +360,57 @@ TEST_F(ManagerControllerTest, ManualUpdateOpensItsPageAndSkipLater) {
 }
 
 // Release notes of every size a feed may hold, as the real manager reads them and the controller
-// offers them: the descriptions within the bounds of outside rich text are shown whole, the first
-// one past them and every one after it are not (one line gives the lengths), and the label and the
-// notes' view go when nothing is left. The time from the check to the offer's first frame is printed.
-TEST_F(ManagerControllerTest, ReleaseNotesWithinTheRichTextBounds) {
-    using Base::RichText::maxLength;
-    using Base::RichText::maxNesting;
-    using Base::RichText::maxTableNesting;
-    const qsizetype spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>").size();
-    const QString table = QStringLiteral("<table border=\"1\"><tr><td>");
-    const QString tableEnd = QStringLiteral("</td></tr></table>");
-    // A description of `size` characters that starts with "note-<index>", of `unit` over and over.
-    const auto description = [](int index, qsizetype size, const QString& unit) {
-        QString text = QStringLiteral("<p>note-%1</p>").arg(index);
-        while (text.size() + unit.size() <= size) text += unit;
-        return text + QString(size - text.size(), u' ');
-    };
-    const QString markup = QStringLiteral(
-        "<ul><li><b>Faster export</b> of <i>large</i> pictures<ul><li>PNG</li><li>JPEG</li></ul></li></ul>"
-        "<table border=\"1\"><tr><td>Format</td><td><table><tr><td>PNG</td><td>-20%</td></tr></table></td></tr></table>");
-    // Tables in tables to the bound: the costliest markup shown.
-    const QString deepest = table.repeated(maxTableNesting) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting);
-    const QString tooDeep = table.repeated(maxTableNesting + 1) + QStringLiteral("x") + tableEnd.repeated(maxTableNesting + 1);
-    const qsizetype whole = 3900000;
+// offers them: each description is rebuilt on its own (one past a bound of rich text shows as its
+// plain text among the others), and every one is shown; notes past the bounds as a whole show as
+// their plain text, cut at a line past the bound of plain text with an ellipsis. Each is logged.
+// The time from the check to the offer's first frame is printed.
+TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
+    namespace RichText = Base::RichText;
+    const auto fromStd = [](const std::string& text) { return QString::fromStdString(text); };
+    // The description `index` of the notes: "note-<index>" on a line of its own, then `markup`.
+    const auto note = [](int index, const QString& markup) { return QStringLiteral("<p>note-%1</p>").arg(index) + markup; };
+    const QString small = QStringLiteral("<ul><li><b>Faster export</b> of <i>large</i> pictures<ul><li>PNG</li></ul></li></ul>");
+    enum class Form { Rich, Plain, Cut };
     struct Case {
         const char* label;
         QStringList descriptions;
-        int shown;
+        Form form;
+        int shown;          // the descriptions whose marker is shown (the first ones); -1: some
+                            // first ones, not all
+        int plainDescriptions = 0;  // descriptions shown as their plain text among rich ones
     };
-    const Case cases[] = {
-        {"1 KB", {description(0, 1000, markup)}, 1},
-        {"just under the bound, nested to it", {description(0, maxLength - spacing, deepest)}, 1},
-        {"just over the bound", {description(0, maxLength - spacing + 1, markup)}, 0},
-        {"the second past the length bound", {description(0, 1000, markup), description(1, maxLength - 1000, markup)}, 1},
-        {"the second nested past the bound, a third after it",
-         {description(0, 1000, markup), description(1, 1000, tooDeep), description(2, 1000, markup)}, 1},
-        {"the first leaves tables open that the second takes past the bound",
-         {description(0, 1000, markup) + table.repeated(maxTableNesting - 1), description(1, 1000, deepest)}, 1},
-        {"the second nests elements past the bound",
-         {description(0, 1000, markup), description(1, 1000, QStringLiteral("<b>x").repeated(maxNesting + 1))}, 1},
-        {"3.9 MB as one description", {description(0, whole, markup)}, 0},
-        // Each of these is longer than the bound.
-        {"3.9 MB over 300 descriptions",
-         [&] {
-             QStringList list;
-             for (int i = 0; i < 300; ++i) list << description(i, whole / 300, markup);
-             return list;
-         }(),
-         0},
-        {"300 descriptions, the bound reached part-way",
-         [&] {
-             QStringList list;
-             for (int i = 0; i < 300; ++i) list << description(i, 1000, markup);
-             return list;
-         }(),
-         int(maxLength / (1000 + spacing))},
-    };
+    std::vector<Case> cases;
+    cases.push_back({"1 KB", {note(0, small.repeated(10))}, Form::Rich, 1});
+    {
+        // Each hostile shape between two descriptions of its own: the shape shows as its bounds say,
+        // the others stay rich.
+        static const std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
+        for (const auto& shape : shapes) {
+            const bool rich = RichText::rebuild(fromStd(shape.markup)).rich();
+            cases.push_back({shape.what.c_str(), {note(0, small), note(1, fromStd(shape.markup)), note(2, small)}, Form::Rich, 3,
+                             rich ? 0 : 1});
+        }
+    }
+    cases.push_back({"a 9.6 K note of 100 list items", {note(0, fromStd(velmora::test::listMarkup(100)))}, Form::Rich, 1});
+    {
+        QStringList versions;
+        for (const std::string& text : velmora::test::versionNotes(30)) versions << note(int(versions.size()), fromStd(text));
+        cases.push_back({"30 versions of 1-3 KB", versions, Form::Rich, 30});
+    }
+    cases.push_back({"one 41.5 K changelog", {note(0, fromStd(velmora::test::changelogMarkup(41500)))}, Form::Rich, 1});
+    cases.push_back({"two changelogs past the length as a whole",
+                     {note(0, fromStd(velmora::test::changelogMarkup(40000))), note(1, fromStd(velmora::test::changelogMarkup(40000)))},
+                     Form::Plain, 2});
+    {
+        const QString cells = fromStd(velmora::test::tablesOfCells(600, 1));
+        cases.push_back({"two tables past the grid as a whole", {note(0, cells), note(1, cells)}, Form::Plain, 2});
+    }
+    {
+        QStringList whole;
+        for (int i = 0; i < 300; ++i) whole << note(i, fromStd(velmora::test::changelogMarkup(13000)));
+        // The first ones, as far as the bound of plain text reaches.
+        cases.push_back({"3.9 MB of notes", whole, Form::Cut, -1});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         QString items;
@@ -438,41 +435,38 @@ TEST_F(ManagerControllerTest, ReleaseNotesWithinTheRichTextBounds) {
         clock.start();
         manager->check();
         ASSERT_TRUE(waitFor([&] { return firstFrame >= 0; }));
-        std::printf("[ release notes ] %-68s %8lld characters in %3lld descriptions: first frame of the offer after %lld ms\n",
+        std::printf("[ release notes ] %-50s %8lld characters in %3lld descriptions: first frame of the offer after %lld ms\n",
                     c.label, static_cast<long long>(c.descriptions.join(QString()).size()),
                     static_cast<long long>(c.descriptions.size()), static_cast<long long>(firstFrame));
         UpdateView* offer = controller->updateView();
         ASSERT_NE(offer, nullptr);
-        EXPECT_EQ(title(offer), "A new version of App is available!");
         const auto* notes = child<QTextBrowser>(offer, "releaseNotes");
         const QString shown = notes->toPlainText();
-        for (int i = 0; i < c.descriptions.size(); ++i)
-            EXPECT_EQ(shown.contains(QStringLiteral("note-%1\n").arg(i)), i < c.shown) << i;
-        EXPECT_EQ(notes->isVisible(), c.shown > 0);
-        EXPECT_EQ(child<QLabel>(offer, "releaseNotesLabel")->isVisible(), c.shown > 0);
-        const auto lines = capture.withPrefix("release notes of 2.1: ");
-        if (c.shown == c.descriptions.size()) {
-            EXPECT_TRUE(lines.empty());
+        int markers = 0;
+        while (markers < c.descriptions.size() && shown.contains(QStringLiteral("note-%1\n").arg(markers))) ++markers;
+        for (int i = markers; i < c.descriptions.size(); ++i)
+            EXPECT_FALSE(shown.contains(QStringLiteral("note-%1\n").arg(i))) << i;
+        if (c.shown >= 0) {
+            EXPECT_EQ(markers, c.shown);
         } else {
-            qsizetype total = 0;
-            qsizetype kept = 0;
-            for (int i = 0; i < c.descriptions.size(); ++i) {
-                total += c.descriptions[i].size();
-                if (i < c.shown) kept += c.descriptions[i].size();
-            }
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].message,
-                      QStringLiteral("release notes of 2.1: %1 of %2 descriptions shown, %3 of %4 characters; the next "
-                                     "one would take them past %5 characters, %6 levels of nested elements or %7 of "
-                                     "nested tables")
-                          .arg(c.shown)
-                          .arg(c.descriptions.size())
-                          .arg(kept)
-                          .arg(total)
-                          .arg(maxLength)
-                          .arg(maxNesting)
-                          .arg(maxTableNesting)
-                          .toStdString());
+            EXPECT_GT(markers, 1);
+            EXPECT_LT(markers, c.descriptions.size());
+            EXPECT_LE(shown.size(), Base::RichText::maxPlainLength + 2);
+        }
+        EXPECT_TRUE(notes->isVisible());
+        EXPECT_TRUE(child<QLabel>(offer, "releaseNotesLabel")->isVisible());
+        // Rich notes keep their lists; plain ones have none.
+        EXPECT_EQ(notes->document()->findChildren<QTextList*>().isEmpty(), c.form != Form::Rich);
+        EXPECT_EQ(shown.endsWith(QStringLiteral("\u2026")), c.form == Form::Cut);
+        const auto each = capture.withPrefix("release notes of 2.1: description ");
+        const auto whole = capture.withPrefix("release notes of 2.1 shown as plain text: ");
+        if (c.form == Form::Rich) {
+            EXPECT_EQ(each.size(), std::size_t(c.plainDescriptions));
+            EXPECT_TRUE(whole.empty());
+        } else {
+            ASSERT_EQ(whole.size(), 1u);
+            EXPECT_THAT(whole[0].message, HasSubstr(QStringLiteral("%1 descriptions, with ").arg(c.descriptions.size()).toStdString()));
+            EXPECT_EQ(whole[0].message.find("cut at a line within") != std::string::npos, c.form == Form::Cut);
         }
     }
 }

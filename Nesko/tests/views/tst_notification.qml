@@ -3,6 +3,7 @@ import QtTest
 import velmora.gui 1.1 as Gui
 import velmora.view.nesko 1.0 as NeskoView
 import velmora.notification 1.0 as Notification
+import velmora.test 1.0 as Test
 
 Item {
     id: top
@@ -37,6 +38,7 @@ Item {
         }
     }
     Component { id: cardComponent; NeskoView.Notification { width: 345 } }
+    Component { id: layoutsComponent; Test.TextLayouts {} }
     Component { id: toastList; Notification.List { delegate: cardComponent } }
     Component { id: fullList; Notification.FullList { width: 345; height: 600; delegate: cardComponent } }
     QtObject {
@@ -87,6 +89,36 @@ Item {
             const first = list.itemAtIndex(0)
             compare(first.width, data.width)
             compare(first.children[0].height, data.height)
+        }
+
+        // Outside rich text as the centre shows it (rebuilt, or its plain text): a card's text is laid
+        // out the same small number of times whatever it holds, its title as well, in a toast and in
+        // the full list, and the card shows it.
+        function test_outside_rich_text_is_laid_out_a_fixed_number_of_times_data() {
+            const rows = []
+            for (const row of Test.RichTextShapes.rows)
+                for (const fullListMode of [false, true])
+                    rows.push({ tag: row.what + (fullListMode ? ", full list" : ", toast"), markup: row.markup,
+                                fullListMode: fullListMode })
+            return rows
+        }
+        function test_outside_rich_text_is_laid_out_a_fixed_number_of_times(data) {
+            const textLayouts = createTemporaryObject(layoutsComponent, top)
+            const titleLayouts = createTemporaryObject(layoutsComponent, top)
+            // As the lists make a card: made first, then given its notification.
+            const view = card(null, data.fullListMode)
+            const text = findChild(view, "notificationDescription")
+            textLayouts.target = text
+            titleLayouts.target = findChild(view, "notificationTitle")
+            verify(textLayouts.attached && titleLayouts.attached)
+            view.viewModel = make({ title: data.markup, description: data.markup })
+            waitForRendering(view)
+            verify(text.visible)
+            verify(text.height > 0)
+            verify(view.implicitHeight >= text.height + 24)
+            verify(textLayouts.count >= 1)
+            verify(textLayouts.count <= 2, "the text laid out " + textLayouts.count + " times")
+            verify(titleLayouts.count <= 8, "the title laid out " + titleLayouts.count + " times")
         }
 
         function test_icon_by_type_data() {

@@ -9,14 +9,21 @@
 //   short-record     a start cut to the 24 bytes of the records' first layout
 //   other-version    a whole start of the next version of the records
 // Then it answers nothing more until the application closes its end. Its "picture's process" is a
-// child that waits to be killed.
+// child that waits to be killed. Or it answers as the real one does, with a picture the real one
+// never hands back:
+//   short-colour-table  a start, then the end of a picture's process that wrote an 8-bit picture of
+//                       64 x 64, every pixel 200, with a colour table of two colours
+#include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <csignal>
 #include <cstring>
@@ -43,6 +50,18 @@ int main(int, char** argv) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != starter) ::_exit(0);
         ::close(starterDescriptor);
+        if (mode == "short-colour-table") {
+            // The header (magic, version, width, height, format, colour count), the table, and the
+            // rows from the next 64-byte boundary.
+            const std::int32_t header[8] = {0x4349505a, 1, 64, 64, 3 /* Indexed8 */, 2, 0, 0};
+            const std::uint32_t colors[2] = {0xff305a80, 0xffc89664};
+            const std::vector<char> rows(64 * 64, char(200));
+            const bool written = passed.empty() ? false
+                                 : ::pwrite(passed[0], header, sizeof header, 0) == ssize_t(sizeof header) &&
+                                       ::pwrite(passed[0], colors, sizeof colors, sizeof header) == ssize_t(sizeof colors) &&
+                                       ::pwrite(passed[0], rows.data(), rows.size(), 64) == ssize_t(rows.size());
+            ::_exit(written ? Read : HandoverFailed);
+        }
         for (;;) ::pause();
     }
     const int pictureProcess = int(::syscall(SYS_pidfd_open, picture, 0));
@@ -68,11 +87,22 @@ int main(int, char** argv) {
     } else if (mode == "other-version") {
         descriptors = {pictureProcess};
         reply.version = recordVersion + 1;
+    } else if (mode == "short-colour-table") {
+        descriptors = {pictureProcess};
     } else if (mode != "no-descriptor") {
         return 2;
     }
     const iovec part{&reply, size};
     if (!sendRecord(starterDescriptor, &part, 1, descriptors.data(), descriptors.size())) return 3;
+    if (mode == "short-colour-table") {
+        siginfo_t info{};
+        if (::waitid(P_PIDFD, id_t(pictureProcess), &info, WEXITED) != 0) return 3;
+        reply.kind = ReplyKind::Ended;
+        reply.code = info.si_code;
+        reply.status = info.si_status;
+        const iovec end{&reply, sizeof reply};
+        if (!sendRecord(starterDescriptor, &end, 1, nullptr, 0)) return 3;
+    }
 
     // Every further request goes unanswered, until the application closes its end.
     for (;;) {

@@ -12,9 +12,11 @@
 //   "<pid> window"                        when the main window has shown
 //   "<pid> notification <title> <text>"   the first frame the main window drew with a notification
 //                                         in it, with the lengths of its title and text as shown
+//                                         (as rich text)
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits)
-//   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update)
+//   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update), unless
+//                                         UPDATE_PROBE_KEEP_OFFER is set
 //   "<pid> ready <button>"                the progress window ready to install; its action button
 //                                         (Install and Relaunch) is clicked
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
@@ -187,7 +189,10 @@ private:
             return label ? label->property("text").toString().size() : 0;
         };
         const qsizetype title = length(QStringLiteral("notificationTitle"));
-        const qsizetype text = length(QStringLiteral("notificationDescription"));
+        // The text's label is an editor, whose text reads back as the markup of its whole document:
+        // the text it was given is the notification's.
+        const QObject* shown = notification->property("viewModel").value<QObject*>();
+        const qsizetype text = shown ? shown->property("description").toString().size() : 0;
         if (title == 0 && text == 0) return;
         notificationSeen_ = true;
         report(QStringLiteral("notification %1 %2").arg(title).arg(text));
@@ -239,7 +244,7 @@ private:
                 if (handle(widget, QString())) {
                     const auto* title = widget->findChild<QLabel*>(QStringLiteral("titleLabel"));
                     report(QStringLiteral("offer ") + (title ? title->text() : QString()));
-                    pressKey(widget, Qt::Key_Return);
+                    if (!qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) pressKey(widget, Qt::Key_Return);
                 }
             } else if (name == QLatin1String("DownloadView")) {
                 auto* cancel = widget->findChild<QAbstractButton*>(QStringLiteral("cancelButton"));

@@ -1,23 +1,26 @@
 #!/bin/bash
 # The picture readers of the real program under Xvfb, with the limits lowered only through the
-# settings the program reads (600 MiB of address space for a picture decoded alone, 5 s of
+# settings the program reads (600 MiB of memory for a picture decoded alone, 5 s of
 # processor time and the allowance per megapixel) and JPEG as the output format. Pasted at once as
 # files, with the outcome each must have:
 #   icon.icns          an ordinary icon; an ICNS declares no size, so it is read alone: compressed
-#   gradient.webp      a lossless WebP of 9000 x 9000: the image reader takes its 324 MB picture, but
-#                      the decoder's own picture beside it passes the limit: the kernel refuses the
-#                      allocation, the reader says so, and the row fails with the new text
+#   gradient.webp      a lossless WebP of 9000 x 9000: its 324 MB picture and the hand-over beside it
+#                      pass the limit: the image reader refuses it by its allocation limit, the
+#                      reader says so, and the row fails with the new text
 #   declares 16 x 16.jpg  an ICO whose entry says 16 x 16 and holds a 19000 x 19000 PNG: too large
 #   holds a large png.icns  the same PNG in an ICNS: too large
 #   animation.mng      an MNG of 16000 x 16000: too large
 #   phone.heic         a 2400 x 1800 HEIC whose image size box says 64 x 64: its reader meets the
 #                      limit of the share that size gives, and is run again alone: compressed
 #   map.svg            an SVG map of 2000 text labels: compressed
+#   palette.bmp        a BMP of 64 x 64 whose header declares 2 colours, every pixel 200 (past them):
+#                      compressed, every pixel opaque black as before
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
 # manager's ping within a second, less the time its threads and the clipboard's owner waited for a
-# processor, and at the end no reader is left.
+# processor, and at the end no reader is left. The program runs with the image reader's warnings
+# switched off by the logging rules, which its readers must not go by.
 # Usage: picture_readers_test.sh <application binary> <window-ping> <source folder>
 set -u
 app=$1
@@ -25,7 +28,7 @@ ping=$2
 source_dir=$3
 
 source "$(dirname "$0")/session.sh"
-session_require Xvfb xdotool xclip ffmpeg cjpeg heif-enc
+session_require Xvfb xdotool xclip ffmpeg cjpeg djpeg heif-enc
 session_start
 cat >>"$XDG_CONFIG_HOME/zelto.app/$app_name.conf" <<'EOF'
 [PictureReader]
@@ -40,7 +43,8 @@ inputs="$work/inputs"
 mkdir -p "$inputs"
 /usr/bin/python3 "$source_dir/bench/tests/make_pictures.py" "$inputs" "icon.icns=icns-icon:512" \
     "declares 16 x 16.jpg=ico-png:19000" "holds a large png.icns=icns-png:19000" "animation.mng=mng:16000" \
-    "phone.heic=heic-ispe:2400:1800:64" "map.svg=map:2000" || fail "the pictures were not made"
+    "phone.heic=heic-ispe:2400:1800:64" "map.svg=map:2000" "palette.bmp=bmp-palette:64:2:200" ||
+    fail "the pictures were not made"
 ffmpeg -v error -f lavfi -i "testsrc2=size=9000x9000" -frames:v 1 -c:v libwebp -lossless 1 -compression_level 0 \
     "$inputs/gradient.webp" || fail "ffmpeg"
 scans="$work/scans"
@@ -48,7 +52,7 @@ mkdir -p "$scans"
 /usr/bin/python3 "$source_dir/bench/tests/make_pdf_reproducers.py" --layouts "$scans" hidden-huffman-colour ||
     fail "the JPEG of hidden scans was not made"
 
-session_start_app 120
+session_start_app 120 QT_LOGGING_RULES=qt.gui.imageio.warning=false
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 # The window's thread is watched from when the program has settled after its start and its first
@@ -84,7 +88,7 @@ ping_start
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 xdotool key --clearmodifiers ctrl+v
 
-compressed=(icon phone map)
+compressed=(icon phone map palette)
 too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng)
 all_done() {
     local stem name
@@ -97,9 +101,16 @@ for name in "${too_large[@]}"; do
         fail "$name did not fail as a picture too large to read: $(grep -F "$inputs/$name: " "$log_file")"
     [ -z "$(ls "$output/${name%.*}".* 2>/dev/null)" ] || fail "$name was written"
 done
-# The reader of the lossless WebP met the kernel's limit, as it reported.
-grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "kernel refused an allocation" ||
-    fail "the WebP's reader did not report the kernel's limit"
+# The reader of the lossless WebP met the image reader's allocation limit, as it reported.
+grep -F "$inputs/gradient.webp: " "$log_file" | grep -q "refused the picture by its allocation limit" ||
+    fail "the WebP's reader did not report the image reader's allocation limit"
+# The BMP's pixels lie past its palette: black, as Qt's conversion has always made them.
+djpeg -pnm "$output/palette.jpeg" | /usr/bin/python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+pixels = data[-64 * 64 * 3:]
+sys.exit(0 if data.startswith(b"P6") and max(pixels) <= 2 else "not black: " + repr(pixels[:12]))' ||
+    fail "palette.jpeg is not the black picture the BMP has always given"
 # The HEIC was read alone after its share, as its reader met the limit of that share.
 grep -F "$inputs/phone.heic: " "$log_file" | grep -q "read again alone" || fail "the HEIC was not read again alone"
 

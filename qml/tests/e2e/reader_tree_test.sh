@@ -5,7 +5,7 @@
 # the reader's starter ending after 2 s without work (the hidden setting
 # PictureReader/starterIdleSeconds). A PNG is pasted and compressed, the starter ends, the tree is
 # changed, and a second PNG pasted then is compressed by a new starter, started from the file
-# opened at the start:
+# opened at the start, each read by one reader on its share:
 #   moved      the whole tree renamed
 #   replaced   another program (one that would leave a mark and fail) renamed over the reader, as
 #              an update in place replaces a file
@@ -76,6 +76,11 @@ for row in moved replaced removed; do
     session_wait 300 settled "$row second.png" && compressed "$row second.png" ||
         fail "$row: the PNG pasted after the change was not compressed: $(logs | grep -F "$row second")"
     [ ! -e "$work/$row started" ] || fail "$row: the program put over the reader was started"
+    # Each read once, on its share: the installed reader's own mappings are beside its picture's memory.
+    for input in "$row first.png" "$row second.png"; do
+        reads=$(logs | grep -cF "$inputs/$input: read by a picture reader")
+        [ "$reads" -eq 1 ] || fail "$row: $input was given $reads readers: $(logs | grep -F "$inputs/$input: ")"
+    done
     session_quit_app 120
     echo "PASS: $row: compressed through the reader opened at the start"
 done

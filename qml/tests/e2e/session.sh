@@ -122,7 +122,7 @@ session_wait_at_rest() {
 # session_require TOOL...: every tool is installed.
 session_require() {
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh test installs it)"
     done
 }
 

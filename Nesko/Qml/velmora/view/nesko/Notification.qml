@@ -37,6 +37,7 @@ Item {
         9: "qrc:/image/ai.png"
     })
     readonly property bool __focusInside: closeButton.activeFocus || titleLabel.activeFocus
+    readonly property string __description: viewModel && viewModel.description ? viewModel.description : ""
 
     function updateTimestamp() {
         __age = viewModel ? Base.Transform.timeToString(Date.now() - viewModel.timestamp * 1000, "remain-short") : ""
@@ -168,6 +169,10 @@ Item {
                 textFormat: Text.RichText
                 font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
                 font.weight: Font.Normal
+                // A fixed line height is set block by block, each block laying the whole text out
+                // again: the label's own line height costs one layout whatever the text holds.
+                lineHeightMode: Text.ProportionalHeight
+                lineHeight: 1
                 color: Gui.Theme.palette.textColor
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -186,20 +191,33 @@ Item {
             }
         }
 
-        NeskoGui.Label {
+        // Rich text laid out twice whatever it holds, both times at the column's width: when it is
+        // set, and for the height it takes. (A label asked for its implicit width lays its text out
+        // again at no width, and a fixed line height lays it out once for each block.)
+        TextEdit {
             id: descriptionLabel
             objectName: "notificationDescription"
             Layout.topMargin: 4
             Layout.leftMargin: 40
             Layout.rightMargin: 40
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.ceil(implicitHeight)
-            visible: text !== ""
-            text: root.viewModel && root.viewModel.description ? root.viewModel.description : ""
-            textFormat: Text.RichText
+            Layout.preferredWidth: 0
+            Layout.preferredHeight: Math.ceil(contentHeight)
+            // The column's width before the column lays it out (it lays out only what is visible),
+            // so that its text is not laid out at a width of its own first.
+            width: content.width - Layout.leftMargin - Layout.rightMargin
+            // Shown once it holds text: reading `text` back would write its whole document out.
+            visible: length > 0
+            text: root.__description
+            textFormat: TextEdit.RichText
+            readOnly: true
+            selectByMouse: false
+            activeFocusOnPress: false
             color: Gui.Theme.palette.textSecondaryColor
             font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
-            wrapMode: Text.Wrap
+            wrapMode: TextEdit.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.__description
         }
 
         ListView {

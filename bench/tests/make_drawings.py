@@ -1,0 +1,254 @@
+#!/usr/bin/python3
+"""Makes SVG drawings shaped like the ones users export from map and illustration programs: costly
+fills (linear and radial gradients, clip paths, groups drawn at an opacity, a drop-shadow filter,
+dashed strokes, symbols placed by <use>, text), the same document at whatever canvas it is exported
+at (its view box is fixed, its width and height are the canvas).
+
+Usage: make_drawings.py FOLDER NAME=KIND:W:H...
+  town-map:W:H      a town map of about 7 MB: 40 linear and 40 radial gradients, 30 clip paths, a
+                    drop shadow, 7,500 gradient-filled areas in clipped groups at opacity 0.9, 9,000
+                    stroked roads (some dashed, the larger ones cased), 1,500 symbols placed by
+                    <use>, 5,000 labels
+  illustration:W:H  a layered illustration of about 1.4 MB: a sky and ground of gradients, 2,400
+                    curved shapes in groups at opacities under clip paths, many of them large and
+                    overlapping, soft shadows by a blur filter, outlines (some dashed), 300 repeated
+                    details by <use>, a few hundred words of text
+The drawings are the same for the same arguments (a fixed seed). A name ending in .svgz is written
+compressed (gzip).
+"""
+import gzip
+import math
+import os
+import random
+import sys
+
+# Both documents are drawn in a view box of these units, stretched over the canvas.
+VIEW_W, VIEW_H = 2000.0, 1400.0
+
+
+def colour(rand, base=None, spread=40):
+    if base is None:
+        return "#%06x" % rand.randrange(1 << 24)
+    return "#" + "".join("%02x" % max(0, min(255, c + rand.randrange(-spread, spread + 1))) for c in base)
+
+
+def number(value):
+    text = "%.2f" % value
+    return text.rstrip("0").rstrip(".") if "." in text else text
+
+
+def blob(rand, cx, cy, radius, points):
+    """A closed polygon around (cx, cy), its corners at irregular distances."""
+    corners = []
+    for i in range(points):
+        angle = 2 * math.pi * i / points + rand.uniform(-0.15, 0.15)
+        r = radius * rand.uniform(0.55, 1.0)
+        corners.append("%s,%s" % (number(cx + r * math.cos(angle)), number(cy + r * math.sin(angle))))
+    return " ".join(corners)
+
+
+def curved_blob(rand, cx, cy, radius, lobes):
+    """A closed path of cubic curves around (cx, cy)."""
+    def at(i):
+        angle = 2 * math.pi * i / lobes
+        r = radius * rand.uniform(0.6, 1.0)
+        return cx + r * math.cos(angle), cy + r * math.sin(angle)
+
+    corners = [at(i) for i in range(lobes)]
+    out = ["M%s %s" % (number(corners[0][0]), number(corners[0][1]))]
+    for i in range(lobes):
+        x0, y0 = corners[i]
+        x1, y1 = corners[(i + 1) % lobes]
+        bend = radius * 0.35
+        out.append("C%s %s %s %s %s %s" % (
+            number(x0 + rand.uniform(-bend, bend)), number(y0 + rand.uniform(-bend, bend)),
+            number(x1 + rand.uniform(-bend, bend)), number(y1 + rand.uniform(-bend, bend)),
+            number(x1), number(y1)))
+    return " ".join(out) + "Z"
+
+
+def gradients(rand, linear, radial, palette):
+    out = []
+    for i in range(linear):
+        base = palette[i % len(palette)]
+        out.append('<linearGradient id="lg%d" x1="0" y1="0" x2="%s" y2="1">'
+                   '<stop offset="0" stop-color="%s"/><stop offset="0.55" stop-color="%s" stop-opacity="0.85"/>'
+                   '<stop offset="1" stop-color="%s"/></linearGradient>'
+                   % (i, number(rand.uniform(0.2, 1)), colour(rand, base, 20), colour(rand, base, 30),
+                      colour(rand, base, 45)))
+    for i in range(radial):
+        base = palette[(i * 7) % len(palette)]
+        out.append('<radialGradient id="rg%d" cx="%s" cy="%s" r="%s" fx="0.4" fy="0.4">'
+                   '<stop offset="0" stop-color="%s"/><stop offset="0.7" stop-color="%s"/>'
+                   '<stop offset="1" stop-color="%s" stop-opacity="0.6"/></radialGradient>'
+                   % (i, number(rand.uniform(0.3, 0.7)), number(rand.uniform(0.3, 0.7)), number(rand.uniform(0.5, 0.9)),
+                      colour(rand, base, 15), colour(rand, base, 35), colour(rand, base, 50)))
+    return out
+
+
+def drop_shadow(name, blur):
+    return ('<filter id="%s" x="-10%%" y="-10%%" width="120%%" height="120%%">'
+            '<feGaussianBlur in="SourceAlpha" stdDeviation="%s"/><feOffset dx="%s" dy="%s" result="shade"/>'
+            '<feMerge><feMergeNode in="shade"/><feMergeNode in="SourceGraphic"/></feMerge></filter>'
+            % (name, number(blur), number(blur / 2), number(blur / 2)))
+
+
+def header(width, height):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" version="1.1" '
+            'width="%d" height="%d" viewBox="0 0 %d %d">' % (width, height, VIEW_W, VIEW_H))
+
+
+def town_map(width, height):
+    rand = random.Random(62)
+    palette = [(0xc8, 0xe6, 0xb0), (0xe8, 0xdc, 0xc8), (0xd8, 0xd0, 0xe8), (0xb8, 0xd8, 0xe8), (0xf0, 0xe0, 0xa8),
+               (0xd0, 0xc0, 0xb0), (0xa8, 0xd0, 0x98), (0xe0, 0xc8, 0xc8)]
+    out = [header(width, height), "<defs>"]
+    out += gradients(rand, 40, 40, palette)
+    out.append(drop_shadow("shadow", 3))
+    # The map's sheets: 6 x 5 tiles, each a clip path a little larger than its tile.
+    columns, rows = 6, 5
+    tile_w, tile_h = VIEW_W / columns, VIEW_H / rows
+    for t in range(columns * rows):
+        x, y = (t % columns) * tile_w, (t // columns) * tile_h
+        out.append('<clipPath id="tile%d"><path d="M%s %s H%s V%s H%s Z"/></clipPath>'
+                   % (t, number(x - 2), number(y - 2), number(x + tile_w + 2), number(y + tile_h + 2), number(x - 2)))
+    # The symbols of points of interest.
+    for s in range(24):
+        shapes = []
+        for _ in range(3):
+            shapes.append('<path d="M%s %s L%s %s L%s %s Z" fill="%s"/>'
+                          % tuple([number(rand.uniform(-6, 6)) for _ in range(6)] + [colour(rand)]))
+        out.append('<g id="poi%d"><circle r="7" fill="#ffffff" stroke="%s" stroke-width="1.2"/>%s</g>'
+                   % (s, colour(rand), "".join(shapes)))
+    out.append("</defs>")
+    out.append('<rect width="%d" height="%d" fill="url(#lg0)"/>' % (VIEW_W, VIEW_H))
+    # The areas (land use, buildings, water), tile by tile, under the map's drop shadow.
+    out.append('<g filter="url(#shadow)">')
+    areas = 7500
+    for t in range(columns * rows):
+        x0, y0 = (t % columns) * tile_w, (t // columns) * tile_h
+        out.append('<g clip-path="url(#tile%d)" opacity="0.9">' % t)
+        for a in range(areas // (columns * rows)):
+            # Most areas are small (buildings, plots), a few large (parks, lakes): together they cover
+            # each tile about twice.
+            radius = 4 + 60 * rand.random() ** 3 if a % 25 else rand.uniform(60, 140)
+            fill = "url(#%s%d)" % ("lg" if a % 2 else "rg", rand.randrange(40))
+            out.append('<polygon points="%s" fill="%s" stroke="%s" stroke-width="0.4"/>'
+                       % (blob(rand, x0 + rand.uniform(0, tile_w), y0 + rand.uniform(0, tile_h), radius,
+                               rand.randrange(24, 44)), fill, colour(rand, (0x80, 0x80, 0x80))))
+        out.append("</g>")
+    out.append("</g>")
+    # The roads: a few long ones, cased, and many short streets and paths.
+    styles = [("#ffffff", 1.2, None), ("#fcd68a", 2.4, None), ("#f7a35c", 3.6, None), ("#9a8f86", 0.8, "3 2"),
+              ("#6f6f6f", 1.0, "6 3 1 3"), ("#4a90d9", 1.6, None)]
+    out.append('<g stroke-linecap="round" stroke-linejoin="round" fill="none">')
+    for r in range(9000):
+        x, y = rand.uniform(0, VIEW_W), rand.uniform(0, VIEW_H)
+        heading = rand.uniform(0, 2 * math.pi)
+        length = rand.uniform(20, 120) if r % 40 else rand.uniform(300, 900)
+        steps = rand.randrange(6, 16)
+        points = ["M%s %s" % (number(x), number(y))]
+        for _ in range(steps):
+            heading += rand.uniform(-0.4, 0.4)
+            x += length / steps * math.cos(heading)
+            y += length / steps * math.sin(heading)
+            points.append("L%s %s" % (number(x), number(y)))
+        stroke, stroke_width, dashes = styles[r % len(styles)] if r % 40 else styles[2]
+        dash = ' stroke-dasharray="%s"' % dashes if dashes else ""
+        out.append('<path d="%s" stroke="%s" stroke-width="%s"%s/>' % (" ".join(points), stroke, number(stroke_width),
+                                                                         dash))
+    out.append("</g>")
+    for _ in range(1500):
+        out.append('<use xlink:href="#poi%d" transform="translate(%s %s)"/>'
+                   % (rand.randrange(24), number(rand.uniform(10, VIEW_W - 10)), number(rand.uniform(10, VIEW_H - 10))))
+    words = ["Mill", "Church", "Market", "Bridge", "Green", "Hill", "Park", "Lane", "Road", "Street", "Field", "Brook",
+             "North", "South", "Old", "New", "Station", "School", "Wood", "Farm"]
+    out.append('<g font-family="DejaVu Sans" fill="#333333">')
+    for _ in range(5000):
+        out.append('<text x="%s" y="%s" font-size="%s" text-anchor="middle">%s %s</text>'
+                   % (number(rand.uniform(20, VIEW_W - 20)), number(rand.uniform(10, VIEW_H - 4)),
+                      number(rand.choice((5, 6, 7, 8, 11))), rand.choice(words), rand.choice(words)))
+    out.append("</g></svg>\n")
+    return "\n".join(out).encode()
+
+
+def illustration(width, height):
+    rand = random.Random(58)
+    palette = [(0x2b, 0x4c, 0x7e), (0x56, 0x7e, 0xbb), (0xdc, 0xe6, 0xf0), (0xf2, 0xa6, 0x5a), (0xe0, 0x5d, 0x5d),
+               (0x6a, 0xb1, 0x87), (0x3e, 0x6b, 0x48), (0xf6, 0xe0, 0x9c), (0x8e, 0x5a, 0x9b)]
+    out = [header(width, height), "<defs>"]
+    out += gradients(rand, 60, 60, palette)
+    out.append(drop_shadow("soft", 6))
+    out.append('<filter id="haze"><feGaussianBlur stdDeviation="4"/></filter>')
+    for c in range(12):
+        out.append('<clipPath id="frame%d"><path d="%s"/></clipPath>'
+                   % (c, curved_blob(rand, rand.uniform(300, 1700), rand.uniform(250, 1150), rand.uniform(350, 700), 9)))
+    for d in range(8):
+        out.append('<g id="detail%d">%s</g>' % (d, "".join(
+            '<path d="%s" fill="url(#rg%d)" stroke="%s" stroke-width="0.5"/>'
+            % (curved_blob(rand, rand.uniform(-8, 8), rand.uniform(-8, 8), rand.uniform(5, 14), 6), rand.randrange(60),
+               colour(rand)) for _ in range(6))))
+    out.append("</defs>")
+    out.append('<rect width="%d" height="%d" fill="url(#lg0)"/>' % (VIEW_W, VIEW_H))
+    out.append('<rect y="%d" width="%d" height="%d" fill="url(#rg0)"/>' % (VIEW_H * 0.55, VIEW_W, VIEW_H * 0.45))
+    # Layers from the back: large soft shapes, then ever smaller ones, each layer a group at an
+    # opacity, some under a clip path, some with a shadow.
+    shapes = 2400
+    layers = 24
+    for layer in range(layers):
+        attributes = ' opacity="%s"' % number(rand.uniform(0.6, 0.95))
+        if layer % 3 == 0:
+            attributes += ' clip-path="url(#frame%d)"' % rand.randrange(12)
+        if layer % 4 == 1:
+            attributes += ' filter="url(#soft)"'
+        if layer == 2:
+            attributes += ' filter="url(#haze)"'
+        out.append("<g%s>" % attributes)
+        largest = 180 * (1 - layer / layers) + 15
+        for s in range(shapes // layers):
+            radius = rand.uniform(0.2, 1.0) * largest
+            fill = "url(#%s%d)" % ("lg" if s % 3 else "rg", rand.randrange(60))
+            stroke = ""
+            if s % 4 == 0:
+                stroke = ' stroke="%s" stroke-width="%s"' % (colour(rand), number(rand.uniform(0.5, 3)))
+                if s % 12 == 0:
+                    stroke += ' stroke-dasharray="%s %s"' % (number(rand.uniform(2, 9)), number(rand.uniform(2, 6)))
+            opacity = ' fill-opacity="%s"' % number(rand.uniform(0.5, 1)) if s % 5 == 0 else ""
+            out.append('<path d="%s" fill="%s"%s%s/>'
+                       % (curved_blob(rand, rand.uniform(0, VIEW_W), rand.uniform(0, VIEW_H), radius,
+                                      rand.randrange(7, 16)), fill, stroke, opacity))
+        out.append("</g>")
+    for _ in range(300):
+        out.append('<use xlink:href="#detail%d" transform="translate(%s %s) rotate(%d) scale(%s)"/>'
+                   % (rand.randrange(8), number(rand.uniform(0, VIEW_W)), number(rand.uniform(0, VIEW_H)),
+                      rand.randrange(360), number(rand.uniform(0.6, 2.5))))
+    out.append('<g font-family="DejaVu Serif" fill="#1d2b3a" filter="url(#soft)">')
+    out.append('<text x="1000" y="150" font-size="96" text-anchor="middle" fill="url(#lg5)">Harbour Festival</text>')
+    for line in range(40):
+        out.append('<text x="%d" y="%d" font-size="14">%s</text>'
+                   % (120 + (line // 20) * 1000, 980 + (line % 20) * 18,
+                      " ".join(rand.choice(["sails", "lanterns", "music", "evening", "boats", "the", "over", "quay",
+                                            "lights", "and", "water", "bright"]) for _ in range(9))))
+    out.append("</g></svg>\n")
+    return "\n".join(out).encode()
+
+
+def main():
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    folder = sys.argv[1]
+    makers = {"town-map": town_map, "illustration": illustration}
+    for item in sys.argv[2:]:
+        name, _, spec = item.partition("=")
+        kind, *size = spec.split(":")
+        if kind not in makers or len(size) != 2:
+            raise SystemExit("unknown drawing " + spec)
+        data = makers[kind](*(int(n) for n in size))
+        if name.lower().endswith(".svgz"):
+            data = gzip.compress(data, 9)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+main()

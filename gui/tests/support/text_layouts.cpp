@@ -1,0 +1,92 @@
+// The QML module "velmora.test" 1.0, for Qt Quick tests:
+// - "TextLayouts" counts the layouts of the rich-text document of a Text or TextEdit item
+//   (`target`), each time Qt's layout of it starts over (the document made again, or its width,
+//   font or options changed) or lays a change out. `count` starts at 0 when the target is set.
+// - the singleton "RichTextShapes": the table of outside rich text (the hostile shapes, "Hello",
+//   the costliest rich text within the bounds, the largest real texts) as `rows`, each a
+//   { what, markup } with the markup as the notification centre shows it (Base::RichText::shown).
+#include "base/RichText.h"
+#include "hostile_markup.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTextDocument>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace {
+
+class TextLayouts : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool attached READ attached NOTIFY targetChanged)
+public:
+    QQuickItem* target() const { return target_; }
+    void setTarget(QQuickItem* target) {
+        if (layout_) disconnect(layout_, nullptr, this, nullptr);
+        target_ = target;
+        layout_ = nullptr;
+        count_ = 0;
+        auto* document = target ? target->findChild<QTextDocument*>() : nullptr;
+        if (document) {
+            layout_ = document->documentLayout();
+            connect(layout_, &QAbstractTextDocumentLayout::update, this, [this] {
+                ++count_;
+                emit countChanged();
+            });
+        }
+        emit targetChanged();
+        emit countChanged();
+    }
+    int count() const { return count_; }
+    bool attached() const { return layout_ != nullptr; }
+    Q_INVOKABLE void reset() {
+        count_ = 0;
+        emit countChanged();
+    }
+
+signals:
+    void targetChanged();
+    void countChanged();
+
+private:
+    QPointer<QQuickItem> target_;
+    QPointer<QAbstractTextDocumentLayout> layout_;
+    int count_ = 0;
+};
+
+class RichTextShapes : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+public:
+    QVariantList rows() const {
+        std::vector<velmora::test::MarkupShape> shapes{{"Hello", velmora::test::helloMarkup()}};
+        for (auto& shape : velmora::test::hostileMarkup()) shapes.push_back(std::move(shape));
+        shapes.push_back({"the costliest rich text: tables two deep of the most cells",
+                          velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting)});
+        shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
+        shapes.push_back({"100 list items", velmora::test::listMarkup(100)});
+        shapes.push_back({"4 MiB of text", std::string(4 * 1024 * 1024, 'x')});
+        QVariantList result;
+        for (const auto& shape : shapes)
+            result.append(QVariantMap{{QStringLiteral("what"), QString::fromStdString(shape.what)},
+                                      {QStringLiteral("markup"), Base::RichText::shown(QString::fromStdString(shape.markup)).markup}});
+        return result;
+    }
+};
+
+void registerTypes() {
+    qmlRegisterType<TextLayouts>("velmora.test", 1, 0, "TextLayouts");
+    qmlRegisterSingletonType<RichTextShapes>("velmora.test", 1, 0, "RichTextShapes",
+                                             [](QQmlEngine*, QJSEngine*) -> QObject* { return new RichTextShapes; });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(registerTypes)
+
+#include "text_layouts.moc"

@@ -1,0 +1,39 @@
+// Rich text from outside, as a message's text or an update's release notes carry it: the shapes that
+// held the window (tables whose grid or spans are vast, line heights without end, tables nested
+// deep, many cells in tables two deep) and the largest real texts (a changelog, a long list, the
+// notes of many versions). The feed benchmark measures each through the real program and views;
+// the tests show each through the real views and count what they lay out.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+struct MarkupShape {
+  std::string what;
+  std::string markup;
+};
+
+// The hostile shapes, each a message's text.
+std::vector<MarkupShape> hostileMarkup();
+
+// "Hello": what a message costs at the least.
+std::string helloMarkup();
+
+// A changelog as a product publishes it, of about `characters` characters: per version a heading,
+// a paragraph and lists of changes with emphasis, code and links.
+std::string changelogMarkup(std::size_t characters);
+
+// A note of `items` list items of a sentence each.
+std::string listMarkup(int items);
+
+// `count` descriptions of release notes of 1 to 3 KB each, in the way `changelogMarkup` writes them.
+std::vector<std::string> versionNotes(int count);
+
+// Tables `depth` deep (each nested in the last cell of the one around it) whose cells together
+// make `cells` grid cells, each holding a word; the innermost tables take what is left.
+std::string tablesOfCells(int cells, int depth);
+
+}  // namespace velmora::test
