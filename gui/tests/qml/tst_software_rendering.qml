@@ -1,7 +1,7 @@
 // What the controls draw, read back from the window's pixels, with the renderer these tests run on:
 // Qt Quick's software renderer, which runs no shader and redraws only what changed. The coloured
-// pictures keep their colour, shadows and frost show, a picture whose circle is a shader shows and
-// changes, the spinners turn by the shared clock and the window draws a frame at each of its ticks
+// pictures keep their colour, shadows and frost show, pictures cut to a circle or to rounded corners
+// show cut and follow their source and size, the spinners turn by the shared clock and the window draws a frame at each of its ticks
 // and none between.
 import QtQuick
 import QtTest
@@ -14,6 +14,9 @@ Rectangle {
     color: "white"
 
     readonly property url glyph: Qt.resolvedUrl("glyph.png")
+    // Opaque squares of one colour.
+    readonly property url red: Qt.resolvedUrl("red.png")
+    readonly property url blue: Qt.resolvedUrl("blue.png")
     property int frames: 0
     property int ticks: 0
     Connections {
@@ -38,6 +41,29 @@ Rectangle {
     }
     Component { id: otherWindow; Window { width: 50; height: 50; visible: true } }
     Component { id: roundImage; Gui.RoundImage { width: 20; height: 20 } }
+    Component {
+        id: roundedImage
+        Gui.RoundedClip {
+            property alias image: image
+            width: 60; height: 40; radius: 8
+            Image { id: image; anchors.fill: parent; asynchronous: true }
+        }
+    }
+    Component {
+        // As the news previews: a circle whose picture fades in once it is loaded.
+        id: fadingCircle
+        Gui.RoundedClip {
+            property alias image: image
+            width: 40; height: 40; radius: width / 2
+            AnimatedImage {
+                id: image
+                anchors.fill: parent
+                opacity: 0
+                states: State { when: image.status === Image.Ready; PropertyChanges { target: image; opacity: 1 } }
+                transitions: Transition { NumberAnimation { property: "opacity"; duration: 200 } }
+            }
+        }
+    }
     Component { id: busyIndicator; Gui.BusyIndicator { width: 20; height: 20 } }
     Component {
         id: shadowed
@@ -141,14 +167,66 @@ Rectangle {
         }
 
         function test_round_image_shows_and_changes() {
-            // Its circle is a shader effect, left out here: the picture shows, square, and follows
-            // its source.
             const picture = createTemporaryObject(roundImage, top, { x: 300, y: 20, source: top.glyph })
             tryVerify(function() { return shown(picture, 10, 10).r < 0.05 }, 5000, "the picture shows")
             // Without a picture its placeholder disc shows.
             picture.source = ""
             const placeholder = Gui.Theme.palette.placeholderColor
             tryVerify(function() { return Math.abs(shown(picture, 10, 10).r - placeholder.r) < 0.03 }, 5000, "and goes")
+        }
+
+        // Whether the window shows `colour` (red or blue) at x, y of `item`, or the white behind it.
+        function shows(item, x, y, colour) {
+            const pixel = shown(item, x, y)
+            if (colour === "white")
+                return pixel.r > 0.97 && pixel.g > 0.97 && pixel.b > 0.97
+            return pixel.g < 0.03 && (colour === "red" ? pixel.r > 0.97 && pixel.b < 0.03 : pixel.b > 0.97 && pixel.r < 0.03)
+        }
+        // The picture fills `item` in `colour` but for its corners, where the window's white shows.
+        function verifyCut(item, colour, message) {
+            const w = item.width, h = item.height
+            const inside = [[w / 2, h / 2], [w / 2, 1], [1, h / 2], [w - 2, h / 2], [w / 2, h - 2]]
+            const corners = [[1, 1], [w - 2, 1], [1, h - 2], [w - 2, h - 2]]
+            tryVerify(function() {
+                return inside.every(p => shows(item, p[0], p[1], colour)) && corners.every(p => shows(item, p[0], p[1], "white"))
+            }, 5000, message)
+            for (const p of inside)
+                verify(shows(item, p[0], p[1], colour), message + ": " + colour + " at " + p + ", " + shown(item, p[0], p[1]))
+            for (const p of corners)
+                verify(shows(item, p[0], p[1], "white"), message + ": the corner at " + p + " cut, " + shown(item, p[0], p[1]))
+        }
+
+        function test_rounded_pictures_are_cut_and_follow_their_source_data() {
+            return [
+                { tag: "a round image", component: roundImage, size: 40, resized: [60, 60],
+                  picture: function(item) { return item } },
+                { tag: "an image with rounded corners", component: roundedImage, resized: [100, 50],
+                  picture: function(item) { return item.image } },
+                { tag: "a circle fading in", component: fadingCircle, resized: [60, 60],
+                  picture: function(item) { return item.image } },
+            ]
+        }
+        function test_rounded_pictures_are_cut_and_follow_their_source(data) {
+            const item = createTemporaryObject(data.component, top, { x: 200, y: 120 })
+            if (data.size) {
+                item.width = data.size
+                item.height = data.size
+            }
+            const picture = data.picture(item)
+            picture.source = top.red
+            verifyCut(item, "red", "loaded")
+            // At rest the window draws nothing more.
+            waitForRendering(top, 200)
+            const frames = top.frames
+            const ticks = top.ticks
+            tryVerify(function() { return top.ticks >= ticks + 6 }, 5000)
+            compare(top.frames, frames, "frames at rest")
+
+            picture.source = top.blue
+            verifyCut(item, "blue", "another source")
+            item.width = data.resized[0]
+            item.height = data.resized[1]
+            verifyCut(item, "blue", "resized")
         }
 
         function test_frost_blurs_what_lies_beneath() {

@@ -13,7 +13,7 @@ Item {
 
         readonly property var types: [
             "ApplicationWindow", "BusyIndicator", "ColoredImage", "ComboBox", "DatePicker", "Delayer",
-            "IconButton", "Label", "ModalDialog", "Palette", "Popup", "RoundImage", "ScrollBar",
+            "IconButton", "Label", "ModalDialog", "Palette", "Popup", "RoundedClip", "RoundImage", "ScrollBar",
             "PlainScrollHelper", "TextButton", "TextField", "TextFieldStates", "TextMetrics",
             "ToolBarSeparator", "Tooltip", "Window"
         ]

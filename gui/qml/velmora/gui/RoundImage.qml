@@ -1,30 +1,26 @@
 // A picture cut to a circle, with a placeholder disc that fades out once the picture is loaded.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.0 as Gui
 
-Gui.ColoredImage {
+Item {
     id: root
     property bool animationEnabled: true
     property string errorPlaceholderSource: ""
+    property alias source: picture.source
+    readonly property alias status: picture.status
+    property alias color: picture.color
+    property alias asynchronous: picture.asynchronous
+    property alias fillMode: picture.fillMode
+    property alias imageSmooth: picture.imageSmooth
+    property alias sourceSize: picture.sourceSize
+    property alias cache: picture.cache
+    property alias mipmap: picture.mipmap
 
-    imageSmooth: false
-    asynchronous: true
-    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
-    fillMode: Image.PreserveAspectFit
-    color: source.toString() === errorPlaceholderSource && errorPlaceholderSource !== ""
-           ? Gui.Theme.palette.textColor : "transparent"
-
-    // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
-    // draw a layer anew when the item changes): there the picture keeps square corners.
-    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-    layer.effect: OpacityMask {
-        maskSource: Rectangle { width: root.width; height: root.height; radius: root.width / 2 }
-    }
+    implicitWidth: picture.implicitWidth
+    implicitHeight: picture.implicitHeight
 
     Rectangle {
         id: placeholder
-        z: -1
         anchors.fill: parent
         radius: width / 2
         color: Gui.Theme.palette.placeholderColor
@@ -32,14 +28,30 @@ Gui.ColoredImage {
         NumberAnimation on opacity { id: fade; running: false; from: 1; to: 0; duration: 250 }
     }
 
-    onStatusChanged: {
-        if (status === Image.Ready) {
-            fade.restart()
-            return
+    Gui.RoundedClip {
+        anchors.fill: parent
+        radius: width / 2
+
+        Gui.ColoredImage {
+            id: picture
+            anchors.fill: parent
+            imageSmooth: false
+            asynchronous: true
+            sourceSize: Qt.size(root.width * Screen.devicePixelRatio, root.height * Screen.devicePixelRatio)
+            fillMode: Image.PreserveAspectFit
+            color: source.toString() === root.errorPlaceholderSource && root.errorPlaceholderSource !== ""
+                   ? Gui.Theme.palette.textColor : "transparent"
+
+            onStatusChanged: {
+                if (status === Image.Ready) {
+                    fade.restart()
+                    return
+                }
+                fade.stop()
+                placeholder.opacity = root.animationEnabled ? 1 : 0
+                if (status === Image.Error && root.errorPlaceholderSource !== "")
+                    source = root.errorPlaceholderSource
+            }
         }
-        fade.stop()
-        placeholder.opacity = animationEnabled ? 1 : 0
-        if (status === Image.Error && errorPlaceholderSource !== "")
-            source = errorPlaceholderSource
     }
 }

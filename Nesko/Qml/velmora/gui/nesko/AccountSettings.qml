@@ -3,7 +3,6 @@
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import velmora.base 1.0 as Base
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
@@ -49,16 +48,17 @@ NeskoGui.FlickableContent {
                 Layout.preferredHeight: 40
                 Layout.alignment: Qt.AlignTop
                 visible: root.__loggedIn
-                Image {
-                    id: avatar
+                Gui.RoundedClip {
                     anchors.fill: parent
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                    source: root.avatarUrl !== "" ? root.avatarUrl : "qrc:/image/user-placeholder.png"
-                    // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
-                    // draw a layer anew when the item changes): there the picture keeps square corners.
-                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: OpacityMask { maskSource: Rectangle { width: avatar.width; height: avatar.height; radius: width / 2 } }
+                    radius: width / 2
+                    Image {
+                        id: avatar
+                        objectName: "accountAvatar"
+                        anchors.fill: parent
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        source: root.avatarUrl !== "" ? root.avatarUrl : "qrc:/image/user-placeholder.png"
+                    }
                 }
             }
             ColumnLayout {

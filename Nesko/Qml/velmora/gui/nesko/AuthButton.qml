@@ -1,7 +1,6 @@
 // A compact account button: the avatar with the service's mark and a chip with the user's name or
 // the sign-in action.
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -51,18 +50,18 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 48
             height: 48
-            Image {
-                id: avatar
-                objectName: "authAvatar"
+            Gui.RoundedClip {
                 anchors.fill: parent
-                fillMode: Image.PreserveAspectCrop
-                source: root.authState === root.__loggedIn && root.avatarUrl !== "" && !root.__avatarFailed
-                        ? root.avatarUrl : root.servicePrimaryImageSource
-                onStatusChanged: if (status === Image.Error && source.toString() === root.avatarUrl) root.__avatarFailed = true
-                // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
-                // draw a layer anew when the item changes): there the picture keeps square corners.
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: OpacityMask { maskSource: Rectangle { width: avatar.width; height: avatar.height; radius: 10 } }
+                radius: 10
+                Image {
+                    id: avatar
+                    objectName: "authAvatar"
+                    anchors.fill: parent
+                    fillMode: Image.PreserveAspectCrop
+                    source: root.authState === root.__loggedIn && root.avatarUrl !== "" && !root.__avatarFailed
+                            ? root.avatarUrl : root.servicePrimaryImageSource
+                    onStatusChanged: if (status === Image.Error && source.toString() === root.avatarUrl) root.__avatarFailed = true
+                }
             }
             Image {
                 objectName: "authServiceMark"

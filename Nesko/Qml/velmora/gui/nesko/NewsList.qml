@@ -1,7 +1,6 @@
 // The horizontal strip of round story previews; a click opens the story's slides.
 import QtQuick
 import QtQml.Models
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -65,21 +64,22 @@ Item {
                  : area.containsMouse ? Gui.Theme.palette.newsPlaceholderHoveredColor
                  : Gui.Theme.palette.newsPlaceholderBaseColor
 
-            AnimatedImage {
-                id: picture
+            Gui.RoundedClip {
                 anchors.fill: parent
-                source: preview.story ? preview.story.previewImage : ""
-                playing: visible
-                opacity: 0
-                // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
-                // draw a layer anew when the item changes): there the picture keeps square corners.
-                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                layer.effect: OpacityMask { maskSource: Rectangle { width: picture.width; height: picture.height; radius: width / 2 } }
-                states: State {
-                    when: picture.status === Image.Ready
-                    PropertyChanges { target: picture; opacity: 1 }
+                radius: width / 2
+                AnimatedImage {
+                    id: picture
+                    objectName: "newsPicture"
+                    anchors.fill: parent
+                    source: preview.story ? preview.story.previewImage : ""
+                    playing: visible
+                    opacity: 0
+                    states: State {
+                        when: picture.status === Image.Ready
+                        PropertyChanges { target: picture; opacity: 1 }
+                    }
+                    transitions: Transition { NumberAnimation { property: "opacity"; duration: 200 } }
                 }
-                transitions: Transition { NumberAnimation { property: "opacity"; duration: 200 } }
             }
             NeskoGui.NewsLoadingAnimation {
                 anchors.fill: parent

@@ -4,7 +4,6 @@
 import QtQuick
 import QtQuick.Controls as C
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 
@@ -123,25 +122,27 @@ Item {
                 cacheBuffer: width + spacing
                 model: root.slidesModel
                 delegate: Item {
+                    id: slide
                     required property var modelData
                     required property int index
                     readonly property bool ready: background.status === Image.Ready
                     readonly property bool failed: background.status === Image.Error || background.status === Image.Null
                     width: area.width
                     height: area.height
-                    AnimatedImage {
-                        id: background
+                    Gui.RoundedClip {
                         anchors.fill: parent
-                        source: modelData.background
-                        fillMode: Image.PreserveAspectFit
-                        playing: ListView.isCurrentItem
-                        opacity: 0
-                        // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
-                        // draw a layer anew when the item changes): there the picture keeps square corners.
-                        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                        layer.effect: OpacityMask { maskSource: Rectangle { width: background.width; height: background.height; radius: 4 } }
-                        states: State { when: background.status === Image.Ready; PropertyChanges { target: background; opacity: 1 } }
-                        transitions: Transition { NumberAnimation { property: "opacity"; duration: 200 } }
+                        radius: 4
+                        AnimatedImage {
+                            id: background
+                            objectName: "storyBackground"
+                            anchors.fill: parent
+                            source: modelData.background
+                            fillMode: Image.PreserveAspectFit
+                            playing: slide.ListView.isCurrentItem
+                            opacity: 0
+                            states: State { when: background.status === Image.Ready; PropertyChanges { target: background; opacity: 1 } }
+                            transitions: Transition { NumberAnimation { property: "opacity"; duration: 200 } }
+                        }
                     }
                 }
             }

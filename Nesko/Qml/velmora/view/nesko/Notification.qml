@@ -242,17 +242,16 @@ Item {
                 Item {
                     width: parent.width
                     height: thumbnailList.single ? 153 : 74
-                    Image {
-                        id: picture
+                    Gui.RoundedClip {
                         anchors.fill: parent
-                        source: modelData.image
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                        // A shader effect, which the software renderer does not run (and in Qt 6.4 it does not
-                        // draw a layer anew when the item changes): there the picture keeps square corners.
-                        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                        layer.effect: GE.OpacityMask {
-                            maskSource: Rectangle { width: picture.width; height: picture.height; radius: 4 }
+                        radius: 4
+                        Image {
+                            id: picture
+                            objectName: "notificationPicture"
+                            anchors.fill: parent
+                            source: modelData.image
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
                         }
                     }
                     Rectangle {
