@@ -108,6 +108,28 @@ Item {
             compare(next.count, 1)
         }
 
+        // The items under `item` of the object name, at any depth.
+        function allNamed(item, name) {
+            let found = item.objectName === name ? [item] : []
+            for (let i = 0; i < item.children.length; ++i)
+                found = found.concat(allNamed(item.children[i], name))
+            return found
+        }
+        function test_only_the_current_slide_plays_its_picture() {
+            const viewer = createTemporaryObject(viewerComponent, top, { slidesModel: slides(2) })
+            let pictures = []
+            tryVerify(function() { pictures = allNamed(viewer, "storyBackground"); return pictures.length === 2 })
+            tryVerify(function() { return pictures.every(p => p.status === Image.Ready) })
+            const playing = function() { return pictures.filter(p => p.playing) }
+            compare(playing().length, 1, "the first slide's picture plays")
+            const first = playing()[0]
+            for (let tick = 1; tick <= 67; ++tick)
+                viewer.__tick()
+            compare(viewer.currentSlide, viewer.slidesModel[1])
+            compare(playing().length, 1, "the second slide's picture plays")
+            verify(playing()[0] !== first, "the first one stopped")
+        }
+
         function test_a_slide_without_time_or_picture_moves_on_after_the_default_time_data() {
             return [
                 { tag: "duration 0", background: "qrc:/image/news-loading.gif", durationMs: 0, loads: true },
