@@ -1,8 +1,10 @@
 // What the controls draw with by the processor, so that either renderer shows it: which OpenGL
 // renderers are taken for rasterisers on the processor, coloured pictures (the provider behind
-// RecoloredImages), the shadow of a rounded rectangle and the frost's blur.
+// RecoloredImages), the shadow of a rounded rectangle, the frost's blur and pictures cut to
+// rounded rectangles.
 #include "gui/qml/Frost.h"
 #include "gui/qml/RecoloredImages.h"
+#include "gui/qml/RoundedPicture.h"
 #include "gui/qml/SceneGraph.h"
 #include "gui/qml/Shadow.h"
 
@@ -19,6 +21,7 @@
 using Gui::Qml::Frost;
 using Gui::Qml::RecoloredImageProvider;
 using Gui::Qml::RecoloredImages;
+using Gui::Qml::RoundedPicture;
 using Gui::Qml::Shadow;
 
 namespace {
@@ -223,4 +226,38 @@ TEST(FrostBlur, SpreadsAnEdgeAndKeepsAFlatPicture) {
     for (int x = 1; x < 60; ++x)
         EXPECT_GE(qRed(ramp.pixel(x, 5)), qRed(ramp.pixel(x - 1, 5))) << x;
     EXPECT_EQ(Frost::blurred(step, 0).pixel(29, 5), step.pixel(29, 5));
+}
+
+TEST(RoundedPictures, CornersAreCutAndTheRestKept) {
+    QImage shot(40, 20, QImage::Format_ARGB32_Premultiplied);
+    shot.fill(QColor(200, 0, 0));
+    const struct {
+        const char* name;
+        QSize size;
+        qreal radius;
+        QPoint cut;   // transparent
+        QPoint kept;  // the picture's own pixel
+    } cases[] = {
+        {"corners of 6", {40, 20}, 6, {0, 0}, {6, 1}},
+        {"no corners", {40, 20}, 0, {-1, -1}, {0, 0}},
+        // Beyond half the shorter side the ends are half circles.
+        {"corners past half the side", {40, 20}, 50, {1, 1}, {20, 0}},
+        // A picture taken at another size (a screen of twice the density) is scaled to fit.
+        {"scaled twice", {80, 40}, 12, {78, 38}, {79, 20}},
+    };
+    for (const auto& row : cases) {
+        const QImage picture = RoundedPicture::cut(shot, row.size, row.radius);
+        ASSERT_EQ(picture.size(), row.size) << row.name;
+        if (row.cut.x() >= 0)
+            EXPECT_EQ(qAlpha(picture.pixel(row.cut)), 0) << row.name;
+        EXPECT_EQ(picture.pixel(row.kept), shot.pixel(0, 0)) << row.name;
+        EXPECT_EQ(picture.pixel(row.size.width() / 2, row.size.height() / 2), shot.pixel(0, 0)) << row.name;
+        // Every corner alike.
+        const int w = row.size.width() - 1, h = row.size.height() - 1;
+        EXPECT_EQ(picture.pixel(0, 0), picture.pixel(w, 0)) << row.name;
+        EXPECT_EQ(picture.pixel(0, 0), picture.pixel(0, h)) << row.name;
+        EXPECT_EQ(picture.pixel(0, 0), picture.pixel(w, h)) << row.name;
+    }
+    EXPECT_TRUE(RoundedPicture::cut(QImage(), {10, 10}, 2).isNull());
+    EXPECT_TRUE(RoundedPicture::cut(shot, {0, 10}, 2).isNull());
 }
