@@ -53,7 +53,6 @@ NeskoGui.FlickableContent {
                     radius: width / 2
                     Image {
                         id: avatar
-                        objectName: "accountAvatar"
                         anchors.fill: parent
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true

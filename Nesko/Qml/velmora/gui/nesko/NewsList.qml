@@ -69,7 +69,6 @@ Item {
                 radius: width / 2
                 AnimatedImage {
                     id: picture
-                    objectName: "newsPicture"
                     anchors.fill: parent
                     source: preview.story ? preview.story.previewImage : ""
                     playing: visible

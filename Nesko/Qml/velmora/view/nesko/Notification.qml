@@ -247,7 +247,6 @@ Item {
                         radius: 4
                         Image {
                             id: picture
-                            objectName: "notificationPicture"
                             anchors.fill: parent
                             source: modelData.image
                             fillMode: Image.PreserveAspectCrop
