@@ -1,17 +1,24 @@
 // What the controls draw with by the processor, so that either renderer shows it: which OpenGL
 // renderers are taken for rasterisers on the processor, coloured pictures (the provider behind
 // RecoloredImages), the shadow of a rounded rectangle, the frost's blur and pictures cut to
-// rounded rectangles.
+// rounded rectangles, among them one loaded over HTTP from a server of the test's own.
 #include "gui/qml/Frost.h"
 #include "gui/qml/RecoloredImages.h"
 #include "gui/qml/RoundedPicture.h"
 #include "gui/qml/SceneGraph.h"
 #include "gui/qml/Shadow.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -260,4 +267,69 @@ TEST(RoundedPictures, CornersAreCutAndTheRestKept) {
     }
     EXPECT_TRUE(RoundedPicture::cut(QImage(), {10, 10}, 2).isNull());
     EXPECT_TRUE(RoundedPicture::cut(shot, {0, 10}, 2).isNull());
+}
+
+// A picture that an Image loads over HTTP, from a server of the test's own on 127.0.0.1, shows cut
+// to a circle in a window drawn by the software renderer: the cut is made from what the image
+// loaded, wherever it came from.
+TEST(RoundedPictures, APictureLoadedFromTheNetworkShowsCut) {
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int served = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                socket->setProperty("request", request);
+                if (!request.contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(png.size()) + "\r\nConnection: close\r\n\r\n" + png);
+                socket->disconnectFromHost();
+                ++served;
+            });
+        }
+    });
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile scene(folder.filePath(QStringLiteral("scene.qml")));
+    ASSERT_TRUE(scene.open(QIODevice::WriteOnly));
+    scene.write(QStringLiteral("import QtQuick\n"
+                               "import velmora.gui 1.0 as Gui\n"
+                               "Rectangle {\n"
+                               "    width: 60; height: 60; color: \"white\"\n"
+                               "    Gui.RoundedClip {\n"
+                               "        x: 10; y: 10; width: 40; height: 40; radius: 20\n"
+                               "        Image { anchors.fill: parent; source: \"http://127.0.0.1:%1/red.png\" }\n"
+                               "    }\n"
+                               "}\n")
+                    .arg(server.serverPort())
+                    .toUtf8());
+    scene.close();
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/gui/qml"));
+    view.setSource(QUrl::fromLocalFile(scene.fileName()));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QImage shown;
+    const auto cut = [&] {
+        shown = view.grabWindow();
+        return !shown.isNull() && shown.pixel(30, 30) == qRgb(255, 0, 0) && shown.pixel(30, 11) == qRgb(255, 0, 0) &&
+               shown.pixel(12, 12) == qRgb(255, 255, 255) && shown.pixel(47, 47) == qRgb(255, 255, 255);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(cut, 10000)) << "centre " << std::hex << shown.pixel(30, 30) << ", corner "
+                                             << shown.pixel(12, 12);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(view.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
 }
