@@ -111,6 +111,53 @@ QImage Shadow::paint(const QSizeF& size, const Look& look, qreal devicePixelRati
     return image;
 }
 
+namespace {
+
+// One axis of Shadow::patches: the painted length (item pixels) and the source and target spans.
+struct Span {
+    qreal source0, source1, target0, target1;
+};
+
+std::vector<Span> spans(qreal length, qreal corner, const Shadow::Look& look, qreal ratio, qreal* painted) {
+    const int edge = Shadow::margin(look, ratio);
+    const int reach = int(std::ceil(std::max<qreal>(look.radius, 0) * ratio));
+    // Farther than this from both ends (device pixels) the shadow no longer changes along the side.
+    const int keep = int(std::ceil(std::max<qreal>(corner, 0) * ratio)) + reach + 2;
+    const int shortest = 2 * keep + 4;
+    if (length * ratio <= shortest) {
+        *painted = length;
+        const qreal whole = std::ceil(length * ratio) + 2 * edge;
+        return {{0, whole, 0, whole / ratio}};
+    }
+    *painted = shortest / ratio;
+    const qreal picture = shortest + 2 * edge;
+    const qreal end = edge + keep + 2;  // the first and the last span's length, in device pixels
+    const qreal whole = length + 2 * edge / ratio;
+    return {{0, end, 0, end / ratio},
+            {end - 1, end + 1, end / ratio, whole - end / ratio},
+            {picture - end, picture, whole - end / ratio, whole}};
+}
+
+}  // namespace
+
+Shadow::Patches Shadow::patches(const QSizeF& size, const Look& look, qreal devicePixelRatio) {
+    Patches result;
+    if (size.isEmpty())
+        return result;
+    qreal width = 0;
+    qreal height = 0;
+    const std::vector<Span> across = spans(size.width(), look.cornerRadius, look, devicePixelRatio, &width);
+    const std::vector<Span> down = spans(size.height(), look.cornerRadius, look, devicePixelRatio, &height);
+    result.painted = QSizeF(width, height);
+    for (const Span& row : down) {
+        for (const Span& column : across) {
+            result.patches.push_back({QRectF(QPointF(column.source0, row.source0), QPointF(column.source1, row.source1)),
+                                      QRectF(QPointF(column.target0, row.target0), QPointF(column.target1, row.target1))});
+        }
+    }
+    return result;
+}
+
 Shadow::Shadow(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
     connect(this, &Shadow::lookChanged, this, [this] {
@@ -155,33 +202,64 @@ void Shadow::itemChange(ItemChange change, const ItemChangeData& value) {
     QQuickItem::itemChange(change, value);
 }
 
-QSGNode* Shadow::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-    auto* image = static_cast<QSGImageNode*>(node);
+namespace {
+
+// The shadow's patches, drawing one texture that their parent owns.
+class ShadowNode : public QSGNode {
+public:
+    ~ShadowNode() override {
+        removeAllChildNodes();
+        qDeleteAll(patches);
+        delete texture;
+    }
+    void clear() {
+        removeAllChildNodes();
+        qDeleteAll(patches);
+        patches.clear();
+        delete texture;
+        texture = nullptr;
+    }
+    QSGTexture* texture = nullptr;
+    std::vector<QSGImageNode*> patches;
+};
+
+}  // namespace
+
+QSGNode* Shadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    auto* node = static_cast<ShadowNode*>(oldNode);
     if (width() <= 0 || height() <= 0 || look_.color.alpha() == 0 || !window()) {
-        delete image;
+        delete node;
         return nullptr;
     }
-    const qreal ratio = window()->effectiveDevicePixelRatio();
-    if (!image) {
-        image = window()->createImageNode();
-        image->setOwnsTexture(true);
-        image->setFiltering(QSGTexture::Linear);
+    if (!node) {
+        node = new ShadowNode;
         dirty_ = true;
     }
     if (dirty_) {
-        const QImage picture = paint(size(), look_, ratio);
+        dirty_ = false;
+        node->clear();
+        const qreal ratio = window()->effectiveDevicePixelRatio();
+        const Patches layout = patches(size(), look_, ratio);
+        const QImage picture = paint(layout.painted, look_, ratio);
         if (picture.isNull()) {
-            delete image;
+            delete node;
             return nullptr;
         }
-        image->setTexture(window()->createTextureFromImage(picture));
+        node->texture = window()->createTextureFromImage(picture);
         const qreal edge = margin(look_, ratio) / ratio;
-        image->setRect(QRectF(look_.horizontalOffset - edge, look_.verticalOffset - edge,
-                              picture.width() / ratio, picture.height() / ratio));
-        image->setSourceRect(QRectF(QPointF(0, 0), picture.size()));
-        dirty_ = false;
+        const QPointF origin(look_.horizontalOffset - edge, look_.verticalOffset - edge);
+        for (const Patch& patch : layout.patches) {
+            QSGImageNode* image = window()->createImageNode();
+            image->setOwnsTexture(false);
+            image->setFiltering(QSGTexture::Linear);
+            image->setTexture(node->texture);
+            image->setSourceRect(patch.source);
+            image->setRect(patch.target.translated(origin));
+            node->patches.push_back(image);
+            node->appendChildNode(image);
+        }
     }
-    return image;
+    return node;
 }
 
 }  // namespace Gui::Qml

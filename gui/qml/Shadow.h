@@ -11,6 +11,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace Gui::Qml {
 
 class Shadow : public QQuickItem {
@@ -37,6 +39,22 @@ public:
     // The shadow of a rectangle of `size` (in pixels of the item), in device pixels: the rectangle
     // sits at margin() from the picture's top left corner, the offsets not applied.
     static QImage paint(const QSizeF& size, const Look& look, qreal devicePixelRatio);
+
+    // How the shadow of a rectangle of `size` is drawn from a picture of a smaller one: along each
+    // side the shadow is the same everywhere farther from the ends than its corner and its blur,
+    // so the picture is painted for a rectangle of `painted` (no longer than that on either axis)
+    // and its middle rows and columns are stretched. Each patch takes `source` of the picture (in
+    // its device pixels) to `target` (in pixels of the item, from the picture's top left corner),
+    // so a long card's shadow costs the processor and the graphics memory the same as a short one's.
+    struct Patch {
+        QRectF source;
+        QRectF target;
+    };
+    struct Patches {
+        QSizeF painted;
+        std::vector<Patch> patches;
+    };
+    static Patches patches(const QSizeF& size, const Look& look, qreal devicePixelRatio);
 
     explicit Shadow(QQuickItem* parent = nullptr);
 

@@ -212,6 +212,62 @@ TEST(Shadows, ScreenDensityCornersAndOutlines) {
     EXPECT_TRUE(Shadow::paint(QSizeF(0, 10), look, 1).isNull());
 }
 
+// A long card's shadow is drawn from a picture of a short one: put together from its patches it
+// is the shadow of the whole rectangle, and the picture does not grow with the card.
+TEST(Shadows, ALongRectanglesShadowIsStretchedFromAShortOne) {
+    struct Case {
+        const char* name;
+        QSizeF size;
+        qreal radius, cornerRadius, borderWidth, ratio;
+    };
+    const Case cases[] = {
+        {"small: painted whole", {30, 20}, 5, 2, 0, 1},
+        {"wide", {300, 40}, 6, 8, 0, 1},
+        {"tall, rounded", {60, 500}, 8, 12, 0, 1},
+        {"both long, denser screen", {240, 330}, 5, 4, 0, 2},
+        {"an outline", {200, 260}, 8, 6, 1, 1},
+        {"no blur", {120, 90}, 0, 3, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shadow::Look look;
+        look.color = QColor(0, 0, 0, 200);
+        look.radius = c.radius;
+        look.cornerRadius = c.cornerRadius;
+        look.borderWidth = c.borderWidth;
+        const QImage whole = Shadow::paint(c.size, look, c.ratio);
+        const Shadow::Patches layout = Shadow::patches(c.size, look, c.ratio);
+        const QImage picture = Shadow::paint(layout.painted, look, c.ratio);
+        QImage joined(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        joined.fill(Qt::transparent);
+        {
+            QPainter painter(&joined);
+            QImage source = picture;
+            source.setDevicePixelRatio(1);
+            for (const Shadow::Patch& patch : layout.patches) {
+                const QRectF target(patch.target.topLeft() * c.ratio, patch.target.size() * c.ratio);
+                painter.drawImage(target, source, patch.source);
+            }
+        }
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(joined.pixel(x, y))));
+        EXPECT_LE(worst, 1);
+    }
+
+    // A card of 200,000 pixels: a picture of a few dozen, its patches reaching its whole length.
+    Shadow::Look look;
+    look.radius = 8;
+    look.cornerRadius = 4;
+    const Shadow::Patches layout = Shadow::patches(QSizeF(320, 200000), look, 2);
+    EXPECT_LE(layout.painted.width(), 40);
+    EXPECT_LE(layout.painted.height(), 40);
+    const qreal edge = Shadow::margin(look, 2) / 2.0;
+    EXPECT_DOUBLE_EQ(layout.patches.back().target.bottom(), 200000 + 2 * edge);
+    EXPECT_DOUBLE_EQ(layout.patches.back().target.right(), 320 + 2 * edge);
+}
+
 TEST(FrostBlur, SpreadsAnEdgeAndKeepsAFlatPicture) {
     QImage flat(40, 30, QImage::Format_ARGB32_Premultiplied);
     flat.fill(QColor(40, 80, 120));
@@ -255,8 +311,9 @@ TEST(RoundedPictures, CornersAreCutAndTheRestKept) {
     for (const auto& row : cases) {
         const QImage picture = RoundedPicture::cut(shot, row.size, row.radius);
         ASSERT_EQ(picture.size(), row.size) << row.name;
-        if (row.cut.x() >= 0)
+        if (row.cut.x() >= 0) {
             EXPECT_EQ(qAlpha(picture.pixel(row.cut)), 0) << row.name;
+        }
         EXPECT_EQ(picture.pixel(row.kept), shot.pixel(0, 0)) << row.name;
         EXPECT_EQ(picture.pixel(row.size.width() / 2, row.size.height() / 2), shot.pixel(0, 0)) << row.name;
         // Every corner alike.
