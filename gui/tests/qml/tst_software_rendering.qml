@@ -177,7 +177,9 @@ Rectangle {
 
         // Whether the window shows `colour` (red or blue) at x, y of `item`, or the white behind it.
         function shows(item, x, y, colour) {
-            const pixel = shown(item, x, y)
+            return isColour(shown(item, x, y), colour)
+        }
+        function isColour(pixel, colour) {
             if (colour === "white")
                 return pixel.r > 0.97 && pixel.g > 0.97 && pixel.b > 0.97
             return pixel.g < 0.03 && (colour === "red" ? pixel.r > 0.97 && pixel.b < 0.03 : pixel.b > 0.97 && pixel.r < 0.03)
@@ -187,13 +189,21 @@ Rectangle {
             const w = item.width, h = item.height
             const inside = [[w / 2, h / 2], [w / 2, 1], [1, h / 2], [w - 2, h / 2], [w / 2, h - 2]]
             const corners = [[1, 1], [w - 2, 1], [1, h - 2], [w - 2, h - 2]]
+            // One picture of the window for each look at all the points.
+            let image = null
+            const at = function(p) {
+                const point = item.mapToItem(top, p[0], p[1])
+                return image.pixel(Math.round(point.x), Math.round(point.y))
+            }
             tryVerify(function() {
-                return inside.every(p => shows(item, p[0], p[1], colour)) && corners.every(p => shows(item, p[0], p[1], "white"))
+                waitForRendering(top, 100)
+                image = grabImage(top)
+                return inside.every(p => isColour(at(p), colour)) && corners.every(p => isColour(at(p), "white"))
             }, 5000, message)
             for (const p of inside)
-                verify(shows(item, p[0], p[1], colour), message + ": " + colour + " at " + p + ", " + shown(item, p[0], p[1]))
+                verify(isColour(at(p), colour), message + ": " + colour + " at " + p + ", " + at(p))
             for (const p of corners)
-                verify(shows(item, p[0], p[1], "white"), message + ": the corner at " + p + " cut, " + shown(item, p[0], p[1]))
+                verify(isColour(at(p), "white"), message + ": the corner at " + p + " cut, " + at(p))
         }
 
         function test_rounded_pictures_are_cut_and_follow_their_source_data() {
@@ -215,8 +225,14 @@ Rectangle {
             const picture = data.picture(item)
             picture.source = top.red
             verifyCut(item, "red", "loaded")
-            // At rest the window draws nothing more.
-            waitForRendering(top, 200)
+            // Once a fade-in has ended, the window draws nothing more at rest.
+            let settled = false
+            for (let i = 0; i < 20 && !settled; ++i) {
+                const before = top.frames
+                wait(300)
+                settled = top.frames === before
+            }
+            verify(settled, "the window comes to rest")
             const frames = top.frames
             const ticks = top.ticks
             tryVerify(function() { return top.ticks >= ticks + 6 }, 5000)
