@@ -1,11 +1,5 @@
 #include "gui/qml/Frost.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QQuickItemGrabResult>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -68,10 +62,8 @@ QImage Frost::blurred(const QImage& picture, qreal radius) {
     return image;
 }
 
-Frost::Frost(QQuickItem* parent) : QQuickItem(parent) {
-    setFlag(ItemHasContents);
+Frost::Frost(QQuickItem* parent) : GrabbedPicture(parent) {
     connect(this, &Frost::lookChanged, this, &Frost::scheduleGrab);
-    connect(this, &QQuickItem::visibleChanged, this, &Frost::scheduleGrab);
 }
 
 void Frost::setSourceItem(QQuickItem* item) {
@@ -102,43 +94,11 @@ void Frost::setCornerRadius(qreal radius) {
     emit lookChanged();
 }
 
-void Frost::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        scheduleGrab();
-}
-
-void Frost::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
-        scheduleGrab();
-}
-
-// Several changes in one go (a popup placed and sized as it opens) take one picture.
-void Frost::scheduleGrab() {
-    if (grabScheduled_)
-        return;
-    grabScheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
-        grabScheduled_ = false;
-        grab();
-    });
-}
-
 void Frost::grab() {
     if (!isVisible() || !window() || !source_ || !source_->window() || width() <= 0 || height() <= 0 ||
         source_->width() <= 0 || source_->height() <= 0)
         return;
-    pending_ = source_->grabToImage();
-    if (!pending_)
-        return;
-    const QSharedPointer<QQuickItemGrabResult> asked = pending_;
-    connect(asked.data(), &QQuickItemGrabResult::ready, this, [this, asked] {
-        if (pending_ != asked)
-            return;
-        pending_.reset();
-        take(asked->image());
-    });
+    grabFrom(source_, QSize(), [this](const QImage& shot) { take(shot); });
 }
 
 void Frost::take(const QImage& shot) {
@@ -156,46 +116,7 @@ void Frost::take(const QImage& shot) {
     const QImage blurredAround = blurred(shot.copy(around), radius_ * scale);
     const QImage frost = blurredAround.copy(area.translated(-around.topLeft()));
 
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
-    const QSize size(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF target(QPointF(0, 0), QSizeF(size));
-        const qreal corner = std::clamp<qreal>(cornerRadius_ * ratio, 0, std::min(target.width(), target.height()) / 2);
-        QPainterPath rounded;
-        rounded.addRoundedRect(target, corner, corner);
-        // The picture fills the rounded rectangle through a brush, so its edge is smooth.
-        QBrush brush(frost.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        painter.fillPath(rounded, brush);
-    }
-    picture_ = picture;
-    pictureDirty_ = true;
-    update();
-    emit pictureChanged();
-}
-
-QSGNode* Frost::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
-    auto* image = static_cast<QSGImageNode*>(node);
-    if (picture_.isNull() || !window()) {
-        delete image;
-        return nullptr;
-    }
-    if (!image) {
-        image = window()->createImageNode();
-        image->setOwnsTexture(true);
-        image->setFiltering(QSGTexture::Linear);
-        pictureDirty_ = true;
-    }
-    if (pictureDirty_) {
-        image->setTexture(window()->createTextureFromImage(picture_));
-        pictureDirty_ = false;
-    }
-    image->setRect(boundingRect());
-    return image;
+    show(cut(frost, devicePixels(size()), cornerRadius_ * devicePixelRatio()));
 }
 
 }  // namespace Gui::Qml

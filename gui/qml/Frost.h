@@ -5,18 +5,16 @@
 // while the source changes beneath it.
 #pragma once
 
+#include "gui/qml/GrabbedPicture.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QQuickItem>
 #include <QRectF>
-#include <QSharedPointer>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItemGrabResult;
 
 namespace Gui::Qml {
 
-class Frost : public QQuickItem {
+class Frost : public GrabbedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem* sourceItem READ sourceItem WRITE setSourceItem NOTIFY lookChanged)
@@ -41,27 +39,17 @@ public:
 
 signals:
     void lookChanged();
-    // A new picture is shown (for tests).
-    void pictureChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData*) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void grab() override;
 
 private:
-    void scheduleGrab();
-    void grab();
     void take(const QImage& shot);
 
     QPointer<QQuickItem> source_;
     QRectF sourceRect_;
     qreal radius_ = 0;
     qreal cornerRadius_ = 0;
-    QSharedPointer<QQuickItemGrabResult> pending_;
-    bool grabScheduled_ = false;
-    QImage picture_;
-    bool pictureDirty_ = false;
 };
 
 }  // namespace Gui::Qml

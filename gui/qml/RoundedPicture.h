@@ -11,28 +11,21 @@
 // be kept out of sight by a transparent parent; a hidden source gives no picture.
 #pragma once
 
-#include <QImage>
+#include "gui/qml/GrabbedPicture.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
-#include <QQuickItem>
-#include <QSharedPointer>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItemGrabResult;
 
 namespace Gui::Qml {
 
-class RoundedPicture : public QQuickItem {
+class RoundedPicture : public GrabbedPicture {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem* sourceItem READ sourceItem WRITE setSourceItem NOTIFY lookChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY lookChanged)
 public:
-    // `shot` (scaled to `size` where it differs) cut to a rectangle of `size` with corners of
-    // `cornerRadius` (at most half the shorter side), smooth at its edge, transparent outside.
-    static QImage cut(const QImage& shot, const QSize& size, qreal cornerRadius);
-
     explicit RoundedPicture(QQuickItem* parent = nullptr);
 
     QQuickItem* sourceItem() const { return source_; }
@@ -42,31 +35,19 @@ public:
 
 signals:
     void lookChanged();
-    // A new picture is shown (for tests).
-    void pictureChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData*) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void grab() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
-
-private slots:
-    void scheduleGrab();
 
 private:
     void followSource();
     void followWindow();
-    void grab();
-    void show(const QImage& picture);
 
     QPointer<QQuickItem> source_;
     qreal cornerRadius_ = 0;
     QList<QMetaObject::Connection> sourceConnections_;
     QMetaObject::Connection windowConnection_;
-    QSharedPointer<QQuickItemGrabResult> pending_;
-    bool grabScheduled_ = false;
-    QImage picture_;
-    bool pictureDirty_ = false;
 };
 
 }  // namespace Gui::Qml
