@@ -27,7 +27,9 @@ session_cgroup=""
 
 session_cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
-    for pid in "${xclip_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # The clipboard's servers on this display, not the processes `$!` named: those ended as soon
+    # as xclip went into the background, and their numbers may be other programs' by now.
+    [ -n "$xvfb_pid" ] && for pid in $(session_clipboard_servers); do kill "$pid" 2>/dev/null; done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     # The reader program's starter goes with the application, a moment later.
     [ -n "$session_cgroup" ] && session_wait 10 rmdir "$session_cgroup" 2>/dev/null
@@ -287,14 +289,22 @@ session_clipboard_data() {
     session_wait 30 session_clipboard_holds_data "$1" "$2" || fail "xclip did not take the clipboard"
 }
 
-# session_clipboard_owner: the process of the last xclip on this display that serves the clipboard
-# (xclip goes into the background as a new process, so it is found by its display, not by `$!`).
-session_clipboard_owner() {
-    local pid owner=""
+# session_clipboard_servers: the processes of xclip on this display that serve a selection (xclip
+# goes into the background as a new process, so they are found by their display, not by `$!`).
+session_clipboard_servers() {
+    local pid
+    [ -n "${DISPLAY:-}" ] || return 0
     for pid in $(pgrep -x xclip); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && owner=$pid
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
     done
-    [ -n "$owner" ] && echo "$owner"
+}
+# session_clipboard_owner: the process of the xclip that serves the clipboard, once it is the only
+# one on this display (the one it took the clipboard from ends; process numbers that wrap around
+# do not tell which came last).
+session_one_clipboard_server() { [ "$(session_clipboard_servers | wc -l)" -eq 1 ]; }
+session_clipboard_owner() {
+    session_wait 30 session_one_clipboard_server || return 1
+    session_clipboard_servers
 }
 
 # session_paste_and_wait COUNT: pastes the clipboard into the main window (there is no window
