@@ -88,14 +88,14 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
     const QStringList listed = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))))
                                    .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& name : {QStringLiteral(".application-id"), QStringLiteral("bin/") + app_test::programName(),
-                                QStringLiteral("bin/") + app_test::programName() + QStringLiteral("-picture-reader"),
+                                QStringLiteral("bin/") + app_test::readerName(),
                                 QStringLiteral("share/%1/eula.txt").arg(id), QStringLiteral("share/%1/audio/alert.mp3").arg(id),
                                 QStringLiteral("share/applications/%1.desktop").arg(id),
                                 QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(id)})
         EXPECT_TRUE(listed.contains(name)) << name.toStdString() << "\n" << listed.join(u'\n').toStdString();
     // The program and the picture reader it starts.
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("bin"))),
-              (QStringList{app_test::programName(), app_test::programName() + QStringLiteral("-picture-reader")}));
+              (QStringList{app_test::programName(), app_test::readerName()}));
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("share"))),
               (QStringList{"applications", "icons", id}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("pwned"))));

@@ -21,6 +21,7 @@
 namespace app_test {
 
 QString programName() { return QStringLiteral(PROGRAM_NAME); }
+QString readerName() { return QStringLiteral(READER_NAME); }
 QString applicationId() { return QStringLiteral(APPLICATION_ID); }
 QString buildProgram() { return QStringLiteral(BUILD_PROGRAM); }
 

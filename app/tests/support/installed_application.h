@@ -17,8 +17,9 @@
 
 namespace app_test {
 
-// The program's name and the application id the tree is named after.
+// The program's name, its picture reader's and the application id the tree is named after.
 QString programName();
+QString readerName();
 QString applicationId();
 // The program in the build tree.
 QString buildProgram();
