@@ -40,6 +40,10 @@ run_packages=(
   publicsuffix
   # the X client library of the window-thread probe (window-ping), built with the project
   libxcb1-dev
+  # a font with the letters of Chinese (simplified and traditional), Japanese and Korean, which the
+  # program is offered in: the smallest Debian font that has them all (5 MB); Latin and Cyrillic
+  # come with fontconfig's DejaVu
+  fonts-wqy-microhei
 )
 
 # What the tests and benchmarks add.
