@@ -123,6 +123,8 @@ AppUtilsView.Main {
         anchors.bottom: parent.bottom
         width: defaultNotificationWidth
         defaultNotificationWidth: 348
+        // The toasts stay inside the window: their close buttons with them.
+        maximumHeight: parent.height - anchors.bottomMargin
         viewModel: Notification.Center
         delegate: notificationComponent
     }
