@@ -132,8 +132,10 @@ AppUtilsView.Main {
     NeskoGui.ControlPanelPopup {
         id: panelPopup
         parent: C.Overlay.overlay
-        blurSourceItem: screenStack
-        blurSourceRect: Qt.rect(x, y, width, height)
+        // The window's view under the panel, toasts and all (the panel itself lies in the
+        // window's overlay, above the view).
+        blurSourceItem: root
+        blurSourceRect: root.mapFromItem(parent, x, y, width, height)
         notificationDelegate: notificationComponent
         onPreferencesRequested: root.preferencesAction.trigger()
         onAboutToShow: {
