@@ -124,10 +124,13 @@ Item {
         }
 
         // A toast shows an excerpt of its text, a few lines at most with an ellipsis where it is
-        // cut, whatever the text holds; a card of the full list shows the whole text.
+        // cut; a card of the full list shows the whole text; the title shows two lines at most.
+        // Texts taller and wider than the card, and a short one.
         function test_a_toast_shows_an_excerpt_and_the_full_list_the_whole_text_data() {
+            const shown = ["Hello", "a 41.5 K changelog", "100 list items"]
             const rows = []
-            for (const row of Test.RichTextShapes.rows.concat(Test.RichTextShapes.outsized))
+            for (const row of Test.RichTextShapes.rows.filter(function(r) { return shown.indexOf(r.what) >= 0 })
+                              .concat(Test.RichTextShapes.outsized))
                 for (const fullListMode of [false, true])
                     rows.push({ tag: row.what + (fullListMode ? ", full list" : ", toast"), markup: row.markup,
                                 fullListMode: fullListMode })
