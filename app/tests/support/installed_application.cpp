@@ -23,18 +23,20 @@
 namespace app_test {
 
 QString programName() { return QStringLiteral(PROGRAM_NAME); }
+QString readerName() { return QStringLiteral(READER_NAME); }
 QString applicationId() { return QStringLiteral(APPLICATION_ID); }
 QString buildProgram() { return QStringLiteral(BUILD_PROGRAM); }
 
-QString installApplication(const QString& prefix, const QString& staging) {
+QString installApplication(const QString& prefix, const QString& staging, const QString& component) {
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DESTDIR"));
     if (!staging.isEmpty()) environment.insert(QStringLiteral("DESTDIR"), staging);
     install.setProcessEnvironment(environment);
-    install.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(BUILD_TREE),
-                                                  QStringLiteral("--prefix"), prefix});
+    QStringList arguments{QStringLiteral("--install"), QStringLiteral(BUILD_TREE), QStringLiteral("--prefix"), prefix};
+    if (!component.isEmpty()) arguments << QStringLiteral("--component") << component;
+    install.start(QStringLiteral(CMAKE_COMMAND), arguments);
     if (!install.waitForFinished(120000)) return QStringLiteral("cmake --install did not finish");
     if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
         return QStringLiteral("cmake --install failed: ") + QString::fromLocal8Bit(install.readAll());

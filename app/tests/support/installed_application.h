@@ -21,16 +21,18 @@ class QProcess;
 
 namespace app_test {
 
-// The program's name and the application id the tree is named after.
+// The program's name, its picture reader's and the application id the tree is named after.
 QString programName();
+QString readerName();
 QString applicationId();
 // The program in the build tree.
 QString buildProgram();
 
 // "cmake --install <build tree> --prefix <prefix>"; an empty text on success, else what went wrong.
 // With a staging folder the tree is made for the prefix but written below the staging folder
-// (DESTDIR), at <staging><prefix>: an update package is built so, for the prefix it replaces.
-QString installApplication(const QString& prefix, const QString& staging = QString());
+// (DESTDIR), at <staging><prefix>: an update package is built so, for the prefix it replaces. With
+// a component, only that component's files (one the build leaves out of a whole install).
+QString installApplication(const QString& prefix, const QString& staging = QString(), const QString& component = QString());
 
 // Every entry below root (hidden ones too) with its content: files by their bytes, links by their
 // target, folders as "<dir>", named pipes as "<fifo>"; the mode's permission bits are added.

@@ -133,6 +133,7 @@ Item {
         property bool aiText: false
         visible: !!notificationAction
         text: notificationAction ? notificationAction.title : ""
+        textFormat: Text.RichText
         font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
         Layout.fillWidth: true
         Layout.maximumWidth: Math.ceil(implicitWidth)
@@ -348,6 +349,7 @@ Item {
                     topPadding: 12
                     visible: text !== ""
                     text: modelData.description ? modelData.description : ""
+                    textFormat: Text.PlainText
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
