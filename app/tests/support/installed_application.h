@@ -1,7 +1,8 @@
 // What the tests of the installed application share: the application installed into a prefix with
 // "cmake --install" (as a user installs it), a temporary home to run it in (XDG folders, the
 // offscreen platform, the probe that answers the update windows, see update_dialog_probe.cpp), the
-// probe's report, and snapshots of trees to compare them before and after an update.
+// probe's report, snapshots of trees to compare them before and after an update, an X display of
+// its own for runs on a screen, and the message feed of one message.
 #pragma once
 
 #include <QByteArray>
@@ -12,8 +13,11 @@
 #include <QVariant>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
+
+class QProcess;
 
 namespace app_test {
 
@@ -40,6 +44,26 @@ QString logsBelow(const QString& folder);
 // Waits until the process has ended (also one that is not a child of this one); false when it
 // still runs after the time.
 bool waitForProcessEnd(qint64 pid, int timeoutMs);
+
+// An X display of its own (Xvfb, a screen of 1280 x 860), ended with this object.
+class XvfbDisplay {
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+    // ":<number>"; empty when Xvfb did not start.
+    QString name() const { return name_; }
+    qint64 pid() const;
+
+private:
+    std::unique_ptr<QProcess> server_;
+    QString name_;
+};
+
+// The output of a program run on the display, trimmed; empty when it fails or takes more than 30 s.
+QString onDisplay(const XvfbDisplay& display, const QString& program, const QStringList& arguments);
+
+// A message feed of one message, whose id is "notes", with a title, a text and one button.
+QByteArray messageFeed(const QString& title, const QString& text, const QString& button);
 
 // A home of its own for the application's runs, with the application's settings file at hand.
 class ApplicationHome {

@@ -31,6 +31,12 @@
 //   "<pid> settled <state>"               the row of the pasted file has ended its work
 //                                         (DoneState, WarningState or ErrorState); the application
 //                                         then quits
+//   "<pid> toast <x> <y> <width> <height> close <x> <y> window <width> <height> toolbar <bottom>"
+//                                         the newest toast of the main window shown whole (faded
+//                                         in), whenever it changes: its rectangle, the centre of
+//                                         its close button and the toolbar's bottom edge (-1
+//                                         without one) in the window, and the window's size
+//   "<pid> toast none"                    no toast shows any more, after one did
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -71,6 +77,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -262,6 +269,56 @@ private:
         for (QQuickItem* child : item->childItems()) lookAtRows(child);
     }
 
+    // The toasts of the main window's toast list: the newest is the lowest of those shown whole.
+    void lookAtToasts(QQuickWindow* window) {
+        QQuickItem* list = find(window->contentItem(), QStringLiteral("notificationList"));
+        if (!list) return;
+        QQuickItem* newest = nullptr;
+        QRectF newestRect;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName() == QLatin1String("notificationDelegate")) {
+                    QQuickItem* card = find(child, QStringLiteral("notification"));
+                    if (!card || child->opacity() < 1) continue;
+                    const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                    if (!newest || rect.top() > newestRect.top()) {
+                        newest = card;
+                        newestRect = rect;
+                    }
+                    continue;
+                }
+                walk(child);
+            }
+        };
+        walk(list);
+        QString line;
+        if (newest) {
+            const QQuickItem* close = find(newest, QStringLiteral("notificationClose"));
+            const QPointF centre = close && close->isVisible() ? close->mapToScene(QPointF(close->width() / 2, close->height() / 2))
+                                                               : QPointF(-1, -1);
+            const QQuickItem* toolBar = find(window->contentItem(), QStringLiteral("toolBar"));
+            const qreal toolBarBottom =
+                toolBar ? toolBar->mapRectToScene(QRectF(0, 0, toolBar->width(), toolBar->height())).bottom() : -1;
+            line = QStringLiteral("toast %1 %2 %3 %4 close %5 %6 window %7 %8 toolbar %9")
+                       .arg(qRound(newestRect.x()))
+                       .arg(qRound(newestRect.y()))
+                       .arg(qRound(newestRect.width()))
+                       .arg(qRound(newestRect.height()))
+                       .arg(qRound(centre.x()))
+                       .arg(qRound(centre.y()))
+                       .arg(window->width())
+                       .arg(window->height())
+                       .arg(qRound(toolBarBottom));
+        } else if (!toast_.isEmpty()) {
+            line = QStringLiteral("toast none");
+        }
+        if (line != toast_) {
+            toast_ = line;
+            report(line);
+        }
+    }
+
     void lookAtPastedRow(const QObject* row) {
         const QMetaObject* type = row->metaObject();
         const int index = type->indexOfProperty("state");
@@ -278,7 +335,10 @@ private:
     void look() {
         pasteWhenReady();
         for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) lookAtRows(quick->contentItem());
+            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
+                lookAtRows(quick->contentItem());
+                lookAtToasts(quick);
+            }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
             const QString name = widget->objectName();
@@ -326,6 +386,7 @@ private:
     QTimer timer_;
     QSet<QString> seen_;
     QHash<QString, QString> rows_;
+    QString toast_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;

@@ -4,7 +4,8 @@
 //   font or options changed) or lays a change out. `count` starts at 0 when the target is set.
 // - the singleton "RichTextShapes": the table of outside rich text (the hostile shapes, "Hello",
 //   the costliest rich text within the bounds, the largest real texts) as `rows`, each a
-//   { what, markup } with the markup as the notification centre shows it (Base::RichText::shown).
+//   { what, markup } with the markup as the notification centre shows it (Base::RichText::shown);
+//   and `outsized`, in the same form, texts laid out taller or wider than a notification card.
 #include "base/RichText.h"
 #include "hostile_markup.h"
 
@@ -62,6 +63,7 @@ private:
 class RichTextShapes : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+    Q_PROPERTY(QVariantList outsized READ outsized CONSTANT)
 public:
     QVariantList rows() const {
         std::vector<velmora::test::MarkupShape> shapes{{"Hello", velmora::test::helloMarkup()}};
@@ -71,6 +73,16 @@ public:
         shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
         shapes.push_back({"100 list items", velmora::test::listMarkup(100)});
         shapes.push_back({"4 MiB of text", std::string(4 * 1024 * 1024, 'x')});
+        return shown(shapes);
+    }
+    QVariantList outsized() const {
+        std::vector<velmora::test::MarkupShape> shapes{{"20 paragraphs", velmora::test::paragraphsMarkup(20)}};
+        for (auto& shape : velmora::test::wideMarkup()) shapes.push_back(std::move(shape));
+        return shown(shapes);
+    }
+
+private:
+    static QVariantList shown(const std::vector<velmora::test::MarkupShape>& shapes) {
         QVariantList result;
         for (const auto& shape : shapes)
             result.append(QVariantMap{{QStringLiteral("what"), QString::fromStdString(shape.what)},
