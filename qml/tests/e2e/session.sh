@@ -292,12 +292,16 @@ session_clipboard_data() {
 # session_clipboard_servers: the processes of xclip on this display that serve a selection (xclip
 # goes into the background as a new process, so they are found by their display, not by `$!`).
 session_clipboard_servers() {
+# Other displays' servers are passed over: the listing succeeds whatever order they come in.
     local pid
     [ -n "${DISPLAY:-}" ] || return 0
     for pid in $(pgrep -x xclip); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "DISPLAY=$DISPLAY"; then
+            echo "$pid"
+        fi
     done
 }
+    return 0
 # session_clipboard_owner: the process of the xclip that serves the clipboard, once it is the only
 # one on this display (the one it took the clipboard from ends; process numbers that wrap around
 # do not tell which came last).
