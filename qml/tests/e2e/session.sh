@@ -21,6 +21,7 @@ xvfb_pid=""
 app_pid=""
 window=""
 xclip_pids=()
+row_files=()
 app_name="Zelto Image Compressor"
 # A memory cgroup the application is started in (session_memory_cgroup), when there is one.
 session_cgroup=""
@@ -291,8 +292,8 @@ session_clipboard_data() {
 
 # session_clipboard_servers: the processes of xclip on this display that serve a selection (xclip
 # goes into the background as a new process, so they are found by their display, not by `$!`).
-session_clipboard_servers() {
 # Other displays' servers are passed over: the listing succeeds whatever order they come in.
+session_clipboard_servers() {
     local pid
     [ -n "${DISPLAY:-}" ] || return 0
     for pid in $(pgrep -x xclip); do
@@ -300,8 +301,8 @@ session_clipboard_servers() {
             echo "$pid"
         fi
     done
-}
     return 0
+}
 # session_clipboard_owner: the process of the xclip that serves the clipboard, once it is the only
 # one on this display (the one it took the clipboard from ends; process numbers that wrap around
 # do not tell which came last).
@@ -334,21 +335,30 @@ session_paste_and_wait() {
     session_wait --every 0.2 300 session_outputs_read "$1"
 }
 
-# session_paste_rows COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
-# $work/inputs (`inputs`), the application started, the files pasted, and COUNT valid outputs required.
-session_paste_rows() {
+# session_row_files COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
+# $work/inputs (`inputs`), their paths in `row_files`.
+session_row_files() {
     inputs="$work/inputs"
     mkdir -p "$inputs"
     ffmpeg -v error -f lavfi -i "testsrc2=size=320x240" -frames:v 1 -q:v 2 "$inputs/row0.jpg" || fail "ffmpeg"
-    local files=("$inputs/row0.jpg") i
+    row_files=("$inputs/row0.jpg")
+    local i
     for i in $(seq 1 $(($1 - 1))); do
         cp "$inputs/row0.jpg" "$inputs/row$i.jpg"
-        files+=("$inputs/row$i.jpg")
+        row_files+=("$inputs/row$i.jpg")
     done
-    session_start_app 120
-    session_clipboard_files "${files[@]}"
-    session_paste_and_wait "$1"
-    [ "$valid" -eq "$1" ] || fail "expected $1 valid outputs, found $valid"
+}
+
+# session_paste_rows COUNT [NAME=VALUE...]: the files of session_row_files, the application
+# started (with the given variables), the files pasted, and COUNT valid outputs required.
+session_paste_rows() {
+    local count=$1
+    shift
+    [ "${#row_files[@]}" -eq "$count" ] || session_row_files "$count"
+    session_start_app 120 "$@"
+    session_clipboard_files "${row_files[@]}"
+    session_paste_and_wait "$count"
+    [ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
 }
 
 # session_first_row: one small picture pasted and compressed, so that what the first row of a run
@@ -389,12 +399,13 @@ session_menu() {
     xdotool mousemove --window "$window" "$2" "$3" sleep 0.3 click 1
 }
 
-# session_remove_file_answered: Shift+Delete, then "Remove" in the question once it shows: the
-# first of its buttons, drawn in the primary colour below the window's centre.
+# session_remove_file_answered [KEY...]: the keys given, then Shift+Delete, pressed back to back,
+# then "Remove" in the question once it shows: the first of its buttons, drawn in the primary
+# colour below the window's centre.
 session_remove_file_answered() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool key --clearmodifiers shift+Delete
+    xdotool key --clearmodifiers "$@" shift+Delete
     local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68))
     session_wait 60 session_pixel_matches $((x - 100)) "$y" is "#3F66FF" ||
         fail "the question about removing the file did not show"
