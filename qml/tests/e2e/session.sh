@@ -26,7 +26,13 @@ app_name="Zelto Image Compressor"
 # A memory cgroup the application is started in (session_memory_cgroup), when there is one.
 session_cgroup=""
 
+# The cleanup runs in the shell that sourced this file only. A job started in the background
+# (`command &`) is a copy of this shell until it has expanded its words and become the command,
+# and that copy keeps this trap: a job stopped in between, say while `$(...)` in its arguments
+# still runs on a busy machine, would end the whole session under the feet of the test.
+session_shell=$BASHPID
 session_cleanup() {
+    [ "$BASHPID" = "$session_shell" ] || return 0
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
     # The clipboard's servers on this display, not the processes `$!` named: those ended as soon
     # as xclip went into the background, and their numbers may be other programs' by now.
@@ -163,13 +169,32 @@ session_start() {
 # the application's window and back: its window's thread, the thread that reads its display
 # connection, its scene's render thread (the window's thread waits for it) and the display server.
 session_ping_threads() {
-    local task
+    local task name
     printf -- '--thread %s --thread %s' "$app_pid" "$xvfb_pid"
     for task in /proc/"$app_pid"/task/*; do
-        case "$(cat "$task/comm" 2>/dev/null)" in
+        read -r name 2>/dev/null <"$task/comm" || continue
+        case "$name" in
             QXcbEventQueue|QSGRenderThread) printf -- ' --thread %s' "${task##*/}" ;;
         esac
     done
+}
+
+# session_ping_start [--thread TID]...: window-ping (the program in `ping`) on the main window for an
+# hour, watching the threads of session_ping_threads and those given, its output in
+# $work/ping.out, its process in `ping_pid`; returns once it pings. The threads are listed here,
+# before the job starts, so that the job becomes window-ping at once.
+session_pinging() {
+    grep -q '^pinging ' "$work/ping.out" 2>/dev/null && return 0
+    kill -0 "$ping_pid" 2>/dev/null || { cat "$work/ping.out" >&2; fail "window-ping ended at its start"; }
+    return 1
+}
+session_ping_start() {
+    local threads
+    threads=$(session_ping_threads)
+    # shellcheck disable=SC2086
+    "$ping" "$window" 3600 $threads "$@" >"$work/ping.out" 2>&1 &
+    ping_pid=$!
+    session_wait 60 session_pinging || fail "window-ping did not start pinging"
 }
 
 # session_memory_cgroup BYTES: a memory cgroup below this shell's own, limited to BYTES, in which

@@ -1,16 +1,31 @@
 #!/bin/bash
-# The session's clipboard servers among other displays' (session.sh): stand-ins for xclip (a
-# sleeping process named xclip, with a DISPLAY of its own) are started in the order each row
-# gives, so that the session's server has the lowest, a middle or the highest process number
-# among them, or is alone, or missing. In each row session_clipboard_servers lists exactly the
-# session's server and succeeds, and session_clipboard_owner names it. The other displays' names
-# are the session's with a character changed or added, which a pattern or a prefix would take
-# for it. Other sessions' real servers, where the machine runs any, are passed over as well.
-# Usage: clipboard_servers_test.sh
+# The end-to-end sessions' own set-up (session.sh), without a display:
+# - A job the test starts in the background and stops before it has become its command (still
+#   expanding `$(...)` in its arguments, as on a busy machine) leaves the session as it was: its
+#   folder and files stay.
+# - The session's clipboard servers among other displays': stand-ins for xclip (a sleeping process
+#   named xclip, with a DISPLAY of its own) are started in the order each row gives, so that the
+#   session's server has the lowest, a middle or the highest process number among them, or is
+#   alone, or missing. In each row session_clipboard_servers lists exactly the session's server and
+#   succeeds, and session_clipboard_owner names it. The other displays' names are the session's
+#   with a character changed or added, which a pattern or a prefix would take for it. Other
+#   sessions' real servers, where the machine runs any, are passed over as well.
+# Usage: session_test.sh
 set -u
 
 source "$(dirname "$0")/session.sh"
 session_require pgrep sleep
+
+# A stopped job that was still a copy of this shell.
+touch "$work/kept"
+slow_words() { sleep 5; echo word; }
+/bin/true "$(slow_words)" &
+job=$!
+sleep 0.5
+kill -TERM "$job"
+wait "$job"
+[ -f "$work/kept" ] || fail "a job stopped before it became its command ended the session"
+echo "ok: a job stopped before it became its command leaves the session as it was"
 
 mkdir -p "$work/bin"
 ln -s "$(command -v sleep)" "$work/bin/xclip"
