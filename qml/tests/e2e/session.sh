@@ -3,15 +3,22 @@
 # agreement was accepted in an earlier run, the application started and its main window found,
 # files put on the clipboard as a URI list, and everything stopped at exit. The sourcing script sets
 # `app` (the application binary) and may define fail() before sourcing; the one here also lists the
-# output folder, once there is one, and shows the end of the application's log, once the script has
-# set `log_file`. Every wait goes by the clock, through session_wait.
+# output folder, once there is one, shows the end of the application's log (the script's
+# `log_file`, else what the application printed) and, with SCREENSHOTS=<folder>, saves a picture of
+# the display there. Every wait goes by the clock, through session_wait.
 if ! declare -F fail >/dev/null; then
     fail() {
         echo "FAIL: $*" >&2
         [ -n "${output:-}" ] && ls "$output" >&2
-        if [ -n "${log_file:-}" ] && [ -f "$log_file" ]; then
+        local log=${log_file:-$work/app.out}
+        if [ -f "$log" ]; then
             echo "--- application log ---" >&2
-            tail -n 40 "$log_file" >&2
+            tail -n 40 "$log" >&2
+        fi
+        if [ -n "${SCREENSHOTS:-}" ] && [ -n "${xvfb_pid:-}" ]; then
+            mkdir -p "$SCREENSHOTS"
+            import -window root "$SCREENSHOTS/failure-$(basename "$0" .sh)-$$.png" 2>/dev/null &&
+                echo "the display at the failure: $SCREENSHOTS/failure-$(basename "$0" .sh)-$$.png" >&2
         fi
         exit 1
     }
