@@ -96,8 +96,7 @@ for run in $(seq 1 $((runs + 1))); do
     read -r rest_after _ < <(ticks)
     session_clipboard_files "$work/drawing.svg"
     if [ -n "$probed" ]; then
-        "$ping" "$window" 3600 $(session_ping_threads) >"$work/ping.out" 2>&1 &
-        ping_pid=$!
+        session_ping_start
     fi
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
     session_wait 120 reader_running || fail "no reader started for the drawing"

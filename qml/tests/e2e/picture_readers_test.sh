@@ -64,9 +64,7 @@ session_wait_at_rest 2 120 || fail "the program did not settle after its start"
 ping_start() {
     local owner
     owner=$(session_clipboard_owner) || fail "no xclip serves the clipboard"
-    # shellcheck disable=SC2046
-    "$ping" "$window" 3600 $(session_ping_threads) --thread "$owner" >"$work/ping.out" 2>&1 &
-    ping_pid=$!
+    session_ping_start --thread "$owner"
 }
 # ping_check: stops the pings and fails when the window's thread was held a second or more. What a
 # busy machine adds to a ping while the threads wait for a processor is not the thread being held.
