@@ -488,14 +488,16 @@ struct RetryRow {
     const char* what;
     const char* name;
     QByteArray bytes;
-    bool compressed;  // else too large to read
-    int reads;        // how many readers the picture is given
+    bool compressed;
+    MediaItem::Error error;  // when not compressed
+    int reads;               // how many readers the picture is given
 };
 
 // A reader is read again only where the new try has a higher limit than the one it met, with the
 // limits lowered through the settings the program reads: a reader that met its memory limit on a
 // share below the whole limit is read once more, alone, under the whole limit; one that met the
-// whole limit, or its processor time, is not.
+// whole limit, or its processor time, is not; nor is a damaged file whose reader printed the words
+// of the image reader's refusal (from the file, or its name): it cannot be read.
 TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
     QImage flat(4000, 4000, QImage::Format_RGB32);
     flat.fill(QColor(40, 90, 160));
@@ -512,9 +514,15 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
         for (int shift = 0; shift < 32; shift += 8) ico += char(value >> shift & 0xFF);
     ico += png;
     const RetryRow rows[] = {
-        {"its memory met on a share below the whole limit", "icon.ico", ico, true, 2},
-        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, 1},
-        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, 1},
+        {"its memory met on a share below the whole limit", "icon.ico", ico, true, MediaItem::NoError, 2},
+        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, MediaItem::TooLargeError, 1},
+        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, MediaItem::TooLargeError, 1},
+        {"an XPM whose colour reads \"allocation limit\"", "colours.xpm", app_test::xpmNamingTheLimit(), false,
+         MediaItem::InvalidFormatError, 1},
+        {"a damaged drawing that refers to \"#allocation limit\"", "drawing.svg", app_test::drawingNamingTheLimit(), false,
+         MediaItem::InvalidFormatError, 1},
+        {"a damaged drawing whose name holds \"allocation limit\"", "past the allocation limit.svg", app_test::damagedDrawing(),
+         false, MediaItem::InvalidFormatError, 1},
     };
     QSettings().clear();
     QSettings().setValue(QStringLiteral("PictureReader/memoryLimitMiB"), 1024);
@@ -536,7 +544,7 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
         // A flat picture comes out larger as a JPEG than as the PNG it was: written, with a warning.
         EXPECT_EQ(item->outputAvailable(), row.compressed);
         if (!row.compressed) {
-            EXPECT_EQ(item->error(), MediaItem::TooLargeError);
+            EXPECT_EQ(item->error(), row.error);
         }
         int reads = 0;
         for (const auto& record : log.records())
