@@ -189,10 +189,15 @@ MeasuredDocument measureSvg(QIODevice& device) {
     return document;
 }
 
-// Every picture that is neither JPEG nor HEIF, from the device's content.
+// Every picture that is neither JPEG nor HEIF, from the device's content (and a file's name, as
+// the image readers choose).
 DeclaredPicture declareByReaders(QIODevice& device) {
     DeclaredPicture picture;
     const QByteArray format = QImageReader::imageFormat(&device);
+    if (format.isEmpty()) {
+        picture.recognised = false;
+        return picture;
+    }
     if (format == "svg" || format == "svgz") {
         picture.kind = DeclaredPicture::Kind::Vector;
         MeasuredDocument document;
@@ -238,6 +243,7 @@ DeclaredPicture heifPicture(const boost::optional<velmora::image::velheif::Decla
     // libheif's planes, its interleaved picture and the engine's copy (13.4 bytes a pixel measured
     // on a 24-megapixel photo), and the hand-over.
     picture.readerBytesPerPixel = 18;
+    picture.recognised = bool(size);
     if (size) {
         picture.size = QSize(size->width, size->height);
         picture.mayHaveAlpha = size->alpha;

@@ -37,6 +37,10 @@ struct DeclaredPicture {
         Raster,  // every other picture, by the image readers, in a reader
     };
     Kind kind = Kind::Raster;
+    // Whether any reader takes the content: not where no image reader recognises it (by its
+    // content, or the one its file's name chooses), nor where the HEIF decoder finds no picture in
+    // a HEIF input.
+    bool recognised = true;
     // The size the file declares; invalid when it declares none.
     QSize size;
     bool mayHaveAlpha = true;

@@ -18,6 +18,7 @@
 #   colours.xpm, drawing.svg, past the allocation limit.svg  damaged files whose readers print the
 #                      words of the image reader's refusal, from the file (an XPM colour, a drawing's
 #                      reference) or from its name: each cannot be read, and is not read again alone
+#   noise.png          random bytes: no reader recognises them, and the file cannot be read
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
@@ -60,6 +61,8 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width
     "allocation limit" >"$inputs/drawing.svg"
 printf '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="url(#%s)"/><g>' \
     shade >"$inputs/past the allocation limit.svg"
+/usr/bin/python3 -c 'import random, sys; r = random.Random(66); sys.stdout.buffer.write(bytes(r.randrange(1, 256) for _ in range(65536)))' \
+    >"$inputs/noise.png" || fail "the noise was not made"
 
 session_start_app 120 QT_LOGGING_RULES=qt.gui.imageio.warning=false
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
@@ -99,7 +102,7 @@ xdotool key --clearmodifiers ctrl+v
 
 compressed=(icon phone map palette)
 too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng)
-unreadable=(colours.xpm drawing.svg "past the allocation limit.svg")
+unreadable=(colours.xpm drawing.svg "past the allocation limit.svg" noise.png)
 all_done() {
     local stem name
     for stem in "${compressed[@]}"; do [ -f "$output/$stem.jpeg" ] || return 1; done
