@@ -111,9 +111,18 @@ session_quit_app 60
 if grep -E '\[(error|fatal)\]' "$log_file"; then
     fail "the log has errors"
 fi
-# Xvfb's OpenGL is drawn by the processor: the windows were drawn by the software renderer.
-grep -q "OpenGL is drawn by the processor (.*): the software renderer draws the windows" "$log_file" ||
-    fail "the log does not name the software renderer for the display's OpenGL"
+# A renderer named in the environment is the one used; otherwise Xvfb's OpenGL is drawn by the
+# processor, and the windows were drawn by the software renderer.
+if [ -n "${QT_QUICK_BACKEND:-}" ]; then
+    grep -qF "QT_QUICK_BACKEND=$QT_QUICK_BACKEND names the renderer" "$log_file" ||
+        fail "the log does not name the renderer QT_QUICK_BACKEND chose"
+elif [ -n "${QSG_RHI_BACKEND:-}" ]; then
+    grep -qF "QSG_RHI_BACKEND=$QSG_RHI_BACKEND names the renderer" "$log_file" ||
+        fail "the log does not name the renderer QSG_RHI_BACKEND chose"
+else
+    grep -q "OpenGL is drawn by the processor (.*): the software renderer draws the windows" "$log_file" ||
+        fail "the log does not name the software renderer for the display's OpenGL"
+fi
 echo "PASS: three files pasted and compressed, quit cleanly"
 
 # A main window that fails to load: Qt's own setting names a controls style that does not exist,
