@@ -146,6 +146,11 @@ ApplicationHome::ApplicationHome() {
     // its own, a run shares no segment with the runs of other tests.
     environment_.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
     environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Off screen Qt Quick draws with its software renderer only: a renderer named for the suite
+    // (QT_QUICK_BACKEND=opengl) would leave the program without a window. The tests that are about
+    // drawing name each renderer themselves, on a display of their own.
+    environment_.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    environment_.remove(QStringLiteral("QSG_RHI_BACKEND"));
     environment_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     environment_.remove(QStringLiteral("DISPLAY"));
     environment_.remove(QStringLiteral("WAYLAND_DISPLAY"));
