@@ -417,6 +417,7 @@ private:
         Kind kind;
         QLatin1StringView output;
         int table;     // for a table: its index in tables_
+        QString colour;  // for a list: the colour of its items' text
     };
     struct SpanAt {
         int row = 0;
@@ -659,12 +660,31 @@ private:
                 return;
         }
         if (!rich_) return;
-        push(element, e.kind, e.output);
+        if (isItem(e.kind)) {
+            pushItem(element, e.kind, e.output, shownColour);
+        } else {
+            push(element, e.kind, e.output);
+            // A list holds items only: its colour is its items'.
+            if (isList(e.kind) && rich_) {
+                open_.back().colour = shownColour;
+                shownColour.clear();
+            }
+        }
         if (selfClosed) {
             endTag(element);
             return;
         }
         if (!shownColour.isEmpty()) openFont(unknownElement, shownColour);
+    }
+
+    static bool isList(Kind kind) { return kind == Kind::List || kind == Kind::DefinitionList; }
+    static bool isItem(Kind kind) { return kind == Kind::ListItem || kind == Kind::Term || kind == Kind::Definition; }
+
+    // An item of the list open innermost, its text in `colour`, or else in the list's colour.
+    void pushItem(int element, Kind kind, QLatin1StringView output, QString& colour) {
+        const QString listColour = !open_.empty() && isList(topKind()) ? open_.back().colour : QString();
+        push(element, kind, output);
+        if (colour.isEmpty()) colour = listColour;
     }
 
     // Past the end tag of the raw-text element `tagName` (its text never shown); the rest of the
@@ -887,7 +907,7 @@ private:
             write(startTag);
         }
         if (!rich_) return;
-        open_.push_back({element, kind, output, -1});
+        open_.push_back({element, kind, output, -1, {}});
         afterBlockTag_ = !isInlineKind(kind);
         measure().nesting = std::max(measure().nesting, int(open_.size()));
         if (int(open_.size()) > maxNesting) pass(Bound::Nesting);
@@ -930,11 +950,15 @@ private:
                 if (rich_) openCell(cellElement, 1, 1);
                 return;
             case Kind::List:
-                push(listItemElement, Kind::ListItem, L("li"));
+            case Kind::DefinitionList: {
+                QString colour;
+                if (topKind() == Kind::List)
+                    pushItem(listItemElement, Kind::ListItem, L("li"), colour);
+                else
+                    pushItem(definitionElement, Kind::Definition, L("dd"), colour);
+                if (rich_ && !colour.isEmpty()) openFont(unknownElement, colour);
                 return;
-            case Kind::DefinitionList:
-                push(definitionElement, Kind::Definition, L("dd"));
-                return;
+            }
             default:
                 return;
         }

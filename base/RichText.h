@@ -3,7 +3,7 @@
 // again) is never handed to Qt as it came. It is rebuilt, in one pass over its markup, from a fixed
 // set of elements and attributes: paragraphs, line breaks, headings, emphasis, links to http, https
 // and mailto addresses, lists, code and preformatted text, quotes, rules, tables, and a colour where
-// the markup gives one. Everything else gives its text only: style sheets and style attributes,
+// the markup gives one (a list's on each of its items). Everything else gives its text only: style sheets and style attributes,
 // sizes, spacings, line heights, pictures and every other resource, scripts, forms.
 //
 // The markup is read by a tokenizer, not by patterns: character references (named and numbered),

@@ -70,6 +70,12 @@ const std::vector<Case>& keptCases() {
          QStringLiteral("<font color=\"#F00\" size=7 face=x>r</font><span style=\"font-size:99px; COLOR: #00ff00 ;"
                         "line-height:999%\">g</span><p style=\"color:navy!important\">n</p>"),
          QStringLiteral("<font color=\"#ff0000\">r</font><font color=\"#00ff00\">g</font><p><font color=\"#000080\">n</font></p>")},
+        {"a list's colour is its items'",
+         QStringLiteral("<ul style=\"color:red\"><li>a<li style=\"color:blue\">b</ul><dl style=\"color:red\"><dt>t<dd>d</dl>"
+                        "<ol style=\"color:#00f\">x</ol>"),
+         QStringLiteral("<ul><li><font color=\"#ff0000\">a</font></li><li><font color=\"#0000ff\">b</font></li></ul>"
+                        "<dl><dt><font color=\"#ff0000\">t</font></dt><dd><font color=\"#ff0000\">d</font></dd></dl>"
+                        "<ol><li><font color=\"#0000ff\">x</font></li></ol>")},
         {"colours that are no colour", QStringLiteral("<font color=\"rgb(1,2,3)\">a</font><span style=\"color:url(x)\">b</span>"
                                                       "<font color=transparent>c</font><font color=\"#12345\">d</font>"),
          QStringLiteral("abcd")},
