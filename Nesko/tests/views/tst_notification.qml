@@ -92,14 +92,15 @@ Item {
         }
 
         // Outside rich text as the centre shows it (rebuilt, or its plain text): a card's text is laid
-        // out the same small number of times whatever it holds, its title as well, in a toast and in
-        // the full list, and the card shows it.
+        // out the same small number of times whatever it holds (once more when it is written right to
+        // left, which Qt finds after the first layout), its title as well, in a toast and in the full
+        // list, and the card shows it.
         function test_outside_rich_text_is_laid_out_a_fixed_number_of_times_data() {
             const rows = []
             for (const row of Test.RichTextShapes.rows)
                 for (const fullListMode of [false, true])
                     rows.push({ tag: row.what + (fullListMode ? ", full list" : ", toast"), markup: row.markup,
-                                fullListMode: fullListMode })
+                                layouts: row.layouts, fullListMode: fullListMode })
             return rows
         }
         function test_outside_rich_text_is_laid_out_a_fixed_number_of_times(data) {
@@ -117,7 +118,7 @@ Item {
             verify(text.height > 0)
             verify(view.implicitHeight >= text.height + 24)
             verify(textLayouts.count >= 1)
-            verify(textLayouts.count <= 2, "the text laid out " + textLayouts.count + " times")
+            verify(textLayouts.count <= data.layouts, "the text laid out " + textLayouts.count + " times")
             verify(titleLayouts.count <= 8, "the title laid out " + titleLayouts.count + " times")
         }
 
