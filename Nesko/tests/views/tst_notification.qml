@@ -122,6 +122,32 @@ Item {
             verify(titleLayouts.count <= 8, "the title laid out " + titleLayouts.count + " times")
         }
 
+        // Links of the title and the text are drawn in the theme's link colour, not in the palette's.
+        function test_links_take_the_theme_link_colour_data() {
+            return [ { tag: "title", name: "notificationTitle" }, { tag: "text", name: "notificationDescription" } ]
+        }
+        function test_links_take_the_theme_link_colour(data) {
+            const link = "<a href=\"https://example.test/notes\">release notes</a>"
+            const view = card(make({ title: link, description: link }))
+            const label = findChild(view, data.name)
+            waitForRendering(label)
+            const image = grabImage(label)
+            let themed = 0
+            let palette = 0
+            for (let y = 0; y < image.height; ++y) {
+                for (let x = 0; x < image.width; ++x) {
+                    const pixel = image.pixel(x, y)
+                    if (Qt.colorEqual(pixel, Gui.Theme.palette.linkColor))
+                        ++themed
+                    else if (Qt.colorEqual(pixel, "#0000ff"))
+                        ++palette
+                }
+            }
+            // The underline at least.
+            verify(themed >= 40, themed + " pixels of the link colour")
+            compare(palette, 0)
+        }
+
         function test_icon_by_type_data() {
             return [
                 { tag: "web", type: 0, icon: "qrc:/image/notification-web.png" },
