@@ -9,16 +9,20 @@
 #include <QGuiApplication>
 #include <QtGui/qevent.h>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Base {
@@ -32,6 +36,8 @@ constexpr char messageWaits = '1';
 constexpr int sendWaitMs = 5000;
 // After a message, the next poll comes soon: a burst of second starts is taken quickly.
 constexpr int followUpPollMs = 50;
+// Where the first instance has no doorbell, how often it looks at the segment.
+constexpr int pollMs = 1000;
 
 std::atomic<bool> activatedOnce{false};
 
@@ -67,11 +73,29 @@ bool madeByThisUser(const QSharedMemory& segment) {
     return info.shm_perm.cuid == ::geteuid() && info.shm_perm.uid == ::geteuid();
 }
 
-QString lockPath(const QString& key) {
+// The lock file (suffix ".lock") and the doorbell (".bell") of a key, in the runtime folder.
+QString instancePath(const QString& key, const QString& suffix) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder + QStringLiteral("/single-instance-") + QString::fromLatin1(digest) + QStringLiteral(".lock");
+    return folder + QStringLiteral("/single-instance-") + QString::fromLatin1(digest) + suffix;
+}
+
+// Opens the named pipe at the path, never blocking, when it is one of this user's (the folder may
+// be the shared temporary one, where another account could have put anything under the name):
+// a link, another kind of file or another owner's pipe is not opened, or closed again at once.
+int openOwnPipe(const QString& path, int flags) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (::lstat(name.constData(), &before) != 0 || !S_ISFIFO(before.st_mode) || before.st_uid != ::geteuid()) return -1;
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != before.st_dev || opened.st_ino != before.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -82,6 +106,7 @@ Application::~Application() {
     initialised_ = false;
     qInstallMessageHandler(nullptr);
     Log::shutdown();
+    closeDoorbell();
     if (segment_.isAttached()) segment_.detach();
     lock_.reset();
 }
@@ -89,6 +114,7 @@ Application::~Application() {
 void Application::releaseInstance() {
     if (running_) return;  // a second start holds no claim
     if (pollTimer_) pollTimer_->stop();
+    closeDoorbell();
     if (segment_.isAttached()) segment_.detach();
     lock_.reset();
 }
@@ -114,7 +140,8 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     // Each user account has its own instance: the segment and the lock carry the user's id.
     const QString userKey = instanceKeyOfUser(key, uint(::geteuid()));
     segment_.setKey(userKey);
-    lock_ = std::make_unique<QLockFile>(lockPath(userKey));
+    doorbellPath_ = instancePath(userKey, QStringLiteral(".bell"));
+    lock_ = std::make_unique<QLockFile>(instancePath(userKey, QStringLiteral(".lock")));
     lock_->setStaleLockTime(0);  // stale only when its process is gone, never by age
     if (!lock_->tryLock(0)) {
         const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
@@ -146,9 +173,44 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     segment_.lock();
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
+    openDoorbell();
+    if (doorbell_) return;
     pollTimer_ = new QTimer(this);
     connect(pollTimer_, &QTimer::timeout, this, &Application::checkForMessage);
-    pollTimer_->start(1000);
+    pollTimer_->start(pollMs);
+}
+
+void Application::openDoorbell() {
+    // One left by a first instance that was killed is this user's and is taken over.
+    if (::mkfifo(QFile::encodeName(doorbellPath_).constData(), 0600) != 0 && errno != EEXIST) return;
+    // Opened for reading and writing: the pipe never reads as closed when a second start's end goes.
+    doorbellFd_ = openOwnPipe(doorbellPath_, O_RDWR);
+    if (doorbellFd_ < 0) return;
+    doorbell_ = new QSocketNotifier(qintptr(doorbellFd_), QSocketNotifier::Read, this);
+    connect(doorbell_, &QSocketNotifier::activated, this, [this] {
+        char rings[64];
+        while (::read(doorbellFd_, rings, sizeof rings) > 0) {
+        }
+        checkForMessage();
+    });
+}
+
+void Application::closeDoorbell() {
+    if (doorbellFd_ < 0) return;
+    delete doorbell_;
+    doorbell_ = nullptr;
+    ::close(doorbellFd_);
+    doorbellFd_ = -1;
+    ::unlink(QFile::encodeName(doorbellPath_).constData());
+}
+
+void Application::ringDoorbell() const {
+    const int fd = openOwnPipe(doorbellPath_, O_WRONLY);
+    if (fd < 0) return;  // no doorbell: the first instance looks every second
+    const char ring = 1;
+    // A full pipe has rung already.
+    [[maybe_unused]] const ssize_t written = ::write(fd, &ring, 1);
+    ::close(fd);
 }
 
 bool Application::sendMessage(const QString& message) {
@@ -157,6 +219,7 @@ bool Application::sendMessage(const QString& message) {
     bytes.append('\0');
     const int length = std::min<int>(int(bytes.size()), segment_.size());
     QDeadlineTimer deadline(sendWaitMs);
+    bool rung = false;
     for (;;) {
         segment_.lock();
         char* data = static_cast<char*>(segment_.data());
@@ -164,9 +227,13 @@ bool Application::sendMessage(const QString& message) {
         if (data[0] == noMessage || deadline.hasExpired()) {
             std::memcpy(data, bytes.constData(), std::size_t(length));
             segment_.unlock();
+            ringDoorbell();
             return true;
         }
         segment_.unlock();
+        // One left without a ring (its sender ended before it rang) is taken at this ring.
+        if (!rung) ringDoorbell();
+        rung = true;
         QThread::msleep(20);
     }
 }

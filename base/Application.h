@@ -9,7 +9,10 @@
 // segment is only a mailbox: whether a first instance lives is decided by a lock file (next to the
 // key's name in the runtime folder) that the first instance holds. A lock left by a crashed or
 // killed instance is stale and taken over, so a dead first instance never locks the application
-// out.
+// out. Beside the lock, the first instance keeps a named pipe, its doorbell: a second start writes
+// a byte to it once its message is in the segment, so the first instance looks at the segment when
+// a message waits and sleeps otherwise. Where no pipe of this user's can be had there, it looks
+// every second instead.
 #pragma once
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <memory>
 
 class QLockFile;
+class QSocketNotifier;
 class QTimer;
 
 namespace Base {
@@ -60,11 +64,20 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The first instance's doorbell: made and opened when it can be; closed and removed while the
+    // lock is still held, so that the next first instance makes its own.
+    void openDoorbell();
+    void closeDoorbell();
+    void ringDoorbell() const;
+
     bool initialised_ = false;
     bool running_ = false;
     QSharedMemory segment_;
     QTimer* pollTimer_ = nullptr;
     std::unique_ptr<QLockFile> lock_;
+    QString doorbellPath_;
+    int doorbellFd_ = -1;
+    QSocketNotifier* doorbell_ = nullptr;
 };
 
 }  // namespace Base

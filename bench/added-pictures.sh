@@ -339,3 +339,24 @@ done
 # svg-circles 43.2 s, compressed, against 99.4 s allowed by its twin; svg-many-circles stopped by
 # its 15 s and read once: 15.1 s at load 35 (before the reader kept its limit by a timer on its
 # own processor-time clock, the kernel's limit, which counts ticks, let it run 31-35 s).
+# Since a drawing's allowance counts the bytes of its document that draw (DrawnBytes.h: 92-99.9 %
+# of these documents; comments, metadata and blanks earn nothing), each real drawing read once and
+# compressed; readers against the allowance, with other sessions' work on the machine (load average
+# 15-38) and beside busy-machine.sh with its defaults (load average 19-45):
+#   case                allowance  readers  beside busy
+#   map-2000                17 s     1.1 s     1.2 s
+#   map-3000                19 s     1.4 s     1.4 s
+#   drawing-6000           131 s     2.6 s     2.8 s
+#   drawing-20000          404 s     9.3 s     7.8 s
+#   drawing-40000          610 s    17.1 s    17.6 s
+#   drawing-40000-svgz     610 s    17.4 s    15.4 s
+#   town-map-3000           86 s     6.0 s     4.2 s
+#   town-map-8000          486 s    29.6 s    24.4 s
+#   town-map-16000         610 s    74.0 s    59.9 s
+#   illustration-3000       27 s     5.4 s     4.5 s
+#   illustration-8000      118 s    17.0 s    14.8 s
+#   illustration-16000     433 s    45.5 s    42.5 s
+#   svg-19000              101 s    20.4 s    22.3 s
+# A 260 KB svgz holding one rectangle and a circle on 4000 x 3000 around a comment of 255 MB is given
+# 14 s (610 s by its length) and read beside busy-machine.sh, in 53 s by the clock; a document of 1 MB,
+# the same around a comment, on 18500 x 18500, 96 s (610 s), read in 95 s by the clock.

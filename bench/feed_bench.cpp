@@ -18,7 +18,8 @@
 //   feed-bench shown [FILTER]        the real program on a display of its own (Xvfb), given one
 //                                    message whose text is a row of the table of outside rich text
 //                                    (the hostile shapes, "Hello", the costliest rich text the
-//                                    bounds let through, the largest real texts; rows whose name
+//                                    bounds let through, the largest real texts, texts laid out
+//                                    wider than a notification; rows whose name
 //                                    holds FILTER): the longest hold of its window's thread
 //                                    (window-ping --thread, built beside this program) while the
 //                                    message is delivered and shown and while the control panel
@@ -71,7 +72,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -398,6 +398,8 @@ std::vector<RichRow> messageRows() {
     rows.push_back({QStringLiteral("the costliest rich text as title, text and button title"), {costliest}, true});
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
     rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
+    rows.push_back({QStringLiteral("20 paragraphs"), {fromStd(velmora::test::paragraphsMarkup(20))}});
+    for (const auto& shape : velmora::test::wideMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
     rows.push_back({QStringLiteral("3.9 MB of changelog"), {fromStd(velmora::test::changelogMarkup(3900000))}});
     return rows;
 }
@@ -421,51 +423,9 @@ bool matches(const RichRow& row, const QString& filter) { return filter.isEmpty(
 
 // --- The real program on a display of its own ---
 
-// An X display (Xvfb) for the runs of the program, ended with this object.
-class Display {
-public:
-    Display() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x860x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
-        server_.start();
-        ::close(fds[1]);
-        if (server_.waitForStarted()) {
-            pollfd ready{fds[0], POLLIN, 0};
-            char number[16] = {};
-            if (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], number, sizeof number - 1) > 0)
-                name_ = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
-        }
-        ::close(fds[0]);
-    }
-    ~Display() {
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    QString name() const { return name_; }
-    qint64 pid() const { return server_.processId(); }
-
-private:
-    QProcess server_;
-    QString name_;
-};
-
-// The output of a command on the display, trimmed; empty when it fails.
-QString onDisplay(const Display& display, const QString& program, const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display.name());
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+using Display = app_test::XvfbDisplay;
+using app_test::messageFeed;
+using app_test::onDisplay;
 
 // The threads that pass a ping to the program's window and back (window-ping --thread): its
 // window's thread, the thread that reads its display connection, its scene's render thread, and
@@ -574,16 +534,6 @@ void screenshot(const Display& display, const QString& row, const QString& momen
     name.replace(u'/', u'_');
     onDisplay(display, QStringLiteral("import"),
               {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral(".png")});
-}
-
-QByteArray messageFeed(const QString& title, const QString& text, const QString& button) {
-    const auto cdata = [](const QString& markup) {
-        return "<![CDATA[" + markup.toUtf8().replace("]]>", "]]]]><![CDATA[>") + "]]>";
-    };
-    const QByteArray attribute = button.toUtf8().replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
-    return "<feed><message><id>notes</id><title>" + cdata(title) + "</title><content>" + cdata(text) +
-           "</content><actions><action title=\"" + attribute +
-           "\" url=\"https://example.test/notes\"/></actions></message></feed>";
 }
 
 QByteArray appcastOf(const QStringList& descriptions) {

@@ -15,6 +15,9 @@
 #             driver's threads (llvmpipe)
 #   frames    the frames the window drew in that wait, and per second (with FRAMES=1 only: Qt
 #             Quick's timing lines, which cost a little processor time of their own)
+#   ended     the processor time of the application and its readers over 10 s once the row has
+#             ended and nothing works (from 3 s after its output was written): a program at rest
+#             wakes for nothing, so it is none
 # then the median of the runs' processor time a second. Then one more run with the window probe
 # pinging the window every 20 ms (answering it costs the application processor time of its own, so
 # the runs above go without it) prints
@@ -22,7 +25,8 @@
 #             the time its threads waited for a processor taken out)
 #
 # Usage: window-rest.sh <application binary> [RUNS]   (3 runs unless given, and the probe's run)
-# With MAX_PER_SECOND=<x> (e.g. 0.1) the run fails when the median passes it. With SHOT=<file> a
+# With MAX_PER_SECOND=<x> (e.g. 0.1) the run fails when the median passes it, with MAX_ENDED_S=<x>
+# (e.g. 0) when a run's `ended` passes it. With SHOT=<file> a
 # screenshot of the screen with the waiting row is saved (a PNG) in the first run. The window probe
 # is the build's bench/window-ping beside the application's folder, or PING. The load the runs were
 # taken at is printed before and after them (/proc/loadavg).
@@ -73,6 +77,7 @@ reader_running() { [ "$(session_readers)" -gt 0 ]; }
 
 echo "load before: $(cat /proc/loadavg)"
 rates=()
+ended_most=0
 for run in $(seq 1 $((runs + 1))); do
     probed=""
     [ "$run" -gt "$runs" ] && probed=1
@@ -91,8 +96,7 @@ for run in $(seq 1 $((runs + 1))); do
     read -r rest_after _ < <(ticks)
     session_clipboard_files "$work/drawing.svg"
     if [ -n "$probed" ]; then
-        "$ping" "$window" 3600 $(session_ping_threads) >"$work/ping.out" 2>&1 &
-        ping_pid=$!
+        session_ping_start
     fi
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
     session_wait 120 reader_running || fail "no reader started for the drawing"
@@ -123,22 +127,36 @@ for run in $(seq 1 $((runs + 1))); do
     fi
     [ $((last - first)) -ge 2000 ] || fail "the reader ran less than 2.5 s: no wait to measure"
     session_wait 300 compgen -G "$output/drawing.*" >/dev/null || fail "the drawing was not compressed"
+    ended=""
+    if [ -z "$probed" ]; then
+        sleep 3
+        ended_before=$(session_cpu_ticks)
+        sleep 10
+        ended=$(($(session_cpu_ticks) - ended_before))
+        [ "$ended" -gt "$ended_most" ] && ended_most=$ended
+    fi
     rate=$(awk -v t=$((all1 - all0)) -v ms=$((last - first)) -v hz="$hz" 'BEGIN { printf "%.3f", t / hz / (ms / 1000) }')
     [ -n "$probed" ] || rates+=("$rate")
     awk -v r="$run" -v rest=$((rest_after - rest_before)) -v ms=$((last - first)) -v t=$((all1 - all0)) \
         -v g=$((window1 - window0)) -v rt=$((render1 - render0)) -v d=$((driver1 - driver0)) -v hz="$hz" \
-        -v rate="$rate" -v f=$((frames1 - frames0)) -v frames="${FRAMES:-}" -v held="$held" 'BEGIN {
+        -v rate="$rate" -v f=$((frames1 - frames0)) -v frames="${FRAMES:-}" -v held="$held" -v ended="$ended" 'BEGIN {
         s = ms / 1000
         printf "%s  rest %.3f  wait %5.2f s  app %5.2f s = %s a second (window thread %.2f s, render thread %.2f s, driver %.2f s)",
                held == "" ? "run " r : "probed", rest / hz / 3, s, t / hz, rate, g / hz, rt / hz, d / hz
         if (frames != "") printf "  frames %d = %.1f a second", f, f / s
         if (held != "") printf "  held %s ms", held
+        if (ended != "") printf "  ended %.2f s in 10 s", ended / hz
         printf "\n" }'
     session_quit_app 600
 done
 echo "load after: $(cat /proc/loadavg)"
 median=$(printf '%s\n' "${rates[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 echo "median: $median s of processor time a second while the row waits"
+echo "ended: at most $(awk -v t="$ended_most" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }') s of processor time in 10 s once the row had ended"
+if [ -n "${MAX_ENDED_S:-}" ]; then
+    awk -v t="$ended_most" -v hz="$hz" -v x="$MAX_ENDED_S" 'BEGIN { exit !(t / hz <= x) }' ||
+        fail "the application and its readers used processor time at rest once the row had ended"
+fi
 if [ -n "${MAX_PER_SECOND:-}" ]; then
     awk -v m="$median" -v x="$MAX_PER_SECOND" 'BEGIN { exit !(m <= x) }' ||
         fail "the window of a waiting row cost more than $MAX_PER_SECOND s a second"

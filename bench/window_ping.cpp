@@ -2,8 +2,9 @@
 // window manager's ping (_NET_WM_PING) every INTERVAL milliseconds for SECONDS seconds, and the
 // program owning it answers on the thread that handles its events, whatever else it is doing on its
 // other threads. A ping that waits for its answer while the thread is held counts the whole wait.
-// Prints each wait of more than 100 ms as it ends (when it began, by the wall clock, and how long it
-// was), then the longest wait, the number of pings and how many waited more than 100 ms, at the end
+// Prints "pinging window WINDOW" once it is connected and will answer SIGTERM with its figures, each
+// wait of more than 100 ms as it ends (when it began, by the wall clock, and how long it was), then
+// the longest wait, the number of pings and how many waited more than 100 ms, at the end
 // or when it is asked to stop (SIGTERM, SIGINT); exits 1 when the window never answered.
 //
 // On a busy machine a ping also waits while the threads that carry it wait for a processor. With
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
+    std::printf("pinging window %u\n", unsigned(window));
+    std::fflush(stdout);
 
     const auto end = Clock::now() + duration;
     std::uint32_t sequence = 0;

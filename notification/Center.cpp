@@ -233,9 +233,9 @@ bool Center::removeNotification(int index) {
 
 void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id)) return;
-    // Rebuilt before any of it is read as rich text; the button's label reads its title as styled
-    // text. A message delivered is always shown. The id comes from the feed: only its beginning goes
-    // into the log.
+    // Rebuilt before any of it is read as rich text, the button's title as well: the card lays all
+    // three out as rich text. A message delivered is always shown. The id comes from the feed: only
+    // its beginning goes into the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
     const QString title = shownText(subject, QLatin1String("title"), message.title, Shape::Label);
     const QString content = shownText(subject, QLatin1String("text"), message.content, Shape::Text);

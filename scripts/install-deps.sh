@@ -6,9 +6,10 @@
 # With --list after the set it prints the packages of that set, one a line, and installs nothing.
 # Idempotent: when everything is present it only checks and returns.
 #
-# A package installed here that brings a service (the tests' servers, and what they pull in) leaves
-# it disabled at boot and not running: the tests start instances of their own, on 127.0.0.1 with
-# their own configuration. A service the machine had before is left as it was.
+# The tests' servers (nginx, tinyproxy, danted, microsocks) are left disabled at boot and not
+# running when this install brings them: the tests start instances of their own, on 127.0.0.1 with
+# their own configuration. A server the machine had before is left as it was, and so is every other
+# service the packages bring (the system bus, a log rotation timer, ...): as their packages set it.
 set -euo pipefail
 
 # What the application needs to build and run. No server belongs here (the ctest
@@ -39,6 +40,10 @@ run_packages=(
   publicsuffix
   # the X client library of the window-thread probe (window-ping), built with the project
   libxcb1-dev
+  # a font with the letters of Chinese (simplified and traditional), Japanese and Korean, which the
+  # program is offered in: the smallest Debian font that has them all (5 MB); Latin and Cyrillic
+  # come with fontconfig's DejaVu
+  fonts-wqy-microhei
 )
 
 # What the tests and benchmarks add.
@@ -58,6 +63,9 @@ test_packages=(
   # the HTTP benchmark compares with curl
   curl
 )
+# The services of the servers above (as their init scripts and systemd units are named), which the
+# tests start themselves.
+test_servers=(nginx tinyproxy danted microsocks)
 
 usage() {
   echo "usage: $0 run|test [--list]" >&2
@@ -107,22 +115,22 @@ echo "install-deps: installing ${#missing[@]} package(s): ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 
-# The services on the machine, one a line: "unit NAME" for a systemd unit that can be enabled,
+# The tests' servers on the machine, one a line: "unit NAME.service" for a systemd unit,
 # "init NAME" for an init script.
-services() {
-  local file
-  for file in /lib/systemd/system/* /usr/lib/systemd/system/*; do
-    case $file in *.service | *.socket | *.timer | *.path) echo "unit ${file##*/}" ;; esac
-  done
-  for file in /etc/init.d/*; do
-    [ -f "$file" ] && echo "init ${file##*/}"
+servers() {
+  local name
+  for name in "${test_servers[@]}"; do
+    if [ -f "/lib/systemd/system/$name.service" ] || [ -f "/usr/lib/systemd/system/$name.service" ]; then
+      echo "unit $name.service"
+    fi
+    if [ -f "/etc/init.d/$name" ]; then echo "init $name"; fi
   done
 }
 
-# Leaves each service that was not on the machine before the install disabled at boot and stopped.
-# Package scripts enable a service they bring; the policy below kept it from being started, except
-# by a policy the machine already had.
-settle_new_services() {
+# Leaves each of the tests' servers that was not on the machine before the install disabled at
+# boot and stopped. Package scripts enable a server they bring; the policy below kept it from
+# being started, except by a policy the machine already had.
+settle_new_servers() {
   local kind name systemd_runs=0
   [ -d /run/systemd/system ] && systemd_runs=1
   while read -r kind name; do
@@ -148,30 +156,42 @@ settle_new_services() {
         ;;
     esac
     echo "install-deps: $kind $name installed, left disabled at boot and not running"
-  done < <(comm -13 "$services_before" <(services | LC_ALL=C sort -u))
+  done < <(comm -13 "$servers_before" <(servers | LC_ALL=C sort -u))
 }
 
-# The test peers come as system services; they are only ever started by the tests, so keep the
-# package scripts from starting them (policy-rc.d answers "not allowed" while we install). Every
-# way out of this script (an error, Ctrl-C, a signal) settles the new services and removes the
-# policy again if we put it there.
+# The tests' servers come as system services; they are only ever started by the tests, so keep
+# the package scripts from starting them: while we install, policy-rc.d answers "not allowed" for
+# them (invoke-rc.d asks with the init script's name, deb-systemd-invoke with the unit's). For any
+# other service it answers as if there were no policy: allowed, unless the machine has no init
+# system, where invoke-rc.d would not start it either. Every way out of this script (an error,
+# Ctrl-C, a signal) settles the new servers and removes the policy again if we put it there.
 policy=/usr/sbin/policy-rc.d
 own_policy=0
-services_before=$(mktemp)
+servers_before=$(mktemp)
 finish() {
   set +e
-  settle_new_services
+  settle_new_servers
   if [ $own_policy -eq 1 ]; then $SUDO rm -f "$policy"; fi
-  rm -f "$services_before"
+  rm -f "$servers_before"
 }
 trap finish EXIT
-services | LC_ALL=C sort -u >"$services_before"
+servers | LC_ALL=C sort -u >"$servers_before"
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 if [ ! -e "$policy" ]; then
   own_policy=1
-  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  {
+    echo '#!/bin/sh'
+    echo '# Written by install-deps.sh while it installs packages, and removed by it.'
+    echo 'for argument; do'
+    echo '  case $argument in'
+    for name in "${test_servers[@]}"; do echo "    $name | $name.service) exit 101 ;;"; done
+    echo '  esac'
+    echo 'done'
+    echo '[ -e /sbin/init ] || exit 101'
+    echo 'exit 0'
+  } | $SUDO tee "$policy" >/dev/null
   $SUDO chmod +x "$policy"
 fi
 

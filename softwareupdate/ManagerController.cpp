@@ -6,6 +6,7 @@
 #include "softwareupdate/VelMessageBox.h"
 
 #include "base/PropertyBinding.h"
+#include "base/RichText.h"
 #include "gui/Window.h"
 
 #include <QCheckBox>
@@ -124,7 +125,10 @@ void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error
     deleteWindows();
     if (error == Manager::CancelError) return;
     QString text = updateFailedInformationMessage() + errorText(error);
-    if (!description.isEmpty()) text += QStringLiteral("<br><br>") + description;
+    // The reason may quote what came from outside (a package's entry names, the install's own
+    // output): it is written into the box's rich text as text.
+    if (!description.isEmpty())
+        text += QStringLiteral("<br><br>") + Base::RichText::fromPlainText(Base::RichText::cutPlainText(description));
     if (VelMessageBox::showMessage(tr("Can't automatically update application!"), text, tr("View Site")) == 0)
         QDesktopServices::openUrl(QUrl(siteUrl_));
 }

@@ -577,7 +577,10 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, con
         steps.push_back({Step::Made, path});
     }
     // Then its files and links, the programs last, and last of them the one that starts the
-    // application: a kill leaves it with the helpers of its own version.
+    // application: a kill leaves the new program with the helpers of its own version. The old
+    // program keeps a helper of its own version only where the new version brings that helper
+    // under another name (the old one goes after the program); one of the same name is the new
+    // version's from the moment it is replaced.
     std::stable_partition(programs.begin(), programs.end(), [&program](const QString& path) { return path != program; });
     files.insert(files.end(), programs.begin(), programs.end());
     for (const QString& path : files) {

@@ -39,7 +39,10 @@ using Rewritten = std::map<QString, QByteArray>;
 
 void removeLeftovers(const QString& target);
 // `program`, a path relative to the trees, is the program that starts the application: replaced in
-// place after every other file, the other programs (the helpers it starts) included.
+// place after every other file, the other programs (the helpers it starts) included. Until it is
+// replaced, it runs beside the new version's helpers of the names it starts: a helper whose
+// interface changes needs a new name, and the old one, no longer in the new tree, is removed only
+// after the program.
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
              const Rewritten& rewritten = {}, const QString& program = {});
 

@@ -19,6 +19,10 @@ namespace {
 
 const QString spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>");
 
+// An outside text shown as it stands, never read as markup: escaped, cut at a line past the bound
+// of plain text.
+QString asText(const QString& plain) { return Base::RichText::fromPlainText(Base::RichText::cutPlainText(plain)); }
+
 // The release notes come from the network and are laid out as rich text: each description is
 // rebuilt on its own from the allowed set of rich text and followed by a spacing. One past a bound of
 // rich text, or one that would take the rich notes as a whole past them (their length, their tables'
@@ -127,6 +131,8 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
         const QString link = QStringLiteral("<a href='%1' style=\"color: %2;\">")
                                  .arg(article, dark ? QStringLiteral("white") : QStringLiteral("black")) +
                              tr("Learn More") + QStringLiteral("</a>");
+        // The version comes from the feed as it stands: it is written into the banner as text.
+        const QString systemVersion = asText(patch.minimumSystemVersion);
         const QString banner =
             QStringLiteral("<table width=100% style=\"background-color: %3; font-size: %1pt\"; >            <tr>"
                            "            <td style=\"padding-left: 19px; padding-top: 7px; padding-bottom: 7px; "
@@ -134,7 +140,7 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
                            "            <table width=100% height=1 style=\"background-color: %4;\"><tr><td></td></tr>"
                            "</table>            <table width=100% height=12><tr><td></td></tr></table>");
         html += banner.arg(QString::number(ui_->descriptionLabel->font().pointSize()),
-                           tr("Requires Linux %1 or higher.").arg(patch.minimumSystemVersion) + u' ' + link,
+                           tr("Requires Linux %1 or higher.").arg(systemVersion) + u' ' + link,
                            tooOld ? QStringLiteral("rgba(252, 70, 30, 0.3)")
                                   : (dark ? QStringLiteral("#00040E") : QStringLiteral("#fffbf1")),
                            dark ? QStringLiteral("#000F2B") : QStringLiteral("#fff0d4"));

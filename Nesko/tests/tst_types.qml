@@ -90,11 +90,17 @@ Item {
             box.destroy()
         }
 
-        // The still spinner turns with the shared clock, 18 degrees a tick, only while running.
+        // The still spinner turns with the shared clock, 18 degrees a tick, only while running; the
+        // clock runs only while the spinner shows and turns.
         function test_static_spinner_turns_with_the_shared_clock() {
             const spinner = Qt.createQmlObject("import velmora.gui.nesko 1.0 as NeskoGui; NeskoGui.StaticSpinner {}", top, "spinner")
             compare(spinner.rotation, 0)
+            verify(!Gui.SpinnerTimer.running, "the clock runs for a spinner at rest")
+            spinner.visible = false
             spinner.running = true
+            verify(!Gui.SpinnerTimer.running, "the clock runs for a hidden spinner")
+            spinner.visible = true
+            verify(Gui.SpinnerTimer.running, "the clock stands for a turning spinner")
             const angles = []
             for (let i = 0; i < 4; ++i) {
                 const rotation = Gui.SpinnerTimer.rotation
@@ -106,7 +112,10 @@ Item {
                 compare(angle % 18, 0)
             spinner.running = false
             compare(spinner.rotation, 0)
+            verify(!Gui.SpinnerTimer.running, "the clock runs after the spinner stopped")
+            spinner.running = true
             spinner.destroy()
+            tryVerify(function() { return !Gui.SpinnerTimer.running }, 1000, "the clock runs after the spinner went")
         }
     }
 }

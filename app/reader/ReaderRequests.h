@@ -13,7 +13,11 @@
 // Every record starts with the version of this layout, so that an application and a reader program
 // of different versions refuse each other's records instead of misreading them: the starter answers
 // a request of another version with NotStarted (EPROTO) in its own, and the application takes no
-// reply of another version or size.
+// reply of another version or size. The reader program's file name carries the version
+// (programName), and the application starts only the reader of its own version's name: an update
+// that brings another version writes its reader under a new name beside the old one, and removes
+// the old one after the program that starts it, so that whatever point the update is cut off at,
+// the program there finds a reader of its own version.
 //
 // The starter ends when the application closes its end, and its picture processes with it.
 #pragma once
@@ -33,10 +37,16 @@ inline constexpr int starterDescriptor = 3;
 // starter closes first.
 inline constexpr int programDescriptor = 4;
 
-// The records' layout. (The first layout, without a version, had 32-byte requests and 24-byte
-// replies, which neither side of this one takes; in version 2 a request's memory was the picture
-// process's whole address space.)
-inline constexpr std::uint32_t recordVersion = 3;
+// The records' layout, with what the reader's exit codes and hand-over mean, and the reader
+// program's file name, which carries it ("zeltoimagecompressor-picture-reader-<version>"). Both
+// are set where the reader program is built (app/reader/CMakeLists.txt), which names the program
+// after the version; raise the version there with any change to what the two sides say to each
+// other. (The first layout, without a version, had 32-byte requests and 24-byte replies, which
+// neither side of this one takes; in version 2 a request's memory was the picture process's whole
+// address space. Before its name carried the version, the reader of every version was named
+// "zeltoimagecompressor-picture-reader".)
+extern const std::uint32_t recordVersion;
+extern const char programName[];
 
 // What a picture's process may map as it reads beyond its footprint (measured before it reads) and
 // its picture's memory: the plug-in of the picture's format where the starter had not mapped it,

@@ -101,12 +101,17 @@ std::uint64_t addressSpace() {
 // null picture. The warning is what tells that limit apart from a damaged file: what the image
 // reader reports before reading is not always what it then allocates (a GIF's screen around a small
 // frame is reported as the frame, an icon as its entry's size whatever picture the entry holds).
+// Only that warning, whole, with the limit it was refused by, tells it: the image readers' other
+// warnings (of the same category) and the drawing reader's carry text from the file, an XPM
+// colour's name, a drawing's references, and the file's own name, which may say anything.
 // Logging rules from outside (QT_LOGGING_RULES, QT_LOGGING_CONF, a user's qtlogging.ini) would switch
 // that warning off before any handler; the reader's filter runs after them and keeps it on. The log
 // still has it only as the rules say.
 constexpr char imageReaderCategory[] = "qt.gui.imageio";
 bool pastAllocationLimit = false;
 bool imageReaderWarningsLogged = true;
+// The refusal the image reader words with the limit it has, once that is set.
+QString allocationRefusal;
 QtMessageHandler previousHandler = nullptr;
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 
@@ -118,8 +123,8 @@ void keepImageReaderWarnings(QLoggingCategory* category) {
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("allocation limit"))) pastAllocationLimit = true;
     const bool imageReader = context.category && std::strcmp(context.category, imageReaderCategory) == 0;
+    if (imageReader && type == QtWarningMsg && message == allocationRefusal) pastAllocationLimit = true;
     if (imageReader && type == QtWarningMsg && !imageReaderWarningsLogged) return;
     if (previousHandler) previousHandler(type, context, message);
 }
@@ -287,6 +292,8 @@ void endedFirstWhenMemoryRunsShort() {
     if (footprint == 0 || !setLimits(picture.request, footprint)) ::_exit(UsageError);
     const std::uint64_t pictureRoom = picture.request.memory / 2;
     QImageReader::setAllocationLimit(int(std::clamp<std::uint64_t>((pictureRoom + (1 << 20) - 1) >> 20, 1, INT32_MAX)));
+    allocationRefusal = QStringLiteral("QImageIOHandler: Rejecting image as it exceeds the current allocation limit of %1 megabytes")
+                            .arg(QImageReader::allocationLimit());
     previousFilter = QLoggingCategory::installFilter(&keepImageReaderWarnings);
     previousHandler = qInstallMessageHandler(&onQtMessage);
     forgetRefusedAllocations();
@@ -466,6 +473,9 @@ int main(int argc, char** argv) {
     handleSignals();
 
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The image reader's allocation limit is each picture's own (readPicture); a limit from the
+    // environment would take its place, refusing pictures that fit or none at all.
+    ::unsetenv("QT_IMAGEIO_MAXALLOC");
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication application(qtArgc, qtArgv);

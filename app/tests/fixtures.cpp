@@ -118,6 +118,21 @@ QByteArray svgCanvas(int width, int height) {
         .toUtf8();
 }
 
+QByteArray xpmNamingTheLimit() {
+    return "/* XPM */\nstatic char *x[] = {\n\"4 4 1 1\",\n\"a allocation limit\",\n"
+           "\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n";
+}
+
+QByteArray drawingNamingTheLimit() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+           "<rect width=\"4\" height=\"4\" fill=\"url(#allocation limit)\"/><g>";
+}
+
+QByteArray damagedDrawing() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+           "<rect width=\"4\" height=\"4\" fill=\"url(#shade)\"/><g>";
+}
+
 QByteArray svgCircles(int width, int height, int count) {
     QByteArray document = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">\n")
                               .arg(width)

@@ -53,6 +53,13 @@ QByteArray rle8Bmp(int width, int height);
 QByteArray pngDeclaring(int width, int height);
 // an icon whose one entry says 16 x 16 and holds `png`;
 QByteArray iconHolding(const QByteArray& png);
+// Damaged files whose readers print the words of the image reader's refusal, "allocation limit":
+// a 97-byte XPM whose colour line reads "a allocation limit" (no colour in it), and a drawing cut
+// short whose fill refers to "#allocation limit"; and a drawing cut short that names nothing, for a
+// file whose name holds the words (the drawing reader puts the file's name in its warnings).
+QByteArray xpmNamingTheLimit();
+QByteArray drawingNamingTheLimit();
+QByteArray damagedDrawing();
 // An ordinary file some tools write: an 8-bit BMP of width x height whose header declares a palette of
 // `colors` colours (written that short), every pixel `index`, which may lie past it.
 QByteArray shortPaletteBmp(int width, int height, int colors, int index);

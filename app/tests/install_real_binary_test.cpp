@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDirIterator>
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -88,14 +89,14 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
     const QStringList listed = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))))
                                    .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& name : {QStringLiteral(".application-id"), QStringLiteral("bin/") + app_test::programName(),
-                                QStringLiteral("bin/") + app_test::programName() + QStringLiteral("-picture-reader"),
+                                QStringLiteral("bin/") + app_test::readerName(),
                                 QStringLiteral("share/%1/eula.txt").arg(id), QStringLiteral("share/%1/audio/alert.mp3").arg(id),
                                 QStringLiteral("share/applications/%1.desktop").arg(id),
                                 QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(id)})
         EXPECT_TRUE(listed.contains(name)) << name.toStdString() << "\n" << listed.join(u'\n').toStdString();
     // The program and the picture reader it starts.
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("bin"))),
-              (QStringList{app_test::programName(), app_test::programName() + QStringLiteral("-picture-reader")}));
+              (QStringList{app_test::programName(), app_test::readerName()}));
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("share"))),
               (QStringList{"applications", "icons", id}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("pwned"))));
@@ -264,10 +265,12 @@ TEST_F(InstallMode, ALinkLeavingTheNewTreeIsRefused) {
 // killed at each of its renames into the tree in turn, as a logout or a power cut would end it
 // (rename_kill_injector.cpp): after each kill every path of the tree holds a whole file of the old
 // version or of the new one, the desktop entry among them naming the tree (the package was built
-// for another prefix), the list names every file of either that is there, the program starts and
-// shows its agreement, and the next install leaves the new version whole with nothing else behind.
-// The same for an update that swaps the new tree in: killed right before or after the exchange,
-// the tree is one version whole, its desktop entry naming it.
+// for another prefix), the list names every file of either that is there, the program starts,
+// shows its agreement and compresses a PNG pasted into it (its picture reader speaks its records:
+// the package's reader speaks the next version of them), and the next install leaves the new
+// version whole with nothing else behind. The same for an update that swaps the new tree in:
+// killed right before or after the exchange, the tree is one version whole, its desktop entry
+// naming it.
 struct InterruptedUpdate : InstalledTree {
     struct Row {
         QString label;
@@ -299,7 +302,9 @@ struct InterruptedUpdate : InstalledTree {
     QString entry() const { return QStringLiteral("share/applications/%1.desktop").arg(id()); }
 
     // A tree of the old version and the new version's tree, built for another prefix as a package
-    // is, as the last row.
+    // is, as the last row. The new version's program and picture reader are of the next version of
+    // the reader's records, the reader under that version's name: this build's reader is not in
+    // the package.
     Row& addRow(const QString& label, const char* kill = nullptr, int at = 0, bool swap = false) {
         Row& row = rows.emplace_back();
         row.label = label;
@@ -312,7 +317,11 @@ struct InterruptedUpdate : InstalledTree {
         EXPECT_EQ(app_test::installApplication(row.tree), "");
         const QString built = QStringLiteral("/opt/") + id();
         EXPECT_EQ(app_test::installApplication(built, folder + QStringLiteral("/package")), "");
+        EXPECT_EQ(app_test::installApplication(built, folder + QStringLiteral("/package"),
+                                               QStringLiteral("app_test_next_reader_version")),
+                  "");
         row.newTree = folder + QStringLiteral("/package") + built;
+        EXPECT_TRUE(QFile::remove(QDir(row.newTree).filePath(QStringLiteral("bin/") + app_test::readerName())));
         const QString data = QStringLiteral("share/") + id();
         writeFile(QDir(row.tree).filePath(eula()), "The old version's terms.\n");
         writeFile(QDir(row.tree).filePath(data + QStringLiteral("/only-in-old")), "gone after the update");
@@ -478,20 +487,47 @@ TEST_F(InterruptedUpdate, KilledAtAnyRenameTheTreeRunsAndTheNextInstallFinishes)
         EXPECT_EQ(execLine(row), execOfTheTree(row));
     });
 
-    // The program starts: the agreement it shows is the one in the tree, old or new.
-    inTurn(killed, [&program](Row& row) {
-        row.run = std::make_unique<base_test::ChildProcess>(QDir(row.tree).filePath(program), QStringList(),
-                                                            row.home->environment());
-    }, [this](Row& row) {
+    // The program starts: the agreement it shows is the one in the tree, old or new; accepted, a
+    // PNG pasted into the window is compressed, read by the program's own picture reader.
+    const QString pasted = temp.filePath(QStringLiteral("a pasted picture.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 319, y * 255 / 239, 96));
+    ASSERT_TRUE(picture.save(pasted, "PNG", 100));  // stored without compression: the program makes it smaller
+    const QString nextReader = QStringLiteral("bin/" NEXT_READER_NAME);
+    int oldProgramBesideTheNextReader = 0;
+    int nextPrograms = 0;
+    inTurn(killed, [&program, &pasted](Row& row) {
+        QDir(row.home->path()).mkpath(QStringLiteral("Pictures/Zelto Image Compressor"));
+        QProcessEnvironment environment = row.home->environment();
+        environment.insert(QStringLiteral("UPDATE_PROBE_PASTE"), pasted);
+        row.run = std::make_unique<base_test::ChildProcess>(QDir(row.tree).filePath(program), QStringList(), environment);
+    }, [&](Row& row) {
+        const auto now = app_test::snapshot(row.tree);
+        ASSERT_TRUE(now.count(program));
+        const bool oldProgram = now.at(program) == row.old.at(program);
+        EXPECT_TRUE(oldProgram || now.at(program) == row.fresh.at(program));
+        if (oldProgram && now.count(nextReader)) ++oldProgramBesideTheNextReader;
+        if (!oldProgram) ++nextPrograms;
         const qint64 pid = row.run->process().processId();
-        ASSERT_TRUE(row.run->waitForFinished(120000));
+        ASSERT_TRUE(row.run->waitForFinished(120000)) << row.home->report().join(u'\n').toStdString();
         EXPECT_EQ(row.run->process().exitStatus(), QProcess::NormalExit);
         const QString terms = QString::fromUtf8(readFile(QDir(row.tree).filePath(eula()))).section(u'\n', 0, 0);
         EXPECT_TRUE(terms == QLatin1String("The old version's terms.") || terms == QLatin1String("The new version's terms."))
             << terms.toStdString();
         EXPECT_EQ(row.home->reportedBy(pid, QStringLiteral("agreement")), QStringList{terms})
             << row.home->report().join(u'\n').toStdString();
+        EXPECT_EQ(row.home->reportedBy(pid, QStringLiteral("pasted")), QStringList{pasted});
+        EXPECT_EQ(row.home->reportedBy(pid, QStringLiteral("settled")), QStringList{"DoneState"})
+            << (oldProgram ? "the old program" : "the new program") << "\n"
+            << row.home->reportedBy(pid, QStringLiteral("row")).join(u'\n').toStdString() << "\n"
+            << row.home->logs().right(3000).toStdString();
+        const QImage written(row.home->path() + QStringLiteral("/Pictures/Zelto Image Compressor/a pasted picture.png"));
+        EXPECT_EQ(written.size(), picture.size());
     });
+    // The kills left the old program beside the new version's reader, and the new program.
+    EXPECT_GT(oldProgramBesideTheNextReader, 0);
+    EXPECT_GT(nextPrograms, 0);
 
     // The update, offered again, finishes and leaves nothing behind.
     inTurn(killed, [this](Row& row) { startInstall(row, false); }, [this, &finalList](Row& row) {

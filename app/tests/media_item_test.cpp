@@ -461,6 +461,39 @@ TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
     EXPECT_EQ(queue.bytesOut(), 0u);
 }
 
+// A file that no reader recognises (noise named as a PNG, a HEIC, a JPEG, a drawing, or pasted)
+// ends as one that cannot be read at once, while a job holds the queue alone as a large picture
+// does: it never waits for a turn it would not use. A picture a reader recognises waits for its own.
+TEST_F(MediaItemTest, AFileNoReaderRecognisesEndsWithoutWaitingForATurn) {
+    setToolbar(ToJpeg, Auto);
+    QByteArray noise(64 << 10, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + i / 13) % 253 + 1);
+    QTemporaryDir inputs;
+    ViewModel::ImageJobQueue& queue = settings_->imageJobQueue();
+    std::shared_ptr<ViewModel::ImageJobQueue::Ticket> alone;
+    queue.enqueue(ViewModel::ImageJobQueue::unknown, [&alone](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
+        alone = std::move(ticket);
+    });
+    ASSERT_TRUE(alone && alone->alone());
+    const auto waiting = add(QStringLiteral("photo.png"));
+    QList<QSharedPointer<MediaItem>> refused;
+    for (const char* name : {"noise.png", "noise.heic", "noise.jpg", "noise.svg"})
+        refused << QSharedPointer<MediaItem>::create(app_test::writeBytes(inputs.path(), QString::fromLatin1(name), noise), settings_,
+                                                     toolbar_, provider_);
+    refused << QSharedPointer<MediaItem>::create(noise, settings_, toolbar_, provider_);
+    for (const auto& item : refused) {
+        SCOPED_TRACE(item->inputPath().isEmpty() ? std::string("pasted") : item->inputPath().toStdString());
+        ASSERT_TRUE(app_test::waitFinished(*item, 20000)) << "it waited for a turn";
+        EXPECT_EQ(item->state(), MediaItem::ErrorState);
+        EXPECT_EQ(item->error(), MediaItem::InvalidFormatError);
+    }
+    EXPECT_EQ(waiting->state(), MediaItem::InitState);
+    EXPECT_EQ(queue.waiting(), 1);
+    alone->release();
+    ASSERT_TRUE(app_test::waitFinished(*waiting));
+    EXPECT_EQ(waiting->state(), MediaItem::DoneState);
+}
+
 // The start queue by itself: at most its capacity of tickets out, waiting jobs started in order as
 // tickets come back (from any thread, once per ticket), nothing started after close().
 TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {

@@ -323,44 +323,44 @@ QByteArray gzipped(const QByteArray& data) {
     return out;
 }
 
-// A document inflated past `inflated` bytes from a few hundred kilobytes: the root element, then
-// blanks.
-QByteArray svgzBomb(std::uint64_t inflated) {
+// A compressed document of `head`, `fillerBytes` of `filler` and `tail`, deflated a megabyte at a
+// time: a few hundred kilobytes for each hundred megabytes of filler.
+QByteArray svgzOf(const QByteArray& head, char filler, std::uint64_t fillerBytes, const QByteArray& tail) {
     z_stream stream{};
     deflateInit2(&stream, 1, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     QByteArray out;
     std::vector<unsigned char> buffer(1 << 20);
-    const QByteArray root = "<svg xmlns='http://www.w3.org/2000/svg' width='4000' height='3000'>";
-    QByteArray blanks(1 << 20, ' ');
-    for (std::uint64_t made = 0; made <= inflated; made += std::uint64_t(blanks.size())) {
-        const QByteArray& in = made == 0 ? root : blanks;
+    const auto deflated = [&](const QByteArray& in, int flush) {
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
         stream.avail_in = uInt(in.size());
+        int status = Z_OK;
         do {
             stream.next_out = buffer.data();
             stream.avail_out = uInt(buffer.size());
-            deflate(&stream, Z_NO_FLUSH);
+            status = deflate(&stream, flush);
             out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
-        } while (stream.avail_out == 0);
-    }
-    stream.next_in = nullptr;
-    stream.avail_in = 0;
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
-        stream.next_out = buffer.data();
-        stream.avail_out = uInt(buffer.size());
-        status = deflate(&stream, Z_FINISH);
-        out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - stream.avail_out));
-    }
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    };
+    deflated(head, Z_NO_FLUSH);
+    const QByteArray piece(1 << 20, filler);
+    for (std::uint64_t made = 0; made < fillerBytes; made += std::uint64_t(piece.size()))
+        deflated(fillerBytes - made < std::uint64_t(piece.size()) ? piece.left(qsizetype(fillerBytes - made)) : piece, Z_NO_FLUSH);
+    deflated(tail, Z_FINISH);
     deflateEnd(&stream);
     return out;
+}
+
+// A document inflated past `inflated` bytes from a few hundred kilobytes: the root element, then
+// blanks.
+QByteArray svgzBomb(std::uint64_t inflated) {
+    return svgzOf("<svg xmlns='http://www.w3.org/2000/svg' width='4000' height='3000'>", ' ', inflated, {});
 }
 
 struct AllowanceRow {
     const char* what;
     ViewModel::DeclaredPicture::Kind kind;
     QSize size;
-    std::uint64_t documentSize;
+    std::uint64_t drawnSize;  // of a drawing's document, the bytes that draw (DrawnBytes.h)
     int decodedBytesPerPixel;
     double atLeast;  // seconds
     double atMost;   // seconds; 0 for no bound but the ceiling
@@ -378,14 +378,15 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
                                       .count());
     // Minutes, not hours: the most a crafted drawing holds a processor.
     EXPECT_LE(ceiling, 15 * 60);
-    const std::uint64_t map = 6'811'878;
-    const std::uint64_t illustration = 1'404'173;
+    // Of their 6,811,877 and 1,404,173 bytes.
+    const std::uint64_t map = 6'751'683;
+    const std::uint64_t illustration = 1'398'564;
     const AllowanceRow rows[] = {
         {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
         {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
         {"a 48-megapixel HEIC", Kind::Heif, {8000, 6000}, 0, 4, 3 * 15.9, 0},
-        {"one rectangle on 19000 x 19000", Kind::Vector, {19000, 19000}, 139, 4, 3 * 29.8, 0},
-        {"one rectangle on 22000 x 22000", Kind::Vector, {22000, 22000}, 139, 4, 3 * 41.7, 0},
+        {"one rectangle on 19000 x 19000", Kind::Vector, {19000, 19000}, 132, 4, 3 * 29.8, 0},
+        {"one rectangle on 22000 x 22000", Kind::Vector, {22000, 22000}, 132, 4, 3 * 41.7, 0},
         {"40000 stroked paths in 40 MB", Kind::Vector, {4000, 3000}, 40'000'000, 4, 3 * 19.0, 0},
         {"a map of 6.8 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, map, 4, 3 * 5.0, 0},
         {"the map at 8000 x 5600", Kind::Vector, {8000, 5600}, map, 4, 3 * 34.8, 0},
@@ -393,10 +394,10 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
         {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
         {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
         {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
-        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 214'953, 4, 0, 40},
+        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 211'945, 4, 0, 40},
         {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
-        {"an svgz inflated to the bound", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4,
-         ceiling, ceiling},
+        {"a drawing of 256 MB", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling,
+         ceiling},
         {"the largest size a drawing can declare", Kind::Vector, {INT32_MAX, INT32_MAX},
          ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling, ceiling},
     };
@@ -406,7 +407,7 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
         ViewModel::DeclaredPicture picture;
         picture.kind = row.kind;
         picture.size = row.size;
-        picture.documentSize = row.documentSize;
+        picture.drawnSize = row.drawnSize;
         picture.decodedBytesPerPixel = row.decodedBytesPerPixel;
         const double allowance = double(ViewModel::readerProcessorTime(picture).count());
         EXPECT_GE(allowance, row.atLeast);
@@ -444,6 +445,82 @@ TEST(PictureLimits, CompressedDrawingIsMeasuredInflated) {
     const ViewModel::DeclaredPicture inflated = ViewModel::declarePicture(bomb, ViewModel::Undefined);
     EXPECT_EQ(inflated.size, QSize(4000, 3000));
     EXPECT_EQ(inflated.documentSize, bound);
+    EXPECT_LT(inflated.drawnSize, 100u) << "its blanks draw nothing";
+}
+
+struct PaddingRow {
+    const char* what;
+    QByteArray added;  // to the drawing, after its root element's start tag
+    QByteArray twin;   // what its twin has in its place, when not nothing
+    bool earns;        // what is added draws: it earns time
+};
+
+// A drawing earns time to be drawn by what it draws: a megabyte of comments, declarations,
+// processing instructions, metadata, titles and descriptions, text between elements or blanks on a
+// canvas of 18500 x 18500 is given what its twin without them is given, the canvas's own allowance,
+// where its length once earned it the ceiling; as is the same drawing compressed with a comment of
+// 255 MB. Its memory still counts every byte the reader takes in. The text of its text and style
+// elements, and its elements with their attributes, earn.
+TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
+    const QByteArray drawing = app_test::svgCircles(18500, 18500, 20);
+    const qsizetype inRoot = drawing.indexOf('>') + 1;
+    const QByteArray mega(1 << 20, 'x');
+    const QByteArray blanks(1 << 20, ' ');
+    QByteArray css;
+    QByteArray path = "M0 0";
+    while (css.size() < mega.size()) css += ".c" + QByteArray::number(css.size()) + "{fill:#3a6;stroke-width:2}\n";
+    while (path.size() < mega.size()) path += " L" + QByteArray::number(path.size() % 9000) + ' ' + QByteArray::number(path.size() % 7000);
+    const PaddingRow rows[] = {
+        {"a comment", "<!--" + mega + "-->", {}, false},
+        {"blank lines between elements", QByteArray(1 << 20, '\n'), {}, false},
+        {"blanks in a start tag and its path", "<path" + blanks + "d='M0 0" + blanks + "L90 90'" + blanks + "stroke='red'/>",
+         "<path d='M0 0 L90 90' stroke='red'/>", false},
+        {"metadata", "<metadata><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description about='" +
+                         mega + "'/></rdf:RDF></metadata>", {}, false},
+        {"a title and a description", "<title>" + mega + "</title><desc>" + mega + "</desc>", {}, false},
+        {"text between elements", mega, {}, false},
+        {"a CDATA section between elements", "<![CDATA[" + mega + "]]>", {}, false},
+        {"a processing instruction", "<?padding " + mega + "?>", {}, false},
+        {"the text of a text element", "<text x='10' y='50'>" + mega + "</text>", "<text x='10' y='50'></text>", true},
+        {"a style sheet", "<style>" + css + "</style>", "<style></style>", true},
+        {"a path's data", "<path d='" + path + "'/>", "<path d=''/>", true},
+    };
+    QTemporaryDir dir;
+    const auto declared = [&dir](const QString& name, const QByteArray& document) {
+        return ViewModel::declarePicture(app_test::writeBytes(dir.path(), name, document), ViewModel::Undefined);
+    };
+    const auto with = [&](const QByteArray& added) { return drawing.left(inRoot) + added + drawing.mid(inRoot); };
+    const double ceiling = double((ViewModel::PictureLimits::defaultProcessorTimeBase +
+                                   ViewModel::PictureLimits::vectorProcessorTimeCeiling).count());
+    ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
+    for (const PaddingRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ViewModel::DeclaredPicture twin = declared(QStringLiteral("twin.svg"), with(row.twin));
+        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("padded.svg"), with(row.added));
+        ASSERT_EQ(padded.kind, ViewModel::DeclaredPicture::Kind::Vector);
+        ASSERT_EQ(padded.size, QSize(18500, 18500));
+        EXPECT_GE(padded.documentSize, twin.documentSize + (1 << 20));
+        if (row.earns) {
+            EXPECT_GE(padded.drawnSize, twin.drawnSize + (1 << 20) - 100);
+            continue;
+        }
+        EXPECT_EQ(padded.drawnSize, twin.drawnSize);
+        EXPECT_EQ(ViewModel::readerProcessorTime(padded), ViewModel::readerProcessorTime(twin));
+        // The base and 86 s for the canvas's 342 megapixels.
+        EXPECT_LE(double(ViewModel::readerProcessorTime(padded).count()), ceiling / 5);
+    }
+    // A prolog of a megabyte, in a comment and in a document type's internal subset.
+    for (const QByteArray& prolog : {"<!--" + mega + "-->\n", "<!DOCTYPE svg [<!ENTITY padding '" + mega + "'>]>\n"}) {
+        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), prolog + drawing);
+        EXPECT_EQ(padded.drawnSize, declared(QStringLiteral("twin.svg"), drawing).drawnSize) << prolog.left(12).toStdString();
+    }
+    const std::uint64_t comment = std::uint64_t{255} << 20;
+    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("padded.svgz"),
+                                                    svgzOf(drawing.left(inRoot) + "<!--", 'x', comment, " -->" + drawing.mid(inRoot)));
+    EXPECT_LT(QFileInfo(compressed).size(), qint64(2 * MiB));
+    const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
+    EXPECT_EQ(svgz.documentSize, std::uint64_t(drawing.size()) + comment + 8);
+    EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(declared(QStringLiteral("twin.svg"), drawing)));
 }
 
 // The reader program's processes of this test, by pid: the children of its starters.
@@ -488,14 +565,16 @@ struct RetryRow {
     const char* what;
     const char* name;
     QByteArray bytes;
-    bool compressed;  // else too large to read
-    int reads;        // how many readers the picture is given
+    bool compressed;
+    MediaItem::Error error;  // when not compressed
+    int reads;               // how many readers the picture is given
 };
 
 // A reader is read again only where the new try has a higher limit than the one it met, with the
 // limits lowered through the settings the program reads: a reader that met its memory limit on a
 // share below the whole limit is read once more, alone, under the whole limit; one that met the
-// whole limit, or its processor time, is not.
+// whole limit, or its processor time, is not; nor is a damaged file whose reader printed the words
+// of the image reader's refusal (from the file, or its name): it cannot be read.
 TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
     QImage flat(4000, 4000, QImage::Format_RGB32);
     flat.fill(QColor(40, 90, 160));
@@ -512,9 +591,15 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
         for (int shift = 0; shift < 32; shift += 8) ico += char(value >> shift & 0xFF);
     ico += png;
     const RetryRow rows[] = {
-        {"its memory met on a share below the whole limit", "icon.ico", ico, true, 2},
-        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, 1},
-        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, 1},
+        {"its memory met on a share below the whole limit", "icon.ico", ico, true, MediaItem::NoError, 2},
+        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, MediaItem::TooLargeError, 1},
+        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, MediaItem::TooLargeError, 1},
+        {"an XPM whose colour reads \"allocation limit\"", "colours.xpm", app_test::xpmNamingTheLimit(), false,
+         MediaItem::InvalidFormatError, 1},
+        {"a damaged drawing that refers to \"#allocation limit\"", "drawing.svg", app_test::drawingNamingTheLimit(), false,
+         MediaItem::InvalidFormatError, 1},
+        {"a damaged drawing whose name holds \"allocation limit\"", "past the allocation limit.svg", app_test::damagedDrawing(),
+         false, MediaItem::InvalidFormatError, 1},
     };
     QSettings().clear();
     QSettings().setValue(QStringLiteral("PictureReader/memoryLimitMiB"), 1024);
@@ -536,7 +621,7 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
         // A flat picture comes out larger as a JPEG than as the PNG it was: written, with a warning.
         EXPECT_EQ(item->outputAvailable(), row.compressed);
         if (!row.compressed) {
-            EXPECT_EQ(item->error(), MediaItem::TooLargeError);
+            EXPECT_EQ(item->error(), row.error);
         }
         int reads = 0;
         for (const auto& record : log.records())

@@ -104,8 +104,9 @@ struct Case {
     int processorSeconds;
     int deadlineMilliseconds;
     Outcome outcome;
-    const char* detail;  // a part of the detail, or nothing to check
-    bool heif = false;   // read by the engine's HEIF decoder
+    const char* detail;         // a part of the detail, or nothing to check
+    bool heif = false;          // read by the engine's HEIF decoder
+    const char* name = nullptr; // the file's name, when it matters
 };
 
 QByteArray heicBytes(const QImage& image) {
@@ -115,9 +116,11 @@ QByteArray heicBytes(const QImage& image) {
 }
 
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
-// read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file, a picture past the image reader's
-// allocation limit, a decoder's allocation the kernel refuses past the address-space limit, a drawing past
-// its processor time, a file that never gives its data (a FIFO) past the deadline by the clock.
+// read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file (also
+// one whose reader prints the words of the image reader's refusal, from the file or its name), a
+// picture past the image reader's allocation limit, a decoder's allocation the kernel refuses past
+// the address-space limit, a drawing past its processor time, a file that never gives its data (a
+// FIFO) past the deadline by the clock.
 TEST(PictureReaders, EachWayAReaderEnds) {
     QTemporaryDir dir;
     const std::uint64_t enough = std::uint64_t{1} << 30;
@@ -133,6 +136,13 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         {"a drawing", app_test::svgCircles(300, 200, 20), true, enough, 30, 0, Outcome::Read, nullptr},
         {"damaged", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x'), true, enough, 30, 0, Outcome::Unreadable,
          nullptr},
+        {"an XPM whose colour reads \"allocation limit\"", app_test::xpmNamingTheLimit(), true, enough, 30, 0,
+         Outcome::Unreadable, nullptr},
+        {"the XPM as data", app_test::xpmNamingTheLimit(), false, enough, 30, 0, Outcome::Unreadable, nullptr},
+        {"a damaged drawing that refers to \"#allocation limit\"", app_test::drawingNamingTheLimit(), true, enough, 30, 0,
+         Outcome::Unreadable, nullptr},
+        {"a damaged drawing whose name holds \"allocation limit\"", app_test::damagedDrawing(), true, enough, 30, 0,
+         Outcome::Unreadable, nullptr, false, "past the allocation limit.svg"},
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
         // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
@@ -147,7 +157,8 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         SCOPED_TRACE(row.what);
         PictureReaders::Request request;
         if (row.asFile)
-            request.path = app_test::writeBytes(dir.path(), QStringLiteral("picture%1").arg(index++), row.bytes);
+            request.path = app_test::writeBytes(dir.path(), row.name ? QString::fromLatin1(row.name) : QStringLiteral("picture%1").arg(index++),
+                                                row.bytes);
         else
             request.data = row.bytes;
         request.heif = row.heif;
@@ -186,8 +197,10 @@ TEST(PictureReaders, EachWayAReaderEnds) {
 // switch warnings off before any handler: the picture then ended as one that cannot be read, and by
 // the rule of reading again was never read alone. What the image reader reports before reading does
 // not tell it either: a GIF screen of 16000 x 16000 around a frame of one pixel is reported as 1 x 1,
-// an icon hiding a PNG of 16000 x 16000 as its entry's 16 x 16. Each read under 400 MiB.
-TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheLoggingRules) {
+// an icon hiding a PNG of 16000 x 16000 as its entry's 16 x 16. Each read under 400 MiB, which is
+// the image reader's limit whatever one the environment gives it (QT_IMAGEIO_MAXALLOC, which Qt
+// takes before any the program sets): a photo that fits is read.
+TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheEnvironment) {
     QTemporaryDir dir;
     const QString conf = app_test::writeBytes(dir.path(), QStringLiteral("logging.ini"), "[Rules]\n*.warning=false\n");
     const QString userRules = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("QtProject/qtlogging.ini"));
@@ -204,6 +217,8 @@ TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheLoggingRules) {
         {"QT_LOGGING_RULES of the image reader", "QT_LOGGING_RULES", "qt.gui.imageio.warning=false", false},
         {"QT_LOGGING_CONF", "QT_LOGGING_CONF", QFile::encodeName(conf), false},
         {"the user's qtlogging.ini", nullptr, {}, true},
+        {"an allocation limit of a megabyte from the environment", "QT_IMAGEIO_MAXALLOC", "1", false},
+        {"an allocation limit of 100 GB from the environment", "QT_IMAGEIO_MAXALLOC", "100000", false},
     };
     const struct {
         const char* what;
@@ -224,7 +239,8 @@ TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheLoggingRules) {
                 QFile::remove(userRules);
             }
         } restore{setting.variable, userRules};
-        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") && qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"));
+        ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") && qEnvironmentVariableIsEmpty("QT_LOGGING_CONF") &&
+                    qEnvironmentVariableIsEmpty("QT_IMAGEIO_MAXALLOC"));
         if (setting.variable) qputenv(setting.variable, setting.value);
         if (setting.userFile) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(userRules).path()));
@@ -244,6 +260,13 @@ TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheLoggingRules) {
                                                             << result.detail.toStdString();
             EXPECT_TRUE(result.detail.contains(QLatin1String("allocation limit"))) << result.detail.toStdString();
         }
+        PictureReaders::Request photo;
+        photo.data = encoded(app_test::photo(1500, 1000), "PNG");
+        photo.limits.memory = std::uint64_t{400} << 20;
+        photo.limits.processorTime = std::chrono::seconds(30);
+        const PictureReaders::Result read = readWith(readers, photo);
+        EXPECT_EQ(read.outcome, Outcome::Read) << PictureReaders::describe(read.outcome).toStdString() << ": "
+                                               << read.detail.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // The declared size of an added picture, the shares it takes of the budget, and the limits.
 #include "app/viewmodel/PictureCost.h"
 
+#include "app/viewmodel/DrawnBytes.h"
 #include "app/viewmodel/MemoryRoom.h"
 
 #include "velmora/image/HeifCodec.h"
@@ -129,61 +130,90 @@ DeclaredPicture declareJpeg(MakeDecoder&& makeDecoder) {
     return picture;
 }
 
-// A compressed SVG document (gzip), inflated as far as PictureLimits::svgzInflatedBound: how long
-// it is (the bound, when it is longer), and its start, where its root element is.
-struct InflatedDocument {
+// An SVG document as far as PictureLimits::svgzInflatedBound: how long it is (a compressed one
+// inflated, and then the bound when it is longer), what of it draws, and for a compressed one its
+// start, where its root element is.
+struct MeasuredDocument {
     std::uint64_t length = 0;
+    std::uint64_t drawn = 0;
     QByteArray head;
 };
 
-InflatedDocument inflateSvgz(QIODevice& device) {
+MeasuredDocument inflateSvgz(QIODevice& device) {
     constexpr qsizetype headLength = 1 << 20;
-    InflatedDocument document;
+    constexpr std::uint64_t bound = PictureLimits::svgzInflatedBound;
+    MeasuredDocument document;
+    DrawnBytes drawn;
     z_stream stream{};
     // Gzip only: the svgz reader takes nothing else.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return document;
     std::vector<unsigned char> out(1 << 16);
     int status = Z_OK;
-    while (status == Z_OK && document.length < PictureLimits::svgzInflatedBound) {
+    while (status == Z_OK && document.length < bound) {
         QByteArray in = device.read(1 << 16);
         if (in.isEmpty()) break;
         stream.next_in = reinterpret_cast<Bytef*>(in.data());
         stream.avail_in = uInt(in.size());
-        while (stream.avail_in > 0 && status == Z_OK && document.length < PictureLimits::svgzInflatedBound) {
+        while (stream.avail_in > 0 && status == Z_OK && document.length < bound) {
             stream.next_out = out.data();
             stream.avail_out = uInt(out.size());
             status = inflate(&stream, Z_NO_FLUSH);
             if (status != Z_OK && status != Z_STREAM_END) break;
-            const std::size_t made = out.size() - stream.avail_out;
+            const std::size_t made = std::min<std::uint64_t>(out.size() - stream.avail_out, bound - document.length);
+            const char* bytes = reinterpret_cast<const char*>(out.data());
             document.length += made;
+            drawn.feed(bytes, made);
             if (document.head.size() < headLength)
-                document.head.append(reinterpret_cast<const char*>(out.data()),
-                                     std::min<qsizetype>(qsizetype(made), headLength - document.head.size()));
+                document.head.append(bytes, std::min<qsizetype>(qsizetype(made), headLength - document.head.size()));
         }
     }
     inflateEnd(&stream);
-    document.length = std::min(document.length, PictureLimits::svgzInflatedBound);
+    document.drawn = drawn.count();
     return document;
 }
 
-// Every picture that is neither JPEG nor HEIF, from the device's content.
+// A plain SVG document, read from its start.
+MeasuredDocument measureSvg(QIODevice& device) {
+    constexpr std::uint64_t bound = PictureLimits::svgzInflatedBound;
+    MeasuredDocument document;
+    document.length = std::uint64_t(std::max<qint64>(0, device.size()));
+    if (!device.seek(0)) return document;
+    DrawnBytes drawn;
+    for (std::uint64_t read = 0; read < bound;) {
+        const QByteArray chunk = device.read(qint64(std::min<std::uint64_t>(1 << 20, bound - read)));
+        if (chunk.isEmpty()) break;
+        drawn.feed(chunk.constData(), std::size_t(chunk.size()));
+        read += std::uint64_t(chunk.size());
+    }
+    document.drawn = drawn.count();
+    return document;
+}
+
+// Every picture that is neither JPEG nor HEIF, from the device's content (and a file's name, as
+// the image readers choose).
 DeclaredPicture declareByReaders(QIODevice& device) {
     DeclaredPicture picture;
     const QByteArray format = QImageReader::imageFormat(&device);
+    if (format.isEmpty()) {
+        picture.recognised = false;
+        return picture;
+    }
     if (format == "svg" || format == "svgz") {
         picture.kind = DeclaredPicture::Kind::Vector;
+        MeasuredDocument document;
         if (format == "svg") {
             picture.size = svgDeclaredSize(device);
-            picture.documentSize = std::uint64_t(std::max<qint64>(0, device.size()));
+            document = measureSvg(device);
         } else {
             // The renderer reads the document inflated, and so is it measured.
-            const InflatedDocument document = inflateSvgz(device);
+            document = inflateSvgz(device);
             QBuffer head;
             head.setData(document.head);
             head.open(QIODevice::ReadOnly);
             picture.size = svgDeclaredSize(head);
-            picture.documentSize = document.length;
         }
+        picture.documentSize = document.length;
+        picture.drawnSize = document.drawn;
         // The canvas and its hand-over, and the renderer's document: about eight bytes for each of
         // the document's (a drawing of 6000 paths in 6 MB held 45 MB).
         picture.documentBytes = saturatingProduct(picture.documentSize, 8);
@@ -213,6 +243,7 @@ DeclaredPicture heifPicture(const boost::optional<velmora::image::velheif::Decla
     // libheif's planes, its interleaved picture and the engine's copy (13.4 bytes a pixel measured
     // on a 24-megapixel photo), and the hand-over.
     picture.readerBytesPerPixel = 18;
+    picture.recognised = bool(size);
     if (size) {
         picture.size = QSize(size->width, size->height);
         picture.mayHaveAlpha = size->alpha;
@@ -265,7 +296,7 @@ std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
     double seconds = megapixels * perMegapixel;
     double ceiling = 24.0 * 3600;
     if (picture.kind == DeclaredPicture::Kind::Vector) {
-        const double megabytes = double(picture.documentSize) / 1e6;
+        const double megabytes = double(picture.drawnSize) / 1e6;
         seconds += megabytes * PictureLimits::vectorSecondsPerMegabyte +
                    megabytes * megapixels * PictureLimits::vectorSecondsPerMegabyteMegapixel;
         ceiling = double(PictureLimits::vectorProcessorTimeCeiling.count());

@@ -37,6 +37,10 @@ struct DeclaredPicture {
         Raster,  // every other picture, by the image readers, in a reader
     };
     Kind kind = Kind::Raster;
+    // Whether any reader takes the content: not where no image reader recognises it (by its
+    // content, or the one its file's name chooses), nor where the HEIF decoder finds no picture in
+    // a HEIF input.
+    bool recognised = true;
     // The size the file declares; invalid when it declares none.
     QSize size;
     bool mayHaveAlpha = true;
@@ -49,6 +53,8 @@ struct DeclaredPicture {
     std::uint64_t documentBytes = 0;
     // An SVG document's length, a compressed one's inflated (up to PictureLimits::svgzInflatedBound).
     std::uint64_t documentSize = 0;
+    // What of it draws (DrawnBytes.h), as far as that bound.
+    std::uint64_t drawnSize = 0;
     // JPEG: what libjpeg holds beside the picture (the coefficients of a file of several scans).
     std::uint64_t libraryBytes = 0;
 };
@@ -122,17 +128,20 @@ std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held = 0)
 // megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared, filled and
 // handed back, which depends most on how much memory the machine's other programs move: one
 // rectangle on 22000 x 22000 took 12.3 s on a quiet machine, 36-42 s beside other programs at
-// load 7-35), with its shapes, which its document's length measures (a drawing of 40000 paths in
-// 40 MB, 12.1-19.0 s), and most with its shapes times the area they cover: the same document's
-// fills cost more the larger the canvas it is drawn on (a town map of 6.8 MB with gradients, clip
-// paths, groups at an opacity and dashed roads: 5.0 s at 3000 x 2100, 34.8 s at 8000 x 5600,
-// 63.3 s at 16000 x 11200; an illustration of 1.4 MB of layered gradient shapes: 5.8 s, 18.4 s and
-// 47.2 s; at load 12-27). Its allowance counts the three, the last as the document's megabytes
-// times the canvas's megapixels, which holds a costly small document on a large canvas as well as
-// a long one (the illustration at 3000 x 2100 is the closest, 4.6 times), and grows no more than
-// vectorProcessorTimeCeiling beyond the base, so that no drawing, however long and large, holds a
-// processor for more than minutes; a crafted one of few bytes whose shapes each cover the canvas
-// meets its allowance long before (3000 circles on 6000 x 6000, a minute whole, is given 31 s).
+// load 7-35), with its shapes, which the bytes of its document that draw measure (DrawnBytes.h: a
+// drawing of 40000 paths in 40 MB, 12.1-19.0 s; its comments, metadata and blanks earn nothing,
+// where a 251 KB svgz holding a 255 MB comment and a 1 MB document of padding on 18500 x 18500
+// were given the ceiling by their length), and most with its shapes times the area they cover:
+// the same document's fills cost more the larger the canvas it is drawn on (a town map of 6.8 MB
+// with gradients, clip paths, groups at an opacity and dashed roads: 5.0 s at 3000 x 2100, 34.8 s
+// at 8000 x 5600, 63.3 s at 16000 x 11200; an illustration of 1.4 MB of layered gradient shapes:
+// 5.8 s, 18.4 s and 47.2 s; at load 12-27). Its allowance counts the three, the last as the drawn
+// megabytes times the canvas's megapixels, which holds a costly small document on a large canvas
+// as well as a long one (the illustration at 3000 x 2100 is the closest, 4.6 times), and grows no
+// more than vectorProcessorTimeCeiling beyond the base, so that no drawing, however long and
+// large, holds a processor for more than minutes; a crafted one of few bytes whose shapes each
+// cover the canvas meets its allowance long before (3000 circles on 6000 x 6000, a minute whole,
+// is given 31 s).
 inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
 inline constexpr double rasterSecondsPerMegapixel = 0.25;
 inline constexpr double heifSecondsPerMegapixel = 1.2;
@@ -140,7 +149,8 @@ inline constexpr double vectorSecondsPerMegapixel = 0.25;
 inline constexpr double vectorSecondsPerMegabyte = 1.5;
 inline constexpr double vectorSecondsPerMegabyteMegapixel = 1.5;
 inline constexpr std::chrono::seconds vectorProcessorTimeCeiling{600};
-// How far a compressed SVG document is inflated to learn its length; a longer one counts as this.
+// How far an SVG document is read (a compressed one inflated) to learn what of it draws, and a
+// compressed one its length; past it nothing more draws, and a compressed one counts as this long.
 inline constexpr std::uint64_t svgzInflatedBound = std::uint64_t{256} << 20;
 
 // The settings the application reads at start (PictureReader/memoryLimitMiB caps the whole limit,

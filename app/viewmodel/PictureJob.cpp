@@ -80,6 +80,11 @@ void PictureJob::admit() {
     declared_ = std::make_shared<DeclaredPicture>(input_.data.isEmpty() ? declarePicture(input_.path, input_.inputFormat)
                                                                         : declarePicture(input_.data));
     const DeclaredPicture& picture = *declared_;
+    // Nothing would read it: it ends now rather than after a turn behind the pictures before it.
+    if (!picture.recognised) {
+        fail(Failure::Unreadable, QStringLiteral("the file cannot be read: no picture reader recognises its content"));
+        return;
+    }
     std::uint64_t share = ImageJobQueue::unknown;
     if (picture.kind == DeclaredPicture::Kind::Jpeg) {
         // A frame header that cannot be read leaves the decoder to say so, at no cost.

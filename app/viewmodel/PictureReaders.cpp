@@ -113,13 +113,13 @@ std::atomic<std::int64_t> starterIdleMilliseconds{30000};
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Beside the application's own program, as the system names that file now (no application object
-// is needed: this runs before there is one).
+// The reader of this application's version, beside the application's own program, as the system
+// names that file now (no application object is needed: this runs before there is one).
 QString besideTheApplication() {
     std::array<char, PATH_MAX + 1> own{};
     const ssize_t length = ::readlink("/proc/self/exe", own.data(), PATH_MAX);
     const QString program = length > 0 ? QFile::decodeName(QByteArray(own.data(), length)) : QString();
-    return QFileInfo(program).dir().filePath(QStringLiteral("zeltoimagecompressor-picture-reader"));
+    return QFileInfo(program).dir().filePath(QString::fromLatin1(PictureReader::programName));
 }
 
 // Under programMutex.

@@ -6,11 +6,12 @@
 // are forked by the reader program's starter (ReaderRequests.h), started with the first picture and
 // ended when it has had nothing to read for a while.
 //
-// The reader program is the file beside the application's own when the application started: it is
-// opened then and kept open, and every starter is started from that open file, so that a running
-// application starts the reader of its own tree and version even after its tree was moved, or its
-// files were replaced or removed by an update. A program that could not be opened then is never
-// looked for again: every picture it would have read fails as NotStarted.
+// The reader program is the file of this version's name (ReaderRequests.h) beside the application's
+// own when the application started: it is opened then and kept open, and every starter is started
+// from that open file, so that a running application starts the reader of its own tree and version
+// even after its tree was moved, or its files were replaced or removed by an update. A program that
+// could not be opened then is never looked for again: every picture it would have read fails as
+// NotStarted.
 //
 // One thread asks for the readers and waits for them: the starter goes with it (and with the
 // program), so it lives as long as this object. A reader that neither ends nor uses its processor

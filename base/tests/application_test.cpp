@@ -5,12 +5,14 @@
 #include "child_process.h"
 #include "log_capture.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileOpenEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,78 @@ TEST(SingleInstance, SecondStartHandsOverItsCommandLineAndEnds) {
     EXPECT_EQ(empty->process().exitCode(), 0);
     EXPECT_EQ(first->waitForLine(QStringLiteral("message:")), QStringLiteral("message:"));
     first->quit();
+}
+
+// How often a process's main thread has gone to sleep after it woke (its voluntary context switches).
+long long mainThreadSleeps(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:")) return line.mid(24).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// A first instance that waits for a hand-over sleeps: nothing wakes it until a second start rings.
+TEST(SingleInstance, FirstInstanceSleepsUntilAHandOver) {
+    const QString key = uniqueKey();
+    auto first = start(key);
+    ASSERT_EQ(first->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    const qint64 pid = first->process().processId();
+    QThread::msleep(1000);  // what its start left to do
+    const long long sleeps = mainThreadSleeps(pid);
+    ASSERT_GE(sleeps, 0);
+    QThread::msleep(3000);
+    EXPECT_EQ(mainThreadSleeps(pid), sleeps) << "the first instance woke with nothing handed over";
+
+    auto second = start(key, {QStringLiteral("wake")});
+    ASSERT_TRUE(second->waitForFinished());
+    EXPECT_EQ(first->waitForLine(QStringLiteral("message:")), QStringLiteral("message:wake"));
+    first->quit();
+}
+
+// Where the doorbell's name holds something that is no pipe of this user's (a file, a link to a
+// pipe), the first instance leaves it as it is and looks at the segment every second: the hand-over
+// still arrives.
+TEST(SingleInstance, WithoutADoorbellTheHandOverStillArrives) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    ASSERT_FALSE(runtime.isEmpty());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QByteArray pipe = QFile::encodeName(elsewhere.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    for (const bool link : {false, true}) {
+        const QString key = uniqueKey();
+        const QByteArray digest =
+            QCryptographicHash::hash(Base::Application::instanceKeyOfUser(key, uint(::geteuid())).toUtf8(),
+                                     QCryptographicHash::Sha1).toHex();
+        const QString bell = runtime + QStringLiteral("/single-instance-") + QString::fromLatin1(digest) + QStringLiteral(".bell");
+        const QByteArray name = QFile::encodeName(bell);
+        if (link) {
+            ASSERT_EQ(::symlink(pipe.constData(), name.constData()), 0);
+        } else {
+            QFile file(bell);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a pipe");
+        }
+        auto first = start(key);
+        ASSERT_EQ(first->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+        auto second = start(key, {QStringLiteral("polled")});
+        ASSERT_TRUE(second->waitForFinished());
+        EXPECT_EQ(second->process().exitCode(), 0);
+        EXPECT_EQ(first->waitForLine(QStringLiteral("message:")), QStringLiteral("message:polled")) << "link " << link;
+        first->quit();
+        first.reset();
+        struct stat left {};
+        ASSERT_EQ(::lstat(name.constData(), &left), 0) << "link " << link;
+        EXPECT_EQ(link ? S_ISLNK(left.st_mode) : S_ISREG(left.st_mode), true) << "link " << link;
+        if (!link) {
+            QFile file(bell);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("not a pipe"));
+        }
+        ::unlink(name.constData());
+    }
 }
 
 TEST(SingleInstance, KilledFirstInstanceDoesNotLockTheApplicationOut) {

@@ -1,11 +1,17 @@
 // The native types of "velmora.gui" as QML sees them: the range functions, the uncreatable types
-// with their reasons, and which singletons are per engine and which are shared.
+// with their reasons, which singletons are per engine and which are shared, and the pointer's
+// place on a window as its events give it.
 #include "gui/Translator.h"
 #include "gui/qml/RangeFunction.h"
+#include "gui/qml/WindowPointer.h"
 
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -116,4 +122,51 @@ TEST(GuiQmlModule, SingletonsPerEngineAndShared) {
     // The engines are gone; the native translator is not theirs to delete.
     ASSERT_NE(Gui::Translator::instance(), nullptr);
     Gui::Translator::deleter();
+}
+
+// The pointer's place follows the window's events in the order they come, with or without a frame
+// drawn: entering, moving, a button held while the pointer goes past the window's edge, a wheel
+// turn, leaving; another window starts from nothing.
+TEST(WindowPointer, FollowsTheWindowsPointerEvents) {
+    QWindow window;
+    window.resize(200, 100);
+    Gui::Qml::WindowPointer pointer;
+    pointer.setWindow(&window);
+    EXPECT_FALSE(pointer.inside());
+
+    const auto mouse = [](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        return std::make_unique<QMouseEvent>(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                                             Qt::NoModifier);
+    };
+    struct Step {
+        const char* what;
+        std::unique_ptr<QEvent> event;
+        bool inside;
+        QPointF position;
+    };
+    Step steps[] = {
+        {"enter", std::make_unique<QEnterEvent>(QPointF(10, 20), QPointF(10, 20), QPointF(10, 20)), true, {10, 20}},
+        {"move", mouse(QEvent::MouseMove, {30, 40}, Qt::NoButton), true, {30, 40}},
+        {"press", mouse(QEvent::MouseButtonPress, {31, 40}, Qt::LeftButton), true, {31, 40}},
+        {"drag past the edge", mouse(QEvent::MouseMove, {-5, 40}, Qt::LeftButton), false, {-5, 40}},
+        {"release back inside", mouse(QEvent::MouseButtonRelease, {199, 99}, Qt::NoButton), true, {199, 99}},
+        {"wheel", std::make_unique<QWheelEvent>(QPointF(60, 70), QPointF(60, 70), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                                Qt::NoModifier, Qt::NoScrollPhase, false),
+         true, {60, 70}},
+        {"leave", std::make_unique<QEvent>(QEvent::Leave), false, {60, 70}},
+        {"move in again", mouse(QEvent::MouseMove, {5, 5}, Qt::NoButton), true, {5, 5}},
+    };
+    QSignalSpy changed(&pointer, &Gui::Qml::WindowPointer::changed);
+    for (Step& step : steps) {
+        QCoreApplication::sendEvent(&window, step.event.get());
+        EXPECT_EQ(pointer.inside(), step.inside) << step.what;
+        EXPECT_EQ(pointer.position(), step.position) << step.what;
+    }
+    EXPECT_EQ(changed.count(), int(std::size(steps)));
+
+    QWindow other;
+    pointer.setWindow(&other);
+    EXPECT_FALSE(pointer.inside());
+    QCoreApplication::sendEvent(&window, steps[1].event.get());
+    EXPECT_FALSE(pointer.inside()) << "the first window is no longer watched";
 }

@@ -280,4 +280,6 @@ NeskoView.Main {
                                            && (width - advertisement.x - advertisement.width) < notificationList.width + 16 + notificationList.anchors.rightMargin
                                            ? height - advertisement.y + 6 : 14
     notificationList.visible: !!root.viewModel
+    // The toasts stay below the toolbar, whose control-panel button they would cover.
+    notificationList.maximumHeight: mediaListView.height - notificationList.anchors.bottomMargin - 8
 }

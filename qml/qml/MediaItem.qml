@@ -216,7 +216,9 @@ Item {
         NeskoGui.Label {
             objectName: "itemTitle"
             Layout.fillWidth: true
+            // The file's name (and below, its extensions): shown as they stand, never read as markup.
             text: root.viewModel ? root.viewModel.title : ""
+            textFormat: Text.PlainText
             font.pixelSize: Gui.Theme.textMetrics.h2PixelSize
             color: Gui.Theme.palette.textColor
             elide: Text.ElideRight
@@ -228,6 +230,7 @@ Item {
                 objectName: "itemDescription"
                 Layout.fillWidth: true
                 text: root.descriptionText
+                textFormat: Text.PlainText
                 font.pixelSize: Gui.Theme.textMetrics.h2PixelSize
                 color: Gui.Theme.palette.textSecondaryColor
                 elide: Text.ElideRight

@@ -28,11 +28,12 @@ FocusScope {
     // near the visible part), but a key never acts on a row the user cannot see.
     function currentRow() {
         // The list lays out model changes once per frame: a key that follows a removal at once must
-        // find the rows where they are now, and the pointer's place on the content as it is now.
+        // find the rows where they are now.
         list.forceLayout()
-        if (pointer.hovered) {
-            const position = list.contentItem.mapFromItem(null, pointer.point.scenePosition)
-            const hovered = list.itemAt(position.x, position.y)
+        const position = root.__pointerOnList()
+        if (position) {
+            const inContent = list.contentItem.mapFromItem(null, position)
+            const hovered = list.itemAt(inContent.x, inContent.y)
             if (hovered && hovered.viewModel && hovered.removeItemAction)
                 return hovered
         }
@@ -48,6 +49,21 @@ FocusScope {
         }
         return null
     }
+    // The pointer's place in the window when it is on the list, else null: where the window's own
+    // pointer events last put it, in the order they came with the keys. The list's hover is no
+    // guide here: the window works it out again only with a frame it draws, and takes it from the
+    // list when the rows change under a pointer at rest (the row under it removed) until a later
+    // frame, which a window drawn by the software renderer may not draw before the pointer moves.
+    function __pointerOnList() {
+        if (!windowPointer.inside)
+            return null
+        const position = windowPointer.position
+        return list.contains(list.mapFromItem(null, position)) ? position : null
+    }
+    Gui.WindowPointer {
+        id: windowPointer
+        window: root.Window.window
+    }
     // One press of Up or Down moves the list by a row's height, within its ends, in whole pixels:
     // the step does not grow with the list, and Up brings back exactly what Down left.
     function scrollStep(down) {
@@ -55,76 +71,13 @@ FocusScope {
         const position = Math.round(list.contentY) + (down ? 64 : -64)
         list.contentY = Math.max(list.originY, Math.min(end, position))
     }
-    // A key is decided when it is pressed: the row under the pointer, else the selected row while
-    // shown, else nothing. One gap asks for a short wait: when the row under a resting pointer goes,
-    // the window drops the list's hover within the next frames and gives it back in the frame after.
-    // A key pressed in that gap waits for that frame, asking for it itself, at most two frames, and
-    // is then decided by the same rule; it is dropped when the window draws no frames.
-    // `frames` counts the window's frames; `removedAt` and `hoverLostAt` are the counts when a row
-    // last went from the list and when the hover was last lost.
-    property int frames: 0
-    property int removedAt: -2
-    property int hoverLostAt: -2
-    property var waitingActions: []
-    property int waitEnd: 0
-    Connections {
-        target: root.Window.window
-        function onAfterAnimating() {
-            ++root.frames
-            if (root.waitingActions.length === 0)
-                return
-            if (!pointer.hovered && root.frames < root.waitEnd) {
-                root.Window.window.update()
-                return
-            }
-            root.__endWait()
-        }
-    }
-    Connections {
-        target: list.model
-        ignoreUnknownSignals: true
-        function onRowsRemoved() { root.removedAt = root.frames }
-        function onModelReset() { root.removedAt = root.frames }
-    }
-    Timer {
-        id: waitLimit
-        interval: 1000
-        onTriggered: root.waitingActions = []
-    }
-    // The hover was lost in the frames that followed a removal (the list lays the rows out again in
-    // the first, the row that went is destroyed in the next) and has not been given back yet.
-    function __inRemovalGap() {
-        return !pointer.hovered && root.hoverLostAt >= root.removedAt && root.hoverLostAt <= root.removedAt + 3
-                && root.frames < root.hoverLostAt + 2
-    }
-    function __endWait() {
-        waitLimit.stop()
-        const actions = root.waitingActions
-        root.waitingActions = []
-        for (let i = 0; i < actions.length; ++i)
-            root.__actOnCurrentRow(actions[i])
-    }
-    function __actOnCurrentRow(actionName) {
+    // A key acts when it is pressed, on the row that rule finds then; nothing waits for a frame.
+    function triggerOnCurrentRow(actionName) {
         if (!root.rowShortcutsEnabled || NeskoSingletones.MessageDialog.opened)
             return
         const row = currentRow()
         if (row && row[actionName].enabled)
             row[actionName].trigger()
-    }
-    function triggerOnCurrentRow(actionName) {
-        const window = root.Window.window
-        if (root.waitingActions.length > 0) {
-            root.waitingActions = root.waitingActions.concat([actionName])
-            return
-        }
-        if (window && window.visible && root.__inRemovalGap()) {
-            root.waitingActions = [actionName]
-            root.waitEnd = root.frames + 2
-            waitLimit.restart()
-            window.update()
-            return
-        }
-        root.__actOnCurrentRow(actionName)
     }
 
     Shortcut {
@@ -205,10 +158,6 @@ FocusScope {
         footer: Item { height: 34; width: 1 }
         focus: true
         C.ScrollBar.vertical: NeskoGui.ScrollBar { id: scrollBar }
-        HoverHandler {
-            id: pointer
-            onHoveredChanged: if (!hovered) root.hoverLostAt = root.frames
-        }
         readonly property real scrollWidth: scrollBar.visible ? scrollBar.visibleWidth - scrollBar.padding : 0
 
         delegate: Views.MediaItem {

@@ -130,7 +130,9 @@ FocusScope {
         radius: root.fullScreen ? 0 : 4
         // The header is 60 high with its title centred: 6 above it puts the title 24 from the top.
         headerTopMargin: 6
+        // A file's name: shown as it stands, never read as markup.
         title: root.currentItem ? root.currentItem.title : ""
+        titleTextFormat: Text.PlainText
         leftButtonVisible: false
         shadowEnabled: false
         onCloseRequested: root.closeRequested()

@@ -14,6 +14,7 @@ Item {
     Component {
         id: itemComponent
         QtObject {
+            id: self
             property string title: "photo"
             property string thumbnail: ""
             property string inputPath: ""
@@ -28,7 +29,19 @@ Item {
             property bool showInputAvailable: false
             property bool outputAvailable: true
             property var calls: []
-            function deleteItem(deleteFile) { calls = calls.concat(["delete " + !!deleteFile]) }
+            // Taken out of the list when deleted, as the application's view model does at once.
+            property bool leavesTheList: false
+            function deleteItem(deleteFile) {
+                calls = calls.concat(["delete " + !!deleteFile])
+                if (!leavesTheList)
+                    return
+                for (let i = 0; i < dataContext.mediaItems.count; ++i) {
+                    if (dataContext.mediaItems.get(i).object === self) {
+                        dataContext.mediaItems.remove(i)
+                        return
+                    }
+                }
+            }
             function showInput() {}
             function showOutput() {}
             function viewOutput() {}
@@ -235,6 +248,40 @@ Item {
             keyClick(Qt.Key_Delete)
             tryCompare(w.items[2], "calls", ["delete false"])
             compare(callsOf(w.items), ["", "", "delete false", "", ""])
+        }
+
+        // Keys pressed back to back, each one taking the row under the resting pointer out of the
+        // list before the next comes, act on the rows that move up under the pointer in turn,
+        // whatever the window has drawn in between (a window drawn by the software renderer gives
+        // the hover back to the list only when the pointer moves).
+        function test_delete_keys_back_to_back_act_on_the_rows_moving_under_a_resting_pointer_data() {
+            return [
+                { tag: "Delete, Delete, Delete", keys: ["Delete", "Delete", "Delete"],
+                  expected: ["", "delete false", "delete false", "delete false", ""] },
+                { tag: "Delete, Shift+Delete", keys: ["Delete", "Shift+Delete"],
+                  expected: ["", "delete false", "delete true", "", ""] },
+                { tag: "Delete, Delete, Shift+Delete", keys: ["Delete", "Delete", "Shift+Delete"],
+                  expected: ["", "delete false", "delete false", "delete true", ""] }
+            ]
+        }
+        function test_delete_keys_back_to_back_act_on_the_rows_moving_under_a_resting_pointer(data) {
+            const w = windowWithRows(5)
+            for (const item of w.items)
+                item.leavesTheList = true
+            const hovered = rowOf(w.list, w.items[1])
+            mouseMove(hovered, 200, 30)
+            tryVerify(function() { return hovered.hovered })
+            for (const key of data.keys)
+                keyClick(Qt.Key_Delete, key === "Shift+Delete" ? Qt.ShiftModifier : Qt.NoModifier)
+            if (data.keys[data.keys.length - 1] === "Shift+Delete") {
+                tryCompare(NeskoSingletones.MessageDialog, "opened", true)
+                const accept = findChild(NeskoSingletones.MessageDialog.content, "acceptButton")
+                tryVerify(function() { return !isPolishScheduled(accept.parent.parent) })
+                mouseMove(accept)
+                mouseClick(accept)
+            }
+            tryCompare(w.list, "count", 5 - data.keys.length)
+            compare(callsOf(w.items), data.expected)
         }
 
         function test_delete_keys_act_on_the_selected_row_when_none_is_hovered() {

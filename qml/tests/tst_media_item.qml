@@ -32,6 +32,7 @@ Item {
         }
     }
     Component { id: rowComponent; Views.MediaItem { width: 700; isLastItem: false } }
+    Component { id: comparisonComponent; Views.PostViewWindow { width: 900; height: 400 } }
 
     TestCase {
         name: "MediaItemRow"
@@ -69,6 +70,44 @@ Item {
             const view = row(data.props)
             compare(findChild(view, "itemDescription").text, data.text)
             compare(findChild(view, "formatsTooltip").visible, data.props.state === 4 && data.props.error === 5)
+        }
+
+        // The item below `item` that shows `text`.
+        function textShowing(item, text) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.text === text && child.implicitWidth !== undefined)
+                    return child
+                const found = textShowing(child, text)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // A file's name and extensions may hold markup: the row and the comparison window show them
+        // as they stand, laid out as wide as the text with its tags (read as markup, the picture's
+        // tag would take the place of its characters).
+        function test_file_names_show_as_they_stand_data() {
+            return [
+                { tag: "the row's title", view: "row", label: "itemTitle" },
+                { tag: "the row's description", view: "row", label: "itemDescription" },
+                { tag: "the comparison's title", view: "comparison" },
+            ]
+        }
+        function test_file_names_show_as_they_stand(data) {
+            const picture = "<img src=\"qrc:/image/cross.png\" width=20 height=20>"
+            const file = createTemporaryObject(itemComponent, top, { title: picture + "photo", inputExtension: "png" + picture })
+            const label = data.view === "row"
+                          ? findChild(createTemporaryObject(rowComponent, top, { viewModel: file }), data.label)
+                          : textShowing(createTemporaryObject(comparisonComponent, top, { currentItem: file }), file.title)
+            verify(label !== null)
+            verify(label.text.toLowerCase().indexOf(picture.toLowerCase()) >= 0, label.text)
+            const metrics = createTemporaryQmlObject("import QtQuick; TextMetrics {}", top)
+            metrics.font = label.font
+            metrics.text = label.text
+            verify(label.implicitWidth > metrics.advanceWidth * 0.9,
+                   "laid out " + label.implicitWidth + " wide, the text is " + metrics.advanceWidth)
         }
 
         function test_thumbnail_overlay_by_state_data() {

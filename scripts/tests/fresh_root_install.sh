@@ -2,15 +2,19 @@
 # Run by hand, as root (it takes a while and downloads a few hundred megabytes): what
 # scripts/install-deps.sh leaves on a Debian 12 machine that has none of the packages, in roots made
 # by debootstrap (chroot, with /proc mounted), each one fresh:
-#   run        no service the run set adds is enabled at boot or running; with BUILD=1 the
-#              application is then configured and built there and started offscreen
-#   test       the test set leaves nginx, tinyproxy, danted and microsocks installed, and none of the
-#              services it added enabled at boot (no S link in /etc/rc?.d, no link in
-#              /etc/systemd/system) or running (no process in the root); cron, when the base system
-#              has it enabled, stays so; policy-rc.d is gone; reinstalling nginx keeps it disabled
+#   run        the run set adds no server and starts nothing that keeps running; x11-common, which
+#              it adds, is enabled at boot as its package sets it; with BUILD=1 the application is
+#              then configured and built there and started offscreen
+#   test       the test set leaves nginx, tinyproxy, danted and microsocks installed, and none of
+#              their services enabled at boot (no S link in /etc/rc?.d, no link in
+#              /etc/systemd/system) or running (no process of theirs in the root); the other services
+#              it adds (the system bus, ...) are enabled as their packages set them, and it disables
+#              no other service: every service the base system had enabled (cron, logrotate.timer,
+#              ...) stays so; policy-rc.d is gone; reinstalling nginx keeps it disabled
 #   interrupt  an install stopped by Ctrl-C (SIGINT) while apt-get downloads or while dpkg unpacks
-#              removes the policy-rc.d it made and leaves no service it added enabled or running;
+#              removes the policy-rc.d it made and leaves no server it added enabled or running;
 #              a policy-rc.d the machine had is kept
+# What a package's scripts started in a root (the system bus, say) is stopped when the case ends.
 # usage: fresh_root_install.sh WORK_DIR [run|test|interrupt...]
 # WORK_DIR keeps the debootstrap root as a tar (made once) and one root per case. VARIANT=minbase
 # makes the root of a container (no systemd, no cron) in place of a machine's. MIRROR names another
@@ -50,7 +54,14 @@ pass() { echo "ok: $*"; }
 root=""
 mounted=()
 release_root() {
-  local m
+  local pid rest
+  if [ -n "$root" ]; then
+    # The daemons the packages' scripts started in the root (their own choice), by their ids.
+    while read -r pid rest; do
+      [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done < <(processes_in_root)
+    sleep 1
+  fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[$i]}" 2>/dev/null || true; done
   mounted=()
 }
@@ -102,6 +113,42 @@ processes_in_root() {
   done
   return 0
 }
+# The tests' servers: their init scripts, units and programs are named so.
+servers_pattern='nginx|tinyproxy|danted|microsocks'
+# Of lines "KIND NAME", those of the tests' servers.
+server_services() { grep -E "^(init|unit) ($servers_pattern)(\.service)?\$" || true; }
+# No process of a server runs in the root.
+check_no_server_running() {
+  local running
+  running=$(processes_in_root | grep -E "^[0-9]+ [^ ]*/?($servers_pattern)( |:|\$)" || true)
+  if [ -n "$running" ]; then fail "$1: servers running in the root: $running"; else pass "$1: no server running"; fi
+}
+# Every link that enables a service at boot: the S links of the runlevels, the links below
+# /etc/systemd/system.
+all_enabled_links() {
+  { find "$root"/etc/rc?.d -name "S[0-9][0-9]*" 2>/dev/null
+    find "$root/etc/systemd/system" -type l 2>/dev/null; } | LC_ALL=C sort
+}
+# The install disabled nothing that was enabled before (links as all_enabled_links lists them).
+check_nothing_disabled() {
+  local gone
+  gone=$(comm -23 <(echo "$2") <(all_enabled_links))
+  if [ -n "$gone" ]; then fail "$1: enabled before, no longer: $(echo $gone)"; else pass "$1: every service enabled before still is"; fi
+}
+# The install said it disabled only servers (lines "install-deps: KIND NAME installed, left
+# disabled ..." of its log).
+check_only_servers_settled() {
+  local settled others
+  settled=$(sed -n 's/^install-deps: \(init\|unit\) \([^ ]*\) installed, left disabled.*/\1 \2/p' "$2")
+  others=$(comm -23 <(echo "$settled" | LC_ALL=C sort) <(echo "$settled" | server_services | LC_ALL=C sort))
+  if [ -n "$others" ]; then fail "$1: disabled what is no server: $(echo $others)"; else pass "$1: disabled servers only"; fi
+}
+# A service (KIND NAME), when the root has it, is enabled at boot as its package sets it.
+check_enabled() {
+  local what=$1 kind=$2 name=$3
+  [ -n "$(services_of | grep -Fx "$kind $name")" ] || { echo "$what: no $kind $name in the root"; return 0; }
+  if [ -n "$(enabled_links "$kind" "$name")" ]; then pass "$what: $kind $name enabled"; else fail "$what: $kind $name disabled"; fi
+}
 check_policy_gone() {
   if [ -e "$root/usr/sbin/policy-rc.d" ]; then fail "$1: policy-rc.d left behind"; else pass "$1: no policy-rc.d left"; fi
 }
@@ -117,13 +164,14 @@ check_not_enabled() {
       bad=1
     fi
   done <<<"$2"
-  [ $bad -eq 1 ] || pass "$what: no service it added is enabled"
+  [ $bad -eq 1 ] || pass "$what: no server it added is enabled"
 }
 
 case_run() {
   new_root run
-  local before after added
+  local before after added enabled_before
   before=$(services_of)
+  enabled_before=$(all_enabled_links)
   if ! in_root bash /src/scripts/install-deps.sh run >"$work/run$variant.log" 2>&1; then
     fail "run: install failed (log: $work/run$variant.log)"
     return
@@ -131,7 +179,10 @@ case_run() {
   after=$(services_of)
   added=$(comm -13 <(echo "$before") <(echo "$after"))
   echo "run: services added: $(echo "$added" | tr '\n' ' ')"
-  check_not_enabled run "$added"
+  if [ -n "$(echo "$added" | server_services)" ]; then fail "run: servers added: $(echo "$added" | server_services)"; fi
+  check_enabled run init x11-common
+  check_nothing_disabled run "$enabled_before"
+  check_only_servers_settled run "$work/run$variant.log"
   check_policy_gone run
   local running
   running=$(processes_in_root)
@@ -168,9 +219,9 @@ case_run() {
 
 case_test() {
   new_root test
-  local before cron_before
+  local before enabled_before
   before=$(services_of)
-  cron_before=$(enabled_links init cron)
+  enabled_before=$(all_enabled_links)
   if ! in_root bash /src/scripts/install-deps.sh test >"$work/test$variant.log" 2>&1; then
     fail "test: install failed (log: $work/test$variant.log)"
     return
@@ -189,19 +240,13 @@ case_test() {
   for name in nginx tinyproxy danted; do
     echo "$added" | grep -qx "init $name" || fail "test: no init script $name added"
   done
-  check_not_enabled test "$added"
-  links=$(enabled_links init cron)
-  if [ -z "$cron_before" ]; then
-    :
-  elif [ "$links" = "$cron_before" ]; then
-    pass "test: cron, enabled before, still enabled"
-  else
-    fail "test: cron, enabled before, is no longer: $links"
-  fi
+  check_not_enabled test "$(echo "$added" | server_services)"
+  check_enabled test init dbus
+  check_enabled test unit logrotate.timer
+  check_nothing_disabled test "$enabled_before"
+  check_only_servers_settled test "$work/test$variant.log"
   check_policy_gone test
-  local running
-  running=$(processes_in_root)
-  if [ -n "$running" ]; then fail "test: processes running in the root: $running"; else pass "test: nothing running"; fi
+  check_no_server_running test
   # A new version of nginx (here the same one again) keeps the choice: its package scripts
   # re-enable only what was enabled. (Kept from starting it, as a server on the machine's port 80.)
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
@@ -240,10 +285,8 @@ case_interrupt() {
   interrupt_install "/etc/init.d/nginx" >"$work/interrupt-unpack.log" 2>&1 || true
   check_interrupted interrupt-unpack
   check_policy_gone interrupt-unpack
-  check_not_enabled interrupt-unpack "$(comm -13 <(echo "$before") <(services_of))"
-  local running
-  running=$(processes_in_root)
-  if [ -n "$running" ]; then fail "interrupt-unpack: processes running in the root: $running"; else pass "interrupt-unpack: nothing running"; fi
+  check_not_enabled interrupt-unpack "$(comm -13 <(echo "$before") <(services_of) | server_services)"
+  check_no_server_running interrupt-unpack
   # A policy the machine had stays.
   new_root interrupt-kept
   rm -f "$root"/var/cache/apt/archives/*.deb

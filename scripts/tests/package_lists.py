@@ -6,13 +6,19 @@ machine, where the test command has installed both sets:
   sockets target);
 - the same reading finds the servers of the test peers (nginx, tinyproxy, danted, the system bus),
   so that it is not blind;
-- the run set lies within the test set, and no package is named twice.
-usage: package_lists.py INSTALL_DEPS_SCRIPT
+- the run set lies within the test set, and no package is named twice;
+- the fonts the run set brings, with all it pulls in, have every letter the program shows in the
+  languages it offers: the translations of its catalogues and the languages' own names in the
+  language list (a letter no font has is drawn as a box).
+usage: package_lists.py SOURCE_DIR
 """
+import glob
 import os
 import re
 import subprocess
 import sys
+import unicodedata
+import xml.etree.ElementTree as ElementTree
 
 INFO = "/var/lib/dpkg/info"
 SERVICE_DIRS = ("/lib/systemd/system/", "/usr/lib/systemd/system/", "/etc/systemd/system/", "/etc/init.d/")
@@ -105,8 +111,51 @@ def starts_at_boot(path):
     return any(set(w.split()) & BOOT_TARGETS for w in wanted)
 
 
+def offered_texts(source_dir):
+    """Language code -> the translations of every catalogue of the language, and the language list
+    -> the languages' own names; the languages offered are those of the application's own catalogue.
+    Also the languages offered that have no name of their own."""
+    i18n = os.path.join(source_dir, "i18n")
+    offered = {os.path.basename(f)[len("zeltoImageCompressor_"):-len(".ts")].lower()
+               for f in glob.glob(os.path.join(i18n, "zeltoImageCompressor_*.ts"))}
+    texts = {code: [] for code in offered}
+    for path in glob.glob(os.path.join(i18n, "*_*.ts")):
+        code = re.search(r"_([a-z]{2}(?:_[A-Za-z]{2})?)\.ts$", path).group(1).lower()
+        if code not in texts:
+            continue
+        for translation in ElementTree.parse(path).iter("translation"):
+            if translation.get("type") not in ("obsolete", "vanished"):
+                texts[code].append("".join(translation.itertext()))
+    with open(os.path.join(source_dir, "gui", "Translator.cpp"), encoding="utf-8") as f:
+        names = dict(re.findall(r'\{QStringLiteral\("([a-z_]+)"\), QStringLiteral\("([^"]+)"\)\}', f.read()))
+    # The list of languages shows each by its own name, whichever language the program is in.
+    texts["the language list"] = [names.get(code, "") for code in offered]
+    return texts, offered - set(names)
+
+
+def font_characters(packages):
+    """The fonts the packages install and the characters any of them has (as fontconfig reads them)."""
+    fonts = sorted({f for package in packages for f in files_of(package)
+                    if f.startswith("/usr/share/fonts/") and f.lower().endswith((".ttf", ".otf", ".ttc"))
+                    and os.path.isfile(f)})
+    covered = set()
+    for font in fonts:
+        out = subprocess.run(["fc-query", "--format=%{charset}\n", font], check=True, capture_output=True,
+                             text=True).stdout
+        for span in out.split():
+            first, _, last = span.partition("-")
+            covered.update(range(int(first, 16), int(last or first, 16) + 1))
+    return fonts, covered
+
+
+def shown(character):
+    """Whether a character is drawn with a glyph (not a control, a format mark or a line break)."""
+    return unicodedata.category(character) not in ("Cc", "Cf", "Zl", "Zp")
+
+
 def main():
-    script = sys.argv[1]
+    source_dir = sys.argv[1]
+    script = os.path.join(source_dir, "scripts", "install-deps.sh")
     run, test = package_set(script, "run"), package_set(script, "test")
     faults = []
     for name, packages in (("run", run), ("test", test)):
@@ -130,6 +179,18 @@ def main():
             if starts_at_boot(path):
                 faults.append(f"the run set pulls in {package}, whose {path} starts with the system")
     print(f"run set: {len(run)} packages named, {len(pulled)} installed with them")
+
+    texts, unnamed = offered_texts(source_dir)
+    if unnamed:
+        faults.append(f"languages offered with no name of their own: {' '.join(sorted(unnamed))}")
+    fonts, covered = font_characters(pulled)
+    print(f"run set fonts: {' '.join(os.path.basename(f) for f in fonts) or 'none'}")
+    for code in sorted(texts):
+        missing = sorted({c for text in texts[code] for c in text if shown(c) and ord(c) not in covered})
+        if missing:
+            sample = "".join(missing[:20])
+            faults.append(f"{code}: {len(missing)} letters in no font of the run set, among them {sample}")
+    print(f"texts checked: {', '.join(sorted(texts))}")
 
     for peer, service in PEERS.items():
         if peer not in depends:

@@ -4,6 +4,8 @@ import velmora.gui 1.1 as Gui
 import velmora.gui.nesko 1.0 as NeskoGui
 import velmora.notification 1.0 as Notification
 import velmora.feedback 1.0 as Feedback
+import velmora.view.nesko 1.0 as NeskoView
+import velmora.test 1.0 as Test
 
 Item {
     id: top
@@ -16,6 +18,17 @@ Item {
     Component { id: onboardingComponent; NeskoGui.Onboarding { width: 800; height: 700 } }
     Component { id: trustComponent; NeskoGui.TrustWidget {} }
     Component { id: notificationStub; QtObject { property int type: 1; property string title: "Done" } }
+    Component { id: cardComponent; NeskoView.Notification {} }
+    Component {
+        id: longNotification
+        QtObject {
+            property int type: 1
+            property int highlight: 0
+            property string title: "Notes"
+            property string description: Test.RichTextShapes.outsized[0].markup
+            property var timestamp: Math.floor(Date.now() / 1000)
+        }
+    }
 
     TestCase {
         name: "ControlPanel"
@@ -68,6 +81,31 @@ Item {
             popup.close()
             tryCompare(popup, "visible", false)
             compare(Notification.Center.unseenNotificationsCount, 0)
+        }
+
+        // A notification taller than the window: the popup stays inside its window, with its
+        // "Clear All" button, and the panel scrolls down to the notification's end.
+        function test_popup_keeps_to_the_window_and_scrolls_a_long_notification() {
+            const popup = createTemporaryObject(popupComponent, top, { notificationDelegate: cardComponent })
+            Notification.Center.userNotificationList.append({ object: createTemporaryObject(longNotification, top) })
+            popup.open()
+            tryCompare(popup, "opened", true)
+            const list = findChild(popup.contentItem, "notificationFullList")
+            tryCompare(list, "count", 1)
+            let card = null
+            tryVerify(function() { card = findChild(list, "notification"); return card !== null && card.height > top.height })
+            verify(popup.y >= 0 && popup.y + popup.height <= top.height, "the popup lies at " + popup.y + ", " + popup.height + " high")
+            const clearAll = findChild(popup.contentItem, "clearAllButton")
+            tryCompare(clearAll, "visible", true)
+            const button = clearAll.mapToItem(top, 0, 0, clearAll.width, clearAll.height)
+            verify(button.y + button.height <= popup.y + popup.height)
+            // Its bottom comes in sight above the "Clear All" button.
+            const cardEnd = function() { return card.mapToItem(top, 0, card.height).y }
+            for (let notch = 0; notch < 300 && cardEnd() > button.y; ++notch)
+                mouseWheel(popup.contentItem, popup.width / 2, popup.height / 2, 0, -120)
+            tryVerify(function() { return cardEnd() <= button.y }, 5000, "the card ends at " + cardEnd())
+            popup.close()
+            tryCompare(popup, "visible", false)
         }
 
         function test_one_step_onboarding_finishes_or_skips_data() {

@@ -38,6 +38,8 @@ Item {
         }
     }
     Component { id: cardComponent; NeskoView.Notification { width: 345 } }
+    FontMetrics { id: textMetrics; font.pixelSize: Gui.Theme.textMetrics.h4PixelSize }
+    Rectangle { id: backdrop; width: 900; height: 800; color: "#204060" }
     Component { id: layoutsComponent; Test.TextLayouts {} }
     Component { id: toastList; Notification.List { delegate: cardComponent } }
     Component { id: fullList; Notification.FullList { width: 345; height: 600; delegate: cardComponent } }
@@ -148,6 +150,111 @@ Item {
             compare(palette, 0)
         }
 
+        // A toast shows an excerpt of its text, a few lines at most with an ellipsis where it is
+        // cut; a card of the full list shows the whole text; the title shows two lines at most.
+        // Texts taller and wider than the card, and a short one.
+        function test_a_toast_shows_an_excerpt_and_the_full_list_the_whole_text_data() {
+            const shown = ["Hello", "a 41.5 K changelog", "100 list items"]
+            const rows = []
+            for (const row of Test.RichTextShapes.rows.filter(function(r) { return shown.indexOf(r.what) >= 0 })
+                              .concat(Test.RichTextShapes.outsized))
+                for (const fullListMode of [false, true])
+                    rows.push({ tag: row.what + (fullListMode ? ", full list" : ", toast"), markup: row.markup,
+                                fullListMode: fullListMode })
+            return rows
+        }
+        function test_a_toast_shows_an_excerpt_and_the_full_list_the_whole_text(data) {
+            const view = card(make({ title: data.markup, description: data.markup }), data.fullListMode)
+            waitForRendering(view)
+            const text = findChild(view, "notificationDescription")
+            const title = findChild(view, "notificationTitle")
+            const ellipsis = findChild(view, "notificationEllipsis")
+            const lineHeight = Math.ceil(textMetrics.height)
+            verify(title.height <= 2 * lineHeight, "the title is " + title.height + " high")
+            if (data.fullListMode) {
+                compare(text.height, Math.ceil(text.contentHeight))
+                verify(!ellipsis.visible)
+                compare(view.height, view.implicitHeight)
+                verify(view.height >= text.contentHeight + 24)
+                return
+            }
+            verify(text.height <= 6 * lineHeight, "the excerpt is " + text.height + " high")
+            compare(ellipsis.visible, text.contentHeight > text.height)
+            if (ellipsis.visible)
+                verify(ellipsis.x >= 0 && ellipsis.x + ellipsis.width <= text.width
+                       && ellipsis.y >= 0 && ellipsis.y + ellipsis.height <= text.height, "the ellipsis lies outside the excerpt")
+            verify(view.height <= 24 + 2 * lineHeight + 4 + 6 * lineHeight, "the toast is " + view.height + " high")
+            if (data.tag.startsWith("Hello")) {
+                verify(!ellipsis.visible)
+                compare(text.height, Math.ceil(text.contentHeight))
+            }
+        }
+
+        // A toast never grows past the height the toast list gives it: its excerpt gives way
+        // first, line by line, and its close button stays inside it.
+        function test_a_toast_keeps_to_the_height_it_is_given() {
+            const action = createTemporaryObject(actionComponent, top)
+            const view = card(make({ description: Test.RichTextShapes.outsized[0].markup,
+                                     thumbnails: [{ image: "", description: "", action: null }], firstAction: action }))
+            waitForRendering(view)
+            const text = findChild(view, "notificationDescription")
+            const ellipsis = findChild(view, "notificationEllipsis")
+            const close = findChild(view, "notificationClose")
+            const lineHeight = Math.ceil(textMetrics.height)
+            verify(text.height > 4 * lineHeight && text.height <= 6 * lineHeight, "the excerpt is " + text.height + " high")
+            const besideText = view.height - text.height
+            const rooms = [
+                { maximumHeight: besideText + lineHeight + lineHeight / 2, text: lineHeight },
+                { maximumHeight: besideText - 10, text: 0 },
+                { maximumHeight: 40, text: 0 },
+            ]
+            for (const room of rooms) {
+                view.maximumHeight = room.maximumHeight
+                waitForRendering(view)
+                verify(view.height <= room.maximumHeight, "the toast is " + view.height + " high in " + room.maximumHeight)
+                compare(text.height, room.text)
+                if (room.text > 0)
+                    verify(ellipsis.visible)
+                const closeBox = close.mapToItem(view, 0, 0, close.width, close.height)
+                verify(close.visible && closeBox.y >= 0 && closeBox.y + closeBox.height <= view.height)
+            }
+        }
+
+        // Text laid out wider than the card, as its title and its text: the card draws nothing
+        // outside its border (and its shadows), in a toast and in the full list.
+        function test_a_card_draws_nothing_outside_its_border_data() {
+            const rows = []
+            for (const row of Test.RichTextShapes.outsized)
+                for (const fullListMode of [false, true])
+                    rows.push({ tag: row.what + (fullListMode ? ", full list" : ", toast"), markup: row.markup,
+                                fullListMode: fullListMode })
+            return rows
+        }
+        function test_a_card_draws_nothing_outside_its_border(data) {
+            const view = createTemporaryObject(cardComponent, backdrop, {
+                x: 40, y: 40, viewModel: make({ title: data.markup, description: data.markup }),
+                allNotificationsMode: data.fullListMode })
+            waitForRendering(top)
+            const shot = grabImage(backdrop)
+            // The shadows reach a few pixels past the border.
+            const margin = 12
+            const card = view.mapToItem(backdrop, 0, 0, view.width, view.height)
+            let outside = 0
+            let first = ""
+            for (let y = 0; y < shot.height; y += 4) {
+                for (let x = 0; x < shot.width; x += 4) {
+                    if (x >= card.x - margin && x < card.x + card.width + margin
+                            && y >= card.y - margin && y < card.y + card.height + margin)
+                        continue
+                    if (!Qt.colorEqual(shot.pixel(x, y), backdrop.color)) {
+                        if (outside++ === 0)
+                            first = x + ", " + y
+                    }
+                }
+            }
+            compare(outside, 0, "drawn outside the card, first at " + first)
+        }
+
         function test_icon_by_type_data() {
             return [
                 { tag: "web", type: 0, icon: "qrc:/image/notification-web.png" },
@@ -193,6 +300,30 @@ Item {
             verify(!age.visible)
             mouseClick(close)
             compare(kept.calls, ["remove"])
+        }
+
+        // Stacked toasts keep to the room the list has: the newest always shows, within it; an
+        // older one shows while it fits beside it, and once the newest has gone.
+        function test_toast_stack_keeps_to_its_room() {
+            const list = createTemporaryObject(toastList, top, { viewModel: center, maximumHeight: 300 })
+            const older = make({ title: "older", description: "A line" })
+            const newest = make({ title: "newest", description: Test.RichTextShapes.outsized[0].markup,
+                                  thumbnails: [{ image: "", description: "", action: null }] })
+            center.newNotifications.append({ object: older })
+            const olderToast = findChildren(list, "notificationDelegate")[0]
+            tryVerify(function() { return olderToast.item !== null && olderToast.visible })
+            verify(olderToast.height < 150)
+            center.newNotifications.insert(0, { object: newest })
+            const newestToast = findChildren(list, "notificationDelegate").find(function(d) { return d.notification === newest })
+            tryVerify(function() { return newestToast.item !== null && newestToast.visible })
+            verify(newestToast.height <= 300 - 2, "the newest toast is " + newestToast.height + " high")
+            tryCompare(olderToast, "visible", false)
+            center.newNotifications.remove(0)
+            tryCompare(olderToast, "visible", true)
+            // Room for both: both show.
+            list.maximumHeight = 1000
+            center.newNotifications.insert(0, { object: newest })
+            tryVerify(function() { return findChildren(list, "notificationDelegate").filter(function(d) { return d.visible }).length === 2 })
         }
 
         function test_toast_stack_shows_the_two_newest_with_the_newest_at_the_bottom() {

@@ -14,25 +14,29 @@
 #include <csignal>
 #include <filesystem>
 #include <vector>
+#include <poll.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace app_test {
 
 QString programName() { return QStringLiteral(PROGRAM_NAME); }
+QString readerName() { return QStringLiteral(READER_NAME); }
 QString applicationId() { return QStringLiteral(APPLICATION_ID); }
 QString buildProgram() { return QStringLiteral(BUILD_PROGRAM); }
 
-QString installApplication(const QString& prefix, const QString& staging) {
+QString installApplication(const QString& prefix, const QString& staging, const QString& component) {
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DESTDIR"));
     if (!staging.isEmpty()) environment.insert(QStringLiteral("DESTDIR"), staging);
     install.setProcessEnvironment(environment);
-    install.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(BUILD_TREE),
-                                                  QStringLiteral("--prefix"), prefix});
+    QStringList arguments{QStringLiteral("--install"), QStringLiteral(BUILD_TREE), QStringLiteral("--prefix"), prefix};
+    if (!component.isEmpty()) arguments << QStringLiteral("--component") << component;
+    install.start(QStringLiteral(CMAKE_COMMAND), arguments);
     if (!install.waitForFinished(120000)) return QStringLiteral("cmake --install did not finish");
     if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
         return QStringLiteral("cmake --install failed: ") + QString::fromLocal8Bit(install.readAll());
@@ -76,6 +80,55 @@ QString logsBelow(const QString& folder) {
         if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll()) + u'\n';
     }
     return text;
+}
+
+XvfbDisplay::XvfbDisplay() : server_(std::make_unique<QProcess>()) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    server_->setProgram(QStringLiteral("Xvfb"));
+    server_->setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x860x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+    server_->setStandardOutputFile(QProcess::nullDevice());
+    server_->setStandardErrorFile(QProcess::nullDevice());
+    server_->setChildProcessModifier([fd = fds[0]] { ::close(fd); });
+    server_->start();
+    ::close(fds[1]);
+    if (server_->waitForStarted()) {
+        // Xvfb writes the number of the display it took once it serves it.
+        pollfd ready{fds[0], POLLIN, 0};
+        char number[16] = {};
+        if (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], number, sizeof number - 1) > 0)
+            name_ = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
+    }
+    ::close(fds[0]);
+}
+
+XvfbDisplay::~XvfbDisplay() {
+    server_->terminate();
+    server_->waitForFinished(5000);
+}
+
+qint64 XvfbDisplay::pid() const { return server_->processId(); }
+
+QString onDisplay(const XvfbDisplay& display, const QString& program, const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.name());
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QByteArray messageFeed(const QString& title, const QString& text, const QString& button) {
+    const auto cdata = [](const QString& markup) {
+        return "<![CDATA[" + markup.toUtf8().replace("]]>", "]]]]><![CDATA[>") + "]]>";
+    };
+    const QByteArray attribute = button.toUtf8().replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;");
+    return "<feed><message><id>notes</id><title>" + cdata(title) + "</title><content>" + cdata(text) +
+           "</content><actions><action title=\"" + attribute +
+           "\" url=\"https://example.test/notes\"/></actions></message></feed>";
 }
 
 ApplicationHome::ApplicationHome() {

@@ -1,7 +1,8 @@
 // What the tests of the installed application share: the application installed into a prefix with
 // "cmake --install" (as a user installs it), a temporary home to run it in (XDG folders, the
 // offscreen platform, the probe that answers the update windows, see update_dialog_probe.cpp), the
-// probe's report, and snapshots of trees to compare them before and after an update.
+// probe's report, snapshots of trees to compare them before and after an update, an X display of
+// its own for runs on a screen, and the message feed of one message.
 #pragma once
 
 #include <QByteArray>
@@ -12,21 +13,26 @@
 #include <QVariant>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class QProcess;
+
 namespace app_test {
 
-// The program's name and the application id the tree is named after.
+// The program's name, its picture reader's and the application id the tree is named after.
 QString programName();
+QString readerName();
 QString applicationId();
 // The program in the build tree.
 QString buildProgram();
 
 // "cmake --install <build tree> --prefix <prefix>"; an empty text on success, else what went wrong.
 // With a staging folder the tree is made for the prefix but written below the staging folder
-// (DESTDIR), at <staging><prefix>: an update package is built so, for the prefix it replaces.
-QString installApplication(const QString& prefix, const QString& staging = QString());
+// (DESTDIR), at <staging><prefix>: an update package is built so, for the prefix it replaces. With
+// a component, only that component's files (one the build leaves out of a whole install).
+QString installApplication(const QString& prefix, const QString& staging = QString(), const QString& component = QString());
 
 // Every entry below root (hidden ones too) with its content: files by their bytes, links by their
 // target, folders as "<dir>", named pipes as "<fifo>"; the mode's permission bits are added.
@@ -38,6 +44,26 @@ QString logsBelow(const QString& folder);
 // Waits until the process has ended (also one that is not a child of this one); false when it
 // still runs after the time.
 bool waitForProcessEnd(qint64 pid, int timeoutMs);
+
+// An X display of its own (Xvfb, a screen of 1280 x 860), ended with this object.
+class XvfbDisplay {
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+    // ":<number>"; empty when Xvfb did not start.
+    QString name() const { return name_; }
+    qint64 pid() const;
+
+private:
+    std::unique_ptr<QProcess> server_;
+    QString name_;
+};
+
+// The output of a program run on the display, trimmed; empty when it fails or takes more than 30 s.
+QString onDisplay(const XvfbDisplay& display, const QString& program, const QStringList& arguments);
+
+// A message feed of one message, whose id is "notes", with a title, a text and one button.
+QByteArray messageFeed(const QString& title, const QString& text, const QString& button);
 
 // A home of its own for the application's runs, with the application's settings file at hand.
 class ApplicationHome {

@@ -14,7 +14,8 @@
 //                                         in it, with the lengths of its title and text as shown
 //                                         (as rich text)
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
-//                                         it is cancelled (the application then quits)
+//                                         it is cancelled (the application then quits), or accepted
+//                                         when UPDATE_PROBE_PASTE is set
 //   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update), unless
 //                                         UPDATE_PROBE_KEEP_OFFER is set
 //   "<pid> ready <button>"                the progress window ready to install; its action button
@@ -24,6 +25,18 @@
 //                                         window has shown
 //   "<pid> row <title> | <description>"   a row of the main window's list and the text it shows
 //                                         under its title, whenever that text changes
+//   "<pid> pasted <file>"                 with UPDATE_PROBE_PASTE=<file>: once the main window has
+//                                         shown, the file was put on the clipboard (as a URL) and
+//                                         Ctrl+V pressed in the window
+//   "<pid> settled <state>"               the row of the pasted file has ended its work
+//                                         (DoneState, WarningState or ErrorState); the application
+//                                         then quits
+//   "<pid> toast <x> <y> <width> <height> close <x> <y> window <width> <height> toolbar <bottom>"
+//                                         the newest toast of the main window shown whole (faded
+//                                         in), whenever it changes: its rectangle, the centre of
+//                                         its close button and the toolbar's bottom edge (-1
+//                                         without one) in the window, and the window's size
+//   "<pid> toast none"                    no toast shows any more, after one did
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -33,23 +46,30 @@
 // the single instance while the install still runs, as on a slow machine.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -57,6 +77,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -158,6 +179,7 @@ public:
         if (!windowShown_ && event->type() == QEvent::Expose) {
             if (auto* window = qobject_cast<QQuickWindow*>(watched); window && window->isExposed()) {
                 windowShown_ = true;
+                mainWindow_ = window;
                 connect(window, &QQuickWindow::frameSwapped, this, &UpdateDialogProbe::mainWindowShown,
                         Qt::SingleShotConnection);
                 connect(window, &QQuickWindow::frameSwapped, this,
@@ -177,6 +199,29 @@ private:
             report(QStringLiteral("quit"));
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         }
+        mainWindowShown_ = true;
+    }
+
+    // The file as a URL on the clipboard, and the window's paste key, once the main window has
+    // shown and is the one the keys go to, no dialog over it (a key a modal dialog blocks is lost).
+    // The key goes in as the window system gives it, run through the shortcuts at once: nothing
+    // else runs in between, and no dialog (the agreement) can open between the check and the key.
+    void pasteWhenReady() {
+        QQuickWindow* window = mainWindow_;
+        if (pasted_.isEmpty() || pasteDone_ || !mainWindowShown_ || !window || QGuiApplication::modalWindow()) return;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible()) return;
+        if (QGuiApplication::focusWindow() != window) {
+            window->requestActivate();
+            return;
+        }
+        pasteDone_ = true;
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(pasted_)});
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+        qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+        report(QStringLiteral("pasted ") + pasted_);
     }
 
     // Once per frame until one is seen: a notification whose title or text holds anything.
@@ -215,15 +260,82 @@ private:
                 shown = description.toString();
                 report(QStringLiteral("row %1 | %2").arg(title, shown));
             }
+            if (!pasted_.isEmpty() && !settled_ && title == QFileInfo(pasted_).completeBaseName()) lookAtPastedRow(row);
             return;
         }
         for (QQuickItem* child : item->childItems()) lookAtRows(child);
     }
 
+    // The toasts of the main window's toast list: the newest is the lowest of those shown whole.
+    void lookAtToasts(QQuickWindow* window) {
+        QQuickItem* list = find(window->contentItem(), QStringLiteral("notificationList"));
+        if (!list) return;
+        QQuickItem* newest = nullptr;
+        QRectF newestRect;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible()) continue;
+                if (child->objectName() == QLatin1String("notificationDelegate")) {
+                    QQuickItem* card = find(child, QStringLiteral("notification"));
+                    if (!card || child->opacity() < 1) continue;
+                    const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                    if (!newest || rect.top() > newestRect.top()) {
+                        newest = card;
+                        newestRect = rect;
+                    }
+                    continue;
+                }
+                walk(child);
+            }
+        };
+        walk(list);
+        QString line;
+        if (newest) {
+            const QQuickItem* close = find(newest, QStringLiteral("notificationClose"));
+            const QPointF centre = close && close->isVisible() ? close->mapToScene(QPointF(close->width() / 2, close->height() / 2))
+                                                               : QPointF(-1, -1);
+            const QQuickItem* toolBar = find(window->contentItem(), QStringLiteral("toolBar"));
+            const qreal toolBarBottom =
+                toolBar ? toolBar->mapRectToScene(QRectF(0, 0, toolBar->width(), toolBar->height())).bottom() : -1;
+            line = QStringLiteral("toast %1 %2 %3 %4 close %5 %6 window %7 %8 toolbar %9")
+                       .arg(qRound(newestRect.x()))
+                       .arg(qRound(newestRect.y()))
+                       .arg(qRound(newestRect.width()))
+                       .arg(qRound(newestRect.height()))
+                       .arg(qRound(centre.x()))
+                       .arg(qRound(centre.y()))
+                       .arg(window->width())
+                       .arg(window->height())
+                       .arg(qRound(toolBarBottom));
+        } else if (!toast_.isEmpty()) {
+            line = QStringLiteral("toast none");
+        }
+        if (line != toast_) {
+            toast_ = line;
+            report(line);
+        }
+    }
+
+    void lookAtPastedRow(const QObject* row) {
+        const QMetaObject* type = row->metaObject();
+        const int index = type->indexOfProperty("state");
+        if (index < 0) return;
+        const QMetaProperty state = type->property(index);
+        const QByteArray key = state.enumerator().valueToKey(state.read(row).toInt());
+        if (key != "DoneState" && key != "WarningState" && key != "ErrorState") return;
+        settled_ = true;
+        report(QStringLiteral("settled ") + QString::fromLatin1(key));
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    }
+
     // The dialogs are modal and run their own event loops; the timer runs in them too.
     void look() {
+        pasteWhenReady();
         for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) lookAtRows(quick->contentItem());
+            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
+                lookAtRows(quick->contentItem());
+                lookAtToasts(quick);
+            }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
             const QString name = widget->objectName();
@@ -236,7 +348,11 @@ private:
                     const auto* text = widget->findChild<QTextEdit*>(QStringLiteral("agreementText"));
                     report(QStringLiteral("agreement ") + (text ? text->toPlainText().section(u'\n', 0, 0) : QString()));
                 }
-                pressKey(widget, Qt::Key_Escape);
+                auto* accept = widget->findChild<QAbstractButton*>(QStringLiteral("acceptButton"));
+                if (!pasted_.isEmpty() && accept)
+                    click(accept);
+                else
+                    pressKey(widget, Qt::Key_Escape);
             } else if (name == QLatin1String("UpdateView")) {
                 if (handle(widget, QString())) {
                     const auto* title = widget->findChild<QLabel*>(QStringLiteral("titleLabel"));
@@ -267,6 +383,12 @@ private:
     QTimer timer_;
     QSet<QString> seen_;
     QHash<QString, QString> rows_;
+    QString toast_;
+    const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
+    QPointer<QQuickWindow> mainWindow_;
+    bool mainWindowShown_ = false;
+    bool pasteDone_ = false;
+    bool settled_ = false;
     bool windowShown_ = false;
     bool notificationSeen_ = false;
     bool quitAfterWindow_ = false;

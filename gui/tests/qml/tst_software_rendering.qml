@@ -65,6 +65,7 @@ Rectangle {
         }
     }
     Component { id: busyIndicator; Gui.BusyIndicator { width: 20; height: 20 } }
+    Component { id: holder; Item { width: 20; height: 20 } }
     Component {
         id: shadowed
         Rectangle {
@@ -234,8 +235,7 @@ Rectangle {
             }
             verify(settled, "the window comes to rest")
             const frames = top.frames
-            const ticks = top.ticks
-            tryVerify(function() { return top.ticks >= ticks + 6 }, 5000)
+            wait(300)
             compare(top.frames, frames, "frames at rest")
 
             picture.source = top.blue
@@ -279,12 +279,49 @@ Rectangle {
                 fuzzyCompare(angle / data.step, Math.round(angle / data.step), 1e-6)
         }
 
+        // The shared clock ticks while a spinner shows and turns, and stands once none does: each
+        // row is what ends the turning of the first of two spinners, the second one still turning.
+        function test_the_clock_runs_while_a_spinner_shows_and_turns_data() {
+            return [
+                { tag: "stopped", end: function(spinner) { spinner.running = false } },
+                { tag: "hidden", end: function(spinner) { spinner.visible = false } },
+                { tag: "parent hidden", end: function(spinner) { spinner.parent.visible = false } },
+                { tag: "no period", end: function(spinner) { spinner.period = 0 } },
+                { tag: "destroyed", end: function(spinner) { spinner.destroy() } },
+            ]
+        }
+        function test_the_clock_runs_while_a_spinner_shows_and_turns(data) {
+            verify(!Gui.SpinnerTimer.running, "the clock runs before any spinner")
+            const first = createTemporaryObject(holder, top, { x: 150, y: 10 })
+            const second = createTemporaryObject(holder, top, { x: 180, y: 10 })
+            const spinners = [first, second].map(function(h) { return busyIndicator.createObject(h, { source: top.glyph }) })
+            verify(Gui.SpinnerTimer.running, "the clock stands while spinners turn")
+            // Hidden while created, it holds the clock once it shows.
+            const late = busyIndicator.createObject(createTemporaryObject(holder, top, { x: 210, y: 10 }),
+                                                    { source: top.glyph, visible: false })
+            for (const spinner of spinners) {
+                data.end(spinner)
+                // A stopped spinner fades out for 100 ms, turning.
+                if (spinner === spinners[0]) {
+                    wait(300)
+                    verify(Gui.SpinnerTimer.running, "the clock stood with another spinner turning")
+                }
+            }
+            tryVerify(function() { return !Gui.SpinnerTimer.running }, 1000, "the clock runs with no spinner turning")
+            late.visible = true
+            verify(Gui.SpinnerTimer.running, "the clock stands while a spinner shown late turns")
+            late.destroy()
+            tryVerify(function() { return !Gui.SpinnerTimer.running }, 1000, "the clock runs after the last spinner went")
+        }
+
         function test_window_draws_a_frame_a_tick_and_rests_without_spinners() {
-            // Nothing turning: the clock ticks, the window draws nothing.
+            // Nothing turning: the clock stands, the window draws nothing.
             waitForRendering(top, 200)
             let frames = top.frames
             let ticks = top.ticks
-            tryVerify(function() { return top.ticks >= ticks + 6 }, 5000)
+            verify(!Gui.SpinnerTimer.running, "the clock runs with no spinner")
+            wait(400)
+            compare(top.ticks, ticks, "ticks while nothing turns")
             compare(top.frames, frames, "frames while nothing turns")
 
             const spinner = createTemporaryObject(busyIndicator, top, { x: 150, y: 10, source: top.glyph })

@@ -14,7 +14,7 @@ Item {
         readonly property var types: [
             "ApplicationWindow", "BusyIndicator", "ColoredImage", "ComboBox", "DatePicker", "Delayer",
             "IconButton", "Label", "ModalDialog", "Palette", "Popup", "RoundedClip", "RoundImage", "ScrollBar",
-            "PlainScrollHelper", "TextButton", "TextField", "TextFieldStates", "TextMetrics",
+            "PlainScrollHelper", "SpinnerHold", "TextButton", "TextField", "TextFieldStates", "TextMetrics",
             "ToolBarSeparator", "Tooltip", "Window"
         ]
 
@@ -42,7 +42,6 @@ Item {
             verify(Gui.Theme.palette)
             verify(Gui.Theme.textMetrics)
             compare(Gui.ShortcutAliases.nextTab, "Ctrl+Tab")
-            verify(Gui.SpinnerTimer.running)
             compare(Gui.SpinnerTimer.interval, 50)
             const old = Qt.createQmlObject("import QtQuick; import velmora.gui 1.0 as Gui; Gui.IconButton {}", top, "old")
             const current = Qt.createQmlObject("import QtQuick; import velmora.gui 1.1 as Gui; Gui.IconButton {}", top, "new")

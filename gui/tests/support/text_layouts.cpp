@@ -6,7 +6,8 @@
 //   the costliest rich text within the bounds, the largest real texts) as `rows`, each a
 //   { what, markup, layouts } with the markup as the notification centre shows it
 //   (Base::RichText::shown) and the layouts a text editor makes of it: two, and one more when its text
-//   is written right to left, which Qt finds after the first.
+//   is written right to left, which Qt finds after the first; and `outsized`, in the same form, texts
+//   laid out taller or wider than a notification card.
 #include "base/RichText.h"
 #include "hostile_markup.h"
 
@@ -64,6 +65,7 @@ private:
 class RichTextShapes : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList rows READ rows CONSTANT)
+    Q_PROPERTY(QVariantList outsized READ outsized CONSTANT)
 public:
     QVariantList rows() const {
         std::vector<velmora::test::MarkupShape> shapes{{"Hello", velmora::test::helloMarkup()}};
@@ -75,6 +77,16 @@ public:
         shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
         shapes.push_back({"100 list items", velmora::test::listMarkup(100)});
         shapes.push_back({"4 MiB of text", std::string(4 * 1024 * 1024, 'x')});
+        return shown(shapes);
+    }
+    QVariantList outsized() const {
+        std::vector<velmora::test::MarkupShape> shapes{{"20 paragraphs", velmora::test::paragraphsMarkup(20)}};
+        for (auto& shape : velmora::test::wideMarkup()) shapes.push_back(std::move(shape));
+        return shown(shapes);
+    }
+
+private:
+    static QVariantList shown(const std::vector<velmora::test::MarkupShape>& shapes) {
         QVariantList result;
         for (const auto& shape : shapes) {
             const QString markup = Base::RichText::shown(QString::fromStdString(shape.markup)).markup;

@@ -15,6 +15,10 @@
 #   map.svg            an SVG map of 2000 text labels: compressed
 #   palette.bmp        a BMP of 64 x 64 whose header declares 2 colours, every pixel 200 (past them):
 #                      compressed, every pixel opaque black as before
+#   colours.xpm, drawing.svg, past the allocation limit.svg  damaged files whose readers print the
+#                      words of the image reader's refusal, from the file (an XPM colour, a drawing's
+#                      reference) or from its name: each cannot be read, and is not read again alone
+#   noise.png          random bytes: no reader recognises them, and the file cannot be read
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
@@ -51,6 +55,14 @@ scans="$work/scans"
 mkdir -p "$scans"
 /usr/bin/python3 "$source_dir/bench/tests/make_pdf_reproducers.py" --layouts "$scans" hidden-huffman-colour ||
     fail "the JPEG of hidden scans was not made"
+printf '/* XPM */\nstatic char *x[] = {\n"4 4 1 1",\n"a allocation limit",\n"aaaa",\n"aaaa",\n"aaaa",\n"aaaa"};\n' \
+    >"$inputs/colours.xpm"
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="url(#%s)"/><g>' \
+    "allocation limit" >"$inputs/drawing.svg"
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="url(#%s)"/><g>' \
+    shade >"$inputs/past the allocation limit.svg"
+/usr/bin/python3 -c 'import random, sys; r = random.Random(66); sys.stdout.buffer.write(bytes(r.randrange(1, 256) for _ in range(65536)))' \
+    >"$inputs/noise.png" || fail "the noise was not made"
 
 session_start_app 120 QT_LOGGING_RULES=qt.gui.imageio.warning=false
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
@@ -64,9 +76,7 @@ session_wait_at_rest 2 120 || fail "the program did not settle after its start"
 ping_start() {
     local owner
     owner=$(session_clipboard_owner) || fail "no xclip serves the clipboard"
-    # shellcheck disable=SC2046
-    "$ping" "$window" 3600 $(session_ping_threads) --thread "$owner" >"$work/ping.out" 2>&1 &
-    ping_pid=$!
+    session_ping_start --thread "$owner"
 }
 # ping_check: stops the pings and fails when the window's thread was held a second or more. What a
 # busy machine adds to a ping while the threads wait for a processor is not the thread being held.
@@ -90,15 +100,22 @@ xdotool key --clearmodifiers ctrl+v
 
 compressed=(icon phone map palette)
 too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng)
+unreadable=(colours.xpm drawing.svg "past the allocation limit.svg" noise.png)
 all_done() {
     local stem name
     for stem in "${compressed[@]}"; do [ -f "$output/$stem.jpeg" ] || return 1; done
-    for name in "${too_large[@]}"; do session_end_lines "$inputs/$name" <"$log_file" | grep -q . || return 1; done
+    for name in "${too_large[@]}" "${unreadable[@]}"; do session_end_lines "$inputs/$name" <"$log_file" | grep -q . || return 1; done
 }
 session_wait 300 all_done || fail "not every pasted file was compressed or refused within five minutes"
 for name in "${too_large[@]}"; do
     grep -F "$inputs/$name: " "$log_file" | grep -q "too large to read" ||
         fail "$name did not fail as a picture too large to read: $(grep -F "$inputs/$name: " "$log_file")"
+    [ -z "$(ls "$output/${name%.*}".* 2>/dev/null)" ] || fail "$name was written"
+done
+for name in "${unreadable[@]}"; do
+    session_end_lines "$inputs/$name" <"$log_file" | grep -q "cannot be read" ||
+        fail "$name did not fail as a file that cannot be read: $(grep -F "$inputs/$name: " "$log_file")"
+    ! grep -F "$inputs/$name: " "$log_file" | grep -q "read again alone" || fail "$name was read again alone"
     [ -z "$(ls "$output/${name%.*}".* 2>/dev/null)" ] || fail "$name was written"
 done
 # The reader of the lossless WebP met the image reader's allocation limit, as it reported.

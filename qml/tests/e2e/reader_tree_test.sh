@@ -14,11 +14,12 @@
 # "The picture reader cannot be started", each with a log line naming the reader program and the
 # cause, while the JPEG pasted with them is compressed. The rows' texts are read through the probe
 # loaded into the program (app/tests/support/update_dialog_probe.cpp).
-# Usage: reader_tree_test.sh <cmake> <build tree> <probe>
+# Usage: reader_tree_test.sh <cmake> <build tree> <probe> <the reader program's name>
 set -u
 cmake=$1
 build=$2
 probe=$3
+reader_name=$4
 
 source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool xclip ffmpeg ffprobe
@@ -31,7 +32,6 @@ EOF
 installed="$work/installed"
 "$cmake" --install "$build" --prefix "$installed" >"$work/install.out" 2>&1 ||
     { cat "$work/install.out" >&2; fail "cmake --install failed"; }
-reader_name=zeltoimagecompressor-picture-reader
 [ -x "$installed/bin/$reader_name" ] || fail "no reader program in the installed tree"
 
 inputs="$work/inputs"

@@ -3,15 +3,22 @@
 # agreement was accepted in an earlier run, the application started and its main window found,
 # files put on the clipboard as a URI list, and everything stopped at exit. The sourcing script sets
 # `app` (the application binary) and may define fail() before sourcing; the one here also lists the
-# output folder, once there is one, and shows the end of the application's log, once the script has
-# set `log_file`. Every wait goes by the clock, through session_wait.
+# output folder, once there is one, shows the end of the application's log (the script's
+# `log_file`, else what the application printed) and, with SCREENSHOTS=<folder>, saves a picture of
+# the display there. Every wait goes by the clock, through session_wait.
 if ! declare -F fail >/dev/null; then
     fail() {
         echo "FAIL: $*" >&2
         [ -n "${output:-}" ] && ls "$output" >&2
-        if [ -n "${log_file:-}" ] && [ -f "$log_file" ]; then
+        local log=${log_file:-$work/app.out}
+        if [ -f "$log" ]; then
             echo "--- application log ---" >&2
-            tail -n 40 "$log_file" >&2
+            tail -n 40 "$log" >&2
+        fi
+        if [ -n "${SCREENSHOTS:-}" ] && [ -n "${xvfb_pid:-}" ]; then
+            mkdir -p "$SCREENSHOTS"
+            import -window root "$SCREENSHOTS/failure-$(basename "$0" .sh)-$$.png" 2>/dev/null &&
+                echo "the display at the failure: $SCREENSHOTS/failure-$(basename "$0" .sh)-$$.png" >&2
         fi
         exit 1
     }
@@ -21,11 +28,18 @@ xvfb_pid=""
 app_pid=""
 window=""
 xclip_pids=()
+row_files=()
 app_name="Zelto Image Compressor"
 # A memory cgroup the application is started in (session_memory_cgroup), when there is one.
 session_cgroup=""
 
+# The cleanup runs in the shell that sourced this file only. A job started in the background
+# (`command &`) is a copy of this shell until it has expanded its words and become the command,
+# and that copy keeps this trap: a job stopped in between, say while `$(...)` in its arguments
+# still runs on a busy machine, would end the whole session under the feet of the test.
+session_shell=$BASHPID
 session_cleanup() {
+    [ "$BASHPID" = "$session_shell" ] || return 0
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
     # The clipboard's servers on this display, not the processes `$!` named: those ended as soon
     # as xclip went into the background, and their numbers may be other programs' by now.
@@ -162,13 +176,32 @@ session_start() {
 # the application's window and back: its window's thread, the thread that reads its display
 # connection, its scene's render thread (the window's thread waits for it) and the display server.
 session_ping_threads() {
-    local task
+    local task name
     printf -- '--thread %s --thread %s' "$app_pid" "$xvfb_pid"
     for task in /proc/"$app_pid"/task/*; do
-        case "$(cat "$task/comm" 2>/dev/null)" in
+        read -r name 2>/dev/null <"$task/comm" || continue
+        case "$name" in
             QXcbEventQueue|QSGRenderThread) printf -- ' --thread %s' "${task##*/}" ;;
         esac
     done
+}
+
+# session_ping_start [--thread TID]...: window-ping (the program in `ping`) on the main window for an
+# hour, watching the threads of session_ping_threads and those given, its output in
+# $work/ping.out, its process in `ping_pid`; returns once it pings. The threads are listed here,
+# before the job starts, so that the job becomes window-ping at once.
+session_pinging() {
+    grep -q '^pinging ' "$work/ping.out" 2>/dev/null && return 0
+    kill -0 "$ping_pid" 2>/dev/null || { cat "$work/ping.out" >&2; fail "window-ping ended at its start"; }
+    return 1
+}
+session_ping_start() {
+    local threads
+    threads=$(session_ping_threads)
+    # shellcheck disable=SC2086
+    "$ping" "$window" 3600 $threads "$@" >"$work/ping.out" 2>&1 &
+    ping_pid=$!
+    session_wait 60 session_pinging || fail "window-ping did not start pinging"
 }
 
 # session_memory_cgroup BYTES: a memory cgroup below this shell's own, limited to BYTES, in which
@@ -291,12 +324,16 @@ session_clipboard_data() {
 
 # session_clipboard_servers: the processes of xclip on this display that serve a selection (xclip
 # goes into the background as a new process, so they are found by their display, not by `$!`).
+# Other displays' servers are passed over: the listing succeeds whatever order they come in.
 session_clipboard_servers() {
     local pid
     [ -n "${DISPLAY:-}" ] || return 0
     for pid in $(pgrep -x xclip); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "DISPLAY=$DISPLAY"; then
+            echo "$pid"
+        fi
     done
+    return 0
 }
 # session_clipboard_owner: the process of the xclip that serves the clipboard, once it is the only
 # one on this display (the one it took the clipboard from ends; process numbers that wrap around
@@ -330,21 +367,30 @@ session_paste_and_wait() {
     session_wait --every 0.2 300 session_outputs_read "$1"
 }
 
-# session_paste_rows COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
-# $work/inputs (`inputs`), the application started, the files pasted, and COUNT valid outputs required.
-session_paste_rows() {
+# session_row_files COUNT: files "row0.jpg" to "row<COUNT-1>.jpg" (one small picture) in
+# $work/inputs (`inputs`), their paths in `row_files`.
+session_row_files() {
     inputs="$work/inputs"
     mkdir -p "$inputs"
     ffmpeg -v error -f lavfi -i "testsrc2=size=320x240" -frames:v 1 -q:v 2 "$inputs/row0.jpg" || fail "ffmpeg"
-    local files=("$inputs/row0.jpg") i
+    row_files=("$inputs/row0.jpg")
+    local i
     for i in $(seq 1 $(($1 - 1))); do
         cp "$inputs/row0.jpg" "$inputs/row$i.jpg"
-        files+=("$inputs/row$i.jpg")
+        row_files+=("$inputs/row$i.jpg")
     done
-    session_start_app 120
-    session_clipboard_files "${files[@]}"
-    session_paste_and_wait "$1"
-    [ "$valid" -eq "$1" ] || fail "expected $1 valid outputs, found $valid"
+}
+
+# session_paste_rows COUNT [NAME=VALUE...]: the files of session_row_files, the application
+# started (with the given variables), the files pasted, and COUNT valid outputs required.
+session_paste_rows() {
+    local count=$1
+    shift
+    [ "${#row_files[@]}" -eq "$count" ] || session_row_files "$count"
+    session_start_app 120 "$@"
+    session_clipboard_files "${row_files[@]}"
+    session_paste_and_wait "$count"
+    [ "$valid" -eq "$count" ] || fail "expected $count valid outputs, found $valid"
 }
 
 # session_first_row: one small picture pasted and compressed, so that what the first row of a run
@@ -385,12 +431,13 @@ session_menu() {
     xdotool mousemove --window "$window" "$2" "$3" sleep 0.3 click 1
 }
 
-# session_remove_file_answered: Shift+Delete, then "Remove" in the question once it shows: the
-# first of its buttons, drawn in the primary colour below the window's centre.
+# session_remove_file_answered [KEY...]: the keys given, then Shift+Delete, pressed back to back,
+# then "Remove" in the question once it shows: the first of its buttons, drawn in the primary
+# colour below the window's centre.
 session_remove_file_answered() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool key --clearmodifiers shift+Delete
+    xdotool key --clearmodifiers "$@" shift+Delete
     local x=$((WIDTH / 2)) y=$((HEIGHT / 2 + 68))
     session_wait 60 session_pixel_matches $((x - 100)) "$y" is "#3F66FF" ||
         fail "the question about removing the file did not show"

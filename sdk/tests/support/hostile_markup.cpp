@@ -46,6 +46,26 @@ std::string listMarkup(int items) {
   return text + "</ul>";
 }
 
+std::string paragraphsMarkup(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += "<p>Paragraph " + std::to_string(i + 1) +
+            ". Pictures of this kind are now read faster, and their colours are kept whole. Large files "
+            "no longer hold the list while they are written.</p>";
+  return text;
+}
+
+std::vector<MarkupShape> wideMarkup() {
+  std::string lists;
+  for (int depth = 1; depth <= 15; ++depth) lists += "<ul><li>Level " + std::to_string(depth);
+  for (int depth = 1; depth <= 15; ++depth) lists += "</li></ul>";
+  return {
+      {"a preformatted line of 60,000 letters", "<pre>" + std::string(60000, 'a') + "</pre>"},
+      {"1,023 cells in a row", "<table><tr>" + times("<td>cell</td>", 1023) + "</tr></table>"},
+      {"lists 15 deep", lists},
+  };
+}
+
 std::vector<std::string> versionNotes(int count) {
   std::vector<std::string> notes;
   for (int i = 0; i < count; ++i) notes.push_back(changelogVersion(count - i, 5 + i % 11));

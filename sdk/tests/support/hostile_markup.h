@@ -33,6 +33,13 @@ std::string listMarkup(int items);
 // `count` descriptions of release notes of 1 to 3 KB each, in the way `changelogMarkup` writes them.
 std::vector<std::string> versionNotes(int count);
 
+// `count` paragraphs of a few sentences each.
+std::string paragraphsMarkup(int count);
+
+// Texts within the bounds laid out wider than a notification card: a preformatted line of 60,000
+// letters, 1,023 cells in a row, lists nested 15 deep.
+std::vector<MarkupShape> wideMarkup();
+
 // Tables `depth` deep (each nested in the last cell of the one around it) whose cells together
 // make `cells` grid cells, each holding a word; the innermost tables take what is left.
 std::string tablesOfCells(int cells, int depth);

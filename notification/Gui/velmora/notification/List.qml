@@ -10,7 +10,24 @@ Item {
     // The card's border acts as its shadow, hence two pixels less than the spacing drawn.
     property int defaultNotificationSpacing: 13
     property int maxCount: 2
+    // The most the stack may take, from its bottom up: the newest toast fits into it, older ones
+    // show while they fit above it.
+    property real maximumHeight: Infinity
     property Component delegate: null
+
+    // Whether the toasts of rows 0 to `index`, stacked, fit into the room.
+    function __fits(index) {
+        let stacked = column.anchors.bottomMargin
+        if (index >= repeater.count)
+            return false
+        for (let i = 0; i <= index; ++i) {
+            const toast = repeater.itemAt(i)
+            if (!toast)
+                return false
+            stacked += toast.height + (i > 0 ? defaultNotificationSpacing : 0)
+        }
+        return stacked <= maximumHeight
+    }
 
     implicitWidth: defaultNotificationWidth
     implicitHeight: column.implicitHeight + column.anchors.bottomMargin
@@ -42,10 +59,15 @@ Item {
                 width: root.defaultNotificationWidth
                 height: item ? item.implicitHeight : 0
                 rotation: 180
-                visible: index < root.maxCount
-                active: visible
+                // Loaded to know its height; an older toast shows once it fits beside the newer ones.
+                active: index < root.maxCount
+                visible: active && (index === 0 || root.__fits(index))
                 sourceComponent: root.delegate
-                onLoaded: item.viewModel = Qt.binding(function() { return toast.notification })
+                onLoaded: {
+                    item.viewModel = Qt.binding(function() { return toast.notification })
+                    if (item.maximumHeight !== undefined)
+                        item.maximumHeight = Qt.binding(function() { return root.maximumHeight - column.anchors.bottomMargin })
+                }
 
                 Connections {
                     target: toast.notification

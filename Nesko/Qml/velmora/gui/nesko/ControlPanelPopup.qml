@@ -29,7 +29,9 @@ T.Popup {
     background: null
     padding: 0
     width: contentItem ? contentItem.implicitWidth : 0
-    height: Math.max(contentItem ? contentItem.implicitHeight : 0, parent ? parent.height - 24 : 0)
+    // As high as the window leaves, whatever the panel holds: the panel scrolls what is taller (a
+    // list of long notifications), which past the window's edge could not be reached.
+    height: parent ? parent.height - 24 : (contentItem ? contentItem.implicitHeight : 0)
     x: (parent ? parent.width - width - 12 : 0) + horizontalCenterOffset + __slide
     y: 12 + verticalCenterOffset
         onAboutToShow: resetCounter()

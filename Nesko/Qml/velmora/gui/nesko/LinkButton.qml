@@ -8,6 +8,7 @@ T.Button {
     property url iconSource
     property color color: Gui.Theme.palette.linkColor
     property alias elide: label.elide
+    property alias textFormat: label.textFormat
     property alias wrapMode: label.wrapMode
     property alias lineHeightMode: label.lineHeightMode
     property alias lineHeight: label.lineHeight

@@ -8,6 +8,7 @@ import velmora.gui.nesko 1.0 as NeskoGui
 FocusScope {
     id: root
     property string title: ""
+    property alias titleTextFormat: titleLabel.textFormat
     property C.Action headerAction: null
     property int headerLeftMargin: 24
     property int headerRightMargin: 24

@@ -181,7 +181,9 @@ Item {
                     height: 56
                     x: (area.width - width) / 2
                     y: area.height - height - 19
+                    // The caption comes from the feed: shown as it stands, never read as markup.
                     text: modelData.text !== undefined ? modelData.text : ""
+                    textFormat: Text.PlainText
                     iconSource: "qrc:/image/normal-right-arrow.png"
                     contentLayoutDirection: Qt.RightToLeft
                     enabled: !!modelData.url

@@ -10,6 +10,7 @@ T.Button {
     property alias radius: background.radius
     property alias contentLayoutDirection: row.layoutDirection
     property alias elide: label.elide
+    property alias textFormat: label.textFormat
     property color backgroundColor: Gui.Theme.palette.primaryColor
     property color borderColor: backgroundColor
     property int borderWidth: 0

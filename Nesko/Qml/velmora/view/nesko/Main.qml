@@ -123,6 +123,8 @@ AppUtilsView.Main {
         anchors.bottom: parent.bottom
         width: defaultNotificationWidth
         defaultNotificationWidth: 348
+        // The toasts stay inside the window: their close buttons with them.
+        maximumHeight: parent.height - anchors.bottomMargin
         viewModel: Notification.Center
         delegate: notificationComponent
     }
@@ -130,8 +132,10 @@ AppUtilsView.Main {
     NeskoGui.ControlPanelPopup {
         id: panelPopup
         parent: C.Overlay.overlay
-        blurSourceItem: screenStack
-        blurSourceRect: Qt.rect(x, y, width, height)
+        // The window's view under the panel, toasts and all (the panel itself lies in the
+        // window's overlay, above the view).
+        blurSourceItem: root
+        blurSourceRect: root.mapFromItem(parent, x, y, width, height)
         notificationDelegate: notificationComponent
         onPreferencesRequested: root.preferencesAction.trigger()
         onAboutToShow: {

@@ -16,6 +16,9 @@ Item {
     property bool allNotificationsMode: false
     property alias backgroundColor: border.color
     property alias backgroundOpacity: border.opacity
+    // A toast is at most this high (the toast list gives it the room it has); its text's excerpt
+    // gives way first. A card of the full list is as high as all it shows.
+    property real maximumHeight: Infinity
     readonly property bool shortMode: !descriptionLabel.visible && !thumbnailList.visible
     readonly property int radius: 5
     property string __age: ""
@@ -50,8 +53,16 @@ Item {
             Qt.callLater(function() { action.trigger() })
     }
 
+    // A toast shows the start of its text, at most this many lines of it, elided; the full list
+    // shows the whole text and scrolls.
+    readonly property int __excerptLines: 6
+    // What a toast holds besides its text, top and bottom margins counted.
+    readonly property real __heightBesideText: 24 + header.implicitHeight + descriptionLabel.Layout.topMargin
+        + (thumbnailList.visible ? thumbnailList.Layout.topMargin + thumbnailList.Layout.preferredHeight : 0)
+        + (actionRow.visible ? actionRow.Layout.topMargin + actionRow.implicitHeight : 0)
+
     implicitWidth: 345
-    implicitHeight: content.implicitHeight + 24
+    implicitHeight: allNotificationsMode ? content.implicitHeight + 24 : Math.min(content.implicitHeight + 24, maximumHeight)
     Component.onCompleted: updateTimestamp()
     onViewModelChanged: updateTimestamp()
 
@@ -125,6 +136,7 @@ Item {
         property bool aiText: false
         visible: !!notificationAction
         text: notificationAction ? notificationAction.title : ""
+        textFormat: Text.RichText
         font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
         Layout.fillWidth: true
         Layout.maximumWidth: Math.ceil(implicitWidth)
@@ -143,13 +155,24 @@ Item {
         }
     }
 
+    // What the card's content draws stays inside the card: text laid out wider than it (a long
+    // preformatted line, a row of many cells, lists nested deep), or a toast's content past the
+    // height it is given. (The card itself does not clip: its shadows lie outside it.)
+    Item {
+        id: contentArea
+        anchors.fill: parent
+        clip: true
+    }
+
     ColumnLayout {
         id: content
+        parent: contentArea
         y: 12
         width: parent.width
         spacing: 0
 
         RowLayout {
+            id: header
             Layout.leftMargin: 12
             Layout.rightMargin: 40
             spacing: 8
@@ -180,6 +203,10 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                // Rich text lays every line out whatever the line count says: two lines of it show.
+                Layout.maximumHeight: 2 * Math.ceil(titleMetrics.height)
+                clip: true
+                FontMetrics { id: titleMetrics; font: titleLabel.font }
                 activeFocusOnTab: true
                 Accessible.name: [root.__title, root.__age, root.__description]
                                  .filter(function(part) { return part !== "" }).join(", ")
@@ -205,10 +232,32 @@ Item {
             Layout.rightMargin: 40
             Layout.fillWidth: true
             Layout.preferredWidth: 0
-            Layout.preferredHeight: Math.ceil(contentHeight)
+            Layout.preferredHeight: root.allNotificationsMode ? Math.ceil(contentHeight) : excerptHeight
             // The column's width before the column lays it out (it lays out only what is visible),
             // so that its text is not laid out at a width of its own first.
             width: content.width - Layout.leftMargin - Layout.rightMargin
+            // A toast's excerpt: at most a few lines, and no more than the toast's height leaves.
+            readonly property real excerptLimit: Math.max(0, Math.min(root.__excerptLines * Math.ceil(textMetrics.height),
+                                                                      root.maximumHeight - root.__heightBesideText))
+            // The last line of a toast's excerpt (a cursor's rectangle at its end): the last one
+            // that fits whole, the space below it left out; empty when the whole text fits.
+            readonly property rect excerptEnd: {
+                const limit = excerptLimit
+                if (root.allNotificationsMode || contentHeight <= limit)
+                    return Qt.rect(0, 0, 0, 0)
+                // A point between lines lies on the next one.
+                const position = positionAt(0, limit)
+                const line = positionToRectangle(position)
+                return line.y + line.height > limit && position > 0 ? positionToRectangle(position - 1) : line
+            }
+            readonly property real excerptHeight: {
+                if (excerptEnd.height === 0)
+                    return Math.ceil(contentHeight)
+                const end = excerptEnd.y + excerptEnd.height
+                return Math.floor(end > 0 && end < excerptLimit ? end : excerptLimit)
+            }
+            readonly property bool cut: !root.allNotificationsMode && height < contentHeight
+            clip: true
             // Shown once it holds text: reading `text` back would write its whole document out.
             visible: length > 0
             text: root.__description !== "" ? root.__linkStyle + root.__description : ""
@@ -221,6 +270,28 @@ Item {
             wrapMode: TextEdit.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: root.__description
+            FontMetrics { id: textMetrics; font: descriptionLabel.font }
+
+            // The excerpt's ellipsis, after its last line, or over that line's end where the line
+            // fills the width.
+            Rectangle {
+                objectName: "notificationEllipsis"
+                x: Math.min(descriptionLabel.excerptEnd.x, parent.width - width)
+                y: Math.min(descriptionLabel.excerptEnd.y + descriptionLabel.excerptEnd.height, parent.height) - height
+                visible: descriptionLabel.cut
+                width: ellipsis.implicitWidth + 6
+                height: Math.ceil(textMetrics.height)
+                color: background.color
+                Text {
+                    id: ellipsis
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    text: "\u2026"
+                    textFormat: Text.PlainText
+                    color: descriptionLabel.color
+                    font: descriptionLabel.font
+                }
+            }
         }
 
         ListView {
@@ -281,6 +352,7 @@ Item {
                     topPadding: 12
                     visible: text !== ""
                     text: modelData.description ? modelData.description : ""
+                    textFormat: Text.PlainText
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
@@ -290,6 +362,7 @@ Item {
         }
 
         RowLayout {
+            id: actionRow
             objectName: "notificationActions"
             Layout.topMargin: 12
             Layout.leftMargin: 23

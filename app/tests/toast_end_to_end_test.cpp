@@ -1,0 +1,170 @@
+// The real program on a screen of its own (Xvfb), once with each renderer (Qt Quick's choice, the
+// software renderer where OpenGL is drawn by the processor, and OpenGL), the two side by side, given
+// a message whose text is a 41.5 K changelog, laid out far taller than the window: once the message
+// is delivered (the first fetch of messages comes 30 s after the start), its toast lies inside the
+// window below the toolbar, and a click of the pointer on the toast's close button closes it. Where
+// the toast lies is read through the probe loaded into the program (update_dialog_probe.cpp); the
+// click goes to the display. With SCREENSHOTS naming a folder, the screen with the toast is saved
+// there.
+#include "installed_application.h"
+
+#include "child_process.h"
+#include "hostile_markup.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Renderer {
+    const char* name;
+    const char* backend;  // QT_QUICK_BACKEND, or none: Qt Quick's choice
+};
+
+const Renderer renderers[] = {{"default", nullptr}, {"opengl", "opengl"}};
+
+struct Session {
+    const Renderer* renderer;
+    std::unique_ptr<app_test::XvfbDisplay> display;
+    std::unique_ptr<app_test::ApplicationHome> home;
+    std::unique_ptr<base_test::ChildProcess> app;
+};
+
+// A "toast" line of the probe: the toast, its close button's centre, the window and the toolbar.
+struct Toast {
+    int x, y, width, height, closeX, closeY, windowWidth, windowHeight, toolBarBottom;
+};
+
+std::optional<Toast> parseToast(const QString& line) {
+    const QStringList fields = line.split(u' ');
+    // "<x> <y> <width> <height> close <x> <y> window <width> <height> toolbar <bottom>"
+    if (fields.size() != 12 || fields[4] != QLatin1String("close") || fields[7] != QLatin1String("window") ||
+        fields[10] != QLatin1String("toolbar"))
+        return std::nullopt;
+    const auto at = [&fields](int i) { return fields[i].toInt(); };
+    return Toast{at(0), at(1), at(2), at(3), at(5), at(6), at(8), at(9), at(11)};
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Whether the program still runs, after waiting up to `ms` for its end (this process runs no event
+// loop: a process's end is seen only while waiting for it).
+bool runsAfter(Session& run, int ms) {
+    return !run.app->process().waitForFinished(ms) && run.app->process().state() == QProcess::Running;
+}
+
+// The probe's last "toast" line of the program, empty while it has written none.
+QString lastToast(const Session& run) {
+    const QStringList lines = run.home->reportedBy(run.app->process().processId(), QStringLiteral("toast"));
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+// Starts the session's program on a display of its own, with the session's renderer, and waits for
+// its main window. A program that ended without one (its display did not answer, as happened beside
+// other tests' displays starting at the same time) is started again on a new display, twice at
+// most.
+void start(Session& run, const QStringList& arguments) {
+    for (int attempt = 1;; ++attempt) {
+        run.display = std::make_unique<app_test::XvfbDisplay>();
+        ASSERT_FALSE(run.display->name().isEmpty()) << "Xvfb did not start (scripts/install-deps.sh test installs it)";
+        QProcessEnvironment environment = run.home->environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), run.display->name());
+        environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        if (run.renderer->backend)
+            environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QString::fromLatin1(run.renderer->backend));
+        run.app = std::make_unique<base_test::ChildProcess>(app_test::buildProgram(), arguments, environment);
+        ASSERT_TRUE(run.app->process().waitForStarted());
+        const qint64 pid = run.app->process().processId();
+        QDeadlineTimer deadline(120000);
+        bool runs = true;
+        while (!deadline.hasExpired() && (runs = runsAfter(run, 50)) &&
+               run.home->reportedBy(pid, QStringLiteral("window")).isEmpty()) {
+        }
+        if (!run.home->reportedBy(pid, QStringLiteral("window")).isEmpty()) return;
+        ASSERT_FALSE(runs) << "the program showed no main window in 120 s";
+        ASSERT_LT(attempt, 3) << "the program ended without a main window";
+    }
+}
+
+TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClosesIt) {
+    const QByteArray changelog = QByteArray::fromStdString(velmora::test::changelogMarkup(41500));
+    std::vector<Session> runs;
+    for (const Renderer& renderer : renderers) {
+        Session run{&renderer, {}, std::make_unique<app_test::ApplicationHome>(), {}};
+        ASSERT_TRUE(run.home->isValid());
+        const QString messages = run.home->path() + QStringLiteral("/messages.xml");
+        const QString appcast = run.home->path() + QStringLiteral("/appcast.xml");
+        ASSERT_TRUE(writeFile(messages, app_test::messageFeed(QStringLiteral("What is new in version 4.40"),
+                                                              QString::fromUtf8(changelog), QStringLiteral("Open"))));
+        ASSERT_TRUE(writeFile(appcast, "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>"));
+        run.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        ASSERT_NO_FATAL_FAILURE(
+            start(run, {QStringLiteral("--messages"), messages, QStringLiteral("--appcast"), appcast}));
+        runs.push_back(std::move(run));
+    }
+
+    for (Session& run : runs) {
+        SCOPED_TRACE(run.renderer->name);
+        // Delivered, and shown whole: the probe writes a line each time the toast changes, and
+        // the last one stands once no other has come for a second.
+        QDeadlineTimer deadline(180000);
+        QString shown;
+        while (!deadline.hasExpired() && runsAfter(run, 100) && !parseToast(shown = lastToast(run))) {
+        }
+        ASSERT_TRUE(parseToast(shown)) << "no toast was shown; the probe saw:\n"
+                                       << run.home->report().join(u'\n').toStdString() << "\nthe log:\n"
+                                       << run.home->logs().right(2000).toStdString();
+        for (QString before; before != shown && !deadline.hasExpired() && runsAfter(run, 1000);) {
+            before = shown;
+            shown = lastToast(run);
+        }
+        const std::optional<Toast> toast = parseToast(shown);
+        ASSERT_TRUE(toast) << shown.toStdString();
+
+        EXPECT_GE(toast->x, 0) << shown.toStdString();
+        EXPECT_LE(toast->x + toast->width, toast->windowWidth) << shown.toStdString();
+        EXPECT_GT(toast->y, toast->toolBarBottom) << "the toast covers the toolbar: " << shown.toStdString();
+        EXPECT_LE(toast->y + toast->height, toast->windowHeight) << shown.toStdString();
+        EXPECT_GT(toast->closeX, toast->x) << shown.toStdString();
+        EXPECT_LT(toast->closeX, toast->x + toast->width) << shown.toStdString();
+        EXPECT_GT(toast->closeY, toast->y) << shown.toStdString();
+        EXPECT_LT(toast->closeY, toast->y + toast->height) << shown.toStdString();
+
+        const QString folder = qEnvironmentVariable("SCREENSHOTS");
+        if (!folder.isEmpty())
+            app_test::onDisplay(*run.display, QStringLiteral("import"),
+                                {QStringLiteral("-window"), QStringLiteral("root"),
+                                 folder + QStringLiteral("/toast-%1.png").arg(QString::fromLatin1(run.renderer->name))});
+
+        const QString window = app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
+                                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral("^Zelto Image Compressor$")})
+                                   .section(u'\n', 0, 0);
+        ASSERT_FALSE(window.isEmpty()) << "xdotool found no main window (scripts/install-deps.sh test installs it)";
+        app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
+                            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(toast->closeX),
+                             QString::number(toast->closeY), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                             QStringLiteral("click"), QStringLiteral("1")});
+        QDeadlineTimer closing(60000);
+        while (!closing.hasExpired() && runsAfter(run, 100) && lastToast(run) != QLatin1String("none")) {
+        }
+        EXPECT_EQ(lastToast(run), QStringLiteral("none")) << "the toast did not close";
+    }
+    for (Session& run : runs) {
+        run.app->kill();
+        run.home->endReportedProcesses();
+    }
+}
+
+}  // namespace
