@@ -550,6 +550,7 @@ private:
         QLatin1StringView output;
         int table;     // for a table: its index in tables_
         QString colour;  // for a list: the colour of its items' text
+        int items = 0;   // for a list: its items so far
     };
     struct SpanAt {
         int row = 0;
@@ -817,6 +818,14 @@ private:
     // An item of the list open innermost, its text in `colour`, or else in the list's colour.
     void pushItem(int element, Kind kind, QLatin1StringView output, QString& colour) {
         const QString listColour = !open_.empty() && isList(topKind()) ? open_.back().colour : QString();
+        if (kind == Kind::ListItem && !open_.empty() && topKind() == Kind::List) {
+            const int items = ++open_.back().items;
+            measure().items = std::max(measure().items, items);
+            if (items > maxListItems) {
+                pass(Bound::Items);
+                return;
+            }
+        }
         push(element, kind, output);
         if (colour.isEmpty()) colour = listColour;
     }
@@ -1304,6 +1313,7 @@ Bound Measure::past() const {
     if (nesting > maxNesting) return Bound::Nesting;
     if (tables > maxTableNesting) return Bound::Tables;
     if (runs > maxScriptRuns) return Bound::Runs;
+    if (items > maxListItems) return Bound::Items;
     return Bound::None;
 }
 
@@ -1314,6 +1324,7 @@ Measure& Measure::operator+=(const Measure& other) {
     nesting = std::max(nesting, other.nesting);
     tables = std::max(tables, other.tables);
     runs += other.runs;
+    items = std::max(items, other.items);
     return *this;
 }
 
@@ -1333,6 +1344,8 @@ QString describe(Bound bound, const Measure& measure) {
             return QStringLiteral("tables nested %1 deep, more than %2").arg(measure.tables).arg(maxTableNesting);
         case Bound::Runs:
             return QStringLiteral("%1 runs of one script and direction, more than %2").arg(measure.runs).arg(maxScriptRuns);
+        case Bound::Items:
+            return QStringLiteral("a list of %1 items, more than %2").arg(measure.items).arg(maxListItems);
         case Bound::None:
             break;
     }

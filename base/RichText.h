@@ -13,12 +13,13 @@
 // items in lists, paragraphs holding no blocks), so that the bounds below, measured on what is
 // written as it is written, are those of the markup Qt reads.
 //
-// Qt's layout costs grow with what the markup holds, not only with its length: a table's grid
-// (rows times its widest row, spans counted) is laid out cell by cell, and each table in a table
-// is laid out again for the width of its column; a run without a line-break opportunity costs with
-// the square of its length, a character with its marks, and each run of one script is shaped and
-// drawn on its own. A rebuilt text past a bound is shown as its plain text; a plain text past
-// maxPlainLength or maxScriptRuns is cut at a line, with an ellipsis. Both forms bound their runs.
+// Qt's layout costs grow with what the markup holds, not only with its length: a table's grid (rows
+// times its widest row, spans counted) is laid out cell by cell, and each table in a table is laid
+// out again for the width of its column, a list's item is read at a cost that grows with the items
+// before it; a run without a line-break opportunity costs with the square of its length, a
+// character with its marks, and each run of one script is shaped and drawn on its own. A rebuilt
+// text past a bound is shown as its plain text; a plain text past maxPlainLength or maxScriptRuns
+// is cut at a line, with an ellipsis. Both forms bound their runs.
 #pragma once
 
 #include <QString>
@@ -50,6 +51,10 @@ inline constexpr int maxSpan = 64;
 // The deepest nesting of elements (each element within another is a level: a table's row and cell
 // each are one). Qt's markup reader costs, for each element, as much again as it is deep.
 inline constexpr int maxNesting = 32;
+// The most items of one list: Qt's markup reader adds each item to its list at a cost that grows
+// with the items before it. One list of 4000 items takes 441 ms to read, 10,000 items 3.1 s and
+// 20,000 items 14.5 s; 256 Ki characters of lists of 512 items each, 330 ms, as of lists of 256.
+inline constexpr int maxListItems = 512;
 // The deepest nesting of tables (a table in a cell of another is a level): each level lays the
 // tables within it out again. 4096 cells in tables three deep lay out in 549 ms as a text, against
 // 148 ms two deep.
@@ -87,7 +92,7 @@ inline constexpr qsizetype maxScriptRuns = 16 * 1024;
 inline constexpr qsizetype maxLabelLength = 1024;
 
 // The bound a rebuilt text passes first.
-enum class Bound : quint8 { None, Length, Cells, Span, Nesting, Tables, Runs };
+enum class Bound : quint8 { None, Length, Cells, Span, Nesting, Tables, Runs, Items };
 
 // What rebuilt markup holds.
 struct Measure {
@@ -97,6 +102,7 @@ struct Measure {
     int nesting = 0;       // the deepest nesting of elements
     int tables = 0;        // the deepest nesting of tables
     qsizetype runs = 0;    // runs of one script and direction
+    int items = 0;         // the most items of one list
 
     // The first bound it passes, in the order of the fields.
     Bound past() const;

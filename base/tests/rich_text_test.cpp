@@ -227,6 +227,12 @@ const std::vector<Case>& boundCases() {
          Bound::Nesting},
         {"elements left open one level past the bound", times(QStringLiteral("<b>x"), RichText::maxNesting + 1), {},
          Bound::Nesting},
+        {"a list of the most items", QStringLiteral("<ul>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems)),
+         QStringLiteral("<ul>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems))},
+        {"one item more, its list's tags left out", times(QStringLiteral("<li>x"), RichText::maxListItems + 1), {}, Bound::Items},
+        {"lists of the most items each, one within an item of the other",
+         QStringLiteral("<ul><li>a<ul>%1</ul></li>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems - 1)),
+         QStringLiteral("<ul><li>a<ul>%1</ul></li>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems - 1))},
         {"tables nested to the bound",
          nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>")),
          nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>"))},
@@ -460,6 +466,7 @@ TEST(RichText, TheHostileShapes) {
         {"65,000 combining marks on one letter", Bound::None},
         {"Hebrew and Latin letters in turn past a bound", Bound::Nesting},
         {"65,000 combining marks on one letter past a bound", Bound::Nesting},
+        {"one list of 20,000 items", Bound::Items},
     };
     const auto shapes = velmora::test::hostileMarkup();
     ASSERT_EQ(shapes.size(), std::size(expected));

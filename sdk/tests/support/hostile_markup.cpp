@@ -124,6 +124,8 @@ std::vector<MarkupShape> hostileMarkup() {
       // The same past a bound: shown as plain text.
       {"Hebrew and Latin letters in turn past a bound", times("<b>", 40) + alternatingScripts(65536)},
       {"65,000 combining marks on one letter past a bound", times("<b>", 40) + "a" + times("\xcc\x81", 65000)},
+      // Qt's markup reader adds each item to its list at a cost that grows with the items before it.
+      {"one list of 20,000 items", "<ul>" + times("<li>x</li>", 20000) + "</ul>"},
   };
 }
 
