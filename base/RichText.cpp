@@ -1067,6 +1067,10 @@ private:
         if (!rich_) return;
         open_.push_back({element, kind, output, -1, {}});
         afterBlockTag_ = !isInlineKind(kind);
+        if (afterBlockTag_ && ++measure().blocks > maxBlocks) {
+            pass(Bound::Blocks);
+            return;
+        }
         if (afterBlockTag_) runs_.newLine();
         measure().nesting = std::max(measure().nesting, int(open_.size()));
         if (int(open_.size()) > maxNesting) pass(Bound::Nesting);
@@ -1314,6 +1318,7 @@ Bound Measure::past() const {
     if (tables > maxTableNesting) return Bound::Tables;
     if (runs > maxScriptRuns) return Bound::Runs;
     if (items > maxListItems) return Bound::Items;
+    if (blocks > maxBlocks) return Bound::Blocks;
     return Bound::None;
 }
 
@@ -1325,6 +1330,7 @@ Measure& Measure::operator+=(const Measure& other) {
     tables = std::max(tables, other.tables);
     runs += other.runs;
     items = std::max(items, other.items);
+    blocks += other.blocks;
     return *this;
 }
 
@@ -1346,6 +1352,8 @@ QString describe(Bound bound, const Measure& measure) {
             return QStringLiteral("%1 runs of one script and direction, more than %2").arg(measure.runs).arg(maxScriptRuns);
         case Bound::Items:
             return QStringLiteral("a list of %1 items, more than %2").arg(measure.items).arg(maxListItems);
+        case Bound::Blocks:
+            return QStringLiteral("%1 blocks, more than %2").arg(measure.blocks).arg(maxBlocks);
         case Bound::None:
             break;
     }

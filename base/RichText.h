@@ -55,6 +55,11 @@ inline constexpr int maxNesting = 32;
 // with the items before it. One list of 4000 items takes 441 ms to read, 10,000 items 3.1 s and
 // 20,000 items 14.5 s; 256 Ki characters of lists of 512 items each, 330 ms, as of lists of 256.
 inline constexpr int maxListItems = 512;
+// The most blocks (each paragraph, heading, list, item, table, row and cell): the views make a
+// node of each block they draw. 256 Ki characters of lists nested 30 deep, 13,800 blocks, held the
+// program's window 1.1 s as a notification's text and as long as its panel opened, against 63 ms
+// for "Hello"; a 200 KB changelog holds about 1,300 blocks, notes of 60 versions of 1-3 KB 800.
+inline constexpr int maxBlocks = 8 * 1024;
 // The deepest nesting of tables (a table in a cell of another is a level): each level lays the
 // tables within it out again. 4096 cells in tables three deep lay out in 549 ms as a text, against
 // 148 ms two deep.
@@ -92,7 +97,7 @@ inline constexpr qsizetype maxScriptRuns = 16 * 1024;
 inline constexpr qsizetype maxLabelLength = 1024;
 
 // The bound a rebuilt text passes first.
-enum class Bound : quint8 { None, Length, Cells, Span, Nesting, Tables, Runs, Items };
+enum class Bound : quint8 { None, Length, Cells, Span, Nesting, Tables, Runs, Items, Blocks };
 
 // What rebuilt markup holds.
 struct Measure {
@@ -103,6 +108,7 @@ struct Measure {
     int tables = 0;        // the deepest nesting of tables
     qsizetype runs = 0;    // runs of one script and direction
     int items = 0;         // the most items of one list
+    int blocks = 0;        // blocks
 
     // The first bound it passes, in the order of the fields.
     Bound past() const;

@@ -395,8 +395,8 @@ std::vector<RichRow> costliestRows() {
     return {
         {QStringLiteral("the costliest rich text: tables two deep of the most cells"),
          {fromStd(velmora::test::tablesOfCells(RichText::maxCells, RichText::maxTableNesting))}},
-        {QStringLiteral("the costliest rich text: the longest lists 30 deep"),
-         {fromStd(velmora::test::nestedListsMarkup(std::size_t(RichText::maxLength), 15))}},
+        {QStringLiteral("the costliest rich text: the longest lists 30 deep of the most blocks"),
+         {fromStd(velmora::test::nestedListsMarkup(std::size_t(RichText::maxLength), 15, std::size_t(RichText::maxBlocks)))}},
         {QStringLiteral("the costliest rich text: the most runs of one script"),
          {fromStd(velmora::test::alternatingScripts(std::size_t(RichText::maxScriptRuns)))}},
     };
@@ -438,7 +438,8 @@ std::vector<RichRow> notesRows() {
     for (const RichRow& costliest : costliestRows()) rows.push_back(costliest);
     // Rich notes at their bounds, then plain text at its own.
     rows.push_back({QStringLiteral("the costliest notes: the longest lists, then the most runs as plain text"),
-                    {fromStd(velmora::test::nestedListsMarkup(std::size_t(Base::RichText::maxLength) - 1024, 15)),
+                    {fromStd(velmora::test::nestedListsMarkup(std::size_t(Base::RichText::maxLength) - 1024, 15,
+                                                                  std::size_t(Base::RichText::maxBlocks) - 30)),
                      QStringLiteral("<b>").repeated(40) +
                          fromStd(velmora::test::alternatingScripts(std::size_t(2 * Base::RichText::maxScriptRuns)))}});
     RichRow whole{QStringLiteral("3.9 MB of notes: 300 versions of 13 KB"), {}};

@@ -36,7 +36,7 @@ QString releaseNotes(const Patch& patch) {
     const auto warn = [&](const QString& line) {
         Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"), QStringLiteral("release notes of %1: ").arg(version) + line);
     };
-    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1, 0};
+    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1, 0, 1, 3};
     QString notes;
     RichText::Measure whole;  // of the rich descriptions and the spacings
     qsizetype plainLeft = RichText::maxPlainLength;

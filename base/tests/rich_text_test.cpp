@@ -233,6 +233,9 @@ const std::vector<Case>& boundCases() {
         {"lists of the most items each, one within an item of the other",
          QStringLiteral("<ul><li>a<ul>%1</ul></li>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems - 1)),
          QStringLiteral("<ul><li>a<ul>%1</ul></li>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems - 1))},
+        {"the most blocks", times(QStringLiteral("<p>x</p>"), RichText::maxBlocks), times(QStringLiteral("<p>x</p>"), RichText::maxBlocks)},
+        {"one block more, an item", times(QStringLiteral("<p>x</p>"), RichText::maxBlocks - 1) + QStringLiteral("<ul><li>x"), {},
+         Bound::Blocks},
         {"tables nested to the bound",
          nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>")),
          nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>"))},
@@ -467,6 +470,7 @@ TEST(RichText, TheHostileShapes) {
         {"Hebrew and Latin letters in turn past a bound", Bound::Nesting},
         {"65,000 combining marks on one letter past a bound", Bound::Nesting},
         {"one list of 20,000 items", Bound::Items},
+        {"32 Ki paragraphs of one letter", Bound::Blocks},
     };
     const auto shapes = velmora::test::hostileMarkup();
     ASSERT_EQ(shapes.size(), std::size(expected));
@@ -638,6 +642,12 @@ TEST(RichText, MeasuresAddUp) {
     EXPECT_EQ(runs.past(), Bound::None);
     runs += RichText::Measure{0, 0, 0, 0, 0, 1};
     EXPECT_EQ(runs.past(), Bound::Runs);
+    // Blocks add up; a list's items are its own.
+    RichText::Measure lists{0, 0, 0, 0, 0, 0, RichText::maxListItems, RichText::maxBlocks - 1};
+    lists += RichText::Measure{0, 0, 0, 0, 0, 0, RichText::maxListItems, 1};
+    EXPECT_EQ(lists.past(), Bound::None);
+    lists += RichText::Measure{0, 0, 0, 0, 0, 0, 1, 1};
+    EXPECT_EQ(lists.past(), Bound::Blocks);
 }
 
 TEST(RichText, PlainTextShownAsItStands) {

@@ -181,10 +181,10 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     std::sort(warnings.begin(), warnings.end());
     EXPECT_EQ(warnings,
               (std::vector<std::string>{
-                  QStringLiteral("stored notification shown as plain text: its text has %1 characters of rich text, more "
-                                 "than %2; its %3 characters cut at a line within %4")
-                      .arg(Base::RichText::rebuild(QString::fromStdString(lines)).measure.length)
-                      .arg(Base::RichText::maxLength)
+                  QStringLiteral("stored notification shown as plain text: its text has %1 blocks, more than %2; its %3 "
+                                 "characters cut at a line within %4")
+                      .arg(Base::RichText::maxBlocks + 1)
+                      .arg(Base::RichText::maxBlocks)
                       .arg(5 * (maxPlainLength / 5 + 1) - 1)
                       .arg(maxPlainLength)
                       .toStdString(),

@@ -89,9 +89,16 @@ std::string tablesOfCells(int cells, int depth) {
   return "<table>" + times("<tr>" + inner + inner + "</tr>", 2) + "</table>";
 }
 
-std::string nestedListsMarkup(std::size_t characters, int depth) {
-  const std::string unit = times("<ul><li>x", depth) + times("</li></ul>", depth);
-  return times(unit, int(std::max<std::size_t>(1, characters / unit.size())));
+std::string nestedListsMarkup(std::size_t characters, int depth, std::size_t blocks) {
+  const std::string tags = times("<ul><li>", depth) + times("</li></ul>", depth);
+  const std::size_t units = std::max<std::size_t>(
+      1, std::min(characters / (tags.size() + depth), blocks / (2 * std::size_t(depth))));
+  const std::size_t words = std::max<std::size_t>(1, (characters / units - tags.size()) / depth);
+  std::string item;
+  while (item.size() + 5 <= words) item += "word ";
+  if (item.empty()) item = "x";
+  const std::string unit = times("<ul><li>" + item, depth) + times("</li></ul>", depth);
+  return times(unit, int(units));
 }
 
 std::string alternatingScripts(std::size_t letters) {
@@ -126,6 +133,8 @@ std::vector<MarkupShape> hostileMarkup() {
       {"65,000 combining marks on one letter past a bound", times("<b>", 40) + "a" + times("\xcc\x81", 65000)},
       // Qt's markup reader adds each item to its list at a cost that grows with the items before it.
       {"one list of 20,000 items", "<ul>" + times("<li>x</li>", 20000) + "</ul>"},
+      // The views make a node of each block they draw.
+      {"32 Ki paragraphs of one letter", times("<p>x</p>", 32768)},
   };
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ std::vector<MarkupShape> wideMarkup();
 // make `cells` grid cells, each holding a word; the innermost tables take what is left.
 std::string tablesOfCells(int cells, int depth);
 
-// Lists `depth` deep, over and over, at most `characters` long.
-std::string nestedListsMarkup(std::size_t characters, int depth);
+// Lists `depth` deep, over and over, at most `characters` long and of at most `blocks` blocks (a
+// list and an item are one each), their items' words filling what the blocks leave.
+std::string nestedListsMarkup(std::size_t characters, int depth, std::size_t blocks = SIZE_MAX);
 
 // `letters` Hebrew and Latin letters in turn, one word: as many runs of one script and direction.
 std::string alternatingScripts(std::size_t letters);
