@@ -956,3 +956,38 @@ int main(int argc, char** argv) {
                          "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER]\n");
     return 2;
 }
+
+// Figures of `shown` and `offer` on the real program (8 cores, other sessions' work on the machine,
+// load average 20-34 from `uptime`); the holds in ms, the threads' time queued for a processor
+// taken out. "Hello" holds the window 21-64 ms at delivery, 60-128 ms as the panel opens and 9-101 ms
+// as release notes.
+//   message text (x3: as title, text and button title)   delivery  x3   panel  x3   shown
+//   a cell of colspan 20000 and 20 rows                       64   286     81    67   plain
+//   8 paragraphs of line-height 9999999%                     104    71     79   121   rich
+//   734 cells in tables two deep                             104   149     79   102   rich (x3: title cut)
+//   200 cells of colspan 20480                               197   390    108   128   plain
+//   200 rows of rowspan 65535                                399    33    140   104   plain
+//   18 nested tables                                          28   299     74   116   plain
+//   64 Ki of Hebrew and Latin letters in turn, one word      293   462    182   220   plain, cut at 16 Ki runs
+//   64 Ki of Latin and Cyrillic letters in turn, one word    292   291    189   118   plain, cut at 16 Ki runs
+//   40 bold elements and 128 Ki of one word                  465   346    131   180   plain
+//   65,000 combining marks on one letter                      19   309    113    58   rich, 30 marks kept
+//   Hebrew and Latin letters in turn past a bound            313   419    173   228   plain, cut at 16 Ki runs
+//   65,000 combining marks on one letter past a bound        416    31     75   117   plain
+//   one list of 20,000 items                                 774   745    505   301   plain
+//   32 Ki paragraphs of one letter                          1269   819   1181  1147   plain: 32 Ki lines
+//   the costliest: tables two deep of the most cells         299   213    132   135   rich
+//   the costliest: lists 30 deep of the most blocks          787   663    387   350   rich
+//   the costliest: the most runs of one script               265   444    157   139   rich
+//   a 41.5 K changelog                                       157          110         rich
+//   a 200 KB changelog                                       688          219         rich
+//   3.9 MB of changelog                                      269          129         plain, cut at 128 Ki
+// A restart to the main window's first frame took 1.9-3.8 s in every row. As release notes: each
+// hostile shape 7-225 ms (the marks 8 ms), one list of 20,000 items 429 ms, 32 Ki paragraphs of
+// one letter 783 ms as plain text, the costliest tables 18-29 ms, lists 30 deep of the most blocks
+// 159 ms, the most runs 51-123 ms, the costliest notes (lists, then the most runs as plain text)
+// 151 ms, 30 and 60 versions of 1-3 KB 26-50 and 16-66 ms, a 41.5 K changelog 18 ms, a 200 KB
+// changelog 81-106 ms, all rich with their headings, lists and links; 3.9 MB of notes 328-505 ms,
+// their first 19 versions rich. Plain text of 32 Ki short lines is the one row past "Hello" by more
+// than a second in the notification's views: plain text bounds its characters and runs, not its
+// lines.
