@@ -1,6 +1,7 @@
 #include "base/RichText.h"
 
 #include <QColor>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -324,6 +325,137 @@ void appendEscaped(QString& out, QStringView text) {
     }
 }
 
+// --- What a line's layout pays for ---
+
+constexpr char16_t zeroWidthSpace = 0x200B;
+
+// Writes the text of one line's flow (a block, or its part after a line break), piece after piece
+// as the markup gives it, with what Qt's layout pays for it bounded: a run with no line-break
+// opportunity gets one, a zero-width space, before the character that would make it longer than
+// maxRun; a character keeps at most maxMarks code points after its first, and the rest are dropped.
+// Opportunities and characters (a base with its marks) are those Qt finds. Each piece is read after
+// the run that came before it, so that a run through inline elements is counted whole.
+class RunBounder {
+public:
+    // Appends `piece`, bounded, to `out`.
+    void append(QString& out, QStringView piece) {
+        if (piece.isEmpty()) return;
+        // A run this short can neither pass maxRun nor hold a character of more than maxMarks
+        // marks: where its opportunities lie is asked when it grows.
+        if (run_.size() + piece.size() <= std::min(maxRun, maxMarks + 1)) {
+            out += piece;
+            run_ += piece;
+            return;
+        }
+        const qsizetype from = run_.size();
+        const QString text = run_ + piece.toString();
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        qsizetype nextOpportunity = lines.toNextBoundary();
+        qsizetype nextCharacter = 0;
+        QString written;
+        written.reserve(text.size() + text.size() / maxRun + 1);
+        qsizetype runStart = 0;  // in `written`
+        qsizetype marks = 0;
+        // Code point by code point: no boundary falls within one.
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype width =
+                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            if (i == nextOpportunity) {
+                runStart = written.size();
+                nextOpportunity = lines.toNextBoundary();
+            }
+            const bool characterStart = i == nextCharacter;
+            if (characterStart) nextCharacter = characters.toNextBoundary();
+            marks = characterStart ? 0 : marks + 1;
+            if (i >= from) {
+                if (marks > maxMarks) {
+                    i += width;
+                    continue;
+                }
+                // A zero-width space is followed by an opportunity of its own.
+                if (characterStart && text[i] != QChar(zeroWidthSpace) && written.size() - runStart >= maxRun) {
+                    written += QChar(zeroWidthSpace);
+                    runStart = written.size();
+                }
+            }
+            written.append(text.constData() + i, width);
+            i += width;
+        }
+        out += QStringView(written).mid(from);
+        run_ = written.mid(runStart);
+    }
+
+    // A new line starts: a block, or a line break.
+    void newLine() { run_.clear(); }
+
+private:
+    QString run_;  // written since the last opportunity found or zero-width space written
+};
+
+// Counts the runs of text Qt lays out and draws each on its own: a run ends where the script of the
+// letters changes (marks take their base's, digits, punctuation and blanks their neighbours', as Qt
+// itemizes them), and where letters written right to left meet letters or digits written left to
+// right. Fed UTF-16 code units.
+class ScriptRuns {
+public:
+    // Whether `c` starts a run.
+    bool add(QChar c) {
+        if (c.isHighSurrogate()) {
+            high_ = c.unicode();
+            return false;
+        }
+        char32_t code = c.unicode();
+        if (c.isLowSurrogate() && high_ != 0) code = QChar::surrogateToUcs4(high_, c.unicode());
+        high_ = 0;
+        return step(code);
+    }
+    void add(QStringView text) {
+        for (const QChar c : text) add(c);
+    }
+    qsizetype count() const { return count_; }
+
+private:
+    enum Direction : quint8 { Neutral, LeftToRight, RightToLeft, Number };
+
+    static Direction directionOf(char32_t code) {
+        switch (QChar::direction(code)) {
+            case QChar::DirL: return LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL: return RightToLeft;
+            case QChar::DirEN:
+            case QChar::DirAN: return Number;
+            default: return Neutral;
+        }
+    }
+
+    bool step(char32_t code) {
+        const QChar::Category category = QChar::category(code);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+            category == QChar::Mark_Enclosing)
+            return false;
+        bool starts = false;
+        const QChar::Script script = QChar::script(code);
+        if (script > QChar::Script_Common) {
+            starts = script != script_;
+            script_ = script;
+        }
+        const Direction direction = directionOf(code);
+        if (direction != Neutral) {
+            if (direction_ != Neutral && direction != direction_ && (direction == RightToLeft || direction_ == RightToLeft))
+                starts = true;
+            direction_ = direction;
+        }
+        if (starts) ++count_;
+        return starts;
+    }
+
+    char16_t high_ = 0;
+    QChar::Script script_ = QChar::Script_Common;
+    Direction direction_ = Neutral;
+    qsizetype count_ = 0;
+};
+
 // --- Attribute values ---
 
 // A colour the markup gives as "#rgb", "#rrggbb" or a colour's name, as "#rrggbb"; empty for any
@@ -417,6 +549,8 @@ private:
         Kind kind;
         QLatin1StringView output;
         int table;     // for a table: its index in tables_
+        QString colour;  // for a list: the colour of its items' text
+        int items = 0;   // for a list: its items so far
     };
     struct SpanAt {
         int row = 0;
@@ -592,11 +726,13 @@ private:
                 placeInline();
                 write(QLatin1StringView("<br>"));
                 afterBlockTag_ = false;
+                runs_.newLine();
                 return;
             case Kind::Rule:
                 placeBlock();
                 write(QLatin1StringView("<hr>"));
                 afterBlockTag_ = true;
+                runs_.newLine();
                 return;
             case Kind::Colour:
                 if (shownColour.isEmpty() || selfClosed) return;
@@ -659,12 +795,39 @@ private:
                 return;
         }
         if (!rich_) return;
-        push(element, e.kind, e.output);
+        if (isItem(e.kind)) {
+            pushItem(element, e.kind, e.output, shownColour);
+        } else {
+            push(element, e.kind, e.output);
+            // A list holds items only: its colour is its items'.
+            if (isList(e.kind) && rich_) {
+                open_.back().colour = shownColour;
+                shownColour.clear();
+            }
+        }
         if (selfClosed) {
             endTag(element);
             return;
         }
         if (!shownColour.isEmpty()) openFont(unknownElement, shownColour);
+    }
+
+    static bool isList(Kind kind) { return kind == Kind::List || kind == Kind::DefinitionList; }
+    static bool isItem(Kind kind) { return kind == Kind::ListItem || kind == Kind::Term || kind == Kind::Definition; }
+
+    // An item of the list open innermost, its text in `colour`, or else in the list's colour.
+    void pushItem(int element, Kind kind, QLatin1StringView output, QString& colour) {
+        const QString listColour = !open_.empty() && isList(topKind()) ? open_.back().colour : QString();
+        if (kind == Kind::ListItem && !open_.empty() && topKind() == Kind::List) {
+            const int items = ++open_.back().items;
+            measure().items = std::max(measure().items, items);
+            if (items > maxListItems) {
+                pass(Bound::Items);
+                return;
+            }
+        }
+        push(element, kind, output);
+        if (colour.isEmpty()) colour = listColour;
     }
 
     // Past the end tag of the raw-text element `tagName` (its text never shown); the rest of the
@@ -761,11 +924,7 @@ private:
         if (inPreformatted()) {
             if (piece.isEmpty()) return;
             placeInline();
-            if (!rich_) return;
-            QString escaped;
-            appendEscaped(escaped, piece);
-            write(escaped);
-            afterBlockTag_ = false;
+            writeText(piece);
             return;
         }
         // White space collapses to one blank; none is written right after a block's tag or
@@ -779,24 +938,41 @@ private:
             }
             if (space && (!collapsed.isEmpty() || !afterBlockTag_)) collapsed += u' ';
             space = false;
-            switch (c.unicode()) {
-                case u'&': collapsed += QLatin1StringView("&amp;"); break;
-                case u'<': collapsed += QLatin1StringView("&lt;"); break;
-                case u'>': collapsed += QLatin1StringView("&gt;"); break;
-                case u'"': collapsed += QLatin1StringView("&quot;"); break;
-                default: collapsed += c;
-            }
+            collapsed += c;
         }
         if (collapsed.isEmpty()) {
             if (!space || afterBlockTag_ || !takesText() || out_.endsWith(u' ')) return;
-            write(QLatin1StringView(" "));
+            writeText(QStringLiteral(" "));
             return;
         }
         if (collapsed.startsWith(u' ') && out_.endsWith(u' ')) collapsed.remove(0, 1);
         if (space) collapsed += u' ';
         placeInline();
+        writeText(collapsed);
+    }
+
+    // Text as it is shown, its runs bounded, escaped.
+    void writeText(QStringView shownText) {
         if (!rich_) return;
-        write(collapsed);
+        // A text far past the bound passes it before its runs are bounded, which adds a zero-width
+        // space for each maxRun characters and takes away only marks past their bound.
+        if (out_.size() + shownText.size() > maxLength + maxLength / maxRun) {
+            measure().length = out_.size() + shownText.size();
+            pass(Bound::Length);
+            return;
+        }
+        QString bounded;
+        runs_.append(bounded, shownText);
+        scriptRuns_.add(bounded);
+        measure().runs = scriptRuns_.count();
+        if (measure().runs > maxScriptRuns) {
+            pass(Bound::Runs);
+            return;
+        }
+        QString escaped;
+        escaped.reserve(bounded.size());
+        appendEscaped(escaped, bounded);
+        write(escaped);
         afterBlockTag_ = false;
     }
 
@@ -848,6 +1024,8 @@ private:
         ++plainLength_;
         if (result_.plain.size() <= maxPlainLength) result_.plain += c;
         result_.plainLength = plainLength_;
+        plainRuns_.add(c);
+        result_.plainRuns = plainRuns_.count();
     }
 
     // --- The rebuilt markup ---
@@ -887,8 +1065,13 @@ private:
             write(startTag);
         }
         if (!rich_) return;
-        open_.push_back({element, kind, output, -1});
+        open_.push_back({element, kind, output, -1, {}});
         afterBlockTag_ = !isInlineKind(kind);
+        if (afterBlockTag_ && ++measure().blocks > maxBlocks) {
+            pass(Bound::Blocks);
+            return;
+        }
+        if (afterBlockTag_) runs_.newLine();
         measure().nesting = std::max(measure().nesting, int(open_.size()));
         if (int(open_.size()) > maxNesting) pass(Bound::Nesting);
     }
@@ -908,7 +1091,10 @@ private:
             tagText += u'>';
             write(tagText);
             if (o.kind == Kind::Table) --openTables_;
-            if (!isInlineKind(o.kind)) afterBlockTag_ = true;
+            if (!isInlineKind(o.kind)) {
+                afterBlockTag_ = true;
+                runs_.newLine();
+            }
         }
     }
 
@@ -930,11 +1116,15 @@ private:
                 if (rich_) openCell(cellElement, 1, 1);
                 return;
             case Kind::List:
-                push(listItemElement, Kind::ListItem, L("li"));
+            case Kind::DefinitionList: {
+                QString colour;
+                if (topKind() == Kind::List)
+                    pushItem(listItemElement, Kind::ListItem, L("li"), colour);
+                else
+                    pushItem(definitionElement, Kind::Definition, L("dd"), colour);
+                if (rich_ && !colour.isEmpty()) openFont(unknownElement, colour);
                 return;
-            case Kind::DefinitionList:
-                push(definitionElement, Kind::Definition, L("dd"));
-                return;
+            }
             default:
                 return;
         }
@@ -1109,6 +1299,9 @@ private:
     int openTables_ = 0;
     int preDepth_ = 0;  // preformatted blocks open in the markup: their white space is kept in the plain text
     bool afterBlockTag_ = true;
+    RunBounder runs_;  // of the text written since the last block's tag or line break
+    ScriptRuns scriptRuns_;  // of the text written
+    ScriptRuns plainRuns_;
     Rebuilt result_;
     qsizetype plainLength_ = 0;
     int pendingBreaks_ = 0;
@@ -1123,6 +1316,9 @@ Bound Measure::past() const {
     if (span > maxSpan) return Bound::Span;
     if (nesting > maxNesting) return Bound::Nesting;
     if (tables > maxTableNesting) return Bound::Tables;
+    if (runs > maxScriptRuns) return Bound::Runs;
+    if (items > maxListItems) return Bound::Items;
+    if (blocks > maxBlocks) return Bound::Blocks;
     return Bound::None;
 }
 
@@ -1132,6 +1328,9 @@ Measure& Measure::operator+=(const Measure& other) {
     span = std::max(span, other.span);
     nesting = std::max(nesting, other.nesting);
     tables = std::max(tables, other.tables);
+    runs += other.runs;
+    items = std::max(items, other.items);
+    blocks += other.blocks;
     return *this;
 }
 
@@ -1149,35 +1348,77 @@ QString describe(Bound bound, const Measure& measure) {
             return QStringLiteral("elements nested %1 deep, more than %2").arg(measure.nesting).arg(maxNesting);
         case Bound::Tables:
             return QStringLiteral("tables nested %1 deep, more than %2").arg(measure.tables).arg(maxTableNesting);
+        case Bound::Runs:
+            return QStringLiteral("%1 runs of one script and direction, more than %2").arg(measure.runs).arg(maxScriptRuns);
+        case Bound::Items:
+            return QStringLiteral("a list of %1 items, more than %2").arg(measure.items).arg(maxListItems);
+        case Bound::Blocks:
+            return QStringLiteral("%1 blocks, more than %2").arg(measure.blocks).arg(maxBlocks);
         case Bound::None:
             break;
     }
     return {};
 }
 
-QString cutPlainText(const QString& plain, qsizetype limit) {
-    if (plain.size() <= limit) return plain;
-    const qsizetype lineEnd = plain.lastIndexOf(u'\n', limit);
-    QString cut = plain.left(lineEnd > 0 ? lineEnd : limit);
+QString cutPlainText(const QString& plain, qsizetype limit, qsizetype runLimit) {
+    qsizetype end = std::min(plain.size(), limit);
+    ScriptRuns runs;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (runs.add(plain[i]) && runs.count() > runLimit) {
+            end = plain[i].isLowSurrogate() ? i - 1 : i;
+            break;
+        }
+    }
+    if (end == plain.size()) return plain;
+    if (end > 0 && plain[end - 1].isHighSurrogate()) --end;
+    const qsizetype lineEnd = plain.lastIndexOf(u'\n', end);
+    QString cut = plain.left(lineEnd > 0 ? lineEnd : end);
     cut += QStringLiteral("\n\u2026");
     return cut;
 }
 
 QString fromPlainText(const QString& plain) {
-    return plain.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    QString bounded;
+    RunBounder().append(bounded, plain);
+    return bounded.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
 Shown shown(QStringView markup) {
     Rebuilt rebuilt = rebuild(markup);
     Shown result;
     result.plainLength = rebuilt.plainLength;
+    result.plainRuns = rebuilt.plainRuns;
     if (rebuilt.rich()) {
         result.markup = std::move(rebuilt.markup);
         return result;
     }
     result.why = describe(rebuilt.past, rebuilt.measure);
-    result.form = rebuilt.plainLength > maxPlainLength ? Shown::Form::Cut : Shown::Form::Plain;
+    result.form = rebuilt.plainLength > maxPlainLength || rebuilt.plainRuns > maxScriptRuns ? Shown::Form::Cut
+                                                                                             : Shown::Form::Plain;
     result.markup = fromPlainText(cutPlainText(rebuilt.plain));
+    return result;
+}
+
+Shown shownInLabel(QStringView markup) {
+    Rebuilt rebuilt = rebuild(markup);
+    Shown result;
+    result.plainLength = rebuilt.plainLength;
+    result.plainRuns = rebuilt.plainRuns;
+    if (rebuilt.rich() && rebuilt.plainLength <= maxLabelLength) {
+        result.markup = std::move(rebuilt.markup);
+        return result;
+    }
+    result.why = rebuilt.rich() ? QStringLiteral("%1 characters for a label, more than %2").arg(rebuilt.plainLength).arg(maxLabelLength)
+                                : describe(rebuilt.past, rebuilt.measure);
+    QString line = rebuilt.plain.left(maxLabelLength + 1).replace(u'\n', u' ');
+    if (line.size() > maxLabelLength) {
+        result.form = Shown::Form::Cut;
+        line.truncate(line[maxLabelLength - 1].isHighSurrogate() ? maxLabelLength - 1 : maxLabelLength);
+        line += QChar(0x2026);
+    } else {
+        result.form = Shown::Form::Plain;
+    }
+    result.markup = fromPlainText(line);
     return result;
 }
 

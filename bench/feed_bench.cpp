@@ -388,15 +388,34 @@ struct RichRow {
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
+// The costliest rich texts the bounds let through, each at a bound: the most cells in tables two
+// deep, the longest markup of lists nested 30 deep, the most runs of one script and direction.
+std::vector<RichRow> costliestRows() {
+    namespace RichText = Base::RichText;
+    return {
+        {QStringLiteral("the costliest rich text: tables two deep of the most cells"),
+         {fromStd(velmora::test::tablesOfCells(RichText::maxCells, RichText::maxTableNesting))}},
+        {QStringLiteral("the costliest rich text: the longest lists 30 deep of the most blocks"),
+         {fromStd(velmora::test::nestedListsMarkup(std::size_t(RichText::maxLength), 15, std::size_t(RichText::maxBlocks)))}},
+        {QStringLiteral("the costliest rich text: the most runs of one script"),
+         {fromStd(velmora::test::alternatingScripts(std::size_t(RichText::maxScriptRuns)))}},
+    };
+}
+
 // The hostile shapes, "Hello", and the largest real texts, as a message's text.
 std::vector<RichRow> messageRows() {
-    std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}}};
-    for (const auto& shape : velmora::test::hostileMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
-    const QString costliest =
-        fromStd(velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting));
-    rows.push_back({QStringLiteral("the costliest rich text: tables two deep of the most cells"), {costliest}});
-    rows.push_back({QStringLiteral("the costliest rich text as title, text and button title"), {costliest}, true});
+    std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
+                              {QStringLiteral("Hello as title, text and button title"), {fromStd(velmora::test::helloMarkup())}, true}};
+    for (const auto& shape : velmora::test::hostileMarkup()) {
+        rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
+        rows.push_back({fromStd(shape.what) + QStringLiteral(" as title, text and button title"), {fromStd(shape.markup)}, true});
+    }
+    for (const RichRow& costliest : costliestRows()) {
+        rows.push_back(costliest);
+        rows.push_back({costliest.what + QStringLiteral(" as title, text and button title"), costliest.descriptions, true});
+    }
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
+    rows.push_back({QStringLiteral("a 200 KB changelog"), {fromStd(velmora::test::changelogMarkup(200 * 1024))}});
     rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
     rows.push_back({QStringLiteral("20 paragraphs"), {fromStd(velmora::test::paragraphsMarkup(20))}});
     for (const auto& shape : velmora::test::wideMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
@@ -409,10 +428,20 @@ std::vector<RichRow> notesRows() {
     std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}}};
     for (const auto& shape : velmora::test::hostileMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
     rows.push_back({QStringLiteral("a 9.6 K note of 100 list items"), {fromStd(velmora::test::listMarkup(100))}});
-    RichRow versions{QStringLiteral("30 versions of 1-3 KB"), {}};
-    for (const std::string& note : velmora::test::versionNotes(30)) versions.descriptions << fromStd(note);
-    rows.push_back(versions);
+    for (const int count : {30, 60}) {
+        RichRow versions{QStringLiteral("%1 versions of 1-3 KB").arg(count), {}};
+        for (const std::string& note : velmora::test::versionNotes(count)) versions.descriptions << fromStd(note);
+        rows.push_back(versions);
+    }
     rows.push_back({QStringLiteral("one 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
+    rows.push_back({QStringLiteral("a 200 KB changelog"), {fromStd(velmora::test::changelogMarkup(200 * 1024))}});
+    for (const RichRow& costliest : costliestRows()) rows.push_back(costliest);
+    // Rich notes at their bounds, then plain text at its own.
+    rows.push_back({QStringLiteral("the costliest notes: the longest lists, then the most runs as plain text"),
+                    {fromStd(velmora::test::nestedListsMarkup(std::size_t(Base::RichText::maxLength) - 1024, 15,
+                                                                  std::size_t(Base::RichText::maxBlocks) - 30)),
+                     QStringLiteral("<b>").repeated(40) +
+                         fromStd(velmora::test::alternatingScripts(std::size_t(2 * Base::RichText::maxScriptRuns)))}});
     RichRow whole{QStringLiteral("3.9 MB of notes: 300 versions of 13 KB"), {}};
     for (int i = 0; i < 300; ++i) whole.descriptions << fromStd(velmora::test::changelogMarkup(13000));
     rows.push_back(whole);
@@ -557,12 +586,11 @@ QString shownForm(const QString& logs, const QString& marker) {
     return logs.mid(at + marker.size()).section(u'\n', 0, 0);
 }
 
-// Each row as a message's text (its title "Notes", its button "Open", or the row's too), through the
-// real program on a display of its
-// own: the longest hold of the window's thread while the message is delivered and shown; after a
-// restart, the time from the start to the main window's first frame (the stored notification is
-// read before the window is made); and the longest hold while the control panel opens and shows it
-// in the full list.
+// Each row as a message's text (its title "Notes", its button "Open", or the row's too), through
+// the real program on a display of its own: the longest hold of the window's thread while the
+// message is delivered and shown; after a restart, the time from the start to the main window's
+// first frame (the stored notification is read before the window is made); and the longest hold
+// while the control panel opens and shows it in the full list.
 int shown(const QString& filter) {
     Display display;
     if (display.name().isEmpty()) {
@@ -846,6 +874,22 @@ int layout(const QString& filter) {
         for (const qsizetype length : {32 * 1024, 64 * 1024, 128 * 1024, 256 * 1024})
             sweeps.push_back({QStringLiteral("%1 K of plain text").arg(length / 1024),
                               RichText::fromPlainText(filledText(plainLine, length))});
+        // Text whose every character costs the most, its runs bounded as both forms write them.
+        const QString hebrewWords = QString::fromUtf8("\u05e9\u05d9\u05e4\u05e8\u05e0\u05d5 \u05d0\u05ea ");
+        const QString hebrewLatin = QString::fromUtf8("\u05d0a");
+        const QString marked = QStringLiteral("a") + QString(RichText::maxMarks, QChar(0x0301));
+        const QString scripts = QString::fromUtf8("a\u0628\u4e2d\u0915\u0e01\ud55c");
+        const QString japanese = QString::fromUtf8("\u3053\u306e\u30d0\u30fc\u30b8\u30e7\u30f3\u3067\u306f\u753b\u50cf\u306e"
+                                                   "\u5727\u7e2e\u304c\u901f\u304f\u306a\u308a\u307e\u3057\u305f\u3002");
+        for (const qsizetype length : {16 * 1024, 32 * 1024, 64 * 1024, 128 * 1024, 256 * 1024}) {
+            const QString k = QString::number(length / 1024);
+            sweeps.push_back({k + QStringLiteral(" K of Japanese"), RichText::fromPlainText(filledText(japanese, length))});
+            sweeps.push_back({k + QStringLiteral(" K of Hebrew words"), RichText::fromPlainText(filledText(hebrewWords, length))});
+            sweeps.push_back({k + QStringLiteral(" K of Hebrew and Latin letters in turn"),
+                              RichText::fromPlainText(filledText(hebrewLatin, length))});
+            sweeps.push_back({k + QStringLiteral(" K of letters of 30 marks"), RichText::fromPlainText(filledText(marked, length))});
+            sweeps.push_back({k + QStringLiteral(" K of six scripts in turn"), RichText::fromPlainText(filledText(scripts, length))});
+        }
         for (const Sweep& sweep : sweeps) {
             const Card::Cost asText = card.show(QStringLiteral("Notes"), sweep.markup);
             const Card::Cost asTitle = card.show(sweep.markup, QString());
@@ -868,7 +912,7 @@ int layout(const QString& filter) {
         const double rebuild = threadCpuMs() - start;
         const QString shown = RichText::shown(text).markup;
         const Card::Cost asText = card.show(QStringLiteral("Notes"), shown);
-        const Card::Cost asTitle = card.show(shown, QString());
+        const Card::Cost asTitle = card.show(RichText::shownInLabel(text).markup, QString());
         const double offer = offerCost({text});
         std::printf("%-58s %9lld %8.1f %9.0f %7d %9.0f %7d %9.0f  %s\n", qPrintable(row.what.left(58)),
                     static_cast<long long>(text.size()), rebuild, asText.ms, asText.textLayouts, asTitle.ms,
@@ -912,3 +956,38 @@ int main(int argc, char** argv) {
                          "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER]\n");
     return 2;
 }
+
+// Figures of `shown` and `offer` on the real program (8 cores, other sessions' work on the machine,
+// load average 20-34 from `uptime`); the holds in ms, the threads' time queued for a processor
+// taken out. "Hello" holds the window 21-64 ms at delivery, 60-128 ms as the panel opens and 9-101 ms
+// as release notes.
+//   message text (x3: as title, text and button title)   delivery  x3   panel  x3   shown
+//   a cell of colspan 20000 and 20 rows                       64   286     81    67   plain
+//   8 paragraphs of line-height 9999999%                     104    71     79   121   rich
+//   734 cells in tables two deep                             104   149     79   102   rich (x3: title cut)
+//   200 cells of colspan 20480                               197   390    108   128   plain
+//   200 rows of rowspan 65535                                399    33    140   104   plain
+//   18 nested tables                                          28   299     74   116   plain
+//   64 Ki of Hebrew and Latin letters in turn, one word      293   462    182   220   plain, cut at 16 Ki runs
+//   64 Ki of Latin and Cyrillic letters in turn, one word    292   291    189   118   plain, cut at 16 Ki runs
+//   40 bold elements and 128 Ki of one word                  465   346    131   180   plain
+//   65,000 combining marks on one letter                      19   309    113    58   rich, 30 marks kept
+//   Hebrew and Latin letters in turn past a bound            313   419    173   228   plain, cut at 16 Ki runs
+//   65,000 combining marks on one letter past a bound        416    31     75   117   plain
+//   one list of 20,000 items                                 774   745    505   301   plain
+//   32 Ki paragraphs of one letter                          1269   819   1181  1147   plain: 32 Ki lines
+//   the costliest: tables two deep of the most cells         299   213    132   135   rich
+//   the costliest: lists 30 deep of the most blocks          787   663    387   350   rich
+//   the costliest: the most runs of one script               265   444    157   139   rich
+//   a 41.5 K changelog                                       157          110         rich
+//   a 200 KB changelog                                       688          219         rich
+//   3.9 MB of changelog                                      269          129         plain, cut at 128 Ki
+// A restart to the main window's first frame took 1.9-3.8 s in every row. As release notes: each
+// hostile shape 7-225 ms (the marks 8 ms), one list of 20,000 items 429 ms, 32 Ki paragraphs of
+// one letter 783 ms as plain text, the costliest tables 18-29 ms, lists 30 deep of the most blocks
+// 159 ms, the most runs 51-123 ms, the costliest notes (lists, then the most runs as plain text)
+// 151 ms, 30 and 60 versions of 1-3 KB 26-50 and 16-66 ms, a 41.5 K changelog 18 ms, a 200 KB
+// changelog 81-106 ms, all rich with their headings, lists and links; 3.9 MB of notes 328-505 ms,
+// their first 19 versions rich. Plain text of 32 Ki short lines is the one row past "Hello" by more
+// than a second in the notification's views: plain text bounds its characters and runs, not its
+// lines.

@@ -40,14 +40,25 @@ const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificati
 const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
 // An outside text as a notification shows it: rebuilt from the allowed set of rich text; past a
-// bound of rich text, its plain text, cut at a line past the bound of plain text. Either is
-// logged, the line starting with `subject`.
-QString shownText(const QString& subject, QLatin1String what, const QString& text) {
-    const Base::RichText::Shown shown = Base::RichText::shown(text);
-    if (shown.form == Base::RichText::Shown::Form::Rich) return shown.markup;
+// bound of rich text, its plain text, cut at a line past the bounds of plain text. A title and a
+// button's title are labels of a line or two: past the bound of a label, their plain text is cut
+// there. Either is logged, the line starting with `subject`.
+enum class Shape : quint8 { Text, Label };
+QString shownText(const QString& subject, QLatin1String what, const QString& text, Shape shape) {
+    namespace RichText = Base::RichText;
+    const RichText::Shown shown = shape == Shape::Label ? RichText::shownInLabel(text) : RichText::shown(text);
+    if (shown.form == RichText::Shown::Form::Rich) return shown.markup;
     QString line = QStringLiteral("%1 shown as plain text: its %2 has %3").arg(subject, what, shown.why);
-    if (shown.form == Base::RichText::Shown::Form::Cut)
-        line += QStringLiteral("; its %1 characters cut at a line within %2").arg(shown.plainLength).arg(Base::RichText::maxPlainLength);
+    if (shown.form == RichText::Shown::Form::Cut) {
+        if (shape == Shape::Label)
+            line += QStringLiteral("; cut at %1 characters").arg(RichText::maxLabelLength);
+        else if (shown.plainLength > RichText::maxPlainLength)
+            line += QStringLiteral("; its %1 characters cut at a line within %2").arg(shown.plainLength).arg(RichText::maxPlainLength);
+        else
+            line += QStringLiteral("; its %1 runs of one script and direction cut at a line within %2")
+                        .arg(shown.plainRuns)
+                        .arg(RichText::maxScriptRuns);
+    }
     Base::Log::warning(QStringLiteral("Notification::Center"), line);
     return shown.markup;
 }
@@ -226,10 +237,10 @@ void Center::showMessage(const Feedback::Message& message) {
     // three out as rich text. A message delivered is always shown. The id comes from the feed: only
     // its beginning goes into the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
-    const QString title = shownText(subject, QLatin1String("title"), message.title);
-    const QString content = shownText(subject, QLatin1String("text"), message.content);
+    const QString title = shownText(subject, QLatin1String("title"), message.title, Shape::Label);
+    const QString content = shownText(subject, QLatin1String("text"), message.content, Shape::Text);
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const QString button = shownText(subject, QLatin1String("button title"), buttonText);
+    const QString button = shownText(subject, QLatin1String("button title"), buttonText, Shape::Label);
     Params params;
     params.type = NotificationType::Web;
     params.title = title;
@@ -274,8 +285,8 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
         const QString subject = QStringLiteral("stored notification");
         Params params;
         params.type = static_cast<NotificationType::Type>(record.type);
-        params.title = shownText(subject, QLatin1String("title"), QString::fromStdString(record.title));
-        params.description = shownText(subject, QLatin1String("text"), QString::fromStdString(record.description));
+        params.title = shownText(subject, QLatin1String("title"), QString::fromStdString(record.title), Shape::Label);
+        params.description = shownText(subject, QLatin1String("text"), QString::fromStdString(record.description), Shape::Text);
         params.timestamp = record.timestamp;
         params.metaInfo = irrelevantMark;
         params.databaseId = record.id ? uuidText(*record.id) : QString();

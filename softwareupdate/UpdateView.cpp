@@ -23,62 +23,71 @@ const QString spacing = QStringLiteral("<table width=100% height=12><tr><td></td
 // of plain text.
 QString asText(const QString& plain) { return Base::RichText::fromPlainText(Base::RichText::cutPlainText(plain)); }
 
-// The release notes come from the network and are laid out as rich text: each description rebuilt
-// on its own from the allowed set of rich text (one past a bound of it as its plain text), each
-// followed by a spacing. Notes past the bounds of rich text as a whole (their length, their tables'
-// cells) are shown as their plain text, the descriptions a blank line apart, cut at a line past the
-// bound of plain text. Each is logged with its lengths.
+// The release notes come from the network and are laid out as rich text: each description is
+// rebuilt on its own from the allowed set of rich text and followed by a spacing. One past a bound of
+// rich text, or one that would take the rich notes as a whole past them (their length, their tables'
+// cells, their runs of one script), is shown as its plain text among the others. The plain ones
+// together are bound as one plain text is: the one that passes the bound is cut at a line, and those
+// that find nothing left of it are left out. Each is logged.
 QString releaseNotes(const Patch& patch) {
     namespace RichText = Base::RichText;
     const QString version = patch.version.left(64);
-    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1};
+    const qsizetype count = patch.descriptions.size();
+    const auto warn = [&](const QString& line) {
+        Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"), QStringLiteral("release notes of %1: ").arg(version) + line);
+    };
+    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1, 0, 1, 3};
     QString notes;
-    RichText::Measure whole;
-    QString plain;
-    qsizetype plainLength = 0;
-    bool rich = true;
-    for (qsizetype i = 0; i < patch.descriptions.size(); ++i) {
+    RichText::Measure whole;  // of the rich descriptions and the spacings
+    qsizetype plainLeft = RichText::maxPlainLength;
+    qsizetype runsLeft = RichText::maxScriptRuns;
+    qsizetype leftOut = 0;
+    for (qsizetype i = 0; i < count; ++i) {
         RichText::Rebuilt rebuilt = RichText::rebuild(patch.descriptions[i]);
-        if (i > 0) {
-            plainLength += 2;
-            if (plain.size() <= RichText::maxPlainLength) plain += QStringLiteral("\n\n");
-        }
-        plainLength += rebuilt.plainLength;
-        if (plain.size() <= RichText::maxPlainLength) plain += rebuilt.plain.left(RichText::maxPlainLength + 1);
-        if (!rich) continue;
-        QString shown;
-        RichText::Measure measure;
-        if (rebuilt.rich()) {
-            shown = std::move(rebuilt.markup);
-            measure = rebuilt.measure;
-        } else {
-            shown = asText(rebuilt.plain);
-            measure.length = shown.size();
-            Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"),
-                               QStringLiteral("release notes of %1: description %2 of %3 shown as plain text: it has %4")
-                                   .arg(version)
-                                   .arg(i + 1)
-                                   .arg(patch.descriptions.size())
-                                   .arg(RichText::describe(rebuilt.past, rebuilt.measure)));
-        }
-        whole += measure;
-        whole += spacingMeasure;
-        if (whole.past() != RichText::Bound::None) {
-            rich = false;
-            notes.clear();
+        RichText::Measure withIt = whole;
+        withIt += rebuilt.measure;
+        withIt += spacingMeasure;
+        if (rebuilt.rich() && withIt.past() == RichText::Bound::None) {
+            notes += rebuilt.markup + spacing;
+            whole = withIt;
             continue;
         }
-        notes += shown + spacing;
+        if (plainLeft <= 0 || runsLeft <= 0) {
+            ++leftOut;
+            continue;
+        }
+        warn(QStringLiteral("description %1 of %2 shown as plain text: %3")
+                 .arg(i + 1)
+                 .arg(count)
+                 .arg(rebuilt.rich() ? QStringLiteral("with the descriptions before it the notes would have %1")
+                                           .arg(RichText::describe(withIt.past(), withIt))
+                                     : QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure))));
+        notes += QStringLiteral("<p>") + RichText::fromPlainText(RichText::cutPlainText(rebuilt.plain, plainLeft, runsLeft)) +
+                 QStringLiteral("</p>");
+        RichText::Measure withSpacing = whole;
+        withSpacing += spacingMeasure;
+        if (withSpacing.past() == RichText::Bound::None) {
+            notes += spacing;
+            whole = withSpacing;
+        }
+        if (rebuilt.plainLength > plainLeft || rebuilt.plainRuns > runsLeft) {
+            warn(QStringLiteral("the plain text of description %1 cut at a line within the %2 characters and %3 runs of one "
+                                "script left of %4 and %5")
+                     .arg(i + 1)
+                     .arg(plainLeft)
+                     .arg(runsLeft)
+                     .arg(RichText::maxPlainLength)
+                     .arg(RichText::maxScriptRuns));
+            plainLeft = 0;
+            runsLeft = 0;
+        } else {
+            plainLeft -= rebuilt.plainLength;
+            runsLeft -= rebuilt.plainRuns;
+        }
     }
-    if (rich) return notes;
-    QString line = QStringLiteral("release notes of %1 shown as plain text: %2 descriptions, with %3")
-                       .arg(version)
-                       .arg(patch.descriptions.size())
-                       .arg(RichText::describe(whole.past(), whole));
-    if (plainLength > RichText::maxPlainLength)
-        line += QStringLiteral("; their %1 characters cut at a line within %2").arg(plainLength).arg(RichText::maxPlainLength);
-    Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"), line);
-    return asText(plain);
+    if (leftOut > 0)
+        warn(QStringLiteral("%1 of the %2 descriptions left out: past the bounds of rich text and of plain text").arg(leftOut).arg(count));
+    return notes;
 }
 
 void scaleFont(QWidget* widget, double factor, bool bold) {

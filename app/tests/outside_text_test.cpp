@@ -168,8 +168,10 @@ QString readText(const QString& markup) {
     document.setHtml(markup);
     return document.toPlainText();
 }
-// An outside text shown rebuilt: what the reader sees of the markup Base::RichText shows of it.
+// An outside text shown rebuilt: what the reader sees of the markup Base::RichText shows of it, in
+// a text or in a label (one line when it is plain).
 QString rebuilt(const QString& outside) { return readText(Base::RichText::shown(outside).markup); }
+QString rebuiltInLabel(const QString& outside) { return readText(Base::RichText::shownInLabel(outside).markup); }
 
 // The forms of QML's Text and TextEdit.
 constexpr int plainTextFormat = 0;
@@ -177,8 +179,9 @@ constexpr int richTextFormat = 1;
 constexpr int autoTextFormat = 2;
 
 // A QML Text or TextEdit that shows `outside` in the form its view set for it (Text.PlainText:
-// the text itself; Text.RichText: rebuilt). Given as it came, the item reads it as Qt guesses it.
-Shown shownBy(QQuickItem* item, const QString& field, int format, const QString& outside) {
+// the text itself; Text.RichText: rebuilt, as a label's when `label`). Given as it came, the item
+// reads it as Qt guesses it.
+Shown shownBy(QQuickItem* item, const QString& field, int format, const QString& outside, bool label = false) {
     if (!item) {
         ADD_FAILURE() << field.toStdString() << ": no item";
         return {field, outside, {}, [] {}};
@@ -190,7 +193,8 @@ Shown shownBy(QQuickItem* item, const QString& field, int format, const QString&
         auto* document = item->findChild<QTextDocument*>(QString(), Qt::FindDirectChildrenOnly);
         laidOut = document ? document->toPlainText() : QString();
     }
-    return {field, format == plainTextFormat ? outside : rebuilt(outside), laidOut, [item, outside] {
+    const QString expected = format == plainTextFormat ? outside : label ? rebuiltInLabel(outside) : rebuilt(outside);
+    return {field, expected, laidOut, [item, outside] {
                 item->setProperty("textFormat", autoTextFormat);
                 item->setProperty("text", outside);
             }};
@@ -309,10 +313,10 @@ Notification::Notification* listed(const Notification::Center& center, int row) 
     return qobject_cast<Notification::Notification*>(center.notifications()->at(row).data());
 }
 
-// The card's title and text, laid out as rich text.
+// The card's title, a label, and its text, laid out as rich text.
 std::vector<Shown> titleAndText(QQuickItem* card, const QString& subject, const QString& title, const QString& text) {
     return {shownBy(findItem(card, QStringLiteral("notificationTitle")), subject + QStringLiteral(" title"),
-                    richTextFormat, title),
+                    richTextFormat, title, true),
             shownBy(findItem(card, QStringLiteral("notificationDescription")), subject + QStringLiteral(" text"),
                     richTextFormat, text)};
 }
@@ -335,7 +339,7 @@ void showMessage(Views& views, Outside& outside) {
         QQuickItem* link = nullptr;
         for (QQuickItem* item : textItems(findItem(card, QStringLiteral("notificationActions"))))
             if (item->isVisible()) link = item;
-        shown.push_back(shownBy(link, subject + QStringLiteral(" button title"), richTextFormat, button));
+        shown.push_back(shownBy(link, subject + QStringLiteral(" button title"), richTextFormat, button, true));
         outside.expectEach(shown, [&] { views.draw(); });
         views.clear();
     }

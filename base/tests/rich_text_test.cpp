@@ -7,6 +7,8 @@
 
 #include "hostile_markup.h"
 
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -36,6 +38,9 @@ QString row(int cells, const QString& cell = QStringLiteral("<td>x</td>")) {
 }
 
 QString table(const QString& rows) { return QStringLiteral("<table>") + rows + QStringLiteral("</table>"); }
+
+// `runs` Latin and Cyrillic letters in turn: as many runs of one script.
+QString alternating(qsizetype runs) { return QString::fromUtf16(u"a\u0431").repeated(runs).left(runs); }
 
 struct Case {
     const char* what;
@@ -70,6 +75,12 @@ const std::vector<Case>& keptCases() {
          QStringLiteral("<font color=\"#F00\" size=7 face=x>r</font><span style=\"font-size:99px; COLOR: #00ff00 ;"
                         "line-height:999%\">g</span><p style=\"color:navy!important\">n</p>"),
          QStringLiteral("<font color=\"#ff0000\">r</font><font color=\"#00ff00\">g</font><p><font color=\"#000080\">n</font></p>")},
+        {"a list's colour is its items'",
+         QStringLiteral("<ul style=\"color:red\"><li>a<li style=\"color:blue\">b</ul><dl style=\"color:red\"><dt>t<dd>d</dl>"
+                        "<ol style=\"color:#00f\">x</ol>"),
+         QStringLiteral("<ul><li><font color=\"#ff0000\">a</font></li><li><font color=\"#0000ff\">b</font></li></ul>"
+                        "<dl><dt><font color=\"#ff0000\">t</font></dt><dd><font color=\"#ff0000\">d</font></dd></dl>"
+                        "<ol><li><font color=\"#0000ff\">x</font></li></ol>")},
         {"colours that are no colour", QStringLiteral("<font color=\"rgb(1,2,3)\">a</font><span style=\"color:url(x)\">b</span>"
                                                       "<font color=transparent>c</font><font color=\"#12345\">d</font>"),
          QStringLiteral("abcd")},
@@ -177,12 +188,15 @@ const std::vector<Case>& boundCases() {
     const int span = RichText::maxSpan;
     const QString list = QStringLiteral("<ul><li>");
     static const std::vector<Case> cases{
-        {"the longest rebuilt markup", QString(RichText::maxLength, u'x'), QString(RichText::maxLength, u'x')},
-        {"one character longer", QString(RichText::maxLength + 1, u'x'), {}, Bound::Length},
-        {"the longest in markup of elements", times(QStringLiteral("<b>x</b>"), RichText::maxLength / 8),
-         times(QStringLiteral("<b>x</b>"), RichText::maxLength / 8)},
-        {"one element longer", times(QStringLiteral("<b>x</b>"), RichText::maxLength / 8) + QStringLiteral("<b>x</b>"), {},
+        {"the longest rebuilt markup", times(QStringLiteral("x "), RichText::maxLength / 2), times(QStringLiteral("x "), RichText::maxLength / 2)},
+        {"one character longer", times(QStringLiteral("x "), RichText::maxLength / 2) + u'x', {}, Bound::Length},
+        {"the longest in markup of elements", times(QStringLiteral("<b>x</b><i> </i>"), RichText::maxLength / 16),
+         times(QStringLiteral("<b>x</b><i> </i>"), RichText::maxLength / 16)},
+        {"one element longer", times(QStringLiteral("<b>x</b><i> </i>"), RichText::maxLength / 16) + QStringLiteral("<b>x</b>"), {},
          Bound::Length},
+        {"the most runs of one script and direction", alternating(RichText::maxScriptRuns),
+         RichText::fromPlainText(alternating(RichText::maxScriptRuns))},
+        {"one run more", alternating(RichText::maxScriptRuns + 1), {}, Bound::Runs},
         {"a row of the most cells", table(row(cells)), table(row(cells))},
         {"a row of one cell more", table(row(cells + 1)), {}, Bound::Cells},
         {"rows whose grid has the most cells", table(times(row(cells / 16), 16)), table(times(row(cells / 16), 16))},
@@ -213,6 +227,15 @@ const std::vector<Case>& boundCases() {
          Bound::Nesting},
         {"elements left open one level past the bound", times(QStringLiteral("<b>x"), RichText::maxNesting + 1), {},
          Bound::Nesting},
+        {"a list of the most items", QStringLiteral("<ul>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems)),
+         QStringLiteral("<ul>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems))},
+        {"one item more, its list's tags left out", times(QStringLiteral("<li>x"), RichText::maxListItems + 1), {}, Bound::Items},
+        {"lists of the most items each, one within an item of the other",
+         QStringLiteral("<ul><li>a<ul>%1</ul></li>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems - 1)),
+         QStringLiteral("<ul><li>a<ul>%1</ul></li>%1</ul>").arg(times(QStringLiteral("<li>x</li>"), RichText::maxListItems - 1))},
+        {"the most blocks", times(QStringLiteral("<p>x</p>"), RichText::maxBlocks), times(QStringLiteral("<p>x</p>"), RichText::maxBlocks)},
+        {"one block more, an item", times(QStringLiteral("<p>x</p>"), RichText::maxBlocks - 1) + QStringLiteral("<ul><li>x"), {},
+         Bound::Blocks},
         {"tables nested to the bound",
          nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>")),
          nested(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting, QStringLiteral("x"), QStringLiteral("</td></tr></table>"))},
@@ -223,9 +246,38 @@ const std::vector<Case>& boundCases() {
     return cases;
 }
 
+// Runs without a line-break opportunity get one (a zero-width space) once they are maxRun long,
+// counted through inline elements and what writes nothing; a character keeps maxMarks marks.
+const std::vector<Case>& runCases() {
+    const QString zwsp(QChar(0x200B));
+    const auto x = [](qsizetype n) { return QString(n, u'x'); };
+    const QString mark(QChar(0x0301));
+    static const std::vector<Case> cases{
+        {"a run gets an opportunity every maxRun characters", x(2 * RichText::maxRun + 6),
+         x(RichText::maxRun) + zwsp + x(RichText::maxRun) + zwsp + x(6)},
+        {"a run through inline elements is counted whole",
+         QStringLiteral("<b>%1</b><i>%1</i>").arg(x(RichText::maxRun - 4)),
+         QStringLiteral("<b>%1</b><i>%2</i>").arg(x(RichText::maxRun - 4), x(4) + zwsp + x(RichText::maxRun - 8))},
+        {"and through end tags of nothing open, comments and elements passed over",
+         x(RichText::maxRun - 4) + QStringLiteral("</p></td><!-- c --><x-y></x-y><img src=x>") + x(8),
+         x(RichText::maxRun) + zwsp + x(4)},
+        {"words, blocks and line breaks end a run",
+         QStringLiteral("%1 %1<p>%1</p><ul><li>%1</li></ul>%1<br>%1").arg(x(RichText::maxRun - 1)),
+         QStringLiteral("%1 %1<p>%1</p><ul><li>%1</li></ul>%1<br>%1").arg(x(RichText::maxRun - 1))},
+        {"a run in preformatted text", QStringLiteral("<pre>%1</pre>").arg(x(RichText::maxRun + 1)),
+         QStringLiteral("<pre>%1</pre>").arg(x(RichText::maxRun) + zwsp + x(1))},
+        {"a character keeps maxMarks marks", QStringLiteral("<p>a") + mark.repeated(RichText::maxMarks + 10) + QStringLiteral("b</p>"),
+         QStringLiteral("<p>a") + mark.repeated(RichText::maxMarks) + QStringLiteral("b</p>")},
+        {"counted through elements and references",
+         QStringLiteral("a<b>%1</b><i>%1</i>").arg(QStringLiteral("&#x301;").repeated(RichText::maxMarks - 5)),
+         QStringLiteral("a<b>%1</b><i>%2</i>").arg(mark.repeated(RichText::maxMarks - 5), mark.repeated(5))},
+    };
+    return cases;
+}
+
 std::vector<Case> allCases() {
     std::vector<Case> all;
-    for (const auto* group : {&keptCases(), &textOnlyCases(), &linkCases(), &markupCases(), &boundCases()})
+    for (const auto* group : {&keptCases(), &textOnlyCases(), &linkCases(), &markupCases(), &boundCases(), &runCases()})
         all.insert(all.end(), group->begin(), group->end());
     return all;
 }
@@ -301,6 +353,104 @@ TEST(RichText, QtReadsTheGridAndTheNestingCounted) {
     }
 }
 
+// What a layout of `markup` pays for, as Qt reads it: over each line's flow, the longest run between
+// line-break opportunities and the most code points of one character.
+struct Runs {
+    qsizetype longest = 0;
+    qsizetype codePoints = 0;
+    QString text;  // without the zero-width spaces
+};
+
+Runs runsLaidOut(const QString& markup) {
+    QTextDocument document;
+    document.setHtml(markup);
+    Runs runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+        for (qsizetype at = 0, next = 0; (next = lines.toNextBoundary()) >= 0; at = next)
+            runs.longest = std::max(runs.longest, next - at);
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype at = 0, next = 0; (next = characters.toNextBoundary()) >= 0; at = next)
+            runs.codePoints = std::max(runs.codePoints, qsizetype(QStringView(text).mid(at, next - at).toUcs4().size()));
+        runs.text += text + u'\n';
+    }
+    runs.text.remove(QChar(0x200B));
+    return runs;
+}
+
+// The shapes whose runs held the window, as rich text and as plain text: what Qt lays out of them
+// has no run longer than maxRun (and the character that passes it) and no character of more than
+// maxMarks marks.
+TEST(RichText, RunsQtLaysOutAreBounded) {
+    const QString mark(QChar(0x0301));
+    const QString bold = QStringLiteral("<b>").repeated(40);
+    const QString boldLetter = QString::fromUcs4(U"\U0001D400");  // a letter outside the first plane
+    struct Shape {
+        const char* what;
+        QString markup;
+    };
+    const Shape shapes[] = {
+        {"Hebrew and Latin letters in turn, one word of 64 Ki", QString::fromUtf16(u"\u05d0a").repeated(32768)},
+        {"Latin and Cyrillic letters in turn", QString::fromUtf16(u"a\u0431").repeated(32768)},
+        {"40 bold elements and 128 Ki of one word", bold + QString(128 * 1024, u'x')},
+        {"65,000 combining marks on one letter", QStringLiteral("<p>a") + mark.repeated(65000)},
+        {"marks as references through elements", QStringLiteral("a") + QStringLiteral("<b>&#x301;</b>").repeated(5000)},
+        {"a word through inline elements", QStringLiteral("<b>xx</b><i>yy</i>").repeated(4096)},
+        {"a word through end tags of nothing open", QStringLiteral("xxxxxxxxxx</p></li></td>").repeated(2000)},
+        {"a word through comments and unknown elements", QStringLiteral("xx<!-- -->yy<x-a>zz</x-a>").repeated(2000)},
+        {"letters joined by no-break spaces", QStringLiteral("a&nbsp;").repeated(16384)},
+        {"one character of 65,000 leading consonants", QString(65000, QChar(0x1100))},
+        {"letters outside the first plane", boldLetter.repeated(20000)},
+        {"marks on a letter outside the first plane", boldLetter + mark.repeated(1000)},
+        {"a preformatted line", QStringLiteral("<pre>") + QString(60000, u'x') + QStringLiteral("</pre>")},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        for (const bool plain : {false, true}) {
+            SCOPED_TRACE(plain ? "as plain text" : "as rich text");
+            const Runs runs = runsLaidOut(plain ? RichText::fromPlainText(shape.markup) : RichText::shown(shape.markup).markup);
+            EXPECT_LE(runs.longest, RichText::maxRun + 2 * (RichText::maxMarks + 1));
+            EXPECT_LE(runs.codePoints, RichText::maxMarks + 1);
+            EXPECT_GT(runs.text.size(), 20);
+        }
+    }
+    // The marks past the bound are dropped, the rest kept.
+    EXPECT_EQ(runsLaidOut(RichText::shown(QStringLiteral("<p>a") + mark.repeated(65000)).markup).text,
+              QStringLiteral("a") + mark.repeated(RichText::maxMarks) + u'\n');
+    EXPECT_EQ(runsLaidOut(RichText::shown(bold + QString(128 * 1024, u'x')).markup).text.size(), 128 * 1024 + 1);
+}
+
+// Real texts break at blanks, between ideographs and syllables, and keep every character.
+TEST(RichText, RealTextsKeepTheirRuns) {
+    struct Text {
+        const char* what;
+        QString text;
+    };
+    const Text texts[] = {
+        {"English", QStringLiteral("Exporting a PNG of 12 megapixels no longer holds the list; see "
+                                   "https://example.test/issues/1234/comments?page=2 for the details.")},
+        {"German compounds", QStringLiteral("Bildkomprimierungseinstellungen und Farbraumkonvertierungsprobleme")},
+        {"Arabic", QString::fromUtf8("تم تحسين ضغط الصور بشكل كبير في هذا الإصدار")},
+        {"Hebrew", QString::fromUtf8("שיפרנו את דחיסת התמונות בגרסה הזו")},
+        {"Chinese", QString::fromUtf8("本版本大幅改进了图片压缩速度，并修复了用户报告的问题。").repeated(20)},
+        {"Japanese", QString::fromUtf8("このバージョンでは画像の圧縮が速くなりました。").repeated(20)},
+        {"Korean", QString::fromUtf8("이번 버전에서는 이미지 압축 속도가 크게 향상되었습니다.")},
+        {"Hindi", QString::fromUtf8("इस संस्करण में चित्रों का संपीड़न तेज़ हो गया है।")},
+        {"Thai", QString::fromUtf8("รุ่นนี้บีบอัดรูปภาพได้เร็วขึ้น")},
+        {"Vietnamese, its marks decomposed", QString::fromUtf8("Tie\u0302\u0301ng Vie\u0323\u0302t co\u0301 da\u0302\u0301u")},
+        {"emoji sequences", QString::fromUtf8("👨‍👩‍👧‍👦 👍🏽 🇩🇪 🏳️‍🌈")},
+        {"six scripts' letters in turn, without blanks", QString::fromUtf8("aب中कก한").repeated(2000)},
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.what);
+        EXPECT_EQ(RichText::rebuild(t.text).markup, t.text.toHtmlEscaped());
+        EXPECT_EQ(RichText::fromPlainText(t.text), t.text.toHtmlEscaped());
+        EXPECT_EQ(RichText::rebuild(QStringLiteral("<p><b>%1</b> <i>%1</i></p>").arg(t.text.left(200))).markup,
+                  QStringLiteral("<p><b>%1</b> <i>%1</i></p>").arg(t.text.left(200).toHtmlEscaped()));
+    }
+}
+
 TEST(RichText, TheHostileShapes) {
     struct Expected {
         const char* what;
@@ -313,6 +463,14 @@ TEST(RichText, TheHostileShapes) {
         {"200 cells of colspan 20480", Bound::Span},
         {"200 rows of rowspan 65535", Bound::Span},
         {"18 nested tables", Bound::Tables},
+        {"64 Ki of Hebrew and Latin letters in turn, one word", Bound::Runs},
+        {"64 Ki of Latin and Cyrillic letters in turn, one word", Bound::Runs},
+        {"40 bold elements and 128 Ki of one word", Bound::Nesting},
+        {"65,000 combining marks on one letter", Bound::None},
+        {"Hebrew and Latin letters in turn past a bound", Bound::Nesting},
+        {"65,000 combining marks on one letter past a bound", Bound::Nesting},
+        {"one list of 20,000 items", Bound::Items},
+        {"32 Ki paragraphs of one letter", Bound::Blocks},
     };
     const auto shapes = velmora::test::hostileMarkup();
     ASSERT_EQ(shapes.size(), std::size(expected));
@@ -371,12 +529,14 @@ TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
         RichText::Shown::Form form;
         QString shownPlain;
     };
+    // Texts past a bound of rich text.
+    const QString tooDeep = times(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting + 1);
     const QString longest(bound, u'y');
-    const QString lines = times(line, bound / 100 + 1);
+    const QString lines = tooDeep + times(line, bound / 100 + 1);
     const QString linesPlain = times(QString(99, u'x') + u'\n', bound / 100 + 1).chopped(1);
     const CutCase cases[] = {
-        {"plain text of the longest length", longest, RichText::Shown::Form::Plain, longest},
-        {"one character longer, in one line: cut at the bound", longest + u'y', RichText::Shown::Form::Cut,
+        {"plain text of the longest length", tooDeep + longest, RichText::Shown::Form::Plain, longest},
+        {"one character longer, in one line: cut at the bound", tooDeep + longest + u'y', RichText::Shown::Form::Cut,
          longest + QStringLiteral("\n\u2026")},
         {"lines past the bound: cut at the last line within it", lines, RichText::Shown::Form::Cut,
          linesPlain.left(linesPlain.lastIndexOf(u'\n', bound)) + QStringLiteral("\n\u2026")},
@@ -395,6 +555,45 @@ TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
     EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 5), QStringLiteral("ab\ncd\n\u2026"));
     EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 4), QStringLiteral("ab\n\u2026"));
     EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd"), 5), QStringLiteral("ab\ncd"));
+    // Past the runs of one script and direction: at the last line within them.
+    const QString scripts = QString::fromUtf16(u"ab\n\u0430\u0431\nab");
+    EXPECT_EQ(RichText::cutPlainText(scripts, 100, 3), scripts);
+    EXPECT_EQ(RichText::cutPlainText(scripts, 100, 2), QString::fromUtf16(u"ab\n\u0430\u0431\n\u2026"));
+    EXPECT_EQ(RichText::cutPlainText(alternating(10), 100, 4), alternating(4) + QStringLiteral("\n\u2026"));
+    const QString runs = alternating(RichText::maxScriptRuns + 100);
+    const RichText::Shown shown = RichText::shown(runs);
+    EXPECT_EQ(shown.form, RichText::Shown::Form::Cut);
+    EXPECT_EQ(shown.plainRuns, RichText::maxScriptRuns + 100);
+    EXPECT_EQ(shown.markup, RichText::fromPlainText(alternating(RichText::maxScriptRuns) + QStringLiteral("\n\u2026")));
+}
+
+// A label of a line or two shows the rebuilt markup up to maxLabelLength characters of text; a
+// longer text, or one past a bound, as its plain text on one line, cut there.
+TEST(RichText, LabelsShowALineOrTwo) {
+    const qsizetype bound = RichText::maxLabelLength;
+    const QString longest = times(QStringLiteral("<b>x</b> "), bound / 2);
+    struct LabelCase {
+        const char* what;
+        QString markup;
+        RichText::Shown::Form form;
+        QString shown;
+    };
+    const LabelCase cases[] = {
+        {"rich", QStringLiteral("<b>Open</b> the notes"), RichText::Shown::Form::Rich, QStringLiteral("<b>Open</b> the notes")},
+        {"the longest", longest, RichText::Shown::Form::Rich, longest},
+        {"one character longer", longest + u'x', RichText::Shown::Form::Cut,
+         RichText::fromPlainText(times(QStringLiteral("x "), bound / 2) + QChar(0x2026))},
+        {"past a bound: its lines joined",
+         times(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting + 1) + QStringLiteral("a<p>b</p>c"),
+         RichText::Shown::Form::Plain, QStringLiteral("a b c")},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RichText::Shown shown = RichText::shownInLabel(c.markup);
+        EXPECT_EQ(shown.form, c.form);
+        EXPECT_EQ(shown.markup, c.shown);
+        EXPECT_EQ(shown.why.isEmpty(), c.form == RichText::Shown::Form::Rich);
+    }
 }
 
 // Hostile texts as large as a feed hands over are read once, whatever they nest: the plain text of
@@ -439,6 +638,16 @@ TEST(RichText, MeasuresAddUp) {
     EXPECT_EQ(whole.past(), Bound::Cells);
     whole += RichText::Measure{1, 0, 0, 0, 0};
     EXPECT_EQ(whole.past(), Bound::Length);
+    RichText::Measure runs{0, 0, 0, 0, 0, RichText::maxScriptRuns};
+    EXPECT_EQ(runs.past(), Bound::None);
+    runs += RichText::Measure{0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(runs.past(), Bound::Runs);
+    // Blocks add up; a list's items are its own.
+    RichText::Measure lists{0, 0, 0, 0, 0, 0, RichText::maxListItems, RichText::maxBlocks - 1};
+    lists += RichText::Measure{0, 0, 0, 0, 0, 0, RichText::maxListItems, 1};
+    EXPECT_EQ(lists.past(), Bound::None);
+    lists += RichText::Measure{0, 0, 0, 0, 0, 0, 1, 1};
+    EXPECT_EQ(lists.past(), Bound::Blocks);
 }
 
 TEST(RichText, PlainTextShownAsItStands) {

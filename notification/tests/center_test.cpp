@@ -165,14 +165,14 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     store->addNotification({boost::none, "<b>within</b>", "the <i>bounds</i>", 1, T0 - 40});
     store->addNotification({boost::none, "spaced", "<p style=\"line-height:9999999%\">x</p>", 1, T0 - 30});
     store->addNotification({boost::none, "deep", deep, 1, T0 - 20});
-    store->addNotification({boost::none, lines, "d", 1, T0 - 10});
+    store->addNotification({boost::none, "lines", lines, 1, T0 - 10});
     velmora::test::LogCapture capture;
     center->setStorage(store);
     ASSERT_EQ(center->notifications()->count(), 4);
     QMap<QString, QString> shown;  // the title shown, and the text
     for (int row = 0; row < 4; ++row) shown.insert(listed(row)->title(), listed(row)->description());
     const QString shownLines = QStringLiteral("line<br>").repeated(maxPlainLength / 5 - 1) + QStringLiteral("line<br>\u2026");
-    EXPECT_EQ(shown, (QMap<QString, QString>{{shownLines, QStringLiteral("d")},
+    EXPECT_EQ(shown, (QMap<QString, QString>{{QStringLiteral("lines"), shownLines},
                                              {QStringLiteral("deep"), QStringLiteral("Sale now")},
                                              {QStringLiteral("spaced"), QStringLiteral("<p>x</p>")},
                                              {QStringLiteral("<b>within</b>"), QStringLiteral("the <i>bounds</i>")}}));
@@ -181,14 +181,14 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     std::sort(warnings.begin(), warnings.end());
     EXPECT_EQ(warnings,
               (std::vector<std::string>{
-                  QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2")
-                      .toStdString(),
-                  QStringLiteral("stored notification shown as plain text: its title has %1 characters of rich text, more "
-                                 "than %2; its %3 characters cut at a line within %4")
-                      .arg(Base::RichText::rebuild(QString::fromStdString(lines)).measure.length)
-                      .arg(Base::RichText::maxLength)
+                  QStringLiteral("stored notification shown as plain text: its text has %1 blocks, more than %2; its %3 "
+                                 "characters cut at a line within %4")
+                      .arg(Base::RichText::maxBlocks + 1)
+                      .arg(Base::RichText::maxBlocks)
                       .arg(5 * (maxPlainLength / 5 + 1) - 1)
                       .arg(maxPlainLength)
+                      .toStdString(),
+                  QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2")
                       .toStdString()}));
 }
 
@@ -395,12 +395,18 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
 // so that one recorded as delivered has been seen. A long title of a button that is not shown (the
 // second) changes nothing.
 TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
-    using Base::RichText::maxLength;
-    using Base::RichText::maxPlainLength;
-    const QString longest(maxLength, u'x');
-    const QString tooLong(maxLength + 1, u'x');
-    const QString wholePlain(maxPlainLength, u'y');
-    const QString tooDeep = QStringLiteral("<table><tr><td>").repeated(Base::RichText::maxTableNesting + 1) +
+    namespace RichText = Base::RichText;
+    using RichText::maxLabelLength;
+    using RichText::maxLength;
+    using RichText::maxPlainLength;
+    // Words, whose runs are within their bound.
+    const QString longest = QStringLiteral("x ").repeated(maxLength / 2);
+    const QString tooLong = longest + u'x';
+    const QString longestLabel = QStringLiteral("x ").repeated(maxLabelLength / 2);
+    const QString tooLongLabel = longestLabel + u'x';
+    const QString cutLabel = RichText::fromPlainText(longestLabel + QChar(0x2026));
+    const QString wholePlain = QStringLiteral("y ").repeated(maxPlainLength / 2);
+    const QString tooDeep = QStringLiteral("<table><tr><td>").repeated(RichText::maxTableNesting + 1) +
                             QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
     const QString tooDeepShown = QStringLiteral("Faster export<br>PNG<br>JPEG");
     const QString url = QStringLiteral("https://example.test/page");
@@ -408,8 +414,13 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
         return QStringLiteral("shown as plain text: its %1 has %2").arg(QLatin1String(what), why);
     };
     const auto tooLongWhy = [](qsizetype length) {
-        return QStringLiteral("%1 characters of rich text, more than %2").arg(length).arg(Base::RichText::maxLength);
+        return QStringLiteral("%1 characters of rich text, more than %2").arg(length).arg(RichText::maxLength);
     };
+    const auto cutText = [](qsizetype length) {
+        return QStringLiteral("; its %1 characters cut at a line within %2").arg(length).arg(RichText::maxPlainLength);
+    };
+    const QString labelWhy =
+        QStringLiteral("%1 characters for a label, more than %2; cut at %2 characters").arg(maxLabelLength + 1).arg(maxLabelLength);
     struct Case {
         const char* id;
         QString title;
@@ -419,31 +430,31 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
         QString line;  // the warning, after "message \"<id>\" "; empty: none
     };
     const Case cases[] = {
-        {"longest", longest, longest, {{longest, url}}, longest, longest, longest, {}},
+        {"longest", longestLabel, longest, {{longestLabel, url}}, longestLabel, longest, longestLabel, {}},
         {"hostile styles", QStringLiteral("<span style=\"font-size:999px\">T</span>"),
          QStringLiteral("<p style=\"line-height:9999999%\">x</p>").repeated(8), {{QStringLiteral("<img src=x>Open"), url}},
          QStringLiteral("T"), QStringLiteral("<p>x</p>").repeated(8), QStringLiteral("Open"), {}},
-        {"title", tooLong, QStringLiteral("C"), {}, tooLong, QStringLiteral("C"), {},
-         plainLine("title", tooLongWhy(maxLength + 1))},
-        {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("T"), tooLong, {}, plainLine("text", tooLongWhy(maxLength + 1))},
-        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLong, url}}, QStringLiteral("T"), QStringLiteral("C"), tooLong,
-         plainLine("button title", tooLongWhy(maxLength + 1))},
+        {"title", tooLongLabel, QStringLiteral("C"), {}, cutLabel, QStringLiteral("C"), {}, plainLine("title", labelWhy)},
+        {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("T"), RichText::fromPlainText(RichText::cutPlainText(tooLong)), {},
+         plainLine("text", tooLongWhy(maxLength + 1)) + cutText(maxLength + 1)},
+        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLongLabel, url}}, QStringLiteral("T"), QStringLiteral("C"), cutLabel,
+         plainLine("button title", labelWhy)},
         {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooDeep, url}},
          QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Open"), {}},
         {"deep text", QStringLiteral("T"), tooDeep, {}, QStringLiteral("T"), tooDeepShown, {},
          plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
+        {"deep title", tooDeep, QStringLiteral("C"), {}, QString(tooDeepShown).replace(QStringLiteral("<br>"), QStringLiteral(" ")),
+         QStringLiteral("C"), {}, plainLine("title", QStringLiteral("tables nested 3 deep, more than 2"))},
         {"wide cell", QStringLiteral("T"),
          QStringLiteral("<table><tr><td colspan=20000>x</td></tr>") + QStringLiteral("<tr><td>y</td></tr>").repeated(20) +
              QStringLiteral("</table>"),
          {}, QStringLiteral("T"), QStringLiteral("x") + QStringLiteral("<br>y").repeated(20), {},
          plainLine("text", QStringLiteral("a cell spanning 20000 columns or rows, more than 64"))},
-        // Text of one piece: its length is the figure past the bound.
-        {"plain text of the longest length", QStringLiteral("T"), wholePlain, {}, QStringLiteral("T"), wholePlain, {},
-         plainLine("text", tooLongWhy(maxPlainLength))},
+        {"plain text of the longest length", QStringLiteral("T"), tooDeep.section(QStringLiteral("Faster"), 0, 0) + wholePlain, {},
+         QStringLiteral("T"), wholePlain.trimmed(), {}, plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
         {"4 MiB text", QStringLiteral("T"), QString(4 * 1024 * 1024, u'y'), {}, QStringLiteral("T"),
-         wholePlain + QStringLiteral("<br>\u2026"), {},
-         plainLine("text", tooLongWhy(4 * 1024 * 1024)) +
-             QStringLiteral("; its %1 characters cut at a line within %2").arg(4 * 1024 * 1024).arg(maxPlainLength)},
+         RichText::fromPlainText(QString(maxPlainLength, u'y') + QStringLiteral("\n\u2026")), {},
+         plainLine("text", tooLongWhy(4 * 1024 * 1024)) + cutText(4 * 1024 * 1024)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -488,7 +499,7 @@ TEST_F(CenterTest, HostileShapesAreShownAsTheirBoundsSay) {
         velmora::test::LogCapture capture;
         center->showMessage(message);
         ASSERT_TRUE(center->contains(message.id));
-        EXPECT_EQ(listed(0)->description(), rebuilt.rich() ? rebuilt.markup : Base::RichText::fromPlainText(rebuilt.plain));
+        EXPECT_EQ(listed(0)->description(), rebuilt.rich() ? rebuilt.markup : Base::RichText::shown(text).markup);
         EXPECT_EQ(capture.warnings().size(), rebuilt.rich() ? 0u : 1u);
     }
 }

@@ -360,56 +360,69 @@ TEST_F(ManagerControllerTest, ManualUpdateOpensItsPageAndSkipLater) {
 }
 
 // Release notes of every size a feed may hold, as the real manager reads them and the controller
-// offers them: each description is rebuilt on its own (one past a bound of rich text shows as its
-// plain text among the others), and every one is shown; notes past the bounds as a whole show as
-// their plain text, cut at a line past the bound of plain text with an ellipsis. Each is logged.
-// The time from the check to the offer's first frame is printed.
+// offers them: each description is rebuilt on its own; one past a bound of rich text, or one that
+// would take the notes as a whole past them, shows as its plain text among the others, which stay
+// rich; the plain ones together are cut at a line past the bound of plain text with an ellipsis,
+// and what follows the cut is left out. Each is logged. The time from the check to the offer's first
+// frame is printed.
 TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
     namespace RichText = Base::RichText;
     const auto fromStd = [](const std::string& text) { return QString::fromStdString(text); };
     // The description `index` of the notes: "note-<index>" on a line of its own, then `markup`.
     const auto note = [](int index, const QString& markup) { return QStringLiteral("<p>note-%1</p>").arg(index) + markup; };
+    const auto versions = [&](int count) {
+        QStringList notes;
+        for (const std::string& text : velmora::test::versionNotes(count)) notes << note(int(notes.size()), fromStd(text));
+        return notes;
+    };
     const QString small = QStringLiteral("<ul><li><b>Faster export</b> of <i>large</i> pictures<ul><li>PNG</li></ul></li></ul>");
-    enum class Form { Rich, Plain, Cut };
+    const QString changelog = fromStd(velmora::test::changelogMarkup(200 * 1024));
     struct Case {
         const char* label;
         QStringList descriptions;
-        Form form;
-        int shown;          // the descriptions whose marker is shown (the first ones); -1: some
-                            // first ones, not all
-        int plainDescriptions = 0;  // descriptions shown as their plain text among rich ones
+        int shown;                  // the descriptions whose marker is shown (the first ones); -1: some
+                                    // first ones, not all
+        int plainDescriptions = 0;  // descriptions shown as their plain text
+        bool cut = false;           // the plain text cut, what follows left out
     };
     std::vector<Case> cases;
-    cases.push_back({"1 KB", {note(0, small.repeated(10))}, Form::Rich, 1});
+    cases.push_back({"1 KB", {note(0, small.repeated(10))}, 1});
     {
         // Each hostile shape between two descriptions of its own: the shape shows as its bounds say,
         // the others stay rich.
         static const std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
         for (const auto& shape : shapes) {
-            const bool rich = RichText::rebuild(fromStd(shape.markup)).rich();
-            cases.push_back({shape.what.c_str(), {note(0, small), note(1, fromStd(shape.markup)), note(2, small)}, Form::Rich, 3,
-                             rich ? 0 : 1});
+            const RichText::Rebuilt rebuilt = RichText::rebuild(note(1, fromStd(shape.markup)));
+            const bool cut = !rebuilt.rich() && (rebuilt.plainLength > RichText::maxPlainLength ||
+                                                 rebuilt.plainRuns > RichText::maxScriptRuns);
+            cases.push_back({shape.what.c_str(), {note(0, small), note(1, fromStd(shape.markup)), note(2, small)}, 3,
+                             rebuilt.rich() ? 0 : 1, cut});
         }
     }
-    cases.push_back({"a 9.6 K note of 100 list items", {note(0, fromStd(velmora::test::listMarkup(100)))}, Form::Rich, 1});
-    {
-        QStringList versions;
-        for (const std::string& text : velmora::test::versionNotes(30)) versions << note(int(versions.size()), fromStd(text));
-        cases.push_back({"30 versions of 1-3 KB", versions, Form::Rich, 30});
-    }
-    cases.push_back({"one 41.5 K changelog", {note(0, fromStd(velmora::test::changelogMarkup(41500)))}, Form::Rich, 1});
-    cases.push_back({"two changelogs past the length as a whole",
-                     {note(0, fromStd(velmora::test::changelogMarkup(40000))), note(1, fromStd(velmora::test::changelogMarkup(40000)))},
-                     Form::Plain, 2});
+    cases.push_back({"a 9.6 K note of 100 list items", {note(0, fromStd(velmora::test::listMarkup(100)))}, 1});
+    cases.push_back({"30 versions of 1-3 KB", versions(30), 30});
+    cases.push_back({"60 versions of 1-3 KB", versions(60), 60});
+    cases.push_back({"one 41.5 K changelog", {note(0, fromStd(velmora::test::changelogMarkup(41500)))}, 1});
+    cases.push_back({"a 200 KB changelog", {note(0, changelog)}, 1});
+    cases.push_back({"a changelog past the length as a whole between two small notes",
+                     {note(0, small), note(1, changelog), note(2, changelog), note(3, small)}, 4, 1});
     {
         const QString cells = fromStd(velmora::test::tablesOfCells(600, 1));
-        cases.push_back({"two tables past the grid as a whole", {note(0, cells), note(1, cells)}, Form::Plain, 2});
+        cases.push_back({"a table past the grid as a whole", {note(0, cells), note(1, cells), note(2, small)}, 3, 1});
     }
     {
         QStringList whole;
         for (int i = 0; i < 300; ++i) whole << note(i, fromStd(velmora::test::changelogMarkup(13000)));
-        // The first ones, as far as the bound of plain text reaches.
-        cases.push_back({"3.9 MB of notes", whole, Form::Cut, -1});
+        // The first ones rich, then plain as far as the bound of plain text reaches; the rest left out.
+        cases.push_back({"3.9 MB of notes", whole, -1, -1, true});
+    }
+    {
+        // What follows a description cut is shown when it fits.
+        cases.push_back({"a description cut between two small ones",
+                         {note(0, small), note(1, QStringLiteral("<b>").repeated(40) + fromStd(velmora::test::alternatingScripts(
+                                                                                            2 * RichText::maxScriptRuns))),
+                          note(2, small)},
+                         3, 1, true});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -451,23 +464,21 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
         } else {
             EXPECT_GT(markers, 1);
             EXPECT_LT(markers, c.descriptions.size());
-            EXPECT_LE(shown.size(), Base::RichText::maxPlainLength + 2);
         }
         EXPECT_TRUE(notes->isVisible());
         EXPECT_TRUE(child<QLabel>(offer, "releaseNotesLabel")->isVisible());
-        // Rich notes keep their lists; plain ones have none.
-        EXPECT_EQ(notes->document()->findChildren<QTextList*>().isEmpty(), c.form != Form::Rich);
-        EXPECT_EQ(shown.endsWith(QStringLiteral("\u2026")), c.form == Form::Cut);
+        // The rich descriptions keep their lists and links.
+        EXPECT_FALSE(notes->document()->findChildren<QTextList*>().isEmpty());
+        EXPECT_EQ(notes->document()->toHtml().contains(QStringLiteral("<a href=\"https://example.test/")),
+                  c.descriptions.join(QString()).contains(QStringLiteral("<a href=\"https://example.test/")));
+        EXPECT_EQ(shown.contains(QStringLiteral("\u2026")), c.cut);
         const auto each = capture.withPrefix("release notes of 2.1: description ");
-        const auto whole = capture.withPrefix("release notes of 2.1 shown as plain text: ");
-        if (c.form == Form::Rich) {
+        if (c.plainDescriptions >= 0)
             EXPECT_EQ(each.size(), std::size_t(c.plainDescriptions));
-            EXPECT_TRUE(whole.empty());
-        } else {
-            ASSERT_EQ(whole.size(), 1u);
-            EXPECT_THAT(whole[0].message, HasSubstr(QStringLiteral("%1 descriptions, with ").arg(c.descriptions.size()).toStdString()));
-            EXPECT_EQ(whole[0].message.find("cut at a line within") != std::string::npos, c.form == Form::Cut);
-        }
+        else
+            EXPECT_GT(each.size(), 1u);
+        EXPECT_EQ(capture.withPrefix("release notes of 2.1: the plain text of description ").size(), c.cut ? 1u : 0u);
+        EXPECT_EQ(capture.withPrefix("release notes of 2.1: ").size() > each.size() + (c.cut ? 1u : 0u), c.shown < 0);
     }
 }
 

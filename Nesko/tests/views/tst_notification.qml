@@ -94,14 +94,15 @@ Item {
         }
 
         // Outside rich text as the centre shows it (rebuilt, or its plain text): a card's text is laid
-        // out the same small number of times whatever it holds, its title as well, in a toast and in
-        // the full list, and the card shows it.
+        // out the same small number of times whatever it holds (once more when it is written right to
+        // left, which Qt finds after the first layout), its title as well, in a toast and in the full
+        // list, and the card shows it.
         function test_outside_rich_text_is_laid_out_a_fixed_number_of_times_data() {
             const rows = []
             for (const row of Test.RichTextShapes.rows)
                 for (const fullListMode of [false, true])
                     rows.push({ tag: row.what + (fullListMode ? ", full list" : ", toast"), markup: row.markup,
-                                fullListMode: fullListMode })
+                                layouts: row.layouts, fullListMode: fullListMode })
             return rows
         }
         function test_outside_rich_text_is_laid_out_a_fixed_number_of_times(data) {
@@ -119,8 +120,34 @@ Item {
             verify(text.height > 0)
             verify(view.implicitHeight >= text.height + 24)
             verify(textLayouts.count >= 1)
-            verify(textLayouts.count <= 2, "the text laid out " + textLayouts.count + " times")
+            verify(textLayouts.count <= data.layouts, "the text laid out " + textLayouts.count + " times")
             verify(titleLayouts.count <= 8, "the title laid out " + titleLayouts.count + " times")
+        }
+
+        // Links of the title and the text are drawn in the theme's link colour, not in the palette's.
+        function test_links_take_the_theme_link_colour_data() {
+            return [ { tag: "title", name: "notificationTitle" }, { tag: "text", name: "notificationDescription" } ]
+        }
+        function test_links_take_the_theme_link_colour(data) {
+            const link = "<a href=\"https://example.test/notes\">release notes</a>"
+            const view = card(make({ title: link, description: link }))
+            const label = findChild(view, data.name)
+            waitForRendering(label)
+            const image = grabImage(label)
+            let themed = 0
+            let palette = 0
+            for (let y = 0; y < image.height; ++y) {
+                for (let x = 0; x < image.width; ++x) {
+                    const pixel = image.pixel(x, y)
+                    if (Qt.colorEqual(pixel, Gui.Theme.palette.linkColor))
+                        ++themed
+                    else if (Qt.colorEqual(pixel, "#0000ff"))
+                        ++palette
+                }
+            }
+            // The underline at least.
+            verify(themed >= 40, themed + " pixels of the link colour")
+            compare(palette, 0)
         }
 
         // A toast shows an excerpt of its text, a few lines at most with an ellipsis where it is

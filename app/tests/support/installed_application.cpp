@@ -83,8 +83,19 @@ QString logsBelow(const QString& folder) {
 }
 
 XvfbDisplay::XvfbDisplay() : server_(std::make_unique<QProcess>()) {
+    // Beside other displays starting at the same time, a server may take a number another one took
+    // and end right after telling it: a server that has not lasted a second is started again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (start() && !server_->waitForFinished(1000)) return;
+        server_->kill();
+        server_->waitForFinished(5000);
+        name_.clear();
+    }
+}
+
+bool XvfbDisplay::start() {
     int fds[2];
-    if (::pipe(fds) != 0) return;
+    if (::pipe(fds) != 0) return false;
     server_->setProgram(QStringLiteral("Xvfb"));
     server_->setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x860x24"), QStringLiteral("-nolisten"),
@@ -102,6 +113,7 @@ XvfbDisplay::XvfbDisplay() : server_(std::make_unique<QProcess>()) {
             name_ = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
     }
     ::close(fds[0]);
+    return !name_.isEmpty();
 }
 
 XvfbDisplay::~XvfbDisplay() {

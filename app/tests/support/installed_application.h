@@ -55,6 +55,8 @@ public:
     qint64 pid() const;
 
 private:
+    bool start();
+
     std::unique_ptr<QProcess> server_;
     QString name_;
 };

@@ -229,14 +229,11 @@ private:
         if (notificationSeen_) return;
         QQuickItem* notification = find(window->contentItem(), QStringLiteral("notification"));
         if (!notification) return;
-        const auto length = [notification](const QString& name) {
-            const QQuickItem* label = find(notification, name);
-            return label ? label->property("text").toString().size() : 0;
-        };
-        const qsizetype title = length(QStringLiteral("notificationTitle"));
-        // The text's label is an editor, whose text reads back as the markup of its whole document:
-        // the text it was given is the notification's.
+        // The labels show the notification's title and text after a style of the view's own, and
+        // the text's label is an editor, whose text reads back as the markup of its whole document:
+        // the lengths are those of the notification's.
         const QObject* shown = notification->property("viewModel").value<QObject*>();
+        const qsizetype title = shown ? shown->property("title").toString().size() : 0;
         const qsizetype text = shown ? shown->property("description").toString().size() : 0;
         if (title == 0 && text == 0) return;
         notificationSeen_ = true;

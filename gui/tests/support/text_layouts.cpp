@@ -4,8 +4,10 @@
 //   font or options changed) or lays a change out. `count` starts at 0 when the target is set.
 // - the singleton "RichTextShapes": the table of outside rich text (the hostile shapes, "Hello",
 //   the costliest rich text within the bounds, the largest real texts) as `rows`, each a
-//   { what, markup } with the markup as the notification centre shows it (Base::RichText::shown);
-//   and `outsized`, in the same form, texts laid out taller or wider than a notification card.
+//   { what, markup, layouts } with the markup as the notification centre shows it
+//   (Base::RichText::shown) and the layouts a text editor makes of it: two, and one more when its text
+//   is written right to left, which Qt finds after the first; and `outsized`, in the same form, texts
+//   laid out taller or wider than a notification card.
 #include "base/RichText.h"
 #include "hostile_markup.h"
 
@@ -70,6 +72,8 @@ public:
         for (auto& shape : velmora::test::hostileMarkup()) shapes.push_back(std::move(shape));
         shapes.push_back({"the costliest rich text: tables two deep of the most cells",
                           velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting)});
+        shapes.push_back({"the costliest rich text: the most runs of one script",
+                          velmora::test::alternatingScripts(std::size_t(Base::RichText::maxScriptRuns))});
         shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
         shapes.push_back({"100 list items", velmora::test::listMarkup(100)});
         shapes.push_back({"4 MiB of text", std::string(4 * 1024 * 1024, 'x')});
@@ -84,9 +88,14 @@ public:
 private:
     static QVariantList shown(const std::vector<velmora::test::MarkupShape>& shapes) {
         QVariantList result;
-        for (const auto& shape : shapes)
+        for (const auto& shape : shapes) {
+            const QString markup = Base::RichText::shown(QString::fromStdString(shape.markup)).markup;
+            QTextDocument document;
+            document.setHtml(markup);
             result.append(QVariantMap{{QStringLiteral("what"), QString::fromStdString(shape.what)},
-                                      {QStringLiteral("markup"), Base::RichText::shown(QString::fromStdString(shape.markup)).markup}});
+                                      {QStringLiteral("markup"), markup},
+                                      {QStringLiteral("layouts"), document.toPlainText().isRightToLeft() ? 3 : 2}});
+        }
         return result;
     }
 };

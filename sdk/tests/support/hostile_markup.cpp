@@ -1,6 +1,7 @@
 #include "hostile_markup.h"
 
 #include <algorithm>
+#include <string>
 
 namespace velmora::test {
 
@@ -88,6 +89,25 @@ std::string tablesOfCells(int cells, int depth) {
   return "<table>" + times("<tr>" + inner + inner + "</tr>", 2) + "</table>";
 }
 
+std::string nestedListsMarkup(std::size_t characters, int depth, std::size_t blocks) {
+  const std::string tags = times("<ul><li>", depth) + times("</li></ul>", depth);
+  const std::size_t units = std::max<std::size_t>(
+      1, std::min(characters / (tags.size() + depth), blocks / (2 * std::size_t(depth))));
+  const std::size_t words = std::max<std::size_t>(1, (characters / units - tags.size()) / depth);
+  std::string item;
+  while (item.size() + 5 <= words) item += "word ";
+  if (item.empty()) item = "x";
+  const std::string unit = times("<ul><li>" + item, depth) + times("</li></ul>", depth);
+  return times(unit, int(units));
+}
+
+std::string alternatingScripts(std::size_t letters) {
+  std::string text;
+  text.reserve(letters * 3 / 2 + 2);
+  for (std::size_t i = 0; i < letters; ++i) text += i % 2 == 0 ? "\xd7\x90" : "a";
+  return text;
+}
+
 std::vector<MarkupShape> hostileMarkup() {
   return {
       {"a cell of colspan 20000 and 20 rows",
@@ -101,6 +121,20 @@ std::vector<MarkupShape> hostileMarkup() {
       {"200 cells of colspan 20480", "<table><tr>" + times("<td colspan=20480>x</td>", 200) + "</tr></table>"},
       {"200 rows of rowspan 65535", "<table>" + times("<tr><td rowspan=65535>x</td></tr>", 200) + "</table>"},
       {"18 nested tables", times("<table><tr><td>", 18) + "x" + times("</td></tr></table>", 18)},
+      // One word: Qt breaks a run without a line-break opportunity at a cost that grows with the
+      // square of its length, the more where the script changes within it.
+      {"64 Ki of Hebrew and Latin letters in turn, one word", alternatingScripts(65536)},
+      {"64 Ki of Latin and Cyrillic letters in turn, one word", times("a\xd0\xb1", 32768)},
+      {"40 bold elements and 128 Ki of one word", times("<b>", 40) + std::string(128 * 1024, 'x')},
+      // Each layout of a character costs with the marks it carries.
+      {"65,000 combining marks on one letter", "<p>a" + times("\xcc\x81", 65000)},
+      // The same past a bound: shown as plain text.
+      {"Hebrew and Latin letters in turn past a bound", times("<b>", 40) + alternatingScripts(65536)},
+      {"65,000 combining marks on one letter past a bound", times("<b>", 40) + "a" + times("\xcc\x81", 65000)},
+      // Qt's markup reader adds each item to its list at a cost that grows with the items before it.
+      {"one list of 20,000 items", "<ul>" + times("<li>x</li>", 20000) + "</ul>"},
+      // The views make a node of each block they draw.
+      {"32 Ki paragraphs of one letter", times("<p>x</p>", 32768)},
   };
 }
 

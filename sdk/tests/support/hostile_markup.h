@@ -1,11 +1,13 @@
 // Rich text from outside, as a message's text or an update's release notes carry it: the shapes that
 // held the window (tables whose grid or spans are vast, line heights without end, tables nested
-// deep, many cells in tables two deep) and the largest real texts (a changelog, a long list, the
+// deep, many cells in tables two deep, words of 64 Ki characters, a letter of 65,000 marks, as rich
+// and as plain text) and the largest real texts (a changelog, a long list, the
 // notes of many versions). The feed benchmark measures each through the real program and views;
 // the tests show each through the real views and count what they lay out.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,5 +44,12 @@ std::vector<MarkupShape> wideMarkup();
 // Tables `depth` deep (each nested in the last cell of the one around it) whose cells together
 // make `cells` grid cells, each holding a word; the innermost tables take what is left.
 std::string tablesOfCells(int cells, int depth);
+
+// Lists `depth` deep, over and over, at most `characters` long and of at most `blocks` blocks (a
+// list and an item are one each), their items' words filling what the blocks leave.
+std::string nestedListsMarkup(std::size_t characters, int depth, std::size_t blocks = SIZE_MAX);
+
+// `letters` Hebrew and Latin letters in turn, one word: as many runs of one script and direction.
+std::string alternatingScripts(std::size_t letters);
 
 }  // namespace velmora::test

@@ -28,7 +28,7 @@ extern const FeedFrame kMessageFeedFrame;
 
 // The longest outside rich text the window lays out (Base::RichText::maxLength), in characters: a
 // row of markup stays just under it.
-inline constexpr std::size_t kNotificationShownCharacters = 64 * 1024;
+inline constexpr std::size_t kNotificationShownCharacters = 256 * 1024;
 
 // Release notes as a message may carry them, at most `characters` long (ASCII): lists inside
 // lists, a table inside a table, over and over.

@@ -41,6 +41,9 @@ Item {
     })
     readonly property bool __focusInside: closeButton.activeFocus || titleLabel.activeFocus
     readonly property string __description: viewModel && viewModel.description ? viewModel.description : ""
+    readonly property string __title: viewModel && viewModel.title ? viewModel.title : ""
+    // Rich text draws its links in the application palette's colour, not in the theme's.
+    readonly property string __linkStyle: "<style>a { color: " + Gui.Theme.palette.linkColor + " }</style>"
 
     function updateTimestamp() {
         __age = viewModel ? Base.Transform.timeToString(Date.now() - viewModel.timestamp * 1000, "remain-short") : ""
@@ -188,7 +191,7 @@ Item {
                 objectName: "notificationTitle"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                text: root.viewModel ? root.viewModel.title : ""
+                text: root.__title !== "" ? root.__linkStyle + root.__title : ""
                 textFormat: Text.RichText
                 font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
                 font.weight: Font.Normal
@@ -205,7 +208,7 @@ Item {
                 clip: true
                 FontMetrics { id: titleMetrics; font: titleLabel.font }
                 activeFocusOnTab: true
-                Accessible.name: [text, root.__age, root.viewModel ? root.viewModel.description : ""]
+                Accessible.name: [root.__title, root.__age, root.__description]
                                  .filter(function(part) { return part !== "" }).join(", ")
             }
             ActionLink {
@@ -257,7 +260,7 @@ Item {
             clip: true
             // Shown once it holds text: reading `text` back would write its whole document out.
             visible: length > 0
-            text: root.__description
+            text: root.__description !== "" ? root.__linkStyle + root.__description : ""
             textFormat: TextEdit.RichText
             readOnly: true
             selectByMouse: false
