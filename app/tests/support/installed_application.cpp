@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <utility>
 #include <vector>
 #include <poll.h>
 #include <sys/shm.h>
@@ -83,14 +84,37 @@ QString logsBelow(const QString& folder) {
 }
 
 XvfbDisplay::XvfbDisplay() : server_(std::make_unique<QProcess>()) {
-    // Beside other displays starting at the same time, a server may take a number another one took
-    // and end right after telling it: a server that has not lasted a second is started again.
+    // A display counts once a client has been served on it. Beside other displays starting at the
+    // same time a server may tell a number and end right after, or serve nobody on it; such a
+    // server is kept until another one serves, so that the next one takes another number.
+    std::vector<std::unique_ptr<QProcess>> refused;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (start() && !server_->waitForFinished(1000)) return;
-        server_->kill();
-        server_->waitForFinished(5000);
+        if (start() && answers()) break;
         name_.clear();
+        refused.push_back(std::exchange(server_, std::make_unique<QProcess>()));
     }
+    for (const auto& server : refused) {
+        server->kill();
+        server->waitForFinished(5000);
+    }
+}
+
+bool XvfbDisplay::answers() const {
+    if (server_->state() != QProcess::Running) return false;
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), name_);
+    client.setProcessEnvironment(environment);
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.setStandardErrorFile(QProcess::nullDevice());
+    client.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    if (!client.waitForFinished(30000)) {
+        client.kill();
+        client.waitForFinished(5000);
+        return false;
+    }
+    return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0 &&
+           server_->state() == QProcess::Running;
 }
 
 bool XvfbDisplay::start() {

@@ -56,6 +56,8 @@ public:
 
 private:
     bool start();
+    // Whether the server still runs and a client (xdotool) is served on its display.
+    bool answers() const;
 
     std::unique_ptr<QProcess> server_;
     QString name_;
