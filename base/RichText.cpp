@@ -1363,7 +1363,12 @@ QString describe(Bound bound, const Measure& measure) {
 QString cutPlainText(const QString& plain, qsizetype limit, qsizetype runLimit) {
     qsizetype end = std::min(plain.size(), limit);
     ScriptRuns runs;
+    qsizetype lines = 1;
     for (qsizetype i = 0; i < end; ++i) {
+        if (plain[i] == u'\n' && ++lines > maxPlainLines) {
+            end = i;
+            break;
+        }
         if (runs.add(plain[i]) && runs.count() > runLimit) {
             end = plain[i].isLowSurrogate() ? i - 1 : i;
             break;
@@ -1393,9 +1398,9 @@ Shown shown(QStringView markup) {
         return result;
     }
     result.why = describe(rebuilt.past, rebuilt.measure);
-    result.form = rebuilt.plainLength > maxPlainLength || rebuilt.plainRuns > maxScriptRuns ? Shown::Form::Cut
-                                                                                             : Shown::Form::Plain;
-    result.markup = fromPlainText(cutPlainText(rebuilt.plain));
+    const QString cut = cutPlainText(rebuilt.plain);
+    result.form = rebuilt.plainLength > maxPlainLength || cut != rebuilt.plain ? Shown::Form::Cut : Shown::Form::Plain;
+    result.markup = fromPlainText(cut);
     return result;
 }
 

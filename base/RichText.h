@@ -67,6 +67,10 @@ inline constexpr int maxTableNesting = 2;
 // The longest plain text shown, in characters: a longer one is cut at a line. 128 Ki characters of
 // lines of plain text lay out in 118 ms as a notification's text; 256 Ki characters take 291 ms.
 inline constexpr qsizetype maxPlainLength = 128 * 1024;
+// The most lines of plain text shown: a longer one is cut after them. The views make a node of each
+// line as of each block: 32 Ki lines of one letter each held the program's window 1.3 s as a
+// notification's text, the same as the bound of blocks of rich text.
+inline constexpr qsizetype maxPlainLines = maxBlocks;
 
 // What a line's layout pays for, bounded in the rebuilt markup and in plain text alike. Qt breaks
 // a run with no line-break opportunity at a cost that grows with the square of its length (some
@@ -142,8 +146,9 @@ Rebuilt rebuild(QStringView markup);
 QString describe(Bound bound, const Measure& measure);
 
 // `plain` when it is at most `limit` characters long and holds at most `runLimit` runs of one script
-// and direction; else cut at its last line break within both (within them at the first bound
-// reached, when it holds none), with a line holding an ellipsis after it.
+// and direction and at most maxPlainLines lines; else cut at its last line break within them all
+// (within them at the first bound reached, when it holds none), with a line holding an ellipsis
+// after it.
 QString cutPlainText(const QString& plain, qsizetype limit = maxPlainLength, qsizetype runLimit = maxScriptRuns);
 
 // Rich text that shows `plain` as it stands: escaped, its new lines as line breaks, its runs

@@ -62,8 +62,8 @@ QString releaseNotes(const Patch& patch) {
                  .arg(rebuilt.rich() ? QStringLiteral("with the descriptions before it the notes would have %1")
                                            .arg(RichText::describe(withIt.past(), withIt))
                                      : QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure))));
-        notes += QStringLiteral("<p>") + RichText::fromPlainText(RichText::cutPlainText(rebuilt.plain, plainLeft, runsLeft)) +
-                 QStringLiteral("</p>");
+        const QString plain = RichText::cutPlainText(rebuilt.plain, plainLeft, runsLeft);
+        notes += QStringLiteral("<p>") + RichText::fromPlainText(plain) + QStringLiteral("</p>");
         RichText::Measure withSpacing = whole;
         withSpacing += spacingMeasure;
         if (withSpacing.past() == RichText::Bound::None) {
@@ -81,6 +81,8 @@ QString releaseNotes(const Patch& patch) {
             plainLeft = 0;
             runsLeft = 0;
         } else {
+            if (plain != rebuilt.plain)
+                warn(QStringLiteral("the plain text of description %1 cut after %2 lines").arg(i + 1).arg(RichText::maxPlainLines));
             plainLeft -= rebuilt.plainLength;
             runsLeft -= rebuilt.plainRuns;
         }

@@ -542,6 +542,10 @@ TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
          linesPlain.left(linesPlain.lastIndexOf(u'\n', bound)) + QStringLiteral("\n\u2026")},
         {"4 MiB of text", QString(4 * 1024 * 1024, u'z'), RichText::Shown::Form::Cut,
          QString(bound, u'z') + QStringLiteral("\n\u2026")},
+        {"the most lines of one letter", tooDeep + times(QStringLiteral("<p>x</p>"), RichText::maxPlainLines),
+         RichText::Shown::Form::Plain, times(QStringLiteral("x\n"), RichText::maxPlainLines).chopped(1)},
+        {"one line more: cut after the most lines", tooDeep + times(QStringLiteral("<p>x</p>"), RichText::maxPlainLines + 1),
+         RichText::Shown::Form::Cut, times(QStringLiteral("x\n"), RichText::maxPlainLines) + QStringLiteral("\u2026")},
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -160,7 +160,10 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     using Base::RichText::maxPlainLength;
     const std::string deep = QStringLiteral("<table><tr><td>").repeated(Base::RichText::maxTableNesting + 1).toStdString() +
                              "Sale <b>now</b>";
-    const std::string lines = QStringLiteral("<p>line</p>").repeated(maxPlainLength / 5 + 1).toStdString();
+    // Lines of 20 characters with their line breaks, past the longest plain text within its most lines.
+    const QString line = QStringLiteral("line line line line");
+    const std::string lines = QStringLiteral("<table><tr><td>").repeated(Base::RichText::maxTableNesting + 1).toStdString() +
+                              (QStringLiteral("<p>") + line + QStringLiteral("</p>")).repeated(maxPlainLength / 20 + 1).toStdString();
     auto store = openStore();
     store->addNotification({boost::none, "<b>within</b>", "the <i>bounds</i>", 1, T0 - 40});
     store->addNotification({boost::none, "spaced", "<p style=\"line-height:9999999%\">x</p>", 1, T0 - 30});
@@ -171,7 +174,7 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     ASSERT_EQ(center->notifications()->count(), 4);
     QMap<QString, QString> shown;  // the title shown, and the text
     for (int row = 0; row < 4; ++row) shown.insert(listed(row)->title(), listed(row)->description());
-    const QString shownLines = QStringLiteral("line<br>").repeated(maxPlainLength / 5 - 1) + QStringLiteral("line<br>\u2026");
+    const QString shownLines = (line + QStringLiteral("<br>")).repeated(maxPlainLength / 20) + QStringLiteral("\u2026");
     EXPECT_EQ(shown, (QMap<QString, QString>{{QStringLiteral("lines"), shownLines},
                                              {QStringLiteral("deep"), QStringLiteral("Sale now")},
                                              {QStringLiteral("spaced"), QStringLiteral("<p>x</p>")},
@@ -181,14 +184,12 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     std::sort(warnings.begin(), warnings.end());
     EXPECT_EQ(warnings,
               (std::vector<std::string>{
-                  QStringLiteral("stored notification shown as plain text: its text has %1 blocks, more than %2; its %3 "
-                                 "characters cut at a line within %4")
-                      .arg(Base::RichText::maxBlocks + 1)
-                      .arg(Base::RichText::maxBlocks)
-                      .arg(5 * (maxPlainLength / 5 + 1) - 1)
-                      .arg(maxPlainLength)
-                      .toStdString(),
                   QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2")
+                      .toStdString(),
+                  QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2; "
+                                 "its %1 characters cut at a line within %2")
+                      .arg(20 * (maxPlainLength / 20 + 1) - 1)
+                      .arg(maxPlainLength)
                       .toStdString()}));
 }
 

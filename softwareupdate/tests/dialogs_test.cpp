@@ -393,8 +393,8 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
         static const std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
         for (const auto& shape : shapes) {
             const RichText::Rebuilt rebuilt = RichText::rebuild(note(1, fromStd(shape.markup)));
-            const bool cut = !rebuilt.rich() && (rebuilt.plainLength > RichText::maxPlainLength ||
-                                                 rebuilt.plainRuns > RichText::maxScriptRuns);
+            // Cut past the length, the runs or the lines of plain text.
+            const bool cut = !rebuilt.rich() && RichText::cutPlainText(rebuilt.plain) != rebuilt.plain;
             cases.push_back({shape.what.c_str(), {note(0, small), note(1, fromStd(shape.markup)), note(2, small)}, 3,
                              rebuilt.rich() ? 0 : 1, cut});
         }
