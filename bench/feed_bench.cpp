@@ -975,7 +975,7 @@ int main(int argc, char** argv) {
 //   Hebrew and Latin letters in turn past a bound            313   419    173   228   plain, cut at 16 Ki runs
 //   65,000 combining marks on one letter past a bound        416    31     75   117   plain
 //   one list of 20,000 items                                 774   745    505   301   plain
-//   32 Ki paragraphs of one letter                          1269   819   1181  1147   plain: 32 Ki lines
+//   32 Ki paragraphs of one letter                           205   243    109   114   plain, cut after 8 Ki lines (*)
 //   the costliest: tables two deep of the most cells         299   213    132   135   rich
 //   the costliest: lists 30 deep of the most blocks          787   663    387   350   rich
 //   the costliest: the most runs of one script               265   444    157   139   rich
@@ -984,10 +984,10 @@ int main(int argc, char** argv) {
 //   3.9 MB of changelog                                      269          129         plain, cut at 128 Ki
 // A restart to the main window's first frame took 1.9-3.8 s in every row. As release notes: each
 // hostile shape 7-225 ms (the marks 8 ms), one list of 20,000 items 429 ms, 32 Ki paragraphs of
-// one letter 783 ms as plain text, the costliest tables 18-29 ms, lists 30 deep of the most blocks
+// one letter 103 ms as plain text cut after 8 Ki lines (*), the costliest tables 18-29 ms, lists 30 deep of the most blocks
 // 159 ms, the most runs 51-123 ms, the costliest notes (lists, then the most runs as plain text)
 // 151 ms, 30 and 60 versions of 1-3 KB 26-50 and 16-66 ms, a 41.5 K changelog 18 ms, a 200 KB
 // changelog 81-106 ms, all rich with their headings, lists and links; 3.9 MB of notes 328-505 ms,
-// their first 19 versions rich. Plain text of 32 Ki short lines is the one row past "Hello" by more
-// than a second in the notification's views: plain text bounds its characters and runs, not its
-// lines.
+// their first 19 versions rich. (*) Taken once plain text was cut after 8 Ki lines, on an idle
+// machine (load average 1-3); before, its 32 Ki lines held the window 1269 ms at delivery, 1181 ms
+// as the panel opened and 783 ms as release notes.
