@@ -1388,6 +1388,24 @@ QString fromPlainText(const QString& plain) {
     return bounded.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
+QString head(QStringView rebuiltMarkup, qsizetype characters, int blocks) {
+    // Stand-in until the rebuild's own lands: the markup whole.
+    (void)characters;
+    (void)blocks;
+    return rebuiltMarkup.toString();
+}
+
+QString excerpt(const QString& plain) {
+    // Stand-in until the bounded excerpt lands: the first 512 code units and 8 lines.
+    qsizetype end = std::min<qsizetype>(plain.size(), 512);
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < end; ++i)
+        if (plain[i] == u'\n' && ++lines > 8) end = i;
+    if (end > 0 && end < plain.size() && plain[end - 1].isHighSurrogate()) --end;
+    if (end == plain.size()) return plain;
+    return plain.left(end) + QStringLiteral("\n\u2026");
+}
+
 Shown shown(QStringView markup) {
     Rebuilt rebuilt = rebuild(markup);
     Shown result;

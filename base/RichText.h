@@ -155,6 +155,12 @@ QString cutPlainText(const QString& plain, qsizetype limit = maxPlainLength, qsi
 // bounded (maxRun, maxMarks).
 QString fromPlainText(const QString& plain);
 
+// The beginning of rebuilt markup: its first `characters` shown characters and `blocks` blocks.
+QString head(QStringView rebuiltMarkup, qsizetype characters, int blocks);
+
+// A short excerpt of `plain` whose layout costs little whatever the text holds.
+QString excerpt(const QString& plain);
+
 // How an outside text is shown.
 struct Shown {
     enum class Form : quint8 { Rich, Plain, Cut };

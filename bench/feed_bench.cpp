@@ -804,7 +804,9 @@ double offerCost(const QStringList& descriptions) {
     patch.version = QStringLiteral("99.0");
     patch.descriptions = descriptions;
     const double start = threadCpuMs();
-    SoftwareUpdate::UpdateView view(QStringLiteral("App"), QStringLiteral("1.0"), patch);
+    SoftwareUpdate::UpdateView::ShownNotes shown;
+    for (const QString& description : descriptions) shown.descriptions.append(Base::RichText::rebuild(description).markup);
+    SoftwareUpdate::UpdateView view(QStringLiteral("App"), QStringLiteral("1.0"), patch, shown);
     auto* notes = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
     bool painted = false;
     struct PaintWatch : QObject {
