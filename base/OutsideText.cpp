@@ -658,14 +658,15 @@ void Gauge::finish(const std::shared_ptr<Job>& job) {
         verdict.fields.append(shown);
         if (!field.present()) continue;
         const bool fullest = !state.forms.isEmpty() && shown.form == state.forms.first() && !verdict.fellBack;
-        if (fullest) continue;
+        if (fullest && field.why.isEmpty()) continue;
         QString line = QStringLiteral("%1: its %2 shown as its %3").arg(job->subject, field.name, formName(shown.form));
+        QStringList because;
+        if (!field.why.isEmpty()) because.append(field.why);
         if (verdict.fellBack)
-            line += QStringLiteral(": %1").arg(verdict.why);
+            because.append(verdict.why);
         else if (!shown.why.isEmpty())
-            line += QStringLiteral(": %1 (%2)").arg(shown.why, job->wholeWhy);
-        else if (state.forms.isEmpty())
-            line += QStringLiteral(": it has no other");
+            because.append(QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy));
+        if (!because.isEmpty()) line += QStringLiteral(": ") + because.join(QStringLiteral("; "));
         Base::Log::warning(logChannel, line);
     }
     if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why);

@@ -51,6 +51,7 @@ struct Field {
     QString rich;     // rebuilt markup, or empty
     QString plain;    // the plain form, or empty
     QString excerpt;  // bounded by construction: never measured
+    QString why;      // why it has no rich form though it came as markup, for the log; empty for none
     bool present() const { return !rich.isEmpty() || !plain.isEmpty() || !excerpt.isEmpty(); }
 };
 

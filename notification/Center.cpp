@@ -58,6 +58,11 @@ Forms formsOf(const QString& name, const QString& text, Shape shape) {
     if (text.isEmpty()) return forms;
     const RichText::Rebuilt rebuilt = RichText::rebuild(text);
     if (rebuilt.rich() && !rebuilt.markup.isEmpty()) forms.field.rich = rebuilt.markup;
+    if (!rebuilt.rich()) {
+        forms.field.why = QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure));
+        if (rebuilt.plainLength > RichText::maxPlainLength)
+            forms.field.why += QStringLiteral("; its %1 characters cut at a line within %2").arg(rebuilt.plainLength).arg(RichText::maxPlainLength);
+    }
     QString plain = rebuilt.plain;
     if (shape == Shape::Label) plain.replace(u'\n', u' ');
     if (!plain.isEmpty()) {

@@ -36,6 +36,11 @@ void measure(const Patch& patch, QPointer<QObject> context, std::function<void(c
         Field field;
         field.name = QStringLiteral("description %1 of %2").arg(i + 1).arg(count);
         if (rebuilt.rich() && !rebuilt.markup.isEmpty()) field.rich = rebuilt.markup;
+        if (!rebuilt.rich()) {
+            field.why = QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure));
+            if (rebuilt.plainLength > RichText::maxPlainLength)
+                field.why += QStringLiteral("; its %1 characters cut at a line within %2").arg(rebuilt.plainLength).arg(RichText::maxPlainLength);
+        }
         if (!rebuilt.plain.isEmpty()) {
             field.plain = paragraph(RichText::cutPlainText(rebuilt.plain));
             field.excerpt = paragraph(RichText::excerpt(rebuilt.plain));
