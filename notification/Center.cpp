@@ -52,14 +52,8 @@ QString shownText(const QString& subject, QLatin1String what, const QString& tex
     if (shown.form == RichText::Shown::Form::Cut) {
         if (shape == Shape::Label)
             line += QStringLiteral("; cut at %1 characters").arg(RichText::maxLabelLength);
-        else if (shown.plainLength > RichText::maxPlainLength)
-            line += QStringLiteral("; its %1 characters cut at a line within %2").arg(shown.plainLength).arg(RichText::maxPlainLength);
-        else if (shown.plainRuns > RichText::maxScriptRuns)
-            line += QStringLiteral("; its %1 runs of one script and direction cut at a line within %2")
-                        .arg(shown.plainRuns)
-                        .arg(RichText::maxScriptRuns);
         else
-            line += QStringLiteral("; cut after %1 lines").arg(RichText::maxPlainLines);
+            line += QStringLiteral("; its %1 characters cut at a line within %2").arg(shown.plainLength).arg(RichText::maxPlainLength);
     }
     Base::Log::warning(QStringLiteral("Notification::Center"), line);
     return shown.markup;

@@ -26,7 +26,7 @@ QString asText(const QString& plain) { return Base::RichText::fromPlainText(Base
 // The release notes come from the network and are laid out as rich text: each description is
 // rebuilt on its own from the allowed set of rich text and followed by a spacing. One past a bound of
 // rich text, or one that would take the rich notes as a whole past them (their length, their tables'
-// cells, their runs of one script), is shown as its plain text among the others. The plain ones
+// cells), is shown as its plain text among the others. The plain ones
 // together are bound as one plain text is: the one that passes the bound is cut at a line, and those
 // that find nothing left of it are left out. Each is logged.
 QString releaseNotes(const Patch& patch) {
@@ -36,11 +36,10 @@ QString releaseNotes(const Patch& patch) {
     const auto warn = [&](const QString& line) {
         Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"), QStringLiteral("release notes of %1: ").arg(version) + line);
     };
-    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1, 0, 1, 3};
+    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1, 1, 3};
     QString notes;
     RichText::Measure whole;  // of the rich descriptions and the spacings
     qsizetype plainLeft = RichText::maxPlainLength;
-    qsizetype runsLeft = RichText::maxScriptRuns;
     qsizetype leftOut = 0;
     for (qsizetype i = 0; i < count; ++i) {
         RichText::Rebuilt rebuilt = RichText::rebuild(patch.descriptions[i]);
@@ -52,7 +51,7 @@ QString releaseNotes(const Patch& patch) {
             whole = withIt;
             continue;
         }
-        if (plainLeft <= 0 || runsLeft <= 0) {
+        if (plainLeft <= 0) {
             ++leftOut;
             continue;
         }
@@ -62,7 +61,7 @@ QString releaseNotes(const Patch& patch) {
                  .arg(rebuilt.rich() ? QStringLiteral("with the descriptions before it the notes would have %1")
                                            .arg(RichText::describe(withIt.past(), withIt))
                                      : QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure))));
-        const QString plain = RichText::cutPlainText(rebuilt.plain, plainLeft, runsLeft);
+        const QString plain = RichText::cutPlainText(rebuilt.plain, plainLeft);
         notes += QStringLiteral("<p>") + RichText::fromPlainText(plain) + QStringLiteral("</p>");
         RichText::Measure withSpacing = whole;
         withSpacing += spacingMeasure;
@@ -70,21 +69,14 @@ QString releaseNotes(const Patch& patch) {
             notes += spacing;
             whole = withSpacing;
         }
-        if (rebuilt.plainLength > plainLeft || rebuilt.plainRuns > runsLeft) {
-            warn(QStringLiteral("the plain text of description %1 cut at a line within the %2 characters and %3 runs of one "
-                                "script left of %4 and %5")
+        if (rebuilt.plainLength > plainLeft) {
+            warn(QStringLiteral("the plain text of description %1 cut at a line within the %2 characters left of %3")
                      .arg(i + 1)
                      .arg(plainLeft)
-                     .arg(runsLeft)
-                     .arg(RichText::maxPlainLength)
-                     .arg(RichText::maxScriptRuns));
+                     .arg(RichText::maxPlainLength));
             plainLeft = 0;
-            runsLeft = 0;
         } else {
-            if (plain != rebuilt.plain)
-                warn(QStringLiteral("the plain text of description %1 cut after %2 lines").arg(i + 1).arg(RichText::maxPlainLines));
             plainLeft -= rebuilt.plainLength;
-            runsLeft -= rebuilt.plainRuns;
         }
     }
     if (leftOut > 0)

@@ -287,7 +287,8 @@ TEST_F(ManagerControllerTest, OutcomesThatEndInAMessage) {
          {siteUrl}},
         {"unreadable feed, closed",
          [](ManagerControllerTest& t) { t.network->appcast.content = "<rss"; }, "Close",
-         "Can't automatically update application!", "update info parsing error<br><br>can't read xml data",
+         "Can't automatically update application!",
+         "update info parsing error<br><br>" + Base::RichText::fromPlainText(QStringLiteral("can't read xml data")),
          {"Close", "View Site"}, {}},
         {"canceled by Escape on the progress window",
          [](ManagerControllerTest& t) { t.network->downloadGate.close(); }, "Close", "", "", {}, {}},
@@ -393,7 +394,7 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
         static const std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
         for (const auto& shape : shapes) {
             const RichText::Rebuilt rebuilt = RichText::rebuild(note(1, fromStd(shape.markup)));
-            // Cut past the length, the runs or the lines of plain text.
+            // Cut past the length of plain text.
             const bool cut = !rebuilt.rich() && RichText::cutPlainText(rebuilt.plain) != rebuilt.plain;
             cases.push_back({shape.what.c_str(), {note(0, small), note(1, fromStd(shape.markup)), note(2, small)}, 3,
                              rebuilt.rich() ? 0 : 1, cut});
@@ -419,8 +420,8 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
     {
         // What follows a description cut is shown when it fits.
         cases.push_back({"a description cut between two small ones",
-                         {note(0, small), note(1, QStringLiteral("<b>").repeated(40) + fromStd(velmora::test::alternatingScripts(
-                                                                                            2 * RichText::maxScriptRuns))),
+                         {note(0, small),
+                          note(1, QStringLiteral("<b>").repeated(40) + QStringLiteral("word ").repeated(RichText::maxPlainLength / 4)),
                           note(2, small)},
                          3, 1, true});
     }

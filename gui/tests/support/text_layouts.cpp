@@ -73,7 +73,7 @@ public:
         shapes.push_back({"the costliest rich text: tables two deep of the most cells",
                           velmora::test::tablesOfCells(Base::RichText::maxCells, Base::RichText::maxTableNesting)});
         shapes.push_back({"the costliest rich text: the most runs of one script",
-                          velmora::test::alternatingScripts(std::size_t(Base::RichText::maxScriptRuns))});
+                          velmora::test::alternatingScripts(std::size_t(16 * 1024))});
         shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
         shapes.push_back({"100 list items", velmora::test::listMarkup(100)});
         shapes.push_back({"4 MiB of text", std::string(4 * 1024 * 1024, 'x')});
