@@ -514,15 +514,21 @@ public:
     }
 
 private:
+    // An open element: as small as it can be, since past a bound markup may open one for each
+    // few characters it holds.
     struct Open {
-        int element;    // the element whose end tag closes it; unknownElement for none
-        int below;      // the open element of the same name below it; -1 for none
-        int belowKind;  // and of the same kind
-        int table = -1;    // for a table: its index in tables_
-        int items = 0;     // for a list: its items so far
-        QRgb colour = 0;   // for a list: the colour of its items' text
+        qint16 element;   // the element whose end tag closes it; unknownElement for none
         Kind kind;
-        bool keepsSpace;   // preformatted text, or a span that keeps white space
+        bool keepsSpace;  // preformatted text, or a span that keeps white space
+        int below;        // the open element of the same name below it; -1 for none
+        int belowKind;    // and of the same kind
+        int table;        // for a table: its index in tables_
+    };
+    static_assert(sizeof(Open) == 16 && std::size(elements) < 0x7FFF);
+    // What an open list holds, innermost last.
+    struct ListOpen {
+        int items = 0;    // its items so far
+        QRgb colour = 0;  // the colour of its items' text
     };
     struct SpanAt {
         int row = 0;
@@ -774,7 +780,7 @@ private:
             if (!push(element, e.kind, element == preElement)) return;
             // A list holds items only: its colour is its items'.
             if (isList(e.kind)) {
-                open_.back().colour = shownColour;
+                lists_.back().colour = shownColour;
                 shownColour = 0;
             }
         }
@@ -790,9 +796,9 @@ private:
 
     // An item of the list open innermost, its text in `colour`, or else in the list's colour.
     bool pushItem(int element, Kind kind, QRgb& colour) {
-        const QRgb listColour = !open_.empty() && isList(topKind()) ? open_.back().colour : 0;
+        const QRgb listColour = !open_.empty() && isList(topKind()) ? lists_.back().colour : 0;
         if (kind == Kind::ListItem && !open_.empty() && topKind() == Kind::List) {
-            const int items = ++open_.back().items;
+            const int items = ++lists_.back().items;
             if (rich_) {
                 measure().items = std::max(measure().items, items);
                 if (items > maxListItems) pass(Bound::Items);
@@ -1085,7 +1091,8 @@ private:
             write(tag_);
         }
         const int index = int(open_.size());
-        open_.push_back({element, element == unknownElement ? -1 : topOf_[element], topOfKind_[int(kind)], -1, 0, 0, kind, keepsSpace});
+        open_.push_back({qint16(element), kind, keepsSpace, element == unknownElement ? -1 : topOf_[element], topOfKind_[int(kind)], -1});
+        if (isList(kind)) lists_.emplace_back();
         if (element != unknownElement) topOf_[element] = index;
         topOfKind_[int(kind)] = index;
         afterBlockTag_ = block;
@@ -1134,6 +1141,7 @@ private:
                 wrote(false);
             }
             if (o.kind == Kind::Table) --openTables_;
+            if (isList(o.kind)) lists_.pop_back();
             if (!isInlineKind(o.kind)) {
                 --blockDepth_;
                 afterBlockTag_ = true;
@@ -1329,6 +1337,7 @@ private:
     QString tag_;      // a tag being written
     QString collapsed_;  // text being written, its white space collapsed
     std::vector<Open> open_;
+    std::vector<ListOpen> lists_;
     std::array<int, std::size(elements)> topOf_{};    // the innermost open element of each name
     std::array<int, kindCount> topOfKind_{};          // and of each kind
     int blockDepth_ = 0;    // the open elements that are no inline ones: all inline ones stand above them
