@@ -91,6 +91,10 @@ std::vector<Family> families() {
         {"references", repeated(QStringLiteral("&amp;&#x301;&bogus;&#12345678901;"))},
         {"links", repeated(QStringLiteral("<a href=\"https://example.test/a?b=1&amp;c=2\">x</a> "))},
         {"colours", repeated(QStringLiteral("<font color=red style=\"color:#00f;margin:0\">x</font>"))},
+        {"one link of a long target",
+         [](qsizetype n) { return QStringLiteral("<a href=\"https://example.test/") + filled(QStringLiteral("%zz&amp;\u00e9 "), n - 40) + QStringLiteral("\">x</a>"); }},
+        {"one style of many declarations",
+         [](qsizetype n) { return QStringLiteral("<span style=\"") + filled(QStringLiteral("color:red;"), n - 30) + QStringLiteral("\">x</span>"); }},
         {"preformatted text", [](qsizetype n) { return QStringLiteral("<pre>") + filled(QStringLiteral("a  b\n\tc "), n - 5); }},
         {"white space of every kind", repeated(QString::fromUtf16(u"a \t\n\r\f\u3000\u00A0\u2028"))},
     };
