@@ -103,9 +103,10 @@ struct Rebuilt {
 // no more than reading it (past a bound only its plain text is gathered).
 Rebuilt rebuild(QStringView markup);
 
-// The beginning of markup that `rebuild` wrote: its first `characters` characters of plain text
-// (whole characters, as Qt finds them) and at most `blocks` blocks (as Measure counts them), as
-// rebuilt markup whose open elements are closed. It reads the markup up to where it stops.
+// The beginning of markup that `rebuild` wrote, as rebuilt markup whose open elements are closed:
+// at most `characters` UTF-16 code units of its plain text, cut between characters as Qt finds them,
+// and at most `blocks` blocks (as Measure counts them). It reads the markup up to where it stops;
+// its plain text is the beginning of the markup's, and rebuilt, it is itself.
 QString head(QStringView rebuiltMarkup, qsizetype characters, int blocks);
 
 // The bound passed, for a log line: "tables of 40000 cells, more than 1024".
