@@ -477,17 +477,17 @@ qsizetype characterStart(QStringView text, qsizetype at) {
 
 constexpr int kindCount = int(Kind::Void) + 1;
 
-// Reads markup once and writes it anew. The elements it opens are kept as the markup Qt reads
-// nests them, whether or not the markup is still written past a bound, so that the plain text is
-// that of the markup written either way; each step finds what it needs of them in constant time
-// (the innermost open element of each name and of each kind), so that no markup, however deep
-// it nests, costs more than reading it.
 // Where a rebuild stops: the characters of its plain text and the blocks written; -1 for no limit.
 struct Limits {
     qsizetype characters = -1;
     int blocks = -1;
 };
 
+// Reads markup once and writes it anew. The elements it opens are kept as the markup Qt reads
+// nests them, whether or not the markup is still written past a bound, so that the plain text is
+// that of the markup written either way; each step finds what it needs of them in constant time
+// (the innermost open element of each name and of each kind), so that no markup, however deep
+// it nests, costs more than reading it.
 class Rebuilder {
 public:
     explicit Rebuilder(QStringView markup, Limits limits = {}) : t_(markup), limits_(limits) {
