@@ -404,7 +404,9 @@ TEST(RichText, QtReadsTheTextAsItCame) {
         SCOPED_TRACE(shape.what);
         const RichText::Rebuilt rebuilt = RichText::rebuild(shape.markup);
         EXPECT_EQ(rebuilt.plain, shape.text);
-        if (rebuilt.rich()) EXPECT_EQ(textQtReads(rebuilt.markup), shape.text);
+        if (rebuilt.rich()) {
+            EXPECT_EQ(textQtReads(rebuilt.markup), shape.text);
+        }
         EXPECT_EQ(textQtReads(RichText::shown(shape.markup).markup), shape.text);
         EXPECT_EQ(textQtReads(RichText::fromPlainText(shape.text)), shape.text);
     }
