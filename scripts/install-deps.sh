@@ -62,6 +62,8 @@ test_packages=(
   passwd acl libglib2.0-bin
   # the HTTP benchmark compares with curl
   curl
+  # the cost test of the rich-text rebuild counts instructions
+  valgrind
 )
 # The services of the servers above (as their init scripts and systemd units are named), which the
 # tests start themselves.

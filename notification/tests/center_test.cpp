@@ -176,9 +176,10 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     ASSERT_EQ(center->notifications()->count(), 4);
     QMap<QString, QString> shown;  // the title shown, and the text
     for (int row = 0; row < 4; ++row) shown.insert(listed(row)->title(), listed(row)->description());
-    const QString shownLines = (line + QStringLiteral("<br>")).repeated(maxPlainLength / 20) + QStringLiteral("\u2026");
+    const QString shownLines =
+        Base::RichText::fromPlainText((line + QStringLiteral("\n")).repeated(maxPlainLength / 20) + QStringLiteral("\u2026"));
     EXPECT_EQ(shown, (QMap<QString, QString>{{QStringLiteral("lines"), shownLines},
-                                             {QStringLiteral("deep"), QStringLiteral("Sale now")},
+                                             {QStringLiteral("deep"), Base::RichText::fromPlainText(QStringLiteral("Sale now"))},
                                              {QStringLiteral("spaced"), QStringLiteral("<p>x</p>")},
                                              {QStringLiteral("<b>within</b>"), QStringLiteral("the <i>bounds</i>")}}));
     EXPECT_EQ(store->notifications().size(), 4u);
@@ -411,7 +412,7 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
     const QString wholePlain = QStringLiteral("y ").repeated(maxPlainLength / 2);
     const QString tooDeep = QStringLiteral("<table><tr><td>").repeated(RichText::maxTableNesting + 1) +
                             QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
-    const QString tooDeepShown = QStringLiteral("Faster export<br>PNG<br>JPEG");
+    const QString tooDeepShown = QStringLiteral("Faster export\nPNG\nJPEG");
     const QString url = QStringLiteral("https://example.test/page");
     const auto plainLine = [](const char* what, const QString& why) {
         return QStringLiteral("its %1 shown as its plain form: it has %2").arg(QLatin1String(what), why);
@@ -442,17 +443,18 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
          tooLongLabel, {}},
         {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooDeep, url}},
          QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Open"), {}},
-        {"deep text", QStringLiteral("T"), tooDeep, {}, QStringLiteral("T"), tooDeepShown, {},
+        {"deep text", QStringLiteral("T"), tooDeep, {}, QStringLiteral("T"), RichText::fromPlainText(tooDeepShown), {},
          plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
-        {"deep title", tooDeep, QStringLiteral("C"), {}, QString(tooDeepShown).replace(QStringLiteral("<br>"), QStringLiteral(" ")),
+        {"deep title", tooDeep, QStringLiteral("C"), {}, RichText::fromPlainText(QString(tooDeepShown).replace(u'\n', u' ')),
          QStringLiteral("C"), {}, plainLine("title", QStringLiteral("tables nested 3 deep, more than 2"))},
         {"wide cell", QStringLiteral("T"),
          QStringLiteral("<table><tr><td colspan=20000>x</td></tr>") + QStringLiteral("<tr><td>y</td></tr>").repeated(20) +
              QStringLiteral("</table>"),
-         {}, QStringLiteral("T"), QStringLiteral("x") + QStringLiteral("<br>y").repeated(20), {},
+         {}, QStringLiteral("T"), RichText::fromPlainText(QStringLiteral("x") + QStringLiteral("\ny").repeated(20)), {},
          plainLine("text", QStringLiteral("a cell spanning 20000 columns or rows, more than 64"))},
         {"plain text of the longest length", QStringLiteral("T"), tooDeep.section(QStringLiteral("Faster"), 0, 0) + wholePlain, {},
-         QStringLiteral("T"), wholePlain.trimmed(), {}, plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
+         QStringLiteral("T"), RichText::fromPlainText(wholePlain.trimmed()), {},
+         plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
         {"4 MiB text", QStringLiteral("T"), QString(4 * 1024 * 1024, u'y'), {}, QStringLiteral("T"),
          RichText::fromPlainText(QString(maxPlainLength, u'y') + QStringLiteral("\n\u2026")), {},
          plainLine("text", tooLongWhy(4 * 1024 * 1024)) + cutText(4 * 1024 * 1024)},
@@ -536,7 +538,7 @@ TEST_F(CenterTest, MessagesShowOnceMeasuredInTheFormThatFitsAndInTheOrderPushed)
     EXPECT_TRUE(center->contains(QStringLiteral("m")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return center->notifications()->count() == 2; }, 10000));
     EXPECT_EQ(listed(1)->title(), QStringLiteral("<i>News</i>"));
-    EXPECT_EQ(listed(1)->description(), QStringLiteral("A costly text"));
+    EXPECT_EQ(listed(1)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
     EXPECT_EQ(listed(0)->title(), QStringLiteral("after"));
     // What the card names it by: its texts as they read.
     EXPECT_EQ(listed(1)->titleText(), QStringLiteral("News"));
@@ -569,7 +571,7 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
     // The store keeps the fullest form; the card shows the one that fitted.
     ASSERT_EQ(store->notifications().size(), 1u);
     EXPECT_EQ(store->notifications().front().description, "<p>A <b>costly</b> text</p>");
-    EXPECT_EQ(listed(0)->description(), QStringLiteral("A costly text"));
+    EXPECT_EQ(listed(0)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
     const int runs = trials->runs;
 
     struct Start {
@@ -585,7 +587,7 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
         center = std::make_unique<Center>();
         center->setStorage(openStore());
         ASSERT_EQ(center->notifications()->count(), 1);
-        EXPECT_EQ(listed(0)->description(), QStringLiteral("A costly text"));
+        EXPECT_EQ(listed(0)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
         EXPECT_EQ(trials->runs > before, start.measured);
     }
     EXPECT_GT(trials->runs, runs);

@@ -44,6 +44,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -290,7 +292,8 @@ TEST_F(ManagerControllerTest, OutcomesThatEndInAMessage) {
          {siteUrl}},
         {"unreadable feed, closed",
          [](ManagerControllerTest& t) { t.network->appcast.content = "<rss"; }, "Close",
-         "Can't automatically update application!", "update info parsing error<br><br>can't read xml data",
+         "Can't automatically update application!",
+         "update info parsing error<br><br>" + Base::RichText::fromPlainText(QStringLiteral("can't read xml data")),
          {"Close", "View Site"}, {}},
         {"canceled by Escape on the progress window",
          [](ManagerControllerTest& t) { t.network->downloadGate.close(); }, "Close", "", "", {}, {}},
