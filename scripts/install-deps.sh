@@ -61,8 +61,9 @@ test_packages=(
   nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
   ffmpeg gzip xvfb xauth xdotool xclip
   # throwaway accounts (useradd) and access control lists (setfacl) of the update's install tests;
-  # a desktop launcher (gio launch) that starts the installed desktop entry
-  passwd acl libglib2.0-bin
+  # a desktop launcher (gio launch) that starts the installed desktop entry; the tracer that sees
+  # what an update flushes to disk before it swaps the new tree in
+  passwd acl libglib2.0-bin strace
   # the HTTP benchmark compares with curl
   curl
 )
