@@ -36,7 +36,9 @@ constexpr char messageWaits = '1';
 constexpr int sendWaitMs = 5000;
 // After a message, the next poll comes soon: a burst of second starts is taken quickly.
 constexpr int followUpPollMs = 50;
-// Where the first instance has no doorbell, how often it looks at the segment.
+// How often the first instance looks at the segment whatever its doorbell does: a doorbell removed
+// or replaced while it runs (a cleaner of the temporary folder, the user) rings no more, and a
+// message left unread would keep every later second start waiting and then overwrite it.
 constexpr int pollMs = 1000;
 
 std::atomic<bool> activatedOnce{false};
@@ -82,20 +84,29 @@ QString instancePath(const QString& key, const QString& suffix) {
 }
 
 // Opens the named pipe at the path, never blocking, when it is one of this user's (the folder may
-// be the shared temporary one, where another account could have put anything under the name):
-// a link, another kind of file or another owner's pipe is not opened, or closed again at once.
+// be the shared temporary one, where another account could have put anything under the name): a
+// link, another kind of file or another owner's pipe is never opened for reading or writing. The
+// name is first taken without opening what it names (O_PATH), checked, and only then opened through
+// that handle, so that nothing put under the name in between is opened instead.
 int openOwnPipe(const QString& path, int flags) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before {};
-    if (::lstat(name.constData(), &before) != 0 || !S_ISFIFO(before.st_mode) || before.st_uid != ::geteuid()) return -1;
-    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != before.st_dev || opened.st_ino != before.st_ino) {
-        ::close(fd);
-        return -1;
+    const int handle = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) return -1;
+    struct stat named {};
+    int fd = -1;
+    if (::fstat(handle, &named) == 0 && S_ISFIFO(named.st_mode) && named.st_uid == ::geteuid()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle);
+        fd = ::open(self.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     }
+    ::close(handle);
     return fd;
+}
+
+// Whether the path still names the file open as the descriptor (not whatever took its name since).
+bool namesOpenFile(const QString& path, int fd) {
+    struct stat named {};
+    struct stat opened {};
+    return ::lstat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 }  // namespace
@@ -174,18 +185,25 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
     openDoorbell();
-    if (doorbell_) return;
     pollTimer_ = new QTimer(this);
-    connect(pollTimer_, &QTimer::timeout, this, &Application::checkForMessage);
+    connect(pollTimer_, &QTimer::timeout, this, [this] {
+        keepDoorbell();
+        checkForMessage();
+    });
     pollTimer_->start(pollMs);
 }
 
 void Application::openDoorbell() {
     // One left by a first instance that was killed is this user's and is taken over.
-    if (::mkfifo(QFile::encodeName(doorbellPath_).constData(), 0600) != 0 && errno != EEXIST) return;
+    const QByteArray name = QFile::encodeName(doorbellPath_);
+    const bool made = ::mkfifo(name.constData(), 0600) == 0;
+    if (!made && errno != EEXIST) return;
     // Opened for reading and writing: the pipe never reads as closed when a second start's end goes.
     doorbellFd_ = openOwnPipe(doorbellPath_, O_RDWR);
-    if (doorbellFd_ < 0) return;
+    if (doorbellFd_ < 0) {
+        if (made) ::unlink(name.constData());  // a pipe nobody reads is no doorbell
+        return;
+    }
     doorbell_ = new QSocketNotifier(qintptr(doorbellFd_), QSocketNotifier::Read, this);
     connect(doorbell_, &QSocketNotifier::activated, this, [this] {
         char rings[64];
@@ -195,18 +213,31 @@ void Application::openDoorbell() {
     });
 }
 
-void Application::closeDoorbell() {
+void Application::keepDoorbell() {
+    if (doorbellFd_ >= 0 && namesOpenFile(doorbellPath_, doorbellFd_)) return;
+    // Ours went: what has its name now is left as it is, and a new one is made where the name is free.
+    dropDoorbell();
+    openDoorbell();
+}
+
+void Application::dropDoorbell() {
     if (doorbellFd_ < 0) return;
     delete doorbell_;
     doorbell_ = nullptr;
     ::close(doorbellFd_);
     doorbellFd_ = -1;
-    ::unlink(QFile::encodeName(doorbellPath_).constData());
+}
+
+void Application::closeDoorbell() {
+    if (doorbellFd_ < 0) return;
+    // Only our own pipe is removed, never what another put under its name.
+    if (namesOpenFile(doorbellPath_, doorbellFd_)) ::unlink(QFile::encodeName(doorbellPath_).constData());
+    dropDoorbell();
 }
 
 void Application::ringDoorbell() const {
     const int fd = openOwnPipe(doorbellPath_, O_WRONLY);
-    if (fd < 0) return;  // no doorbell: the first instance looks every second
+    if (fd < 0) return;  // no doorbell: the first instance finds the message at its next look
     const char ring = 1;
     // A full pipe has rung already.
     [[maybe_unused]] const ssize_t written = ::write(fd, &ring, 1);
