@@ -17,7 +17,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/ipc.h>
@@ -111,9 +115,69 @@ bool namesOpenFile(const QString& path, int fd) {
 
 }  // namespace
 
+// The first instance's look at the segment once a second, on a thread of its own: a wake of a bare
+// thread costs a fraction of one of the window's event loop, and at rest this is all the program
+// does. It only reads the state byte and compares the doorbell's name with the pipe the window's
+// thread holds; whatever is to be done (taking the message under the lock, making a new doorbell)
+// is passed to the window's thread.
+class Application::Poll {
+public:
+    Poll(Application* owner, const char* state, QByteArray doorbell)
+        : owner_(owner), state_(state), doorbell_(std::move(doorbell)), thread_([this] { run(); }) {}
+    ~Poll() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Poll(const Poll&) = delete;
+    Poll& operator=(const Poll&) = delete;
+
+    // The pipe the window's thread reads as its doorbell, or none.
+    void holdDoorbell(int fd) {
+        struct stat opened {};
+        const bool held = fd >= 0 && ::fstat(fd, &opened) == 0;
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = held;
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(pollMs), [this] { return stop_; })) {
+            struct stat named {};
+            const bool doorbellKept = held_ && ::lstat(doorbell_.constData(), &named) == 0 &&
+                                      named.st_dev == device_ && named.st_ino == inode_;
+            // Read without the segment's lock: a hint only, the message is taken under the lock.
+            const bool waiting = __atomic_load_n(state_, __ATOMIC_RELAXED) != noMessage;
+            if (doorbellKept && !waiting) continue;
+            QMetaObject::invokeMethod(owner_, [owner = owner_] {
+                owner->keepDoorbell();
+                owner->checkForMessage();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    Application* const owner_;
+    const char* const state_;
+    const QByteArray doorbell_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool held_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 Application::~Application() {
+    poll_.reset();  // it reads the segment
     initialised_ = false;
     qInstallMessageHandler(nullptr);
     Log::shutdown();
@@ -124,7 +188,7 @@ Application::~Application() {
 
 void Application::releaseInstance() {
     if (running_) return;  // a second start holds no claim
-    if (pollTimer_) pollTimer_->stop();
+    poll_.reset();
     closeDoorbell();
     if (segment_.isAttached()) segment_.detach();
     lock_.reset();
@@ -184,13 +248,9 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     segment_.lock();
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
+    poll_ = std::make_unique<Poll>(this, static_cast<const char*>(segment_.constData()),
+                                   QFile::encodeName(doorbellPath_));
     openDoorbell();
-    pollTimer_ = new QTimer(this);
-    connect(pollTimer_, &QTimer::timeout, this, [this] {
-        keepDoorbell();
-        checkForMessage();
-    });
-    pollTimer_->start(pollMs);
 }
 
 void Application::openDoorbell() {
@@ -204,6 +264,7 @@ void Application::openDoorbell() {
         if (made) ::unlink(name.constData());  // a pipe nobody reads is no doorbell
         return;
     }
+    if (poll_) poll_->holdDoorbell(doorbellFd_);
     doorbell_ = new QSocketNotifier(qintptr(doorbellFd_), QSocketNotifier::Read, this);
     connect(doorbell_, &QSocketNotifier::activated, this, [this] {
         char rings[64];
@@ -222,6 +283,7 @@ void Application::keepDoorbell() {
 
 void Application::dropDoorbell() {
     if (doorbellFd_ < 0) return;
+    if (poll_) poll_->holdDoorbell(-1);
     delete doorbell_;
     doorbell_ = nullptr;
     ::close(doorbellFd_);

@@ -25,7 +25,6 @@
 
 class QLockFile;
 class QSocketNotifier;
-class QTimer;
 
 namespace Base {
 
@@ -76,7 +75,8 @@ private:
     bool initialised_ = false;
     bool running_ = false;
     QSharedMemory segment_;
-    QTimer* pollTimer_ = nullptr;
+    class Poll;
+    std::unique_ptr<Poll> poll_;
     std::unique_ptr<QLockFile> lock_;
     QString doorbellPath_;
     int doorbellFd_ = -1;

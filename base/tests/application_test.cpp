@@ -86,9 +86,8 @@ long long mainThreadSleeps(qint64 pid) {
     return -1;
 }
 
-// A first instance that waits for a hand-over wakes for nothing but its look at the segment once a
-// second: no other timer, no busy loop.
-TEST(SingleInstance, FirstInstanceAtRestWakesOnlyToLookEachSecond) {
+// A first instance that waits for a hand-over sleeps: nothing wakes it until a second start rings.
+TEST(SingleInstance, FirstInstanceSleepsUntilAHandOver) {
     const QString key = uniqueKey();
     auto first = start(key);
     ASSERT_EQ(first->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
@@ -97,8 +96,7 @@ TEST(SingleInstance, FirstInstanceAtRestWakesOnlyToLookEachSecond) {
     const long long sleeps = mainThreadSleeps(pid);
     ASSERT_GE(sleeps, 0);
     QThread::msleep(3000);
-    // Three looks, one more where the first came early, and one for the timer's slack.
-    EXPECT_LE(mainThreadSleeps(pid) - sleeps, 5) << "the first instance woke more often than it looks";
+    EXPECT_EQ(mainThreadSleeps(pid), sleeps) << "the first instance woke with nothing handed over";
 
     auto second = start(key, {QStringLiteral("wake")});
     ASSERT_TRUE(second->waitForFinished());
