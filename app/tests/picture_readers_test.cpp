@@ -115,14 +115,11 @@ QByteArray heicBytes(const QImage& image) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The engine's HEIC encoder is the slowest part of these tests (a photo of 12 megapixels took 28 s
-// of processor time, one of 3 megapixels 9 s), and a busy machine gives the tests a fraction of a
-// core: each HEIC is as large as its row needs, and of one colour where the row is about its size
-// alone (a decoder holds the planes whatever they show).
-QByteArray plainHeic(int width, int height) {
-    QImage plain(width, height, QImage::Format_RGB888);
-    plain.fill(QColor(40, 90, 160));
-    return heicBytes(plain);
+// A HEIC of one colour of 4000 x 3000 the build made (support/plain_heic.cpp): a decoder holds its
+// planes whatever they show, and the engine's encoder takes seconds of processor time for it.
+QByteArray plainHeic() {
+    QFile file(QStringLiteral(PLAIN_HEIC));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
@@ -156,7 +153,7 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
         // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
-        {"past the address space", plainHeic(4000, 3000), false, std::uint64_t{1} << 20, 30, 0,
+        {"past the address space", plainHeic(), false, std::uint64_t{1} << 20, 30, 0,
          Outcome::OutOfMemory, "kernel", true},
         {"past the processor time", app_test::svgCircles(3000, 3000, 3000), true, enough, 1, 0,
          Outcome::OutOfProcessorTime, nullptr},
