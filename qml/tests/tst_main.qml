@@ -445,15 +445,13 @@ Item {
         // With the pointer on a toast over a row the keys act as with the pointer off the list: on
         // the selected row, else on none; the row under the toast, which the user cannot see there,
         // is never the one acted on. In the gap between the toasts the row shows: it is the one
-        // under the pointer.
+        // under the pointer. Delete, then Shift+Delete (answered with "Remove" when it asks).
         function test_delete_keys_with_the_pointer_on_a_toast_act_as_off_the_list_data() {
             const rows = []
             for (const where of ["on the newest toast", "on the older toast", "between the toasts"])
                 for (const selected of [false, true])
-                    for (const withFile of [false, true])
-                        rows.push({ tag: where + ", " + (selected ? "a row selected" : "no row selected") + ", "
-                                         + (withFile ? "Shift+Delete" : "Delete"),
-                                    where: where, selected: selected, withFile: withFile })
+                    rows.push({ tag: where + ", " + (selected ? "a row selected" : "no row selected"),
+                                where: where, selected: selected })
             return rows
         }
         function test_delete_keys_with_the_pointer_on_a_toast_act_as_off_the_list(data) {
@@ -478,73 +476,61 @@ Item {
 
             const acted = data.where === "between the toasts" ? target : data.selected ? 1 : -1
             const expected = w.items.map(function() { return "" })
-            if (data.withFile) {
-                compare(removeFileAnswered(acted >= 0), acted >= 0, "Shift+Delete asks only about a row it acts on")
-                if (acted >= 0)
-                    expected[acted] = "delete true"
-            } else {
-                keyClick(Qt.Key_Delete)
-                if (acted >= 0)
-                    expected[acted] = "delete false"
+            keyClick(Qt.Key_Delete)
+            compare(removeFileAnswered(acted >= 0), acted >= 0, "Shift+Delete asks only about a row it acts on")
+            if (acted >= 0) {
+                expected[acted] = "delete false,delete true"
+                tryCompare(w.items[acted], "calls", ["delete false", "delete true"])
             }
-            if (acted >= 0)
-                tryCompare(w.items[acted], "calls", [expected[acted]])
-            else
-                wait(50)
             compare(callsOf(w.items), expected, "the row under the pointer is " + w.items[target].title)
         }
 
         // With a row's context menu open the keys act only through the menu's own entries, on the
-        // menu's row, wherever the pointer rests: on another row, on a toast or on the menu.
+        // menu's row, wherever the pointer rests: on another row, on a toast or on the menu. The
+        // menu is opened for Delete, then again for Shift+Delete.
         function test_delete_keys_with_a_rows_context_menu_open_act_on_the_menus_row_data() {
-            const rows = []
-            for (const pointer of ["on another row", "on a toast", "on the menu"])
-                for (const withFile of [false, true])
-                    rows.push({ tag: "pointer " + pointer + ", " + (withFile ? "Shift+Delete" : "Delete"),
-                                pointer: pointer, withFile: withFile })
-            return rows
+            return ["on another row", "on a toast", "on the menu"].map(function(pointer) {
+                return { tag: "pointer " + pointer, pointer: pointer }
+            })
         }
         function test_delete_keys_with_a_rows_context_menu_open_act_on_the_menus_row(data) {
             const w = windowWithRows(11)
             const cards = showToasts(w.main)
             const menuRow = rowOf(w.list, w.items[2])
-            mouseClick(menuRow, 200, 30, Qt.RightButton)
-            let menu = null
-            tryVerify(function() {
-                menu = findChild(menuRow, "rowContextMenu")
-                return menu && menu.opened
-            }, 5000, "the row's context menu opens")
-            if (data.pointer === "on another row") {
-                mouseMove(rowOf(w.list, w.items[5]), 200, 30)
-            } else if (data.pointer === "on a toast") {
-                const point = pointOn(w.main, cards[1], cards[1].height / 2)
-                mouseMove(w.main, point.x, point.y)
-            } else {
-                mouseMove(menu.contentItem, menu.contentItem.width / 2, 10)
-            }
             const expected = w.items.map(function() { return "" })
-            if (data.withFile) {
-                verify(removeFileAnswered(true))
-                expected[2] = "delete true"
-            } else {
-                keyClick(Qt.Key_Delete)
-                expected[2] = "delete false"
+            for (const withFile of [false, true]) {
+                mouseClick(menuRow, 200, 30, Qt.RightButton)
+                let menu = null
+                tryVerify(function() {
+                    menu = findChild(menuRow, "rowContextMenu")
+                    return menu && menu.opened
+                }, 5000, "the row's context menu opens")
+                if (data.pointer === "on another row") {
+                    mouseMove(rowOf(w.list, w.items[5]), 200, 30)
+                } else if (data.pointer === "on a toast") {
+                    const point = pointOn(w.main, cards[1], cards[1].height / 2)
+                    mouseMove(w.main, point.x, point.y)
+                } else {
+                    mouseMove(menu.contentItem, menu.contentItem.width / 2, 10)
+                }
+                if (withFile) {
+                    verify(removeFileAnswered(true))
+                    expected[2] = "delete false,delete true"
+                } else {
+                    keyClick(Qt.Key_Delete)
+                    expected[2] = "delete false"
+                }
+                tryCompare(w.items[2], "calls", expected[2].split(","))
+                // Its entry used, the menu closes (and goes).
+                tryVerify(function() { return !menu || !menu.opened }, 5000, "the menu closes")
+                compare(callsOf(w.items), expected)
             }
-            tryCompare(w.items[2], "calls", [expected[2]])
-            wait(50)
-            compare(callsOf(w.items), expected)
-            // Its entry used, the menu closes (and goes).
-            tryVerify(function() { return !menu || !menu.opened }, 5000, "the menu closes")
         }
 
         // While the control panel or a window of the dialog layer covers the list the keys act on
         // no row, neither the one under the pointer nor the selected one.
         function test_delete_keys_act_on_no_row_while_the_list_is_covered_data() {
-            const rows = []
-            for (const cover of ["the control panel", "the settings"])
-                for (const withFile of [false, true])
-                    rows.push({ tag: cover + ", " + (withFile ? "Shift+Delete" : "Delete"), cover: cover, withFile: withFile })
-            return rows
+            return [{ tag: "the control panel", cover: "the control panel" }, { tag: "the settings", cover: "the settings" }]
         }
         function test_delete_keys_act_on_no_row_while_the_list_is_covered(data) {
             const w = windowWithRows(11)
@@ -560,11 +546,8 @@ Item {
                 tryVerify(function() { return w.main.dialogLoader.active })
             }
             mouseMove(hovered, 200, 32)
-            if (data.withFile)
-                verify(!removeFileAnswered(false), "Shift+Delete asks nothing")
-            else
-                keyClick(Qt.Key_Delete)
-            wait(50)
+            keyClick(Qt.Key_Delete)
+            verify(!removeFileAnswered(false), "Shift+Delete asks nothing")
             compare(callsOf(w.items), w.items.map(function() { return "" }))
         }
 
