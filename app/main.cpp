@@ -2,6 +2,7 @@
 // (one I/O thread, a requests pool of at most 20 active requests) and the start-up chain.
 #include "app/AppInitializer.h"
 #include "app/OutsideTextTrials.h"
+#include "app/reader/ReaderRequests.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
 #include "app/viewmodel/MetaTypeInit.h"
@@ -51,6 +52,8 @@ AppUtils::ApplicationDesc description() {
     desc.agreementVersion = 1;
     desc.installerGuid = QStringLiteral("5d0c6a3e-8f41-4b7e-9a2c-3f1e7b6d4c21");
     desc.urlScheme = QStringLiteral("quimbo");
+    // The picture readers of other versions, which the program never starts, go from the tree.
+    desc.versionedFiles = {QStringLiteral("bin/") + QLatin1String(PictureReader::programBaseName)};
     return desc;
 }
 

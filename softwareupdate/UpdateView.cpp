@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVersionNumber>
 
 namespace SoftwareUpdate {
@@ -47,7 +48,8 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
     connect(ui_->actionButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
     connect(ui_->skipButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
     connect(ui_->laterButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
-    // Release notes come from the network: their links open in the browser, and only web links.
+    // Release notes come from the network: only their web links open in the browser, and their mail
+    // links in the mail program.
     ui_->releaseNotes->setOpenLinks(false);
     ui_->releaseNotes->setOpenExternalLinks(false);
     connect(ui_->releaseNotes, &QTextBrowser::anchorClicked, this, &UpdateView::openLink);
@@ -114,9 +116,43 @@ void UpdateView::buttonClicked() {
     }
 }
 
+namespace {
+
+// An outside mailto link as the mail program is given it: its address and only its subject and body
+// (the first of each; header names read in any case). Other headers (cc, bcc, to, attach, ...) would
+// send the mail elsewhere or attach the user's files without being seen where the link is clicked.
+QUrl mailLink(const QUrl& link) {
+    QString subject;
+    QString body;
+    bool hasSubject = false;
+    bool hasBody = false;
+    for (const auto& [name, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
+        if (!hasSubject && name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0) {
+            subject = value;
+            hasSubject = true;
+        } else if (!hasBody && name.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) {
+            body = value;
+            hasBody = true;
+        }
+    }
+    QByteArray query;
+    if (hasSubject) query += "subject=" + QUrl::toPercentEncoding(subject);
+    if (hasBody) query += (query.isEmpty() ? "" : "&") + QByteArray("body=") + QUrl::toPercentEncoding(body);
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(link.path(QUrl::FullyDecoded), QUrl::DecodedMode);
+    if (!query.isEmpty()) mail.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return mail;
+}
+
+}  // namespace
+
 void UpdateView::openLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) QDesktopServices::openUrl(url);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+    else if (scheme == QLatin1String("mailto"))
+        QDesktopServices::openUrl(mailLink(url));
 }
 
 }  // namespace SoftwareUpdate

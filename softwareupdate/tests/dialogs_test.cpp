@@ -1,6 +1,7 @@
 // The update windows and their controllers, offscreen: the offer, progress and failure flows of a
 // real manager over a scripted network, the automatic checks on short injected intervals, the
-// offer's banner for a system that is too old, and the install mode's progress and failure.
+// offer's banner for a system that is too old, the links of its release notes, and the install
+// mode's progress and failure.
 #include "archive_fixtures.h"
 #include "scripted_network.h"
 
@@ -35,9 +36,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextList>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrlQuery>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,21 +63,27 @@ using testing::HasSubstr;
 const QString siteUrl = QStringLiteral("https://site.example.test/");
 const QString guideUrl = QStringLiteral("https://site.example.test/guide");
 
-// Records the addresses the windows open in the browser.
+// Records the addresses the windows open in the browser or the mail program.
 class Browser : public QObject {
     Q_OBJECT
 public:
     Browser() {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
     }
     ~Browser() override {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }
     QStringList opened;
+    QList<QUrl> urls;
 public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
+    void open(const QUrl& url) {
+        opened << url.toString();
+        urls << url;
+    }
 };
 
 // Answers the next message box with the button named `answer`, and keeps what it showed.
@@ -502,6 +512,74 @@ TEST(UpdateView, BannerForTheMinimumSystem) {
         EXPECT_EQ(button(&view, "actionButton")->isEnabled(), c.actionEnabled);
         EXPECT_EQ(child<QLabel>(&view, "descriptionLabel")->text(),
                   QString::fromUtf8("App 2.1 is now available — you have 2.0. Would you like to download it now?"));
+    }
+}
+
+// A click on a link of the release notes opens a web link as it is written, and a mail link with
+// only its address, its subject and its body: no header that would copy the mail to someone else,
+// send it to another address or attach a file of the user's, and no separator within a value that
+// would make one.
+TEST(UpdateView, AClickedMailLinkOpensWithOnlyItsAddressSubjectAndBody) {
+    using Items = QList<std::pair<QString, QString>>;
+    struct Case {
+        const char* label;
+        QString href;
+        QString scheme;
+        QString address;  // the path of the link opened
+        Items items;      // its query, decoded
+    };
+    const QString mailto = QStringLiteral("mailto");
+    const Case cases[] = {
+        {"an address alone", QStringLiteral("mailto:news@example.test"), mailto, QStringLiteral("news@example.test"), {}},
+        {"a subject and a body", QStringLiteral("mailto:news@example.test?subject=Hello&body=Line%201%0ALine%202"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hello"}, {"body", "Line 1\nLine 2"}}},
+        {"an attachment", QStringLiteral("mailto:news@example.test?subject=Logs&attach=/etc/passwd&attachment=%2Fetc%2Fshadow"),
+         mailto, QStringLiteral("news@example.test"), {{"subject", "Logs"}}},
+        {"copies and another address",
+         QStringLiteral("mailto:news@example.test?cc=a@evil.test&bcc=b@evil.test&to=c@evil.test&body=Hi&reply-to=d@evil.test"),
+         mailto, QStringLiteral("news@example.test"), {{"body", "Hi"}}},
+        {"several subjects and bodies", QStringLiteral("mailto:news@example.test?subject=First&Subject=Second&body=One&BODY=Two"),
+         mailto, QStringLiteral("news@example.test"), {{"subject", "First"}, {"body", "One"}}},
+        {"header names in capitals", QStringLiteral("mailto:news@example.test?SUBJECT=Hi&Body=There"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hi"}, {"body", "There"}}},
+        {"the body before the subject", QStringLiteral("mailto:news@example.test?body=There&subject=Hi"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hi"}, {"body", "There"}}},
+        {"encoded separators in the values",
+         QStringLiteral("mailto:news@example.test?subject=A%26bcc%3Devil%40x.test&body=100%25%20%2B%20%23tag%3Fcc=x"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "A&bcc=evil@x.test"}, {"body", "100% + #tag?cc=x"}}},
+        {"an encoded address and letters", QStringLiteral("mailto:first.last%2Bnews@example.test?subject=%C3%A9t%C3%A9%20%E2%9C%93"),
+         mailto, QStringLiteral("first.last+news@example.test"), {{"subject", QString::fromUtf8("été ✓")}}},
+        {"no address", QStringLiteral("mailto:?subject=Hi&bcc=b@evil.test&to=c@evil.test"), mailto, QString(),
+         {{"subject", "Hi"}}},
+        {"only other headers", QStringLiteral("mailto:news@example.test?cc=a@evil.test"), mailto,
+         QStringLiteral("news@example.test"), {}},
+        {"a web link", QStringLiteral("https://example.test/notes?cc=a@example.test&attach=x"), QStringLiteral("https"),
+         QStringLiteral("/notes"), {{"cc", "a@example.test"}, {"attach", "x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("2.1.0");
+        patch.descriptions = {QStringLiteral("<p>Questions? <a href=\"%1\">Write to us</a></p>").arg(c.href.toHtmlEscaped())};
+        UpdateView::ShownNotes shown;
+        shown.descriptions = patch.descriptions;
+        UpdateView view(QStringLiteral("App"), QStringLiteral("2.0.0"), patch, shown);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* notes = child<QTextBrowser>(&view, "releaseNotes");
+        QTextCursor link = notes->document()->find(QStringLiteral("Write to us"));
+        ASSERT_FALSE(link.isNull());
+        ASSERT_FALSE(link.charFormat().anchorHref().isEmpty()) << "the link was not kept";
+        link.setPosition(link.selectionStart() + 2);
+        const QPoint at = notes->cursorRect(link).center();
+        Browser browser;
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(browser.urls.size(), 1);
+        const QUrl opened = browser.urls.front();
+        EXPECT_EQ(opened.scheme(), c.scheme);
+        EXPECT_EQ(opened.path(QUrl::FullyDecoded), c.address);
+        EXPECT_EQ(QUrlQuery(opened).queryItems(QUrl::FullyDecoded), c.items) << opened.toString(QUrl::FullyEncoded).toStdString();
+        EXPECT_TRUE(opened.fragment().isEmpty());
     }
 }
 

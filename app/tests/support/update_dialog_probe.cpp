@@ -37,6 +37,13 @@
 //                                         its close button and the toolbar's bottom edge (-1
 //                                         without one) in the window, and the window's size
 //   "<pid> toast none"                    no toast shows any more, after one did
+//   "<pid> toasts <x> <y> <width> <height>..."
+//                                         every toast of the main window shown whole, top first,
+//                                         whenever they change: their rectangles in the window
+//                                         ("toasts" alone once none shows, after one did)
+//   "<pid> list <title> | <title>..."     the titles of the rows of the main window's file list,
+//                                         in the list's order, whenever they change ("list"
+//                                         alone once it is empty, after it held rows)
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -45,6 +52,7 @@
 // "--suupdated=true" has written its "instance" line: the relaunched start then always looks at
 // the single instance while the install still runs, as on a slow machine.
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -74,6 +82,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -272,6 +281,7 @@ private:
         if (!list) return;
         QQuickItem* newest = nullptr;
         QRectF newestRect;
+        QList<QRectF> shown;
         std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             for (QQuickItem* child : item->childItems()) {
                 if (!child->isVisible()) continue;
@@ -279,6 +289,7 @@ private:
                     QQuickItem* card = find(child, QStringLiteral("notification"));
                     if (!card || child->opacity() < 1) continue;
                     const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                    shown << rect;
                     if (!newest || rect.top() > newestRect.top()) {
                         newest = card;
                         newestRect = rect;
@@ -289,6 +300,18 @@ private:
             }
         };
         walk(list);
+        std::sort(shown.begin(), shown.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        QString all = QStringLiteral("toasts");
+        for (const QRectF& rect : shown)
+            all += QStringLiteral(" %1 %2 %3 %4")
+                       .arg(qRound(rect.x()))
+                       .arg(qRound(rect.y()))
+                       .arg(qRound(rect.width()))
+                       .arg(qRound(rect.height()));
+        if (all != toasts_ && (!shown.isEmpty() || !toasts_.isEmpty())) {
+            toasts_ = all;
+            report(all);
+        }
         QString line;
         if (newest) {
             const QQuickItem* close = find(newest, QStringLiteral("notificationClose"));
@@ -316,6 +339,25 @@ private:
         }
     }
 
+    // The rows of the main window's file list, from its model: the list makes items for the rows
+    // it shows only.
+    void lookAtList(QQuickWindow* window) {
+        QQuickItem* view = find(window->contentItem(), QStringLiteral("mediaListView"));
+        const auto* model = view ? qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>()) : nullptr;
+        if (!model) return;
+        const int role = model->roleNames().key(QByteArrayLiteral("object"), -1);
+        QStringList titles;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const auto* item = model->data(model->index(row, 0), role).value<QObject*>();
+            titles << (item ? item->property("title").toString() : QString());
+        }
+        const QString line = (QStringLiteral("list ") + titles.join(QStringLiteral(" | "))).trimmed();
+        if (line != list_ && (!titles.isEmpty() || !list_.isEmpty())) {
+            list_ = line;
+            report(line);
+        }
+    }
+
     void lookAtPastedRow(const QObject* row) {
         const QMetaObject* type = row->metaObject();
         const int index = type->indexOfProperty("state");
@@ -335,6 +377,7 @@ private:
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
                 lookAtRows(quick->contentItem());
                 lookAtToasts(quick);
+                lookAtList(quick);
             }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
@@ -384,6 +427,8 @@ private:
     QSet<QString> seen_;
     QHash<QString, QString> rows_;
     QString toast_;
+    QString toasts_;
+    QString list_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;
