@@ -328,9 +328,12 @@ void ProcessTrials::run(const QList<Trial>& trials, qint64 allowanceUs, std::fun
 
 // --- The gauge ---
 
+// What a view may hold the window for with one outside text: room for what real texts cost (a
+// 200 KB changelog lays out in about 250 ms as a message, in about 120 ms as release notes), while
+// the hold and all the measuring of one text (its allowance) stay within two seconds.
 qint64 budgetUs(View view) {
     switch (view) {
-        case View::Message: return 300 * 1000;
+        case View::Message: return 400 * 1000;
         case View::SlideCaption: return 100 * 1000;
         case View::ReleaseNotes: return 400 * 1000;
         case View::FailureReason: return 200 * 1000;
