@@ -18,6 +18,12 @@
 //                                         when UPDATE_PROBE_PASTE is set
 //   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update), unless
 //                                         UPDATE_PROBE_KEEP_OFFER is set
+//   "<pid> notes <window> <x> <y> <width> <height> link <x> <y> find <x> <y>"
+//                                         with UPDATE_PROBE_KEEP_OFFER, the offer's release notes
+//                                         whenever where they lie changes: the offer's X window, the
+//                                         notes' viewport in it, a point inside the notes' first
+//                                         link and one inside the first place that holds the text
+//                                         of UPDATE_PROBE_FIND (-1 -1 for none)
 //   "<pid> ready <button>"                the progress window ready to install; its action button
 //                                         (Install and Relaunch) is clicked
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
@@ -73,6 +79,10 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -358,6 +368,46 @@ private:
         }
     }
 
+    // Points in the offer's window, where the pointer goes to click into the notes; the offer's
+    // own X window, with no window manager's frame around it, is where the points count from.
+    void lookAtNotes(QWidget* offer) {
+        auto* notes = offer->findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
+        if (!notes || !notes->isVisible()) return;
+        QTextDocument* document = notes->document();
+        QWidget* viewport = notes->viewport();
+        // The middle of the line at a position, on the caret's edge before its character.
+        const auto at = [&](int position) {
+            QTextCursor cursor(document);
+            cursor.setPosition(position);
+            const QRect caret = notes->cursorRect(cursor);
+            const QPoint point = viewport->mapTo(offer, QPoint(caret.left(), caret.center().y()));
+            return QStringLiteral("%1 %2").arg(point.x()).arg(point.y());
+        };
+        QString link = QStringLiteral("-1 -1");
+        for (QTextBlock block = document->begin(); block.isValid() && link.startsWith(u'-'); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (const QTextFragment fragment = it.fragment(); fragment.isValid() && fragment.charFormat().isAnchor()) {
+                    link = at(fragment.position() + fragment.length() / 2);
+                    break;
+                }
+        QString found = QStringLiteral("-1 -1");
+        const QString sought = qEnvironmentVariable("UPDATE_PROBE_FIND");
+        if (const QTextCursor match = sought.isEmpty() ? QTextCursor() : document->find(sought); !match.isNull())
+            found = at(match.selectionStart() + int(sought.size()) / 2);
+        const QPoint topLeft = viewport->mapTo(offer, QPoint(0, 0));
+        const QString line = QStringLiteral("notes %1 %2 %3 %4 %5 link %6 find %7")
+                                 .arg(offer->winId())
+                                 .arg(topLeft.x())
+                                 .arg(topLeft.y())
+                                 .arg(viewport->width())
+                                 .arg(viewport->height())
+                                 .arg(link, found);
+        if (line != notes_) {
+            notes_ = line;
+            report(line);
+        }
+    }
+
     void lookAtPastedRow(const QObject* row) {
         const QMetaObject* type = row->metaObject();
         const int index = type->indexOfProperty("state");
@@ -402,6 +452,7 @@ private:
                     report(QStringLiteral("offer ") + (title ? title->text() : QString()));
                     if (!qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) pressKey(widget, Qt::Key_Return);
                 }
+                if (qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) lookAtNotes(widget);
             } else if (name == QLatin1String("DownloadView")) {
                 auto* cancel = widget->findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
                 if (cancel && cancel->isVisible() && !cancel->isEnabled() && handle(widget, QStringLiteral("installing")))
@@ -429,6 +480,7 @@ private:
     QString toast_;
     QString toasts_;
     QString list_;
+    QString notes_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;
