@@ -983,19 +983,10 @@ private:
 
     // --- The rebuilt markup ---
 
-    // Writes `piece` while the markup is written; past maxLength, only the plain text is gathered.
-    void write(QStringView piece) {
-        wrote(false);
-        if (!rich_) return;
-        if (out_.size() + piece.size() > maxLength) {
-            measure().length = out_.size() + piece.size();
-            pass(Bound::Length);
-            return;
-        }
-        out_ += piece;
-        measure().length = out_.size();
-    }
-    void write(QLatin1StringView piece) {
+    // Writes `piece` (a QStringView or a QLatin1StringView) while the markup is written; past
+    // maxLength, only the plain text is gathered.
+    template <typename Piece>
+    void write(Piece piece) {
         wrote(false);
         if (!rich_) return;
         if (out_.size() + piece.size() > maxLength) {

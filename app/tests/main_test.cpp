@@ -386,20 +386,6 @@ struct AddedPicture {
     MediaItem::Error error;
 };
 
-// The resident memory this process held at most since the mark was set.
-std::uint64_t peakResidentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toULongLong() * 1024;
-    return 0;
-}
-
-void markPeakResident() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
 }  // namespace
 
 // Small files that declare huge pictures, pasted at once with ordinary large photos, with the whole
@@ -452,8 +438,8 @@ TEST_F(MainTest, HugeDeclaredPicturesMeetTheReadersLimits) {
     auto* data = new QMimeData();
     data->setUrls(urls);
     QGuiApplication::clipboard()->setMimeData(data);
-    markPeakResident();
-    const std::uint64_t before = peakResidentBytes();
+    velmora::test::markPeakResident();
+    const std::uint64_t before = velmora::test::peakResidentBytes();
     main_->pasteFromClipboard();
     ASSERT_EQ(main_->itemsCount(), static_cast<int>(rows.size()));
     int mostReaders = 0;
@@ -479,7 +465,7 @@ TEST_F(MainTest, HugeDeclaredPicturesMeetTheReadersLimits) {
     EXPECT_GE(mostReaders, 1);
     EXPECT_LE(mostReaders, ViewModel::ImageJobQueue::defaultCapacity);
     // Two photos of 6000 x 4000 on their way at once, and nothing of the huge pictures.
-    EXPECT_LT(peakResidentBytes() - before, std::uint64_t{900} << 20);
+    EXPECT_LT(velmora::test::peakResidentBytes() - before, std::uint64_t{900} << 20);
 }
 
 // A picture's reader ends at once when its row goes, and when the application quits: nothing waits

@@ -5,6 +5,7 @@
 // reader program), and the kernel told to end a picture's process first where memory runs short.
 #include "fixtures.h"
 #include "log_capture.h"
+#include "resource_limits.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/ImageJobQueue.h"
@@ -612,20 +613,6 @@ bool writeDocument(const QString& path, const QByteArray& head, const QByteArray
     return file.write(tail) == tail.size();
 }
 
-// The resident memory this process held at most since the mark was set (clear_refs), in bytes.
-std::uint64_t peakResidentBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toULongLong() * 1024;
-    return 0;
-}
-
-bool markPeakResident() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 struct LongPrologRow {
     const char* what;
     QString name;
@@ -672,10 +659,10 @@ TEST(PictureLimits, DrawingPrologIsReadInFixedMemory) {
             app_test::writeBytes(dir.path(), row.name, svgzOf(declaration + "<!--", 'x', large, "-->\n" + drawing));
         else
             ASSERT_TRUE(writeDocument(path, row.head, row.piece, row.fillerBytes, row.tail)) << "could not write " << path.toStdString();
-        ASSERT_TRUE(markPeakResident()) << "/proc/self/clear_refs cannot be written";
-        const std::uint64_t before = peakResidentBytes();
+        ASSERT_TRUE(velmora::test::markPeakResident()) << "/proc/self/clear_refs cannot be written";
+        const std::uint64_t before = velmora::test::peakResidentBytes();
         const ViewModel::DeclaredPicture declared = ViewModel::declarePicture(path, ViewModel::Undefined);
-        const std::uint64_t peak = peakResidentBytes() - before;
+        const std::uint64_t peak = velmora::test::peakResidentBytes() - before;
         QFile::remove(path);
         peaks.push_back(peak);
         EXPECT_EQ(declared.kind, ViewModel::DeclaredPicture::Kind::Vector);

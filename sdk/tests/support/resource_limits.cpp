@@ -88,4 +88,19 @@ void boundChildResources(std::size_t extraMegabytes, int cpuSeconds) {
   limitAddressSpace(extraMegabytes);
 }
 
+bool markPeakResident() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return bool(clear);
+}
+
+std::uint64_t peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+  return 0;
+}
+
 }  // namespace velmora::test

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <source_location>
 
 #include <sys/resource.h>
@@ -56,5 +57,12 @@ void limitAddressSpace(std::size_t extraMegabytes);
 // For a child process: the address space as limitAddressSpace cuts it, and its processor time to
 // `cpuSeconds` in all. The process exits with 2 when a bound cannot be set.
 void boundChildResources(std::size_t extraMegabytes, int cpuSeconds);
+
+// Sets the mark from which peakResidentBytes counts (writes /proc/self/clear_refs); false when it
+// cannot be set.
+bool markPeakResident();
+// The resident memory this process held at most since the mark was set (VmHWM), in bytes; 0 when
+// it cannot be read.
+std::uint64_t peakResidentBytes();
 
 }  // namespace velmora::test
