@@ -7,6 +7,7 @@
 #include "log_capture.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/DrawnBytes.h"
 #include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/MemoryRoom.h"
@@ -379,8 +380,8 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
     // Minutes, not hours: the most a crafted drawing holds a processor.
     EXPECT_LE(ceiling, 15 * 60);
     // Of their 6,811,877 and 1,404,173 bytes.
-    const std::uint64_t map = 6'751'683;
-    const std::uint64_t illustration = 1'398'564;
+    const std::uint64_t map = 6'731'824;
+    const std::uint64_t illustration = 1'391'238;
     const AllowanceRow rows[] = {
         {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
         {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
@@ -394,7 +395,7 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
         {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
         {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
         {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
-        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 211'945, 4, 0, 40},
+        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 208'910, 4, 0, 40},
         {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
         {"a drawing of 256 MB", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling,
          ceiling},
@@ -456,11 +457,14 @@ struct PaddingRow {
 };
 
 // A drawing earns time to be drawn by what it draws: a megabyte of comments, declarations,
-// processing instructions, metadata, titles and descriptions, text between elements or blanks on a
-// canvas of 18500 x 18500 is given what its twin without them is given, the canvas's own allowance,
-// where its length once earned it the ceiling; as is the same drawing compressed with a comment of
-// 255 MB. Its memory still counts every byte the reader takes in. The text of its text and style
-// elements, and its elements with their attributes, earn.
+// processing instructions, metadata, titles and descriptions, text between elements or blanks, of
+// an attribute the renderer does not read, of a style sheet's comments, of a picture's data, of
+// definitions nothing uses or of a group not displayed, on a canvas of 18500 x 18500, is given what
+// its twin without them is given, the canvas's own allowance, where its length once earned it the
+// ceiling; as is the same drawing compressed with a comment, or an attribute, of 255 MB. Its memory
+// still counts every byte the reader takes in. The text of its text and style elements (in its
+// definitions too), its elements with their attributes, and definitions or hidden shapes that what
+// draws uses, however far the use goes, earn.
 TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
     const QByteArray drawing = app_test::svgCircles(18500, 18500, 20);
     const qsizetype inRoot = drawing.indexOf('>') + 1;
@@ -470,6 +474,13 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
     QByteArray path = "M0 0";
     while (css.size() < mega.size()) css += ".c" + QByteArray::number(css.size()) + "{fill:#3a6;stroke-width:2}\n";
     while (path.size() < mega.size()) path += " L" + QByteArray::number(path.size() % 9000) + ' ' + QByteArray::number(path.size() % 7000);
+    // Gradients of a hundred stops each: a few hundred definitions.
+    QByteArray stops;
+    for (int i = 0; i < 100; ++i) stops += "<stop offset='0." + QByteArray::number(i) + "' stop-color='#3a6'/>";
+    QByteArray gradients;
+    while (gradients.size() < mega.size())
+        gradients += "<linearGradient id='g" + QByteArray::number(gradients.size()) + "'>" + stops + "</linearGradient>";
+    const QByteArray notAPicture = "data:image/png;base64," + QByteArray(768 << 10, '\x5a').toBase64();
     const PaddingRow rows[] = {
         {"a comment", "<!--" + mega + "-->", {}, false},
         {"blank lines between elements", QByteArray(1 << 20, '\n'), {}, false},
@@ -481,9 +492,36 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         {"text between elements", mega, {}, false},
         {"a CDATA section between elements", "<![CDATA[" + mega + "]]>", {}, false},
         {"a processing instruction", "<?padding " + mega + "?>", {}, false},
+        {"an attribute the renderer does not read", "<path d='M0 0 L90 90' stroke='red' data-padding='" + mega + "'/>",
+         "<path d='M0 0 L90 90' stroke='red'/>", false},
+        {"a path's data under a prefix, which the renderer does not read",
+         "<path xmlns:x='urn:x' d='M0 0 L90 90' x:d='" + path + "'/>", "<path xmlns:x='urn:x' d='M0 0 L90 90'/>", false},
+        {"an element the renderer does not know", "<x:shape xmlns:x='urn:x' d='" + path + "'/>", {}, false},
+        {"a comment in a style sheet", "<style>.c{fill:red}/*" + mega + "*/</style>", "<style>.c{fill:red}</style>", false},
+        {"a comment in a style attribute", "<rect width='90' height='90' style='fill:red/*" + mega + "*/'/>",
+         "<rect width='90' height='90' style='fill:red'/>", false},
+        {"a picture's data that is no picture", "<image width='900' height='900' xlink:href='" + notAPicture + "'/>",
+         "<image width='900' height='900' xlink:href='data:image/png;base64,'/>", false},
+        {"definitions nothing uses, one using another", "<defs>" + gradients + "<path id='p' d='" + path +
+                                                            "'/><g id='unused'><use xlink:href='#p'/></g></defs>",
+         "<defs></defs>", false},
+        {"a group not displayed", "<g display='none'><path d='" + path + "'/></g>", "<g display='none'></g>", false},
+        {"a group its style hides", "<g style='opacity:1; display : none'><path d='" + path + "'/></g>",
+         "<g style='opacity:1; display : none'></g>", false},
         {"the text of a text element", "<text x='10' y='50'>" + mega + "</text>", "<text x='10' y='50'></text>", true},
         {"a style sheet", "<style>" + css + "</style>", "<style></style>", true},
+        {"a style sheet in the definitions", "<defs><style>" + css + "</style></defs>", "<defs><style></style></defs>", true},
         {"a path's data", "<path d='" + path + "'/>", "<path d=''/>", true},
+        {"a definition a shape uses", "<defs><path id='p' d='" + path + "'/></defs><use xlink:href='#p'/>",
+         "<defs><path id='p' d=''/></defs><use xlink:href='#p'/>", true},
+        {"a definition used through another before them",
+         "<rect width='90' height='90' fill='url(#tile)'/><defs><pattern id='tile' width='9' height='9'><use href='#p'/></pattern>"
+         "<path id='p' d='" + path + "'/></defs>",
+         "<rect width='90' height='90' fill='url(#tile)'/><defs><pattern id='tile' width='9' height='9'><use href='#p'/></pattern>"
+         "<path id='p' d=''/></defs>", true},
+        {"a shape in a group not displayed that a shape uses",
+         "<g display='none'><path id='hidden' d='" + path + "'/></g><use xlink:href='#hidden'/>",
+         "<g display='none'><path id='hidden' d=''/></g><use xlink:href='#hidden'/>", true},
     };
     QTemporaryDir dir;
     const auto declared = [&dir](const QString& name, const QByteArray& document) {
@@ -514,13 +552,112 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), prolog + drawing);
         EXPECT_EQ(padded.drawnSize, declared(QStringLiteral("twin.svg"), drawing).drawnSize) << prolog.left(12).toStdString();
     }
-    const std::uint64_t comment = std::uint64_t{255} << 20;
-    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("padded.svgz"),
-                                                    svgzOf(drawing.left(inRoot) + "<!--", 'x', comment, " -->" + drawing.mid(inRoot)));
-    EXPECT_LT(QFileInfo(compressed).size(), qint64(2 * MiB));
-    const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
-    EXPECT_EQ(svgz.documentSize, std::uint64_t(drawing.size()) + comment + 8);
-    EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(declared(QStringLiteral("twin.svg"), drawing)));
+    // Compressed: a few hundred kilobytes inflating to 255 MB of a comment, or of an attribute.
+    const std::uint64_t padding = std::uint64_t{255} << 20;
+    const struct {
+        const char* what;
+        QByteArray opening, closing;
+    } compressedRows[] = {
+        {"a comment", "<!--", " -->"},
+        {"an attribute the renderer does not read", "<path d='M0 0 L90 90' data-padding='", "'/>"},
+    };
+    for (const auto& row : compressedRows) {
+        SCOPED_TRACE(row.what);
+        const QString compressed = app_test::writeBytes(
+            dir.path(), QStringLiteral("padded.svgz"), svgzOf(drawing.left(inRoot) + row.opening, 'x', padding, row.closing + drawing.mid(inRoot)));
+        EXPECT_LT(QFileInfo(compressed).size(), qint64(2 * MiB));
+        const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
+        const ViewModel::DeclaredPicture twin = declared(QStringLiteral("twin.svg"), with(row.opening + row.closing));
+        EXPECT_EQ(svgz.documentSize, twin.documentSize + padding);
+        EXPECT_EQ(svgz.drawnSize, twin.drawnSize);
+        EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(twin));
+    }
+}
+
+// An embedded picture counts by the part of the canvas (the root element's view box, or else its
+// size) it is drawn on, whatever its data holds: the whole canvas, or a quarter of it, however
+// given; no more than the canvas when larger; nothing when it has no size, which the renderer
+// draws not at all.
+TEST(PictureLimits, EmbeddedPictureCountsByItsArea) {
+    const auto drawn = [](const QByteArray& root, const QByteArray& body) {
+        const QByteArray document = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' " + root +
+                                    '>' + body + "</svg>";
+        ViewModel::DrawnBytes bytes;
+        bytes.feed(document.constData(), std::size_t(document.size()));
+        return bytes.count();
+    };
+    const std::uint64_t whole = ViewModel::DrawnBytes::wholeCanvasPictureBytes;
+    const QByteArray large = "data:image/jpeg;base64," + QByteArray(3 << 20, '\x33').toBase64();
+    const struct {
+        const char* what;
+        QByteArray root;
+        QByteArray size;  // the picture's attributes
+        std::uint64_t counts;
+    } rows[] = {
+        {"the whole view box", "width='8000' height='5600' viewBox='0 0 2000 1400'", "width='2000' height='1400'", whole},
+        {"a quarter of the view box", "width='8000' height='5600' viewBox='0 0 2000 1400'", "x='500' width='1000' height='700'",
+         whole / 4},
+        {"a quarter by percentages", "width='8000' height='5600' viewBox='0 0 2000 1400'", "width='50%' height='50%'", whole / 4},
+        {"a quarter of a canvas of no view box, in millimetres", "width='400mm' height='200mm'", "width='200mm' height='100mm'",
+         whole / 4},
+        {"more than the canvas", "width='3000' height='2100'", "width='30000' height='21000' transform='scale(0.1)'", whole},
+        {"no size", "width='3000' height='2100'", "x='10'", 0},
+        {"no height", "width='3000' height='2100'", "width='3000' height='0'", 0},
+        {"a canvas of no size", "viewBox='0 0 0 0'", "width='10' height='10'", whole},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::uint64_t without = drawn(row.root, "<image " + row.size + "/>");
+        for (const QByteArray& data : {QByteArray("data:image/png;base64,"), large}) {
+            const std::uint64_t picture = drawn(row.root, "<image " + row.size + " xlink:href='" + data + "'/>");
+            // What its attributes count beside: its size, not its data.
+            EXPECT_GE(picture, without);
+            EXPECT_LE(picture, without + row.counts + 1);
+            EXPECT_GE(picture + 64, without + row.counts);
+        }
+    }
+}
+
+// The definitions, their ids and the references to them are tracked in tables of a fixed size:
+// past any of them, every definition counts as though it were drawn, as a definition nothing uses
+// here does once there is one definition, id or reference more than they hold.
+TEST(PictureLimits, DefinitionsPastTheTablesCountWhole) {
+    const QByteArray unused = "<path d='M0 0 L100 100 L0 100 Z'/>";
+    // What the definition nothing uses adds to a drawing of `body` and `definitions`.
+    const auto unusedCounts = [&unused](const QByteArray& body, const QByteArray& definitions) {
+        const auto drawn = [&](const QByteArray& more) {
+            const QByteArray document = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body + "<defs>" +
+                                        definitions + more + "</defs></svg>";
+            ViewModel::DrawnBytes bytes;
+            bytes.feed(document.constData(), std::size_t(document.size()));
+            return bytes.count();
+        };
+        return drawn(unused) - drawn({});
+    };
+    const auto repeated = [](std::size_t times, const char* before, const char* after) {
+        QByteArray out;
+        for (std::size_t i = 0; i < times; ++i) out += before + QByteArray::number(qulonglong(i)) + after;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::size_t tracked;
+        std::function<std::pair<QByteArray, QByteArray>(std::size_t)> drawing;  // its body and definitions
+    } rows[] = {
+        {"definitions", ViewModel::DrawnBytes::definitionsTracked - 1,
+         [&](std::size_t n) { return std::pair{QByteArray(), repeated(n, "<rect width='", "'/>")}; }},
+        {"ids in a definition", ViewModel::DrawnBytes::idsTracked,
+         [&](std::size_t n) { return std::pair{QByteArray(), "<g>" + repeated(n, "<rect id='r", "'/>") + "</g>"}; }},
+        {"references from what draws", ViewModel::DrawnBytes::referencesTracked,
+         [&](std::size_t n) { return std::pair{repeated(n, "<use href='#u", "'/>"), QByteArray()}; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [body, definitions] = row.drawing(row.tracked);
+        EXPECT_EQ(unusedCounts(body, definitions), 0u);
+        const auto [moreBody, moreDefinitions] = row.drawing(row.tracked + 1);
+        EXPECT_GE(unusedCounts(moreBody, moreDefinitions), std::uint64_t(unused.size()) - 10);
+    }
 }
 
 // The reader program's processes of this test, by pid: the children of its starters.
