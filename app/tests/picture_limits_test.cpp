@@ -508,6 +508,7 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         {"a group not displayed", "<g display='none'><path d='" + path + "'/></g>", "<g display='none'></g>", false},
         {"a group its style hides", "<g style='opacity:1; display : none'><path d='" + path + "'/></g>",
          "<g style='opacity:1; display : none'></g>", false},
+        {"a path not displayed", "<path d='" + path + "' display='none'/>", "<path d='' display='none'/>", false},
         {"the text of a text element", "<text x='10' y='50'>" + mega + "</text>", "<text x='10' y='50'></text>", true},
         {"a style sheet", "<style>" + css + "</style>", "<style></style>", true},
         {"a style sheet in the definitions", "<defs><style>" + css + "</style></defs>", "<defs><style></style></defs>", true},

@@ -296,7 +296,7 @@ void DrawnBytes::countValue(const char* from, const char* to) {
         if ((valueUrl_.matched != 0 || c == 'u') && valueUrl_.step(c)) reference(tagDefinition_, valueUrl_.hash);
     }
     lastCountedBlank_ = lastBlank;
-    add(tagDefinition_, counted);
+    tagBytes_ += counted;
 }
 
 void DrawnBytes::add(std::uint32_t definition, std::uint64_t bytes) {
@@ -336,7 +336,7 @@ void DrawnBytes::countInTag(char c) {
     const bool blank = isBlank(c);
     if (blank && lastCountedBlank_) return;
     lastCountedBlank_ = blank;
-    add(tagDefinition_, 1);
+    ++tagBytes_;
 }
 
 void DrawnBytes::countText(char c) {
@@ -522,13 +522,14 @@ void DrawnBytes::nameEnded() {
     global_ = is("style") || is("font");
     displayNone_ = false;
     pictureData_ = false;
+    tagBytes_ = 0;
     idCount_ = 0;
     width_ = {};
     height_ = {};
     viewBox_ = {};
     lastInTag_ = 0;
-    // Where the tag's bytes and references go: into the definition it is in, or starts, or to
-    // what draws.
+    // Where the tag's references go: into the definition it is in, or starts, or to what draws
+    // (its bytes follow it into a definition it starts by not being displayed).
     tagDefinition_ = none;
     startsDefinition_ = false;
     if (counting() && kind_ != Kind::Unseen && !global_) {
@@ -541,7 +542,7 @@ void DrawnBytes::nameEnded() {
     }
     if (!tagCounted_) return;
     // The '<' and the name.
-    add(tagDefinition_, 1 + nameBytes_);
+    tagBytes_ = 1 + nameBytes_;
     lastCountedBlank_ = false;
 }
 
@@ -561,7 +562,7 @@ void DrawnBytes::attributeNamed() {
         if (name == "viewBox" && root_) capture_ = &viewBox_;
     }
     // A blank before it, its name, '=' and the quotes.
-    if (valueCounted_) add(tagDefinition_, name.size() + 4);
+    if (valueCounted_) tagBytes_ += name.size() + 4;
 }
 
 void DrawnBytes::valueStarted() {
@@ -721,6 +722,7 @@ void DrawnBytes::startTagEnded(bool empty) {
         for (std::size_t i = 0; i < idCount_; ++i)
             if (!definitions_->addId(ids_[i], definition_)) overflow();
     if (definition_ != none && global_ && globalFrom_ == 0) globalFrom_ = depth_;
+    add(current(), tagBytes_);
     if (picture_ && pictureData_) add(current(), pictureBytes());
     if (empty) elementEnded();
 }

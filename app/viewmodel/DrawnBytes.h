@@ -6,11 +6,15 @@
 //   element it does not know counts nothing of its own, though what is inside it does;
 // - the text of the elements whose text is drawn or styles the drawing (text, tspan, textArea,
 //   style), a style sheet's and a style attribute's without their comments;
-// - an embedded picture (<image>) by the part of the canvas it is drawn on, never by its data, which
-//   is neither counted nor decoded here: wholeCanvasPictureBytes for the whole canvas (its own width
-//   and height against the root element's view box, however it is transformed);
-// - what lies in <defs>, or in an element not displayed (display="none"), only when it is referenced
-//   (by url(#id) or an href of "#id") from what draws, or from what such a reference reaches.
+// - an embedded picture (<image> with an href, a width and a height) by the part of the canvas it is
+//   drawn on, never by its data, which is neither counted nor decoded here: wholeCanvasPictureBytes
+//   for the whole canvas (its own width and height against the root element's view box, or else its
+//   size, however it is transformed, and no more than the whole);
+// - what lies in <defs> (each of its children whole is a definition) or in an element not
+//   displayed (display="none", as an attribute or in its style attribute), that element with it,
+//   only when an id in it is referenced (by url(#id) or an href of "#id") from what
+//   draws, or from a definition so reached, before or after it; a style sheet or font there counts
+//   as anywhere else, as it applies to the whole drawing.
 // Nothing else earns a drawing time to be read in: its comments, its declarations (a DOCTYPE with
 // its internal subset), processing instructions, end tags, the text between other elements, the
 // attributes the renderer does not read, and whatever lies within its metadata, title and
@@ -136,6 +140,7 @@ private:
     // A picture's href with something in it.
     bool pictureData_ = false;
     std::uint32_t tagDefinition_ = none;
+    std::uint64_t tagBytes_ = 0;
     char lastInTag_ = 0;
     std::uint64_t ids_[2] = {};
     std::size_t idCount_ = 0;
