@@ -463,8 +463,9 @@ struct PaddingRow {
 // its twin without them is given, the canvas's own allowance, where its length once earned it the
 // ceiling; as is the same drawing compressed with a comment, or an attribute, of 255 MB. Its memory
 // still counts every byte the reader takes in. The text of its text and style elements (in its
-// definitions too), its elements with their attributes, and definitions or hidden shapes that what
-// draws uses, however far the use goes, earn.
+// definitions too), its elements with their attributes, definitions or hidden shapes that what
+// draws uses, however far the use goes, earn. A document type is read past as XML reads it,
+// whatever quotes its subset's comments hold.
 TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
     const QByteArray drawing = app_test::svgCircles(18500, 18500, 20);
     const qsizetype inRoot = drawing.indexOf('>') + 1;
@@ -548,10 +549,40 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         // The base and 86 s for the canvas's 342 megapixels.
         EXPECT_LE(double(ViewModel::readerProcessorTime(padded).count()), ceiling / 5);
     }
-    // A prolog of a megabyte, in a comment and in a document type's internal subset.
-    for (const QByteArray& prolog : {"<!--" + mega + "-->\n", "<!DOCTYPE svg [<!ENTITY padding '" + mega + "'>]>\n"}) {
-        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), prolog + drawing);
-        EXPECT_EQ(padded.drawnSize, declared(QStringLiteral("twin.svg"), drawing).drawnSize) << prolog.left(12).toStdString();
+    // A prolog, against the drawing without it: of a megabyte, in a comment and in a document type's
+    // internal subset; a subset whose comments, instructions and literals hold quotes, ']' or '>',
+    // which end nothing there but what holds them. A subset never ended, which the drawing is read
+    // as part of, is given the ceiling: what the scan cannot read is never taken as cheap.
+    const struct {
+        const char* what;
+        QByteArray prolog;
+        bool ended;
+    } prologRows[] = {
+        {"a comment of a megabyte", "<!--" + mega + "-->\n", true},
+        {"an entity of a megabyte", "<!DOCTYPE svg [<!ENTITY padding '" + mega + "'>]>\n", true},
+        {"a quote in a comment of the subset", "<!DOCTYPE svg [ <!-- don't --> <!ENTITY a \"x\"> ]>\n", true},
+        {"quotes in an instruction of the subset", "<!DOCTYPE svg [ <?note it's \"?> <!ENTITY a 'x'> ]>\n", true},
+        {"']' and '>' in literals of the subset", "<!DOCTYPE svg [ <!ENTITY a \"]> don't\"> <!ATTLIST svg n CDATA ']>'> ]>\n",
+         true},
+        {"an external identifier and a subset",
+         "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+         "<!-- the drawing's own: don't -->\n]>\n",
+         true},
+        {"a subset never ended", "<!DOCTYPE svg [ <!ENTITY a 'x'>\n", false},
+        {"a literal never ended in the subset", "<!DOCTYPE svg [ <!ENTITY a 'x>\n", false},
+    };
+    const ViewModel::DeclaredPicture withoutProlog = declared(QStringLiteral("twin.svg"), drawing);
+    for (const auto& row : prologRows) {
+        SCOPED_TRACE(row.what);
+        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), row.prolog + drawing);
+        ASSERT_EQ(padded.kind, ViewModel::DeclaredPicture::Kind::Vector);
+        if (row.ended) {
+            EXPECT_EQ(padded.drawnSize, withoutProlog.drawnSize);
+            EXPECT_EQ(ViewModel::readerProcessorTime(padded), ViewModel::readerProcessorTime(withoutProlog));
+        } else {
+            EXPECT_EQ(ViewModel::readerProcessorTime(padded),
+                      ViewModel::PictureLimits::processorTimeBase() + ViewModel::PictureLimits::vectorProcessorTimeCeiling);
+        }
     }
     // Compressed: a few hundred kilobytes inflating to 255 MB of a comment, or of an attribute.
     const std::uint64_t padding = std::uint64_t{255} << 20;

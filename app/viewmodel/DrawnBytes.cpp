@@ -186,6 +186,7 @@ DrawnBytes::DrawnBytes() = default;
 DrawnBytes::~DrawnBytes() = default;
 
 std::uint64_t DrawnBytes::count() const {
+    if (inSubset_ || state_ == State::Declaration) return unmeasured;
     if (overflowed_ || !definitions_) return count_;
     return count_ + definitions_->reachedBytes();
 }
@@ -373,6 +374,11 @@ void DrawnBytes::step(char c) {
         } else if (c == '?') {
             state_ = State::Instruction;
             closing_ = 0;
+        } else if (inSubset_) {
+            // No markup declaration, which the reader refuses: read to its end as one.
+            state_ = State::MarkupDeclaration;
+            quote_ = 0;
+            step(c);
         } else if (c == '/') {
             state_ = State::EndTag;
         } else {
@@ -383,8 +389,9 @@ void DrawnBytes::step(char c) {
         }
         return;
     case State::Markup: {
-        // "<!--" opens a comment, "<![CDATA[" text, anything else a declaration.
-        if (matched_ == 0) cdata_ = c == '[';
+        // "<!--" opens a comment, "<![CDATA[" text (not in the internal subset), anything else a
+        // declaration.
+        if (matched_ == 0) cdata_ = c == '[' && !inSubset_;
         const char* opening = cdata_ ? "[CDATA[" : "--";
         if (c == opening[matched_]) {
             if (opening[++matched_] == '\0') {
@@ -393,14 +400,13 @@ void DrawnBytes::step(char c) {
             }
             return;
         }
-        state_ = State::Declaration;
+        state_ = inSubset_ ? State::MarkupDeclaration : State::Declaration;
         quote_ = 0;
-        brackets_ = 0;
         step(c);
         return;
     }
     case State::Comment:
-        if (c == '>' && closing_ >= 2) state_ = State::Text;
+        if (c == '>' && closing_ >= 2) state_ = inSubset_ ? State::Subset : State::Text;
         closing_ = c == '-' ? closing_ + 1 : 0;
         return;
     case State::CData:
@@ -412,20 +418,40 @@ void DrawnBytes::step(char c) {
         textByte(c);
         return;
     case State::Declaration:
+        // A DOCTYPE: its literals, its internal subset, its end.
         if (quote_) {
             if (c == quote_) quote_ = 0;
         } else if (c == '"' || c == '\'') {
             quote_ = c;
         } else if (c == '[') {
-            ++brackets_;
-        } else if (c == ']' && brackets_ > 0) {
-            --brackets_;
-        } else if (c == '>' && brackets_ == 0) {
+            inSubset_ = true;
+            state_ = State::Subset;
+        } else if (c == '>') {
             state_ = State::Text;
         }
         return;
+    case State::Subset:
+        // Between the markup of the internal subset, whose ']' ends it.
+        if (c == '<') {
+            state_ = State::Open;
+        } else if (c == ']') {
+            inSubset_ = false;
+            state_ = State::Declaration;
+            quote_ = 0;
+        }
+        return;
+    case State::MarkupDeclaration:
+        // An entity, element, attribute list or notation declared: only here do quotes open literals.
+        if (quote_) {
+            if (c == quote_) quote_ = 0;
+        } else if (c == '"' || c == '\'') {
+            quote_ = c;
+        } else if (c == '>') {
+            state_ = State::Subset;
+        }
+        return;
     case State::Instruction:
-        if (c == '>' && closing_) state_ = State::Text;
+        if (c == '>' && closing_) state_ = inSubset_ ? State::Subset : State::Text;
         closing_ = c == '?';
         return;
     case State::Name:

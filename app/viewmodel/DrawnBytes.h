@@ -22,9 +22,12 @@
 //
 // A scan of bytes, not a parser: it holds a few counters and fixed tables whatever the document's
 // length or depth, and a document that is not well formed is counted as far as it goes (its reader
-// refuses it). The tables hold at most `definitionsTracked` definitions, `idsTracked` ids in them
-// and `referencesTracked` references to and between them; past any of those, every definition
-// counts, as if it were drawn.
+// refuses it); one that ends within its DOCTYPE, where the scan can no longer tell what of it the
+// renderer reads, counts as `unmeasured`. The internal subset is read as XML reads it: its
+// comments and processing instructions end only at their own ends, and quotes open literals only
+// within its markup declarations. The tables hold at most `definitionsTracked` definitions,
+// `idsTracked` ids in them and `referencesTracked` references to and between them; past any of
+// those, every definition counts, as if it were drawn.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +46,8 @@ public:
     static constexpr std::size_t definitionsTracked = 8192;
     static constexpr std::size_t idsTracked = 16384;
     static constexpr std::size_t referencesTracked = 16384;
+    // The count of a document not measured, above any a drawing can earn: given the ceiling.
+    static constexpr std::uint64_t unmeasured = UINT64_MAX;
 
     DrawnBytes();
     ~DrawnBytes();
@@ -54,8 +59,8 @@ public:
 
 private:
     enum class State {
-        Text, Open, Markup, Comment, CData, Declaration, Instruction, Name, Tag, AttributeName, BeforeEquals,
-        BeforeValue, Value, EndTag
+        Text, Open, Markup, Comment, CData, Declaration, Subset, MarkupDeclaration, Instruction, Name, Tag,
+        AttributeName, BeforeEquals, BeforeValue, Value, EndTag
     };
     // Which elements change what is counted inside them.
     enum class Kind { Unknown, Drawn, Unseen, Textual };
@@ -178,12 +183,12 @@ private:
     Css textCss_;
     UrlReference textUrl_;
 
-    // Within markup: the quote open, which of "--" or "[CDATA[" is matched and how far, the
-    // brackets open, the dashes, brackets or question mark just before a '>'.
+    // Within markup: the quote open, which of "--" or "[CDATA[" is matched and how far, whether it
+    // is in a DOCTYPE's internal subset, the dashes, brackets or question mark just before a '>'.
     char quote_ = 0;
     bool cdata_ = false;
     std::size_t matched_ = 0;
-    std::uint64_t brackets_ = 0;
+    bool inSubset_ = false;
     int closing_ = 0;
 
     // The definitions, their ids and the references to them, made on the first that is met.
