@@ -464,8 +464,8 @@ struct PaddingRow {
 // ceiling; as is the same drawing compressed with a comment, or an attribute, of 255 MB. Its memory
 // still counts every byte the reader takes in. The text of its text and style elements (in its
 // definitions too), its elements with their attributes, definitions or hidden shapes that what
-// draws uses, however far the use goes, earn. A document type is read past as XML reads it,
-// whatever quotes its subset's comments hold.
+// draws uses, however far the use goes, and a group any of its display settings shows, earn. A
+// document type is read past as XML reads it, whatever quotes its subset's comments hold.
 TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
     const QByteArray drawing = app_test::svgCircles(18500, 18500, 20);
     const qsizetype inRoot = drawing.indexOf('>') + 1;
@@ -510,6 +510,11 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         {"a group its style hides", "<g style='opacity:1; display : none'><path d='" + path + "'/></g>",
          "<g style='opacity:1; display : none'></g>", false},
         {"a path not displayed", "<path d='" + path + "' display='none'/>", "<path d='' display='none'/>", false},
+        {"a group not displayed by its attribute and shown by its style",
+         "<g display='none' style='display:inline'><path d='" + path + "'/></g>", "<g display='none' style='display:inline'></g>",
+         true},
+        {"a group its style hides and shows again", "<g style='display:none;display:inline'><path d='" + path + "'/></g>",
+         "<g style='display:none;display:inline'></g>", true},
         {"the text of a text element", "<text x='10' y='50'>" + mega + "</text>", "<text x='10' y='50'></text>", true},
         {"a style sheet", "<style>" + css + "</style>", "<style></style>", true},
         {"a style sheet in the definitions", "<defs><style>" + css + "</style></defs>", "<defs><style></style></defs>", true},

@@ -547,6 +547,7 @@ void DrawnBytes::nameEnded() {
     // What applies to the whole drawing wherever it is written.
     global_ = is("style") || is("font");
     displayNone_ = false;
+    displayShown_ = false;
     pictureData_ = false;
     tagBytes_ = 0;
     idCount_ = 0;
@@ -662,9 +663,14 @@ void DrawnBytes::valueByte(char c) {
 void DrawnBytes::declarationEnded() {
     const std::string_view property(property_, std::min(propertyLength_, sizeof property_));
     const std::string_view value(propertyValue_, std::min(propertyValueLength_, sizeof propertyValue_));
-    if ((valueDisplay_ || property == "display") && propertyLength_ <= sizeof property_ &&
-        propertyValueLength_ <= sizeof propertyValue_ && (value == "none" || value == "none!important"))
-        displayNone_ = true;
+    // The renderer takes the last of them, the style attribute's after the attribute; which it
+    // takes does not matter here, as an element any of them shows is counted where it is.
+    if (valueDisplay_ || (property == "display" && propertyLength_ <= sizeof property_)) {
+        if (propertyValueLength_ <= sizeof propertyValue_ && (value == "none" || value == "none!important"))
+            displayNone_ = true;
+        else if (propertyLength_ + propertyValueLength_ > 0)
+            displayShown_ = true;
+    }
     propertyLength_ = 0;
     propertyValueLength_ = 0;
     inPropertyValue_ = valueDisplay_;
@@ -739,7 +745,7 @@ void DrawnBytes::startTagEnded(bool empty) {
     if (startsDefinition_) {
         definition_ = tagDefinition_;
         definitionFrom_ = depth_;
-    } else if (definition_ == none && displayNone_ && !root_ && tagCounted_) {
+    } else if (definition_ == none && displayNone_ && !displayShown_ && !root_ && tagCounted_) {
         // Not displayed: what is inside draws only where it is used.
         definition_ = newDefinition();
         if (definition_ != none) definitionFrom_ = depth_;

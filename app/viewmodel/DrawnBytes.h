@@ -11,8 +11,8 @@
 //   for the whole canvas (its own width and height against the root element's view box, or else its
 //   size, however it is transformed, and no more than the whole);
 // - what lies in <defs> (each of its children whole is a definition) or in an element not
-//   displayed (display="none", as an attribute or in its style attribute), that element with it,
-//   only when an id in it is referenced (by url(#id) or an href of "#id") from what
+//   displayed (display="none", as an attribute or in its style attribute, and shown by none of
+//   them), that element with it, only when an id in it is referenced (by url(#id) or an href of "#id") from what
 //   draws, or from a definition so reached, before or after it; a style sheet or font there counts
 //   as anywhere else, as it applies to the whole drawing.
 // Nothing else earns a drawing time to be read in: its comments, its declarations (a DOCTYPE with
@@ -141,7 +141,9 @@ private:
     bool defs_ = false;
     bool global_ = false;
     bool startsDefinition_ = false;
+    // What its display attribute and the declarations of its style attribute say.
     bool displayNone_ = false;
+    bool displayShown_ = false;
     // A picture's href with something in it.
     bool pictureData_ = false;
     std::uint32_t tagDefinition_ = none;
