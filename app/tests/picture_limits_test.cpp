@@ -382,6 +382,9 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
     // Of their 6,811,877 and 1,404,173 bytes.
     const std::uint64_t map = 6'731'824;
     const std::uint64_t illustration = 1'391'238;
+    // Of their 3,253,139 bytes (a style sheet, three photos) and 2,573,185 (an editor's own format).
+    const std::uint64_t poster = 1'421'453;
+    const std::uint64_t page = 1'587'751;
     const AllowanceRow rows[] = {
         {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
         {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
@@ -395,6 +398,10 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
         {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
         {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
         {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
+        {"a poster with a style sheet and photos at 3000 x 2100", Kind::Vector, {3000, 2100}, poster, 4, 3 * 4.9, 0},
+        {"the poster at 8000 x 5600", Kind::Vector, {8000, 5600}, poster, 4, 3 * 9.9, 0},
+        {"a page in an editor's format at 3000 x 2100", Kind::Vector, {3000, 2100}, page, 4, 3 * 6.0, 0},
+        {"the page at 8000 x 5600", Kind::Vector, {8000, 5600}, page, 4, 3 * 21.7, 0},
         {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 208'910, 4, 0, 40},
         {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
         {"a drawing of 256 MB", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling,
