@@ -247,6 +247,7 @@ int AppInitializer::runUpdate() {
     Base::Log::trace(startChannel, QStringLiteral("AppInitializer::runUpdate has started"));
     QSharedPointer<SoftwareUpdate::Installer> installer =
         QSharedPointer<SoftwareUpdate::Installer>::create(updateParameters, desc.applicationId);
+    installer->setVersionedFiles(desc.versionedFiles);
     QObject::connect(installer.data(), &SoftwareUpdate::Installer::quitRequested, QCoreApplication::instance(),
                      &QCoreApplication::quit, Qt::QueuedConnection);
     std::unique_ptr<SoftwareUpdate::InstallerController> controller;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace AppUtils {
 
@@ -20,6 +21,8 @@ struct ApplicationDesc {
     quint32 agreementVersion = 0;
     QString installerGuid;       // product identifier handed to the installer in install mode
     QString urlScheme;           // custom URL scheme of the product
+    QStringList versionedFiles;  // the installed tree's files named "<path>-<version>", by <path>:
+                                 // an update removes those of other versions (TreeReplace.h)
 };
 
 }  // namespace AppUtils

@@ -1,11 +1,14 @@
 // The compressor's entry: the product's description, the HTTP machinery every network user shares
 // (one I/O thread, a requests pool of at most 20 active requests) and the start-up chain.
 #include "app/AppInitializer.h"
+#include "app/OutsideTextTrials.h"
+#include "app/reader/ReaderRequests.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
 #include "app/viewmodel/MetaTypeInit.h"
 #include "AppUtils/ApplicationDesc.h"
 #include "base/MetaTypeInit.h"
+#include "base/OutsideText.h"
 #include "base/QmlMetaTypeInit.h"
 #include "feedback/Message.h"
 #include "gui/MetaTypeInit.h"
@@ -19,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -48,16 +52,26 @@ AppUtils::ApplicationDesc description() {
     desc.agreementVersion = 1;
     desc.installerGuid = QStringLiteral("5d0c6a3e-8f41-4b7e-9a2c-3f1e7b6d4c21");
     desc.urlScheme = QStringLiteral("quimbo");
+    // The picture readers of other versions, which the program never starts, go from the tree.
+    desc.versionedFiles = {QStringLiteral("bin/") + QLatin1String(PictureReader::programBaseName)};
     return desc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program started again to measure what outside text costs to lay out: nothing else of
+    // the application runs.
+    if (argc >= 2 && std::strcmp(argv[1], ZeltoImageCompressor::OutsideTextTrials::argument) == 0)
+        return ZeltoImageCompressor::OutsideTextTrials::run(argc, argv);
     // Before any thread: what the readers of added pictures may take (PictureCost.h), and the reader
     // program of this tree, kept open for the whole run (PictureReaders.h).
     ViewModel::PictureLimits::applyAtStart();
     ViewModel::PictureReaders::openProgram();
+    // Outside text is measured by this program started again: the one running, whatever an update
+    // has since put in its place.
+    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<Base::OutsideText::ProcessTrials>(
+        QStringLiteral("/proc/self/exe"), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)}));
     const AppUtils::ApplicationDesc desc = description();
     boost::asio::thread_pool ioPool(1);
     velmora::http::HttpApplicationContext context(velmora::ExceptionCapturingExecutor(ioPool.get_executor()));

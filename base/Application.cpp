@@ -17,7 +17,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/ipc.h>
@@ -36,7 +40,9 @@ constexpr char messageWaits = '1';
 constexpr int sendWaitMs = 5000;
 // After a message, the next poll comes soon: a burst of second starts is taken quickly.
 constexpr int followUpPollMs = 50;
-// Where the first instance has no doorbell, how often it looks at the segment.
+// How often the first instance looks at the segment whatever its doorbell does: a doorbell removed
+// or replaced while it runs (a cleaner of the temporary folder, the user) rings no more, and a
+// message left unread would keep every later second start waiting and then overwrite it.
 constexpr int pollMs = 1000;
 
 std::atomic<bool> activatedOnce{false};
@@ -82,27 +88,96 @@ QString instancePath(const QString& key, const QString& suffix) {
 }
 
 // Opens the named pipe at the path, never blocking, when it is one of this user's (the folder may
-// be the shared temporary one, where another account could have put anything under the name):
-// a link, another kind of file or another owner's pipe is not opened, or closed again at once.
+// be the shared temporary one, where another account could have put anything under the name): a
+// link, another kind of file or another owner's pipe is never opened for reading or writing. The
+// name is first taken without opening what it names (O_PATH), checked, and only then opened through
+// that handle, so that nothing put under the name in between is opened instead.
 int openOwnPipe(const QString& path, int flags) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before {};
-    if (::lstat(name.constData(), &before) != 0 || !S_ISFIFO(before.st_mode) || before.st_uid != ::geteuid()) return -1;
-    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != before.st_dev || opened.st_ino != before.st_ino) {
-        ::close(fd);
-        return -1;
+    const int handle = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) return -1;
+    struct stat named {};
+    int fd = -1;
+    if (::fstat(handle, &named) == 0 && S_ISFIFO(named.st_mode) && named.st_uid == ::geteuid()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle);
+        fd = ::open(self.constData(), flags | O_NONBLOCK | O_CLOEXEC);
     }
+    ::close(handle);
     return fd;
+}
+
+// Whether the path still names the file open as the descriptor (not whatever took its name since).
+bool namesOpenFile(const QString& path, int fd) {
+    struct stat named {};
+    struct stat opened {};
+    return ::lstat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 }  // namespace
 
+// The first instance's look at the segment once a second, on a thread of its own: a wake of a bare
+// thread costs a fraction of one of the window's event loop, and at rest this is all the program
+// does. It only reads the state byte and compares the doorbell's name with the pipe the window's
+// thread holds; whatever is to be done (taking the message under the lock, making a new doorbell)
+// is passed to the window's thread.
+class Application::Poll {
+public:
+    Poll(Application* owner, const char* state, QByteArray doorbell)
+        : owner_(owner), state_(state), doorbell_(std::move(doorbell)), thread_([this] { run(); }) {}
+    ~Poll() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    Poll(const Poll&) = delete;
+    Poll& operator=(const Poll&) = delete;
+
+    // The pipe the window's thread reads as its doorbell, or none.
+    void holdDoorbell(int fd) {
+        struct stat opened {};
+        const bool held = fd >= 0 && ::fstat(fd, &opened) == 0;
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = held;
+        device_ = opened.st_dev;
+        inode_ = opened.st_ino;
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(pollMs), [this] { return stop_; })) {
+            struct stat named {};
+            const bool doorbellKept = held_ && ::lstat(doorbell_.constData(), &named) == 0 &&
+                                      named.st_dev == device_ && named.st_ino == inode_;
+            // Read without the segment's lock: a hint only, the message is taken under the lock.
+            const bool waiting = __atomic_load_n(state_, __ATOMIC_RELAXED) != noMessage;
+            if (doorbellKept && !waiting) continue;
+            QMetaObject::invokeMethod(owner_, [owner = owner_] {
+                owner->keepDoorbell();
+                owner->checkForMessage();
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    Application* const owner_;
+    const char* const state_;
+    const QByteArray doorbell_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool held_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 Application::~Application() {
+    poll_.reset();  // it reads the segment
     initialised_ = false;
     qInstallMessageHandler(nullptr);
     Log::shutdown();
@@ -113,7 +188,7 @@ Application::~Application() {
 
 void Application::releaseInstance() {
     if (running_) return;  // a second start holds no claim
-    if (pollTimer_) pollTimer_->stop();
+    poll_.reset();
     closeDoorbell();
     if (segment_.isAttached()) segment_.detach();
     lock_.reset();
@@ -173,19 +248,23 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     segment_.lock();
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
+    poll_ = std::make_unique<Poll>(this, static_cast<const char*>(segment_.constData()),
+                                   QFile::encodeName(doorbellPath_));
     openDoorbell();
-    if (doorbell_) return;
-    pollTimer_ = new QTimer(this);
-    connect(pollTimer_, &QTimer::timeout, this, &Application::checkForMessage);
-    pollTimer_->start(pollMs);
 }
 
 void Application::openDoorbell() {
     // One left by a first instance that was killed is this user's and is taken over.
-    if (::mkfifo(QFile::encodeName(doorbellPath_).constData(), 0600) != 0 && errno != EEXIST) return;
+    const QByteArray name = QFile::encodeName(doorbellPath_);
+    const bool made = ::mkfifo(name.constData(), 0600) == 0;
+    if (!made && errno != EEXIST) return;
     // Opened for reading and writing: the pipe never reads as closed when a second start's end goes.
     doorbellFd_ = openOwnPipe(doorbellPath_, O_RDWR);
-    if (doorbellFd_ < 0) return;
+    if (doorbellFd_ < 0) {
+        if (made) ::unlink(name.constData());  // a pipe nobody reads is no doorbell
+        return;
+    }
+    if (poll_) poll_->holdDoorbell(doorbellFd_);
     doorbell_ = new QSocketNotifier(qintptr(doorbellFd_), QSocketNotifier::Read, this);
     connect(doorbell_, &QSocketNotifier::activated, this, [this] {
         char rings[64];
@@ -195,18 +274,32 @@ void Application::openDoorbell() {
     });
 }
 
-void Application::closeDoorbell() {
+void Application::keepDoorbell() {
+    if (doorbellFd_ >= 0 && namesOpenFile(doorbellPath_, doorbellFd_)) return;
+    // Ours went: what has its name now is left as it is, and a new one is made where the name is free.
+    dropDoorbell();
+    openDoorbell();
+}
+
+void Application::dropDoorbell() {
     if (doorbellFd_ < 0) return;
+    if (poll_) poll_->holdDoorbell(-1);
     delete doorbell_;
     doorbell_ = nullptr;
     ::close(doorbellFd_);
     doorbellFd_ = -1;
-    ::unlink(QFile::encodeName(doorbellPath_).constData());
+}
+
+void Application::closeDoorbell() {
+    if (doorbellFd_ < 0) return;
+    // Only our own pipe is removed, never what another put under its name.
+    if (namesOpenFile(doorbellPath_, doorbellFd_)) ::unlink(QFile::encodeName(doorbellPath_).constData());
+    dropDoorbell();
 }
 
 void Application::ringDoorbell() const {
     const int fd = openOwnPipe(doorbellPath_, O_WRONLY);
-    if (fd < 0) return;  // no doorbell: the first instance looks every second
+    if (fd < 0) return;  // no doorbell: the first instance finds the message at its next look
     const char ring = 1;
     // A full pipe has rung already.
     [[maybe_unused]] const ssize_t written = ::write(fd, &ring, 1);

@@ -9,10 +9,11 @@
 // segment is only a mailbox: whether a first instance lives is decided by a lock file (next to the
 // key's name in the runtime folder) that the first instance holds. A lock left by a crashed or
 // killed instance is stale and taken over, so a dead first instance never locks the application
-// out. Beside the lock, the first instance keeps a named pipe, its doorbell: a second start writes
-// a byte to it once its message is in the segment, so the first instance looks at the segment when
-// a message waits and sleeps otherwise. Where no pipe of this user's can be had there, it looks
-// every second instead.
+// out. The first instance looks at the segment every second. Beside the lock it keeps a named pipe,
+// its doorbell, which only makes a hand-over quicker: a second start writes a byte to it once its
+// message is in the segment, so the first instance looks at once. A doorbell removed or replaced
+// while it runs is made again at a look where the name is free; something else under the name
+// (a file, a link, another account's pipe) is left alone and never opened.
 #pragma once
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 
 class QLockFile;
 class QSocketNotifier;
-class QTimer;
 
 namespace Base {
 
@@ -64,16 +64,19 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The first instance's doorbell: made and opened when it can be; closed and removed while the
-    // lock is still held, so that the next first instance makes its own.
+    // The first instance's doorbell: made and opened when it can be; made again when it went;
+    // closed and removed while the lock is still held, so that the next first instance makes its own.
     void openDoorbell();
+    void keepDoorbell();
+    void dropDoorbell();
     void closeDoorbell();
     void ringDoorbell() const;
 
     bool initialised_ = false;
     bool running_ = false;
     QSharedMemory segment_;
-    QTimer* pollTimer_ = nullptr;
+    class Poll;
+    std::unique_ptr<Poll> poll_;
     std::unique_ptr<QLockFile> lock_;
     QString doorbellPath_;
     int doorbellFd_ = -1;

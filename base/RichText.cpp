@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <iterator>
 #include <string_view>
@@ -325,169 +326,57 @@ void appendEscaped(QString& out, QStringView text) {
     }
 }
 
-// --- What a line's layout pays for ---
-
-constexpr char16_t zeroWidthSpace = 0x200B;
-
-// Writes the text of one line's flow (a block, or its part after a line break), piece after piece
-// as the markup gives it, with what Qt's layout pays for it bounded: a run with no line-break
-// opportunity gets one, a zero-width space, before the character that would make it longer than
-// maxRun; a character keeps at most maxMarks code points after its first, and the rest are dropped.
-// Opportunities and characters (a base with its marks) are those Qt finds. Each piece is read after
-// the run that came before it, so that a run through inline elements is counted whole.
-class RunBounder {
-public:
-    // Appends `piece`, bounded, to `out`.
-    void append(QString& out, QStringView piece) {
-        if (piece.isEmpty()) return;
-        // A run this short can neither pass maxRun nor hold a character of more than maxMarks
-        // marks: where its opportunities lie is asked when it grows.
-        if (run_.size() + piece.size() <= std::min(maxRun, maxMarks + 1)) {
-            out += piece;
-            run_ += piece;
-            return;
-        }
-        const qsizetype from = run_.size();
-        const QString text = run_ + piece.toString();
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-        qsizetype nextOpportunity = lines.toNextBoundary();
-        qsizetype nextCharacter = 0;
-        QString written;
-        written.reserve(text.size() + text.size() / maxRun + 1);
-        qsizetype runStart = 0;  // in `written`
-        qsizetype marks = 0;
-        // Code point by code point: no boundary falls within one.
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype width =
-                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-            if (i == nextOpportunity) {
-                runStart = written.size();
-                nextOpportunity = lines.toNextBoundary();
-            }
-            const bool characterStart = i == nextCharacter;
-            if (characterStart) nextCharacter = characters.toNextBoundary();
-            marks = characterStart ? 0 : marks + 1;
-            if (i >= from) {
-                if (marks > maxMarks) {
-                    i += width;
-                    continue;
-                }
-                // A zero-width space is followed by an opportunity of its own.
-                if (characterStart && text[i] != QChar(zeroWidthSpace) && written.size() - runStart >= maxRun) {
-                    written += QChar(zeroWidthSpace);
-                    runStart = written.size();
-                }
-            }
-            written.append(text.constData() + i, width);
-            i += width;
-        }
-        out += QStringView(written).mid(from);
-        run_ = written.mid(runStart);
-    }
-
-    // A new line starts: a block, or a line break.
-    void newLine() { run_.clear(); }
-
-private:
-    QString run_;  // written since the last opportunity found or zero-width space written
-};
-
-// Counts the runs of text Qt lays out and draws each on its own: a run ends where the script of the
-// letters changes (marks take their base's, digits, punctuation and blanks their neighbours', as Qt
-// itemizes them), and where letters written right to left meet letters or digits written left to
-// right. Fed UTF-16 code units.
-class ScriptRuns {
-public:
-    // Whether `c` starts a run.
-    bool add(QChar c) {
-        if (c.isHighSurrogate()) {
-            high_ = c.unicode();
-            return false;
-        }
-        char32_t code = c.unicode();
-        if (c.isLowSurrogate() && high_ != 0) code = QChar::surrogateToUcs4(high_, c.unicode());
-        high_ = 0;
-        return step(code);
-    }
-    void add(QStringView text) {
-        for (const QChar c : text) add(c);
-    }
-    qsizetype count() const { return count_; }
-
-private:
-    enum Direction : quint8 { Neutral, LeftToRight, RightToLeft, Number };
-
-    static Direction directionOf(char32_t code) {
-        switch (QChar::direction(code)) {
-            case QChar::DirL: return LeftToRight;
-            case QChar::DirR:
-            case QChar::DirAL: return RightToLeft;
-            case QChar::DirEN:
-            case QChar::DirAN: return Number;
-            default: return Neutral;
-        }
-    }
-
-    bool step(char32_t code) {
-        const QChar::Category category = QChar::category(code);
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-            category == QChar::Mark_Enclosing)
-            return false;
-        bool starts = false;
-        const QChar::Script script = QChar::script(code);
-        if (script > QChar::Script_Common) {
-            starts = script != script_;
-            script_ = script;
-        }
-        const Direction direction = directionOf(code);
-        if (direction != Neutral) {
-            if (direction_ != Neutral && direction != direction_ && (direction == RightToLeft || direction_ == RightToLeft))
-                starts = true;
-            direction_ = direction;
-        }
-        if (starts) ++count_;
-        return starts;
-    }
-
-    char16_t high_ = 0;
-    QChar::Script script_ = QChar::Script_Common;
-    Direction direction_ = Neutral;
-    qsizetype count_ = 0;
-};
+// White space of shown text, as Qt's markup reader collapses it outside preformatted text: every
+// blank and line end but the no-break space, and the paragraph separator, which it reads as the
+// end of a block.
+bool isBlank(QChar c) {
+    if (c.unicode() < 0x80) return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return c.isSpace() && c.unicode() != 0xA0 && c.unicode() != 0x2029;
+}
 
 // --- Attribute values ---
 
-// A colour the markup gives as "#rgb", "#rrggbb" or a colour's name, as "#rrggbb"; empty for any
-// other value.
-QString colourOf(QStringView value) {
+// A colour the markup gives as "#rgb", "#rrggbb" or a colour's name, opaque; 0 for any other value.
+QRgb colourOf(QStringView value) {
     value = value.trimmed();
     if (value.endsWith(QLatin1StringView("!important"), Qt::CaseInsensitive))
         value = value.chopped(10).trimmed();
-    if (value.isEmpty() || value.size() > 24) return {};
+    if (value.isEmpty() || value.size() > 24) return 0;
     if (value[0] == u'#') {
-        if (value.size() != 4 && value.size() != 7) return {};
+        if (value.size() != 4 && value.size() != 7) return 0;
         for (const QChar c : value.mid(1))
-            if (!isHexDigit(c)) return {};
+            if (!isHexDigit(c)) return 0;
     } else {
         for (const QChar c : value)
-            if (!isAsciiLetter(c)) return {};
-        if (value.compare(QLatin1StringView("transparent"), Qt::CaseInsensitive) == 0) return {};
+            if (!isAsciiLetter(c)) return 0;
+        if (value.compare(QLatin1StringView("transparent"), Qt::CaseInsensitive) == 0) return 0;
     }
     const QColor colour = QColor::fromString(value);
-    return colour.isValid() ? colour.name(QColor::HexRgb) : QString();
+    return colour.isValid() ? colour.rgb() : 0;
 }
 
-// The colour of a style attribute's "color" declaration; its other declarations are dropped.
-QString colourOfStyle(QStringView style) {
-    QString colour;
+QString colourName(QRgb colour) { return QColor(colour).name(QColor::HexRgb); }
+
+// What a style attribute gives that is kept: the colour of its "color" declaration, and whether
+// its "white-space" is "pre-wrap" (kept on a span, which the plain text shown as rich text is).
+// Its other declarations are dropped.
+struct Style {
+    QRgb colour = 0;
+    bool keepsSpace = false;
+};
+
+Style styleOf(QStringView style) {
+    Style found;
     for (const QStringView declaration : style.split(u';')) {
         const qsizetype colon = declaration.indexOf(u':');
         if (colon < 0) continue;
-        if (declaration.left(colon).trimmed().compare(QLatin1StringView("color"), Qt::CaseInsensitive) == 0)
-            colour = colourOf(declaration.mid(colon + 1));
+        const QStringView property = declaration.left(colon).trimmed();
+        if (property.compare(QLatin1StringView("color"), Qt::CaseInsensitive) == 0)
+            found.colour = colourOf(declaration.mid(colon + 1));
+        else if (property.compare(QLatin1StringView("white-space"), Qt::CaseInsensitive) == 0)
+            found.keepsSpace = declaration.mid(colon + 1).trimmed().compare(QLatin1StringView("pre-wrap"), Qt::CaseInsensitive) == 0;
     }
-    return colour;
+    return found;
 }
 
 // A link's target, decoded, as it is written: only http and https addresses with a host, and mailto
@@ -523,34 +412,123 @@ int spanOf(QStringView value) {
     return std::max(1, number.toInt());
 }
 
+const int spanElement = idOf(L("span"));
+const int linkElement = idOf(L("a"));
+const QLatin1StringView keepingSpanTag("<span style=\"white-space:pre-wrap\">");
+
+// --- The plain text ---
+
+// Where the plain text stands: a line break is held back until a character follows it, so that
+// the text neither starts nor ends with one, and blocks in a row make one; a blank of collapsed
+// text likewise, and none after a line break.
+struct PlainState {
+    qsizetype length = 0;
+    int breaks = 0;
+    bool space = false;
+
+    // A block starts or ends.
+    void block() {
+        if (length > 0 && breaks == 0) breaks = 1;
+        space = false;
+    }
+    // A line break, or a new line of preformatted text.
+    void lineBreak() {
+        if (length > 0) ++breaks;
+        space = false;
+    }
+    // One code unit of text as it is written (its blanks collapsed to one space unless it
+    // `keepsSpace`): the characters the plain text grows by (the line breaks and the blank held
+    // back before it, and itself); 0 for one it holds back or drops.
+    qsizetype take(QChar c, bool keepsSpace) {
+        if (keepsSpace && (c == u'\n' || c == u'\r')) {
+            if (c == u'\n') lineBreak();
+            return 0;
+        }
+        if (!keepsSpace && c == u' ') {
+            if (length > 0 && breaks == 0) space = true;
+            return 0;
+        }
+        const qsizetype grown = breaks + (space ? 1 : 0) + 1;
+        length += grown;
+        breaks = 0;
+        space = false;
+        return grown;
+    }
+};
+
+// Whether `at` falls between the halves of a surrogate pair: Qt 6.4 finds a boundary of characters
+// there after a Thai letter.
+bool withinPair(QStringView text, qsizetype at) {
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
+}
+
+// The start of the character (Qt's grapheme cluster) that `text[at]` stands in, found from the
+// start of `text` up to it.
+qsizetype characterStart(QStringView text, qsizetype at) {
+    if (at <= 0) return 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.left(at + 1));
+    characters.setPosition(at);
+    qsizetype start = characters.isAtBoundary() ? at : characters.toPreviousBoundary();
+    while (start > 0 && withinPair(text, start)) start = characters.toPreviousBoundary();
+    return std::max<qsizetype>(0, start);
+}
+
 // --- The rebuilder ---
 
+constexpr int kindCount = int(Kind::Void) + 1;
+
+// Where a rebuild stops: the characters of its plain text and the blocks written; -1 for no limit.
+struct Limits {
+    qsizetype characters = -1;
+    int blocks = -1;
+};
+
+// Reads markup once and writes it anew. The elements it opens are kept as the markup Qt reads
+// nests them, whether or not the markup is still written past a bound, so that the plain text is
+// that of the markup written either way; each step finds what it needs of them in constant time
+// (the innermost open element of each name and of each kind), so that no markup, however deep
+// it nests, costs more than reading it.
 class Rebuilder {
 public:
-    explicit Rebuilder(QStringView markup) : t_(markup) {}
+    explicit Rebuilder(QStringView markup, Limits limits = {}) : t_(markup), limits_(limits) {
+        topOf_.fill(-1);
+        topOfKind_.fill(-1);
+        // What is written takes about as much as what is read: its buffers are taken once.
+        out_.reserve(std::min<qsizetype>(t_.size() + t_.size() / 4 + 64, maxLength));
+        result_.plain.reserve(std::min<qsizetype>(t_.size(), maxPlainLength + 1));
+    }
 
     Rebuilt run() {
-        while (pos_ < t_.size()) {
+        while (pos_ < t_.size() && !stopped_) {
             const qsizetype lt = t_.indexOf(u'<', pos_);
             const qsizetype end = lt < 0 ? t_.size() : lt;
             if (end > pos_) text(t_.mid(pos_, end - pos_), true);
             pos_ = end;
-            if (pos_ < t_.size()) tag();
+            if (pos_ < t_.size() && !stopped_) tag();
         }
-        if (rich_) closeTo(0);
+        closeTo(0);
         result_.past = past_;
         if (rich_) result_.markup = std::move(out_);
+        result_.plainLength = plain_.length;
         return std::move(result_);
     }
 
 private:
+    // An open element: as small as it can be, since past a bound markup may open one for each
+    // few characters it holds.
     struct Open {
-        int element;   // the element whose end tag closes it
+        qint16 element;   // the element whose end tag closes it; unknownElement for none
         Kind kind;
-        QLatin1StringView output;
-        int table;     // for a table: its index in tables_
-        QString colour;  // for a list: the colour of its items' text
-        int items = 0;   // for a list: its items so far
+        bool keepsSpace;  // preformatted text, or a span that keeps white space
+        int below;        // the open element of the same name below it; -1 for none
+        int belowKind;    // and of the same kind
+        int table;        // for a table: its index in tables_
+    };
+    static_assert(sizeof(Open) == 16 && std::size(elements) < 0x7FFF);
+    // What an open list holds, innermost last.
+    struct ListOpen {
+        int items = 0;    // its items so far
+        QRgb colour = 0;  // the colour of its items' text
     };
     struct SpanAt {
         int row = 0;
@@ -710,33 +688,40 @@ private:
             default:
                 break;
         }
-        plainBlock(e.kind);
-        if (element == preElement && !selfClosed) ++preDepth_;
-        if (!rich_) return;
-        QString shownColour;
+        // What decides the elements opened is read whether or not the markup is still written.
+        QRgb shownColour = 0;
+        bool keepsSpace = false;
         if (e.kind != Kind::Table && e.kind != Kind::Row) {
             if (e.kind == Kind::Colour && !colour.isEmpty()) shownColour = colourOf(decoded(colour));
             if (!style.isEmpty()) {
-                const QString fromStyle = colourOfStyle(decoded(style));
-                if (!fromStyle.isEmpty()) shownColour = fromStyle;
+                const Style given = styleOf(decoded(style));
+                if (given.colour != 0) shownColour = given.colour;
+                keepsSpace = element == spanElement && given.keepsSpace;
             }
         }
         switch (e.kind) {
             case Kind::LineBreak:
                 placeInline();
+                if (stopped_) return;
                 write(QLatin1StringView("<br>"));
                 afterBlockTag_ = false;
-                runs_.newLine();
+                plain_.lineBreak();
                 return;
             case Kind::Rule:
                 placeBlock();
+                if (stopped_) return;
                 write(QLatin1StringView("<hr>"));
                 afterBlockTag_ = true;
-                runs_.newLine();
+                plain_.block();
                 return;
             case Kind::Colour:
-                if (shownColour.isEmpty() || selfClosed) return;
+                if (selfClosed || (shownColour == 0 && !keepsSpace)) return;
                 placeInline();
+                if (keepsSpace) {
+                    if (push(spanElement, Kind::Inline, true, keepingSpanTag) && shownColour != 0)
+                        openFont(unknownElement, shownColour);
+                    return;
+                }
                 openFont(element, shownColour);
                 return;
             case Kind::Link: {
@@ -744,25 +729,21 @@ private:
                 if (target.isEmpty() || selfClosed) return;
                 placeInline();
                 // A link in a link ends the first.
-                for (qsizetype k = open_.size(); k > 0 && isInlineKind(open_[k - 1].kind); --k) {
-                    if (open_[k - 1].kind == Kind::Link) {
-                        closeTo(k - 1);
-                        break;
-                    }
+                const int link = topOf_[linkElement];
+                if (link >= blockDepth_) closeTo(link);
+                QString tagText;
+                if (rich_) {
+                    tagText = QStringLiteral("<a href=\"");
+                    appendEscaped(tagText, target);
+                    tagText += QLatin1StringView("\">");
                 }
-                if (!rich_) return;
-                QString tagText = QStringLiteral("<a href=\"");
-                appendEscaped(tagText, target);
-                tagText += QLatin1StringView("\">");
-                push(element, e.kind, e.output, tagText);
-                if (!shownColour.isEmpty()) openFont(unknownElement, shownColour);
+                if (push(element, e.kind, false, tagText) && shownColour != 0) openFont(unknownElement, shownColour);
                 return;
             }
             case Kind::Inline:
                 if (selfClosed) return;
                 placeInline();
-                push(element, e.kind, e.output);
-                if (!shownColour.isEmpty()) openFont(unknownElement, shownColour);
+                if (push(element, e.kind) && shownColour != 0) openFont(unknownElement, shownColour);
                 return;
             case Kind::TextBlock:
             case Kind::Block:
@@ -779,55 +760,53 @@ private:
                 break;
             case Kind::Table:
                 placeBlock();
-                if (rich_) openTable(element);
-                if (selfClosed && rich_) endTag(element);
+                if (openTable(element) && selfClosed) endTag(element);
                 return;
             case Kind::Row:
                 placeRow();
-                if (rich_) openRow(element);
+                openRow(element);
                 return;
             case Kind::Cell:
                 placeCell();
-                if (rich_) openCell(element, spanOf(colspan), spanOf(rowspan));
-                if (rich_ && !shownColour.isEmpty()) openFont(unknownElement, shownColour);
+                if (openCell(element, spanOf(colspan), spanOf(rowspan)) && shownColour != 0)
+                    openFont(unknownElement, shownColour);
                 return;
             default:
                 return;
         }
-        if (!rich_) return;
         if (isItem(e.kind)) {
-            pushItem(element, e.kind, e.output, shownColour);
+            if (!pushItem(element, e.kind, shownColour)) return;
         } else {
-            push(element, e.kind, e.output);
+            if (!push(element, e.kind, element == preElement)) return;
             // A list holds items only: its colour is its items'.
-            if (isList(e.kind) && rich_) {
-                open_.back().colour = shownColour;
-                shownColour.clear();
+            if (isList(e.kind)) {
+                lists_.back().colour = shownColour;
+                shownColour = 0;
             }
         }
         if (selfClosed) {
             endTag(element);
             return;
         }
-        if (!shownColour.isEmpty()) openFont(unknownElement, shownColour);
+        if (shownColour != 0) openFont(unknownElement, shownColour);
     }
 
     static bool isList(Kind kind) { return kind == Kind::List || kind == Kind::DefinitionList; }
     static bool isItem(Kind kind) { return kind == Kind::ListItem || kind == Kind::Term || kind == Kind::Definition; }
 
     // An item of the list open innermost, its text in `colour`, or else in the list's colour.
-    void pushItem(int element, Kind kind, QLatin1StringView output, QString& colour) {
-        const QString listColour = !open_.empty() && isList(topKind()) ? open_.back().colour : QString();
+    bool pushItem(int element, Kind kind, QRgb& colour) {
+        const QRgb listColour = !open_.empty() && isList(topKind()) ? lists_.back().colour : 0;
         if (kind == Kind::ListItem && !open_.empty() && topKind() == Kind::List) {
-            const int items = ++open_.back().items;
-            measure().items = std::max(measure().items, items);
-            if (items > maxListItems) {
-                pass(Bound::Items);
-                return;
+            const int items = ++lists_.back().items;
+            if (rich_) {
+                measure().items = std::max(measure().items, items);
+                if (items > maxListItems) pass(Bound::Items);
             }
         }
-        push(element, kind, output);
-        if (colour.isEmpty()) colour = listColour;
+        if (!push(element, kind)) return false;
+        if (colour == 0) colour = listColour;
+        return true;
     }
 
     // Past the end tag of the raw-text element `tagName` (its text never shown); the rest of the
@@ -888,99 +867,111 @@ private:
         }
     }
 
+    // Closes the innermost open `element` unless an element that bounds it stands in between: an
+    // inline element closes within the inline elements only, a table anywhere, anything else within
+    // its table or cell (a row within its table), an item within its list.
     void endTag(int element) {
         if (element == unknownElement) return;
         const Element& e = elements[element];
         if (!isBlockLike(e.kind) && !isInlineKind(e.kind)) return;
-        plainBlock(e.kind);
-        if (element == preElement && preDepth_ > 0) --preDepth_;
-        if (!rich_) return;
-        // The open element it closes, looked for no further than the kinds that bound it.
-        for (qsizetype k = open_.size(); k > 0; --k) {
-            const Open& o = open_[k - 1];
-            if (o.element == element) {
-                closeTo(k - 1);
-                return;
-            }
-            if (isInlineKind(e.kind) && !isInlineKind(o.kind)) return;
-            if (e.kind == Kind::Table) continue;
-            if (o.kind == Kind::Table || (o.kind == Kind::Cell && e.kind != Kind::Row)) return;
-            if (e.kind == Kind::ListItem && o.kind == Kind::List) return;
-            if ((e.kind == Kind::Term || e.kind == Kind::Definition) && o.kind == Kind::DefinitionList) return;
+        const int found = topOf_[element];
+        if (found < 0) return;
+        if (isInlineKind(e.kind)) {
+            if (found >= blockDepth_) closeTo(found);
+            return;
         }
+        if (e.kind != Kind::Table) {
+            int bound = topOfKind(Kind::Table);
+            if (e.kind != Kind::Row) bound = std::max(bound, topOfKind(Kind::Cell));
+            if (e.kind == Kind::ListItem) bound = std::max(bound, topOfKind(Kind::List));
+            if (e.kind == Kind::Term || e.kind == Kind::Definition) bound = std::max(bound, topOfKind(Kind::DefinitionList));
+            if (found < bound) return;
+        }
+        closeTo(found);
     }
 
     // --- Text ---
 
     // `raw`: the text as it stands in the markup (references are read), else as it is shown.
     void text(QStringView piece, bool raw) {
+        if (stopped_) return;
         QString decodedText;
         if (raw && piece.contains(u'&')) {
             decodedText = decoded(piece);
             piece = decodedText;
         }
-        plainText(piece);
-        if (!rich_) return;
+        if (piece.isEmpty()) return;
         if (inPreformatted()) {
-            if (piece.isEmpty()) return;
             placeInline();
-            writeText(piece);
+            // Qt's reader drops a new line right after the start tag of preformatted text.
+            writeText(piece, true, atPreStart_ && piece.front() == u'\n' ? 1 : 0);
             return;
         }
         // White space collapses to one blank; none is written right after a block's tag or
         // between the parts of a table or a list.
-        QString collapsed;
+        collapsed_.resize(piece.size() + 1);
+        char16_t* const out = reinterpret_cast<char16_t*>(collapsed_.data());
+        qsizetype length = 0;
         bool space = false;
         for (const QChar c : piece) {
-            if (isSpace(c)) {
+            if (isBlank(c)) {
                 space = true;
                 continue;
             }
-            if (space && (!collapsed.isEmpty() || !afterBlockTag_)) collapsed += u' ';
+            if (space && (length > 0 || !afterBlockTag_)) out[length++] = u' ';
             space = false;
-            collapsed += c;
+            out[length++] = c.unicode();
         }
-        if (collapsed.isEmpty()) {
-            if (!space || afterBlockTag_ || !takesText() || out_.endsWith(u' ')) return;
-            writeText(QStringLiteral(" "));
+        if (length == 0) {
+            if (!space || afterBlockTag_ || !takesText() || endsWithSpace_) return;
+            writeText(u" ", false);
             return;
         }
-        if (collapsed.startsWith(u' ') && out_.endsWith(u' ')) collapsed.remove(0, 1);
-        if (space) collapsed += u' ';
+        if (space) out[length++] = u' ';
+        QStringView collapsed(out, length);
+        if (collapsed.front() == u' ' && endsWithSpace_) collapsed = collapsed.mid(1);
         placeInline();
-        writeText(collapsed);
+        writeText(collapsed, false);
     }
 
-    // Text as it is shown, its runs bounded, escaped.
-    void writeText(QStringView shownText) {
-        if (!rich_) return;
-        // A text far past the bound passes it before its runs are bounded, which adds a zero-width
-        // space for each maxRun characters and takes away only marks past their bound.
-        if (out_.size() + shownText.size() > maxLength + maxLength / maxRun) {
-            measure().length = out_.size() + shownText.size();
-            pass(Bound::Length);
-            return;
+    // Text as it is shown, escaped; its plain text from `plainFrom` on. Within a limit of
+    // characters, as much of it as keeps the plain text within it, in whole characters.
+    void writeText(QStringView shownText, bool keepsSpace, qsizetype plainFrom = 0) {
+        if (stopped_ || shownText.isEmpty()) return;
+        qsizetype take = shownText.size();
+        if (limits_.characters >= 0) {
+            PlainState state = plain_;
+            for (qsizetype i = plainFrom; i < take; ++i) {
+                state.take(shownText[i], keepsSpace);
+                if (state.length > limits_.characters) {
+                    take = characterStart(shownText, i);
+                    break;
+                }
+            }
         }
-        QString bounded;
-        runs_.append(bounded, shownText);
-        scriptRuns_.add(bounded);
-        measure().runs = scriptRuns_.count();
-        if (measure().runs > maxScriptRuns) {
-            pass(Bound::Runs);
-            return;
+        if (take > 0) {
+            for (qsizetype i = plainFrom; i < take; ++i) {
+                const int breaks = plain_.breaks;
+                const bool space = plain_.space;
+                if (plain_.take(shownText[i], keepsSpace) == 0) continue;
+                for (int b = 0; b < breaks; ++b) plainAppend(u'\n');
+                if (space) plainAppend(u' ');
+                plainAppend(shownText[i]);
+            }
+            if (rich_) writeEscaped(shownText.left(take));
+            wrote(shownText[take - 1] == u' ');
+            afterBlockTag_ = false;
         }
-        QString escaped;
-        escaped.reserve(bounded.size());
-        appendEscaped(escaped, bounded);
-        write(escaped);
-        afterBlockTag_ = false;
+        if (take < shownText.size()) stopped_ = true;
     }
 
-    // Whether the text written now stands in a preformatted block (which holds inline elements only).
+    void plainAppend(QChar c) {
+        if (result_.plain.size() <= maxPlainLength) result_.plain += c;
+    }
+
+    // Whether the text written now stands in preformatted text (a pre holds inline elements only).
     bool inPreformatted() const {
-        for (qsizetype k = open_.size(); k > 0; --k)
-            if (!isInlineKind(open_[k - 1].kind)) return open_[k - 1].element == preElement;
-        return false;
+        return keepingSpans_ > 0 || (blockDepth_ > 0 && open_[blockDepth_ - 1].keepsSpace);
     }
 
     // Whether text may stand right in the innermost open element.
@@ -990,48 +981,22 @@ private:
         return kind != Kind::Table && kind != Kind::Row && kind != Kind::List && kind != Kind::DefinitionList;
     }
 
-    // --- The plain text ---
-
-    void plainBlock(Kind kind) {
-        if (!isBlockLike(kind)) return;
-        if (kind == Kind::LineBreak) {
-            if (plainLength_ > 0) ++pendingBreaks_;
-        } else if (plainLength_ > 0 && pendingBreaks_ == 0) {
-            pendingBreaks_ = 1;
-        }
-        pendingSpace_ = false;
-    }
-
-    void plainText(QStringView piece) {
-        for (const QChar c : piece) {
-            if (preDepth_ > 0 && (c == u'\n' || c == u'\r')) {
-                if (c == u'\n' && plainLength_ > 0) ++pendingBreaks_;
-                pendingSpace_ = false;
-                continue;
-            }
-            if (isSpace(c) && preDepth_ == 0) {
-                if (plainLength_ > 0 && pendingBreaks_ == 0) pendingSpace_ = true;
-                continue;
-            }
-            for (; pendingBreaks_ > 0; --pendingBreaks_) plainAppend(u'\n');
-            if (pendingSpace_) plainAppend(u' ');
-            pendingSpace_ = false;
-            plainAppend(c);
-        }
-    }
-
-    void plainAppend(QChar c) {
-        ++plainLength_;
-        if (result_.plain.size() <= maxPlainLength) result_.plain += c;
-        result_.plainLength = plainLength_;
-        plainRuns_.add(c);
-        result_.plainRuns = plainRuns_.count();
-    }
-
     // --- The rebuilt markup ---
 
-    void write(QLatin1StringView piece) { write(QString(piece)); }
+    // Writes `piece` while the markup is written; past maxLength, only the plain text is gathered.
     void write(QStringView piece) {
+        wrote(false);
+        if (!rich_) return;
+        if (out_.size() + piece.size() > maxLength) {
+            measure().length = out_.size() + piece.size();
+            pass(Bound::Length);
+            return;
+        }
+        out_ += piece;
+        measure().length = out_.size();
+    }
+    void write(QLatin1StringView piece) {
+        wrote(false);
         if (!rich_) return;
         if (out_.size() + piece.size() > maxLength) {
             measure().length = out_.size() + piece.size();
@@ -1042,87 +1007,175 @@ private:
         measure().length = out_.size();
     }
 
+    // `text`, escaped.
+    void writeEscaped(QStringView text) {
+        qsizetype length = text.size();
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+                case u'&': length += 4; break;
+                case u'<':
+                case u'>': length += 3; break;
+                case u'"': length += 5; break;
+                default: break;
+            }
+        }
+        if (out_.size() + length > maxLength) {
+            measure().length = out_.size() + length;
+            pass(Bound::Length);
+            return;
+        }
+        const qsizetype at = out_.size();
+        out_.resize(at + length);
+        char16_t* out = reinterpret_cast<char16_t*>(out_.data()) + at;
+        const auto put = [&out](const char* entity) {
+            while (*entity) *out++ = char16_t(*entity++);
+        };
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+                case u'&': put("&amp;"); break;
+                case u'<': put("&lt;"); break;
+                case u'>': put("&gt;"); break;
+                case u'"': put("&quot;"); break;
+                default: *out++ = c.unicode();
+            }
+        }
+        measure().length = out_.size();
+    }
+
+    // Something was written (or would have been, past a bound): what white space and new lines
+    // that follow make depends on it.
+    void wrote(bool endsWithSpace) {
+        endsWithSpace_ = endsWithSpace;
+        atPreStart_ = false;
+    }
+
     Measure& measure() { return result_.measure; }
 
-    // A bound passed: only the plain text is gathered from here on.
+    // A bound passed: from here on, only the plain text is gathered.
     void pass(Bound bound) {
         if (!rich_) return;
         rich_ = false;
         past_ = bound;
         out_ = QString();
-        open_ = {};
         tables_ = {};
     }
 
-    void push(int element, Kind kind, QLatin1StringView output, const QString& startTag = {}) {
-        if (!rich_) return;
-        if (startTag.isEmpty()) {
-            QString tagText = QStringLiteral("<");
-            tagText += output;
-            tagText += u'>';
-            write(tagText);
-        } else {
-            write(startTag);
-        }
-        if (!rich_) return;
-        open_.push_back({element, kind, output, -1, {}});
-        afterBlockTag_ = !isInlineKind(kind);
-        if (afterBlockTag_ && ++measure().blocks > maxBlocks) {
-            pass(Bound::Blocks);
-            return;
-        }
-        if (afterBlockTag_) runs_.newLine();
-        measure().nesting = std::max(measure().nesting, int(open_.size()));
-        if (int(open_.size()) > maxNesting) pass(Bound::Nesting);
+    int topOfKind(Kind kind) const { return topOfKind_[int(kind)]; }
+
+    // The name an open element is written with.
+    static QLatin1StringView outputOf(int element, Kind kind, bool keepsSpace) {
+        if (element == unknownElement) return L("font");
+        if (keepsSpace && isInlineKind(kind)) return L("span");
+        return elements[element].output;
     }
 
-    void openFont(int element, const QString& colour) {
-        push(element, Kind::Colour, QLatin1StringView("font"),
-             QStringLiteral("<font color=\"%1\">").arg(colour));
+    // Opens an element, written as `startTag` or else by its name. False when nothing is opened:
+    // the rebuild stopped at its limit of blocks. Past a bound it is opened all the same.
+    bool push(int element, Kind kind, bool keepsSpace = false, QStringView startTag = {}) {
+        if (stopped_) return false;
+        const bool block = !isInlineKind(kind);
+        Q_ASSERT(!block || blockDepth_ == int(open_.size()));
+        if (block && limits_.blocks >= 0 && blocks_ >= limits_.blocks) {
+            stopped_ = true;
+            return false;
+        }
+        if (!rich_) {
+            wrote(false);
+        } else if (!startTag.isEmpty()) {
+            write(startTag);
+        } else {
+            tag_.clear();
+            tag_ += u'<';
+            tag_ += outputOf(element, kind, keepsSpace);
+            tag_ += u'>';
+            write(tag_);
+        }
+        const int index = int(open_.size());
+        open_.push_back({qint16(element), kind, keepsSpace, element == unknownElement ? -1 : topOf_[element], topOfKind_[int(kind)], -1});
+        if (isList(kind)) lists_.emplace_back();
+        if (element != unknownElement) topOf_[element] = index;
+        topOfKind_[int(kind)] = index;
+        afterBlockTag_ = block;
+        if (block) {
+            ++blockDepth_;
+            ++blocks_;
+            plain_.block();
+            atPreStart_ = keepsSpace;
+        } else if (keepsSpace) {
+            ++keepingSpans_;
+        }
+        if (kind == Kind::Table) ++openTables_;
+        if (rich_) {
+            if (block && ++measure().blocks > maxBlocks) {
+                pass(Bound::Blocks);
+            } else {
+                measure().nesting = std::max(measure().nesting, int(open_.size()));
+                if (int(open_.size()) > maxNesting) pass(Bound::Nesting);
+            }
+        }
+        return true;
+    }
+    bool push(int element, Kind kind, bool keepsSpace, QLatin1StringView startTag) {
+        return push(element, kind, keepsSpace, rich_ ? QString(startTag) : QString());
+    }
+
+    bool openFont(int element, QRgb colour) {
+        return push(element, Kind::Colour, false,
+                    rich_ ? QStringLiteral("<font color=\"%1\">").arg(colourName(colour)) : QString());
     }
 
     // Closes the open elements from `index` on.
     void closeTo(qsizetype index) {
-        while (rich_ && qsizetype(open_.size()) > index) {
+        while (qsizetype(open_.size()) > index) {
             const Open o = open_.back();
             open_.pop_back();
-            QString tagText = QStringLiteral("</");
-            tagText += o.output;
-            tagText += u'>';
-            write(tagText);
+            if (o.element != unknownElement) topOf_[o.element] = o.below;
+            topOfKind_[int(o.kind)] = o.belowKind;
+            if (rich_) {
+                tag_.clear();
+                tag_ += QLatin1StringView("</");
+                tag_ += outputOf(o.element, o.kind, o.keepsSpace);
+                tag_ += u'>';
+                write(tag_);
+            } else {
+                wrote(false);
+            }
             if (o.kind == Kind::Table) --openTables_;
+            if (isList(o.kind)) lists_.pop_back();
             if (!isInlineKind(o.kind)) {
+                --blockDepth_;
                 afterBlockTag_ = true;
-                runs_.newLine();
+                plain_.block();
+            } else if (o.keepsSpace) {
+                --keepingSpans_;
             }
         }
     }
 
     Kind topKind() const { return open_.empty() ? Kind::Block : open_.back().kind; }
 
-    void closeInline() {
-        qsizetype k = open_.size();
-        while (k > 0 && isInlineKind(open_[k - 1].kind)) --k;
-        closeTo(k);
-    }
+    // The inline elements stand above every block open.
+    void closeInline() { closeTo(blockDepth_); }
 
-    // What inline content needs around it: a cell in a table or a row, an item in a list.
-    void placeInline() {
-        if (!rich_) return;
+    // What inline content needs around it: a cell in a table or a row, an item in a list, the
+    // colour of the list's items.
+    void placeInline() { placeContent(true); }
+
+    // What content needs around it: a cell in a table or a row, an item in a list. A block gets
+    // no colour of the list's items, which stands within the blocks it colours.
+    void placeContent(bool isInline) {
         switch (topKind()) {
             case Kind::Table:
             case Kind::Row:
                 placeCell();
-                if (rich_) openCell(cellElement, 1, 1);
+                openCell(cellElement, 1, 1);
                 return;
             case Kind::List:
             case Kind::DefinitionList: {
-                QString colour;
-                if (topKind() == Kind::List)
-                    pushItem(listItemElement, Kind::ListItem, L("li"), colour);
-                else
-                    pushItem(definitionElement, Kind::Definition, L("dd"), colour);
-                if (rich_ && !colour.isEmpty()) openFont(unknownElement, colour);
+                QRgb colour = 0;
+                const bool placed = topKind() == Kind::List ? pushItem(listItemElement, Kind::ListItem, colour)
+                                                            : pushItem(definitionElement, Kind::Definition, colour);
+                if (placed && isInline && colour != 0) openFont(unknownElement, colour);
                 return;
             }
             default:
@@ -1138,70 +1191,54 @@ private:
     }
 
     void placeBlock() {
-        if (!rich_) return;
         endTextBlock();
-        placeInline();
+        placeContent(false);
     }
 
     void placeListItem() {
-        if (!rich_) return;
         endTextBlock();
         if (!open_.empty() && topKind() == Kind::ListItem) closeTo(open_.size() - 1);
         if (open_.empty() || topKind() != Kind::List) {
-            placeInline();
-            push(listElement, Kind::List, L("ul"));
+            placeContent(false);
+            push(listElement, Kind::List);
         }
     }
 
     void placeTerm() {
-        if (!rich_) return;
         endTextBlock();
         if (!open_.empty() && (topKind() == Kind::Term || topKind() == Kind::Definition)) closeTo(open_.size() - 1);
         if (open_.empty() || topKind() != Kind::DefinitionList) {
-            placeInline();
-            push(definitionListElement, Kind::DefinitionList, L("dl"));
+            placeContent(false);
+            push(definitionListElement, Kind::DefinitionList);
         }
     }
 
     // The innermost open table, row or cell; -1 for none.
-    qsizetype innermostTablePart() const {
-        for (qsizetype k = open_.size(); k > 0; --k) {
-            const Kind kind = open_[k - 1].kind;
-            if (kind == Kind::Table || kind == Kind::Row || kind == Kind::Cell) return k - 1;
-        }
-        return -1;
-    }
-
-    qsizetype enclosingTable(qsizetype index) const {
-        while (index >= 0 && open_[index].kind != Kind::Table) --index;
-        return index;
+    int innermostTablePart() const {
+        return std::max({topOfKind(Kind::Table), topOfKind(Kind::Row), topOfKind(Kind::Cell)});
     }
 
     // A row stands right in a table: the cell and row it ends are closed; outside one it gets one.
     void placeRow() {
-        if (!rich_) return;
         closeInline();
-        const qsizetype part = innermostTablePart();
-        if (part < 0) {
+        if (innermostTablePart() < 0) {
             endTextBlock();
-            placeInline();
+            placeContent(false);
             openTable(tableElement);
             return;
         }
-        closeTo(enclosingTable(part) + 1);
+        closeTo(topOfKind(Kind::Table) + 1);
     }
 
     // A cell stands right in a row: it ends the cell it stands in; outside a row it gets one, and
     // outside a table a table too.
     void placeCell() {
-        if (!rich_) return;
         closeInline();
-        const qsizetype part = innermostTablePart();
+        const int part = innermostTablePart();
         if (part < 0) {
             endTextBlock();
-            placeInline();
-            openTable(tableElement);
-            openRow(rowElement);
+            placeContent(false);
+            if (openTable(tableElement)) openRow(rowElement);
             return;
         }
         switch (open_[part].kind) {
@@ -1218,23 +1255,20 @@ private:
         }
     }
 
-    // --- Tables and their grids ---
+    // --- Tables and their grids, counted while the markup is written ---
 
-    void openTable(int element) {
-        if (!rich_) return;
-        push(element, Kind::Table, L("table"));
-        if (!rich_) return;
-        open_.back().table = int(tables_.size());
-        tables_.emplace_back();
-        ++openTables_;
-        measure().tables = std::max(measure().tables, openTables_);
-        if (openTables_ > maxTableNesting) pass(Bound::Tables);
+    bool openTable(int element) {
+        if (!push(element, Kind::Table)) return false;
+        if (rich_) {
+            open_.back().table = int(tables_.size());
+            tables_.emplace_back();
+            measure().tables = std::max(measure().tables, openTables_);
+            if (openTables_ > maxTableNesting) pass(Bound::Tables);
+        }
+        return true;
     }
 
-    Grid& grid() {
-        const qsizetype table = enclosingTable(qsizetype(open_.size()) - 1);
-        return tables_[open_[table].table];
-    }
+    Grid& grid() { return tables_[open_[topOfKind(Kind::Table)].table]; }
 
     // The grid of a table as Qt reads it: a row for each row, as many columns as its widest row
     // takes, a cell starting at the first column that no cell of the rows above spans.
@@ -1252,60 +1286,70 @@ private:
         return true;
     }
 
-    void openRow(int element) {
-        if (!rich_) return;
-        push(element, Kind::Row, L("tr"));
-        if (!rich_) return;
-        Grid& g = grid();
-        ++g.rows;
-        g.inRow = 0;
-        count(g, 0);
+    bool openRow(int element) {
+        if (!push(element, Kind::Row)) return false;
+        if (rich_) {
+            Grid& g = grid();
+            ++g.rows;
+            g.inRow = 0;
+            count(g, 0);
+        }
+        return true;
     }
 
-    void openCell(int element, int colSpan, int rowSpan) {
-        if (!rich_) return;
-        measure().span = std::max({measure().span, colSpan, rowSpan});
-        if (colSpan > maxSpan || rowSpan > maxSpan) {
-            pass(Bound::Span);
-            return;
+    bool openCell(int element, int colSpan, int rowSpan) {
+        if (stopped_) return false;
+        QString tagText;
+        if (rich_) {
+            measure().span = std::max({measure().span, colSpan, rowSpan});
+            if (colSpan > maxSpan || rowSpan > maxSpan) pass(Bound::Span);
         }
-        Grid& g = grid();
-        const int row = g.rows - 1;
-        while (g.inRow < int(g.spans.size())) {
-            const SpanAt& above = g.spans[g.inRow];
-            if (above.row + above.rowSpan <= row) break;
-            g.inRow += above.colSpan;
+        if (rich_) {
+            Grid& g = grid();
+            const int row = g.rows - 1;
+            while (g.inRow < int(g.spans.size())) {
+                const SpanAt& above = g.spans[g.inRow];
+                if (above.row + above.rowSpan <= row) break;
+                g.inRow += above.colSpan;
+            }
+            const int column = g.inRow;
+            if (count(g, column + colSpan)) {
+                g.inRow = column + colSpan;
+                if (int(g.spans.size()) < g.inRow) g.spans.resize(g.inRow);
+                for (int c = column; c < column + colSpan; ++c) g.spans[c] = {row, rowSpan, colSpan};
+                tagText = QStringLiteral("<");
+                tagText += elements[element].output;
+                if (colSpan > 1) tagText += QStringLiteral(" colspan=\"%1\"").arg(colSpan);
+                if (rowSpan > 1) tagText += QStringLiteral(" rowspan=\"%1\"").arg(rowSpan);
+                tagText += u'>';
+            }
         }
-        const int column = g.inRow;
-        if (!count(g, column + colSpan)) return;
-        g.inRow = column + colSpan;
-        if (int(g.spans.size()) < g.inRow) g.spans.resize(g.inRow);
-        for (int c = column; c < column + colSpan; ++c) g.spans[c] = {row, rowSpan, colSpan};
-        QString tagText = QStringLiteral("<");
-        tagText += elements[element].output;
-        if (colSpan > 1) tagText += QStringLiteral(" colspan=\"%1\"").arg(colSpan);
-        if (rowSpan > 1) tagText += QStringLiteral(" rowspan=\"%1\"").arg(rowSpan);
-        tagText += u'>';
-        push(element, Kind::Cell, elements[element].output, tagText);
+        return push(element, Kind::Cell, false, tagText);
     }
 
     const QStringView t_;
+    const Limits limits_;
     qsizetype pos_ = 0;
     bool rich_ = true;
+    bool stopped_ = false;  // at a limit
     Bound past_ = Bound::None;
     QString out_;
+    QString tag_;      // a tag being written
+    QString collapsed_;  // text being written, its white space collapsed
     std::vector<Open> open_;
+    std::vector<ListOpen> lists_;
+    std::array<int, std::size(elements)> topOf_{};    // the innermost open element of each name
+    std::array<int, kindCount> topOfKind_{};          // and of each kind
+    int blockDepth_ = 0;    // the open elements that are no inline ones: all inline ones stand above them
+    int keepingSpans_ = 0;  // open spans that keep white space
+    int blocks_ = 0;        // blocks opened
     std::vector<Grid> tables_;
     int openTables_ = 0;
-    int preDepth_ = 0;  // preformatted blocks open in the markup: their white space is kept in the plain text
-    bool afterBlockTag_ = true;
-    RunBounder runs_;  // of the text written since the last block's tag or line break
-    ScriptRuns scriptRuns_;  // of the text written
-    ScriptRuns plainRuns_;
+    bool afterBlockTag_ = true;  // nothing written since a block's tag
+    bool endsWithSpace_ = false;  // what was written last ends with a blank
+    bool atPreStart_ = false;     // nothing written since the start tag of preformatted text
+    PlainState plain_;
     Rebuilt result_;
-    qsizetype plainLength_ = 0;
-    int pendingBreaks_ = 0;
-    bool pendingSpace_ = false;
 };
 
 }  // namespace
@@ -1316,7 +1360,6 @@ Bound Measure::past() const {
     if (span > maxSpan) return Bound::Span;
     if (nesting > maxNesting) return Bound::Nesting;
     if (tables > maxTableNesting) return Bound::Tables;
-    if (runs > maxScriptRuns) return Bound::Runs;
     if (items > maxListItems) return Bound::Items;
     if (blocks > maxBlocks) return Bound::Blocks;
     return Bound::None;
@@ -1328,13 +1371,16 @@ Measure& Measure::operator+=(const Measure& other) {
     span = std::max(span, other.span);
     nesting = std::max(nesting, other.nesting);
     tables = std::max(tables, other.tables);
-    runs += other.runs;
     items = std::max(items, other.items);
     blocks += other.blocks;
     return *this;
 }
 
 Rebuilt rebuild(QStringView markup) { return Rebuilder(markup).run(); }
+
+QString head(QStringView rebuiltMarkup, qsizetype characters, int blocks) {
+    return Rebuilder(rebuiltMarkup, {std::max<qsizetype>(characters, 0), std::max(blocks, 0)}).run().markup;
+}
 
 QString describe(Bound bound, const Measure& measure) {
     switch (bound) {
@@ -1348,8 +1394,6 @@ QString describe(Bound bound, const Measure& measure) {
             return QStringLiteral("elements nested %1 deep, more than %2").arg(measure.nesting).arg(maxNesting);
         case Bound::Tables:
             return QStringLiteral("tables nested %1 deep, more than %2").arg(measure.tables).arg(maxTableNesting);
-        case Bound::Runs:
-            return QStringLiteral("%1 runs of one script and direction, more than %2").arg(measure.runs).arg(maxScriptRuns);
         case Bound::Items:
             return QStringLiteral("a list of %1 items, more than %2").arg(measure.items).arg(maxListItems);
         case Bound::Blocks:
@@ -1360,21 +1404,9 @@ QString describe(Bound bound, const Measure& measure) {
     return {};
 }
 
-QString cutPlainText(const QString& plain, qsizetype limit, qsizetype runLimit) {
-    qsizetype end = std::min(plain.size(), limit);
-    ScriptRuns runs;
-    qsizetype lines = 1;
-    for (qsizetype i = 0; i < end; ++i) {
-        if (plain[i] == u'\n' && ++lines > maxPlainLines) {
-            end = i;
-            break;
-        }
-        if (runs.add(plain[i]) && runs.count() > runLimit) {
-            end = plain[i].isLowSurrogate() ? i - 1 : i;
-            break;
-        }
-    }
-    if (end == plain.size()) return plain;
+QString cutPlainText(const QString& plain, qsizetype limit) {
+    if (plain.size() <= limit) return plain;
+    qsizetype end = std::max<qsizetype>(limit, 0);
     if (end > 0 && plain[end - 1].isHighSurrogate()) --end;
     const qsizetype lineEnd = plain.lastIndexOf(u'\n', end);
     QString cut = plain.left(lineEnd > 0 ? lineEnd : end);
@@ -1383,24 +1415,58 @@ QString cutPlainText(const QString& plain, qsizetype limit, qsizetype runLimit) 
 }
 
 QString fromPlainText(const QString& plain) {
-    QString bounded;
-    RunBounder().append(bounded, plain);
-    return bounded.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (plain.isEmpty()) return {};
+    QString text;
+    text.reserve(plain.size() + 48);
+    text += keepingSpanTag;
+    qsizetype from = 0;
+    // Line ends of every kind as new lines: Qt shows a carriage return alone as nothing.
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        if (plain[i] != u'\r') continue;
+        appendEscaped(text, QStringView(plain).mid(from, i - from));
+        if (i + 1 >= plain.size() || plain[i + 1] != u'\n') text += u'\n';
+        from = i + 1;
+    }
+    appendEscaped(text, QStringView(plain).mid(from));
+    text += QLatin1StringView("</span>");
+    return text;
+}
+
+QString excerpt(const QString& plain) {
+    // A character this long ends the excerpt anyway: the prefix read holds every character that
+    // may end within the excerpt, and one more code unit.
+    const QStringView prefix = QStringView(plain).left(maxExcerptLength + maxExcerptCharacter + 1);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, prefix);
+    qsizetype end = 0;
+    int lines = 1;
+    for (qsizetype at = 0, next = 0; (next = characters.toNextBoundary()) > 0; at = next) {
+        while (withinPair(prefix, next)) next = characters.toNextBoundary();
+        if (next - at > maxExcerptCharacter) {
+            if (at == 0) end = prefix[0].isHighSurrogate() && prefix.size() > 1 && prefix[1].isLowSurrogate() ? 2 : 1;
+            break;
+        }
+        if (next > maxExcerptLength) break;
+        const QChar last = prefix[next - 1];
+        if ((last == u'\n' || last == QChar(0x2028) || last == QChar(0x2029)) && ++lines > maxExcerptLines) break;
+        end = next;
+    }
+    if (end == plain.size()) return plain;
+    QString cut = plain.left(end);
+    cut += QStringLiteral("\n\u2026");
+    return cut;
 }
 
 Shown shown(QStringView markup) {
     Rebuilt rebuilt = rebuild(markup);
     Shown result;
     result.plainLength = rebuilt.plainLength;
-    result.plainRuns = rebuilt.plainRuns;
     if (rebuilt.rich()) {
         result.markup = std::move(rebuilt.markup);
         return result;
     }
     result.why = describe(rebuilt.past, rebuilt.measure);
-    const QString cut = cutPlainText(rebuilt.plain);
-    result.form = rebuilt.plainLength > maxPlainLength || cut != rebuilt.plain ? Shown::Form::Cut : Shown::Form::Plain;
-    result.markup = fromPlainText(cut);
+    result.form = rebuilt.plainLength > maxPlainLength ? Shown::Form::Cut : Shown::Form::Plain;
+    result.markup = fromPlainText(cutPlainText(rebuilt.plain));
     return result;
 }
 
@@ -1408,7 +1474,6 @@ Shown shownInLabel(QStringView markup) {
     Rebuilt rebuilt = rebuild(markup);
     Shown result;
     result.plainLength = rebuilt.plainLength;
-    result.plainRuns = rebuilt.plainRuns;
     if (rebuilt.rich() && rebuilt.plainLength <= maxLabelLength) {
         result.markup = std::move(rebuilt.markup);
         return result;

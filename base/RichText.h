@@ -2,9 +2,10 @@
 // title; each description of an update's release notes; stored notifications when they are read
 // again) is never handed to Qt as it came. It is rebuilt, in one pass over its markup, from a fixed
 // set of elements and attributes: paragraphs, line breaks, headings, emphasis, links to http, https
-// and mailto addresses, lists, code and preformatted text, quotes, rules, tables, and a colour where
-// the markup gives one (a list's on each of its items). Everything else gives its text only: style sheets and style attributes,
-// sizes, spacings, line heights, pictures and every other resource, scripts, forms.
+// and mailto addresses, lists, code and preformatted text, quotes, rules, tables, a colour where
+// the markup gives one (a list's on each of its items), and a span that keeps white space (the
+// form plain text is shown in). Everything else gives its text only: style sheets and style
+// attributes, sizes, spacings, line heights, pictures and every other resource, scripts, forms.
 //
 // The markup is read by a tokenizer, not by patterns: character references (named and numbered),
 // comments, CDATA sections, declarations, attributes in either quotes or none, raw-text elements
@@ -13,13 +14,15 @@
 // items in lists, paragraphs holding no blocks), so that the bounds below, measured on what is
 // written as it is written, are those of the markup Qt reads.
 //
+// Nothing is added to the text: what a view shows, and what a user copies from it, is the text as
+// it came less its markup, white space collapsed as Qt collapses it. The rebuild costs what reading
+// the markup costs, whatever it holds, and it is stable: the rebuilt markup rebuilt again is itself,
+// and shows the same plain text.
+//
 // Qt's layout costs grow with what the markup holds, not only with its length: a table's grid (rows
 // times its widest row, spans counted) is laid out cell by cell, and each table in a table is laid
-// out again for the width of its column, a list's item is read at a cost that grows with the items
-// before it; a run without a line-break opportunity costs with the square of its length, a
-// character with its marks, and each run of one script is shaped and drawn on its own. A rebuilt
-// text past a bound is shown as its plain text; a plain text past maxPlainLength or maxScriptRuns
-// is cut at a line, with an ellipsis. Both forms bound their runs.
+// out again for the width of its column; a list's item is read at a cost that grows with the items
+// before it. A rebuilt text past a bound is shown as its plain text, cut past maxPlainLength.
 #pragma once
 
 #include <QString>
@@ -27,23 +30,14 @@
 
 namespace Base::RichText {
 
-// The bounds of rebuilt rich text. The figures beside them are the processor time of the window's
-// thread laying the costliest markup of each kind out in the real views, the notification card's
-// text (laid out twice, three times when it is written right to left) and the update offer's
-// release notes, measured on a busy machine (8 cores, load 41) with `feed-bench layout bounds` and
-// `feed-bench layout table`; on an idle machine they take about half. A message shows a text within
-// the bounds, and a title and a button title within the bound of a label; past them, each shows as
-// its plain text.
+// The bounds of rebuilt rich text: what Qt's reader keeps of the markup in memory, and the
+// structures it builds of it, whose cost grows faster than the markup. The cost of laying a text
+// out is not bounded here: a view measures it.
 //
-// The longest rebuilt markup, in characters: a changelog of 256 KB keeps its form. 256 Ki characters
-// of lists nested 30 deep lay out in 242 ms as a notification's text and 137 ms as release notes, of
-// the changelog in 72 ms; a 200 KB changelog takes 54 ms and 35 ms, notes of 60 versions of 1-3 KB
-// 20 ms.
+// The longest rebuilt markup, in characters: a changelog of 256 KB keeps its form.
 inline constexpr qsizetype maxLength = 256 * 1024;
 // The most grid cells of all the tables of a text together (a table's grid: its rows times its
-// widest row, column and row spans counted as the cells they cover). 1024 cells in tables two deep
-// lay out in 89 ms as a notification's text and 14 ms as release notes; 2048 cells take 118 ms, 4096
-// cells 148 ms, and as a title, laid out eight times, 510 ms, 673 ms and 1871 ms.
+// widest row, column and row spans counted as the cells they cover).
 inline constexpr int maxCells = 1024;
 // The widest column or row span of a cell: a span is drawn over the cells it covers, which the grid
 // counts; no real table spans more than a few dozen.
@@ -52,56 +46,24 @@ inline constexpr int maxSpan = 64;
 // each are one). Qt's markup reader costs, for each element, as much again as it is deep.
 inline constexpr int maxNesting = 32;
 // The most items of one list: Qt's markup reader adds each item to its list at a cost that grows
-// with the items before it. One list of 4000 items takes 441 ms to read, 10,000 items 3.1 s and
-// 20,000 items 14.5 s; 256 Ki characters of lists of 512 items each, 330 ms, as of lists of 256.
+// with the items before it.
 inline constexpr int maxListItems = 512;
 // The most blocks (each paragraph, heading, list, item, table, row and cell): the views make a
-// node of each block they draw. 256 Ki characters of lists nested 30 deep, 13,800 blocks, held the
-// program's window 1.1 s as a notification's text and as long as its panel opened, against 63 ms
-// for "Hello"; a 200 KB changelog holds about 1,300 blocks, notes of 60 versions of 1-3 KB 800.
+// node of each block they draw.
 inline constexpr int maxBlocks = 8 * 1024;
 // The deepest nesting of tables (a table in a cell of another is a level): each level lays the
-// tables within it out again. 4096 cells in tables three deep lay out in 549 ms as a text, against
-// 148 ms two deep.
+// tables within it out again.
 inline constexpr int maxTableNesting = 2;
-// The longest plain text shown, in characters: a longer one is cut at a line. 128 Ki characters of
-// lines of plain text lay out in 118 ms as a notification's text; 256 Ki characters take 291 ms.
+// The longest plain text shown, in characters: a longer one is cut at a line.
 inline constexpr qsizetype maxPlainLength = 128 * 1024;
-// The most lines of plain text shown: a longer one is cut after them. The views make a node of each
-// line as of each block: 32 Ki lines of one letter each held the program's window 1.3 s as a
-// notification's text, the same as the bound of blocks of rich text.
-inline constexpr qsizetype maxPlainLines = maxBlocks;
 
-// What a line's layout pays for, bounded in the rebuilt markup and in plain text alike. Qt breaks
-// a run with no line-break opportunity at a cost that grows with the square of its length (some
-// twenty times more where the script changes within it), and lays each character (a base and its
-// marks) out at a cost that grows with its marks. The opportunities and the characters are those
-// Qt finds itself (QTextBoundaryFinder); real texts break at blanks or between ideographs well
-// within these bounds and keep every character. A message of 64 Ki Hebrew and Latin letters in
-// turn, one word, held the window 29 s as it was delivered, and 65,000 marks on one letter 5.8 s.
-//
-// The longest run without a line-break opportunity, in UTF-16 code units: a longer one gets a
-// zero-width space at the start of a character once it is this long.
-inline constexpr qsizetype maxRun = 32;
-// The most code points a character keeps after its first (the figure of Unicode's stream-safe
-// format): the marks past them are dropped. A joiner in their place would keep them one character.
-inline constexpr qsizetype maxMarks = 30;
-// The most runs of one script and direction in a text (a run ends where the script of its letters
-// changes, or where letters written right to left meet others, as Qt itemizes a text): Qt shapes
-// and draws each run on its own, whatever its length. 16 Ki runs of Hebrew and Latin letters in
-// turn, their runs bounded, lay out in 133 ms as a notification's text, 64 Ki in 755 ms, 256 Ki in
-// 2203 ms; Japanese, whose scripts change every two or three characters, holds 16 Ki runs in about
-// 40 K characters (52 ms for 16 Ki characters, 164 ms for 64 Ki).
-inline constexpr qsizetype maxScriptRuns = 16 * 1024;
 // The longest text shown in a label of a line or two (a notification's title, a button's title), in
 // characters: a title lays its whole text out eight times, and a line that is not wrapped is laid
-// out and drawn whole, at a cost that grows faster than its runs (16 Ki Hebrew and Latin letters in
-// turn on one line took 735 ms, 64 Ki held the window 16.8 s). 1024 such letters take 21 ms as a
-// title.
+// out and drawn whole, at a cost that grows faster than its length.
 inline constexpr qsizetype maxLabelLength = 1024;
 
 // The bound a rebuilt text passes first.
-enum class Bound : quint8 { None, Length, Cells, Span, Nesting, Tables, Runs, Items, Blocks };
+enum class Bound : quint8 { None, Length, Cells, Span, Nesting, Tables, Items, Blocks };
 
 // What rebuilt markup holds.
 struct Measure {
@@ -110,13 +72,12 @@ struct Measure {
     int span = 0;          // the widest column or row span
     int nesting = 0;       // the deepest nesting of elements
     int tables = 0;        // the deepest nesting of tables
-    qsizetype runs = 0;    // runs of one script and direction
     int items = 0;         // the most items of one list
     int blocks = 0;        // blocks
 
     // The first bound it passes, in the order of the fields.
     Bound past() const;
-    // Markup of `other` following this one: lengths and cells add up, the rest is the larger.
+    // Markup of `other` following this one: lengths, cells and blocks add up, the rest is the larger.
     Measure& operator+=(const Measure& other);
 };
 
@@ -127,33 +88,49 @@ struct Rebuilt {
     // the first figure past it).
     Measure measure;
     Bound past = Bound::None;
-    // The text the markup shows without its markup: one line for each block, line break, table
-    // cell and list item; white space collapsed, except in preformatted text; nothing of what is
-    // not shown. At most maxPlainLength + 1 characters of it are kept.
+    // The text the rebuilt markup shows without its markup, whether or not a bound stopped writing
+    // it: one line for each block that holds text, line break, table cell and list item, none at
+    // its start or end; white space collapsed, except in preformatted text and a span that keeps
+    // it; nothing of what is not shown. At most maxPlainLength + 1 characters of it are kept.
     QString plain;
-    // The length of the whole plain text, and its runs of one script and direction.
+    // The length of the whole plain text.
     qsizetype plainLength = 0;
-    qsizetype plainRuns = 0;
 
     bool rich() const { return past == Bound::None; }
 };
 
-// Rebuilds `markup` from the allowed set, in one pass; at any length it costs no more than reading
-// it (past a bound only its plain text is gathered).
+// Rebuilds `markup` from the allowed set, in one pass; at any length, whatever it holds, it costs
+// no more than reading it (past a bound only its plain text is gathered).
 Rebuilt rebuild(QStringView markup);
+
+// The beginning of markup that `rebuild` wrote, as rebuilt markup whose open elements are closed:
+// at most `characters` UTF-16 code units of its plain text, cut between characters as Qt finds them,
+// and at most `blocks` blocks (as Measure counts them). It reads the markup up to where it stops;
+// its plain text is the beginning of the markup's, and rebuilt, it is itself.
+QString head(QStringView rebuiltMarkup, qsizetype characters, int blocks);
 
 // The bound passed, for a log line: "tables of 40000 cells, more than 1024".
 QString describe(Bound bound, const Measure& measure);
 
-// `plain` when it is at most `limit` characters long and holds at most `runLimit` runs of one script
-// and direction and at most maxPlainLines lines; else cut at its last line break within them all
-// (within them at the first bound reached, when it holds none), with a line holding an ellipsis
-// after it.
-QString cutPlainText(const QString& plain, qsizetype limit = maxPlainLength, qsizetype runLimit = maxScriptRuns);
+// `plain` when it is at most `limit` characters long; else cut at its last line break within them
+// (at the limit, when it holds none), with a line holding an ellipsis after it.
+QString cutPlainText(const QString& plain, qsizetype limit = maxPlainLength);
 
-// Rich text that shows `plain` as it stands: escaped, its new lines as line breaks, its runs
-// bounded (maxRun, maxMarks).
+// Rich text that shows `plain` as it stands, every blank and new line kept (a carriage return, alone
+// or before a new line, as a new line): escaped, in a span that keeps white space. Rebuilt, it is
+// itself, and its plain text is `plain` but for line breaks at its start and end.
 QString fromPlainText(const QString& plain);
+
+// The excerpt of a plain text that any outside text can be shown as, whatever its length: a layout
+// of it costs no more than that of a few short lines. At most maxExcerptLength UTF-16 code units
+// in at most maxExcerptLines lines, of whole characters (Qt's grapheme clusters, found on a prefix
+// of the text, never on all of it); a character longer than maxExcerptCharacter ends it before
+// itself, or, when it is the first, is cut to its first code point. When anything was cut, an
+// ellipsis follows on a line of its own.
+inline constexpr qsizetype maxExcerptLength = 512;
+inline constexpr int maxExcerptLines = 8;
+inline constexpr qsizetype maxExcerptCharacter = 32;
+QString excerpt(const QString& plain);
 
 // How an outside text is shown.
 struct Shown {
@@ -162,11 +139,9 @@ struct Shown {
     Form form = Form::Rich;
     QString why;        // past which bound (describe), when not rich
     qsizetype plainLength = 0;  // the whole plain text's length
-    qsizetype plainRuns = 0;    // and its runs of one script and direction
 };
 
-// The rebuilt markup within the bounds; else its plain text, cut past maxPlainLength or
-// maxScriptRuns.
+// The rebuilt markup within the bounds; else its plain text, cut past maxPlainLength.
 Shown shown(QStringView markup);
 
 // For a label of a line or two: the rebuilt markup within the bounds when its text is at most

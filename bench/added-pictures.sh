@@ -42,6 +42,8 @@
 #                    gradients (some unused), an embedded PNG screenshot and a pattern of an embedded
 #                    JPEG, at the same sizes
 #   svg-19000        a 139-byte SVG of one rectangle on 19000 x 19000, named .jpg
+#   svg-comment-400mb  an SVG of one rectangle on 4000 x 3000 whose root element comes after a comment
+#                    of 400 MB, and a 6000 x 4000 photo (JPEG) pasted after it, to JPEG
 #   photo            an ordinary 6000 x 4000 photo (JPEG)
 # Small or crafted files that declare another picture than they hold (read, or too large to read):
 #   ico-19000        an ICO whose entry says 16 x 16, holding a 19000 x 19000 PNG, named .jpg
@@ -83,7 +85,8 @@ shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(heic-48mp jpeg-45mp-webp jpeg-192mp png-250mp tiff-200mp png16-100mp map-2000 map-3000
     drawing-6000 drawing-20000 drawing-40000 drawing-40000-svgz town-map-3000 town-map-8000 town-map-16000
-    illustration-3000 illustration-8000 illustration-16000 poster-3000 poster-8000 page-3000 page-8000 svg-19000 photo ico-19000 icns-19000 mng-16000 heic-ispe
+    illustration-3000 illustration-8000 illustration-16000 poster-3000 poster-8000 page-3000 page-8000 svg-19000
+    svg-comment-400mb photo ico-19000 icns-19000 mng-16000 heic-ispe
     svg-as-jpg svg-as-jpg-x4 svg-circles svg-many-circles gif-screen webp-lossless bmp-rle8 tiff-jpeg-scans jpeg-frame-30000 data-normal
     data-hidden-scans)
 idle_seconds=${IDLE:-3}
@@ -272,6 +275,10 @@ for case in "${cases[@]}"; do
             make_drawing "$case.svg=${case%-*}:$width:$((width * 7 / 10))" &&
                 run_case "$case" 1 files "$files/$case.svg" ;;
         svg-19000) make svg-19000.jpg=svg-canvas:19000:19000 && run_case "$case" 0 files "$files/svg-19000.jpg" ;;
+        svg-comment-400mb)
+            make svg-comment-400mb.svg=svg-comment:400 photo.jpg=photo:6000:4000 &&
+                run_case "$case" 2 files "$files/svg-comment-400mb.svg" "$files/photo.jpg"
+            rm -f "$files/svg-comment-400mb.svg" ;;
         photo) make photo.jpg=photo:6000:4000 && run_case "$case" 0 files "$files/photo.jpg" ;;
         ico-19000) make ico-19000.jpg=ico-png:19000 && run_case "$case" 0 files "$files/ico-19000.jpg" ;;
         icns-19000) make icns-19000.icns=icns-png:19000 && run_case "$case" 2 files "$files/icns-19000.icns" ;;
@@ -376,3 +383,8 @@ done
 # gradients nothing uses count nothing); their rows above were read with other sessions' work on the
 # machine at load 16-22 and beside busy-machine.sh at load 13-18; on a quiet machine (load 1-6)
 # their readers took 2.4 s, 6.7 s, 4.5 s and 13.7 s.
+# svg-comment-400mb, at load 47-51 (other sessions' work): the application's own peak 329 MiB, that
+# of the photo's work (the photo alone: 327 MiB), and 9.0 s of its own processor time (the photo
+# alone: 5.0 s); the drawing was refused as too large to read, as before. Before its declaration was
+# read by a scan that keeps nothing of the prolog, on a thread of its own, the same case held
+# 963 MiB and took 26.1 s of the application's own, and the photo waited for the declaration.

@@ -389,7 +389,7 @@ struct RichRow {
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
 // The costliest rich texts the bounds let through, each at a bound: the most cells in tables two
-// deep, the longest markup of lists nested 30 deep, the most runs of one script and direction.
+// deep, the longest markup of lists nested 30 deep; and 16 Ki runs of one script and direction.
 std::vector<RichRow> costliestRows() {
     namespace RichText = Base::RichText;
     return {
@@ -398,7 +398,7 @@ std::vector<RichRow> costliestRows() {
         {QStringLiteral("the costliest rich text: the longest lists 30 deep of the most blocks"),
          {fromStd(velmora::test::nestedListsMarkup(std::size_t(RichText::maxLength), 15, std::size_t(RichText::maxBlocks)))}},
         {QStringLiteral("the costliest rich text: the most runs of one script"),
-         {fromStd(velmora::test::alternatingScripts(std::size_t(RichText::maxScriptRuns)))}},
+         {fromStd(velmora::test::alternatingScripts(std::size_t(16 * 1024)))}},
     };
 }
 
@@ -441,7 +441,7 @@ std::vector<RichRow> notesRows() {
                     {fromStd(velmora::test::nestedListsMarkup(std::size_t(Base::RichText::maxLength) - 1024, 15,
                                                                   std::size_t(Base::RichText::maxBlocks) - 30)),
                      QStringLiteral("<b>").repeated(40) +
-                         fromStd(velmora::test::alternatingScripts(std::size_t(2 * Base::RichText::maxScriptRuns)))}});
+                         fromStd(velmora::test::alternatingScripts(std::size_t(32 * 1024)))}});
     RichRow whole{QStringLiteral("3.9 MB of notes: 300 versions of 13 KB"), {}};
     for (int i = 0; i < 300; ++i) whole.descriptions << fromStd(velmora::test::changelogMarkup(13000));
     rows.push_back(whole);
@@ -804,7 +804,9 @@ double offerCost(const QStringList& descriptions) {
     patch.version = QStringLiteral("99.0");
     patch.descriptions = descriptions;
     const double start = threadCpuMs();
-    SoftwareUpdate::UpdateView view(QStringLiteral("App"), QStringLiteral("1.0"), patch);
+    SoftwareUpdate::UpdateView::ShownNotes shown;
+    for (const QString& description : descriptions) shown.descriptions.append(Base::RichText::rebuild(description).markup);
+    SoftwareUpdate::UpdateView view(QStringLiteral("App"), QStringLiteral("1.0"), patch, shown);
     auto* notes = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
     bool painted = false;
     struct PaintWatch : QObject {
@@ -874,10 +876,10 @@ int layout(const QString& filter) {
         for (const qsizetype length : {32 * 1024, 64 * 1024, 128 * 1024, 256 * 1024})
             sweeps.push_back({QStringLiteral("%1 K of plain text").arg(length / 1024),
                               RichText::fromPlainText(filledText(plainLine, length))});
-        // Text whose every character costs the most, its runs bounded as both forms write them.
+        // Text whose every character costs the most.
         const QString hebrewWords = QString::fromUtf8("\u05e9\u05d9\u05e4\u05e8\u05e0\u05d5 \u05d0\u05ea ");
         const QString hebrewLatin = QString::fromUtf8("\u05d0a");
-        const QString marked = QStringLiteral("a") + QString(RichText::maxMarks, QChar(0x0301));
+        const QString marked = QStringLiteral("a") + QString(30, QChar(0x0301));
         const QString scripts = QString::fromUtf8("a\u0628\u4e2d\u0915\u0e01\ud55c");
         const QString japanese = QString::fromUtf8("\u3053\u306e\u30d0\u30fc\u30b8\u30e7\u30f3\u3067\u306f\u753b\u50cf\u306e"
                                                    "\u5727\u7e2e\u304c\u901f\u304f\u306a\u308a\u307e\u3057\u305f\u3002");
@@ -960,7 +962,9 @@ int main(int argc, char** argv) {
 // Figures of `shown` and `offer` on the real program (8 cores, other sessions' work on the machine,
 // load average 20-34 from `uptime`); the holds in ms, the threads' time queued for a processor
 // taken out. "Hello" holds the window 21-64 ms at delivery, 60-128 ms as the panel opens and 9-101 ms
-// as release notes.
+// as release notes. All were taken while the rebuild still wrote a zero-width space into each run
+// of 32 characters without a line-break opportunity, kept 30 marks of a character and cut plain
+// text at 16 Ki runs of one script and at 8 Ki lines.
 //   message text (x3: as title, text and button title)   delivery  x3   panel  x3   shown
 //   a cell of colspan 20000 and 20 rows                       64   286     81    67   plain
 //   8 paragraphs of line-height 9999999%                     104    71     79   121   rich

@@ -1,5 +1,8 @@
 #include "feedback/NewsCenter.h"
 
+#include "base/OutsideText.h"
+#include "base/RichText.h"
+
 #include "base/Dispatch.h"
 #include "base/Log.h"
 #include "base/NotifyList.h"
@@ -707,35 +710,67 @@ bool NewsCenter::replaceStories(DecodedNews& decoded) {
         decoded.lines.finish();
         return false;
     }
-    Base::NotifyList::Items parsed;
-    for (Decoded::Story& value : decoded.stories) {
-        try {
-            // The store is asked here, on the centre's thread.
-            NewsStorage::State state = NewsStorage::New;
-            if (storage_) state = storage_->state(value.id).value_or(NewsStorage::New);
-            QList<QSharedPointer<NewsSlideItem>> slides;
-            for (Decoded::Slide& slide : value.slides) {
-                QList<QSharedPointer<NewsContentAbstractItem>> items;
-                for (const Decoded::Button& button : slide.buttons)
-                    items.append(QSharedPointer<NewsContentButtonItem>::create(button.text, button.url, value.id));
-                slides.append(QSharedPointer<NewsSlideItem>::create(slide.background, slide.text, slide.durationMs,
-                                                                    std::move(items)));
+    decoded.lines.finish();
+    // The captions of a slide's buttons come from the feed: measured, slide by slide, before the
+    // stories replace those shown (base/OutsideText.h). Until then the stories shown stay.
+    auto kept = std::make_shared<DecodedNews>();
+    kept->stories = std::move(decoded.stories);
+    auto left = std::make_shared<int>(1);
+    const quint64 replacement = ++replacements_;
+    const auto measured = [this, kept, left, replacement] {
+        if (--*left > 0 || replacement != replacements_) return;
+        showStories(*kept);
+    };
+    namespace OutsideText = Base::OutsideText;
+    for (Decoded::Story& story : kept->stories) {
+        for (Decoded::Slide& slide : story.slides) {
+            if (slide.buttons.empty()) continue;
+            QList<OutsideText::Field> fields;
+            QStringList fallback;
+            for (const Decoded::Button& button : slide.buttons) {
+                OutsideText::Field field;
+                field.name = QStringLiteral("button caption %1").arg(fields.size() + 1);
+                field.plain = button.text.left(Base::RichText::maxPlainLength);
+                field.excerpt = Base::RichText::excerpt(field.plain);
+                fallback.append(field.excerpt);
+                fields.append(field);
             }
-            auto story = QSharedPointer<NewsFragment>::create(value.title, value.previewImage, value.url,
-                                                              value.timestamp, value.id, state, std::move(slides));
-            connect(story.data(), &NewsFragment::stateChanged, this, &NewsCenter::onNewsFragmentStateChanged);
-            parsed.append(story);
-        } catch (const std::exception& error) {
-            decoded.lines.info([&] {
-                return QStringLiteral("parseNewsNode: Parse news item error: %1").arg(QString::fromUtf8(error.what()));
-            });
+            ++*left;
+            OutsideText::Gauge::instance()->measure(OutsideText::View::SlideCaption, fields, fallback,
+                                                    QStringLiteral("news slide"), this,
+                                                    [&slide, measured](const OutsideText::Verdict& verdict) {
+                                                        for (std::size_t i = 0; i < slide.buttons.size(); ++i)
+                                                            slide.buttons[i].text = verdict.fields.value(qsizetype(i)).value;
+                                                        measured();
+                                                    });
         }
     }
-    decoded.lines.finish();
+    measured();
+    return true;
+}
+
+void NewsCenter::showStories(DecodedNews& decoded) {
+    Base::NotifyList::Items parsed;
+    for (Decoded::Story& value : decoded.stories) {
+        // The store is asked here, on the centre's thread.
+        NewsStorage::State state = NewsStorage::New;
+        if (storage_) state = storage_->state(value.id).value_or(NewsStorage::New);
+        QList<QSharedPointer<NewsSlideItem>> slides;
+        for (Decoded::Slide& slide : value.slides) {
+            QList<QSharedPointer<NewsContentAbstractItem>> items;
+            for (const Decoded::Button& button : slide.buttons)
+                items.append(QSharedPointer<NewsContentButtonItem>::create(button.text, button.url, value.id));
+            slides.append(QSharedPointer<NewsSlideItem>::create(slide.background, slide.text, slide.durationMs,
+                                                                std::move(items)));
+        }
+        auto story = QSharedPointer<NewsFragment>::create(value.title, value.previewImage, value.url, value.timestamp,
+                                                          value.id, state, std::move(slides));
+        connect(story.data(), &NewsFragment::stateChanged, this, &NewsCenter::onNewsFragmentStateChanged);
+        parsed.append(story);
+    }
     list_->clear();
     list_->append(parsed);
     signalCounters();
-    return true;
 }
 
 void NewsCenter::open(const QString& url) {

@@ -82,6 +82,7 @@ private:
     // Makes the story objects of a decoded document (reading their states from the store) and
     // replaces the list with them; false when the document was no news document.
     bool replaceStories(DecodedNews& decoded);
+    void showStories(DecodedNews& decoded);
     void signalCounters();
 
     std::shared_ptr<RequestSender> sender_;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<Base::NotifyList> list_;
     std::unique_ptr<Base::NotifyListModel> model_;
     std::unique_ptr<NewsFragmentFilter> filter_;
+    quint64 replacements_ = 0;  // a document read after another replaces it, measured or not
 };
 
 }  // namespace Feedback

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
+#include "base/OutsideText.h"
 #include "base/RichText.h"
 #include "feedback/Analytics.h"
 #include "feedback/Clock.h"
@@ -16,6 +17,7 @@
 #include "notification/Storage.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -39,31 +41,55 @@ const QString irrelevantMark = QStringLiteral("irrelevant");
 const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
 const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
-// An outside text as a notification shows it: rebuilt from the allowed set of rich text; past a
-// bound of rich text, its plain text, cut at a line past the bounds of plain text. A title and a
-// button's title are labels of a line or two: past the bound of a label, their plain text is cut
-// there. Either is logged, the line starting with `subject`.
+namespace RichText = Base::RichText;
+namespace OutsideText = Base::OutsideText;
+
+// An outside text's forms as a card shows it (base/OutsideText.h): its rebuilt markup, its plain text
+// (that of a title or a button's title on one line, as a label of a line or two shows it), and an
+// excerpt. `stored` is its fullest form of those, what the store keeps of it.
+struct Forms {
+    OutsideText::Field field;
+    QString stored;
+};
 enum class Shape : quint8 { Text, Label };
-QString shownText(const QString& subject, QLatin1String what, const QString& text, Shape shape) {
-    namespace RichText = Base::RichText;
-    const RichText::Shown shown = shape == Shape::Label ? RichText::shownInLabel(text) : RichText::shown(text);
-    if (shown.form == RichText::Shown::Form::Rich) return shown.markup;
-    QString line = QStringLiteral("%1 shown as plain text: its %2 has %3").arg(subject, what, shown.why);
-    if (shown.form == RichText::Shown::Form::Cut) {
-        if (shape == Shape::Label)
-            line += QStringLiteral("; cut at %1 characters").arg(RichText::maxLabelLength);
-        else if (shown.plainLength > RichText::maxPlainLength)
-            line += QStringLiteral("; its %1 characters cut at a line within %2").arg(shown.plainLength).arg(RichText::maxPlainLength);
-        else if (shown.plainRuns > RichText::maxScriptRuns)
-            line += QStringLiteral("; its %1 runs of one script and direction cut at a line within %2")
-                        .arg(shown.plainRuns)
-                        .arg(RichText::maxScriptRuns);
-        else
-            line += QStringLiteral("; cut after %1 lines").arg(RichText::maxPlainLines);
+Forms formsOf(const QString& name, const QString& text, Shape shape) {
+    Forms forms;
+    forms.field.name = name;
+    if (text.isEmpty()) return forms;
+    const RichText::Rebuilt rebuilt = RichText::rebuild(text);
+    if (rebuilt.rich() && !rebuilt.markup.isEmpty()) forms.field.rich = rebuilt.markup;
+    if (!rebuilt.rich()) {
+        forms.field.why = QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure));
+        if (rebuilt.plainLength > RichText::maxPlainLength)
+            forms.field.why += QStringLiteral("; its %1 characters cut at a line within %2").arg(rebuilt.plainLength).arg(RichText::maxPlainLength);
     }
-    Base::Log::warning(QStringLiteral("Notification::Center"), line);
-    return shown.markup;
+    QString plain = rebuilt.plain;
+    if (shape == Shape::Label) plain.replace(u'\n', u' ');
+    if (!plain.isEmpty()) {
+        forms.field.plain = RichText::fromPlainText(RichText::cutPlainText(plain));
+        forms.field.excerpt = RichText::fromPlainText(RichText::excerpt(plain));
+    }
+    forms.stored = !forms.field.rich.isEmpty() ? forms.field.rich : forms.field.plain;
+    return forms;
 }
+
+// The value of a field in `form`; a form it lacks gives way to the next.
+QString valueIn(const OutsideText::Field& field, int form) {
+    if (form <= int(OutsideText::Form::Rich) && !field.rich.isEmpty()) return field.rich;
+    if (form <= int(OutsideText::Form::Plain) && !field.plain.isEmpty()) return field.plain;
+    return field.excerpt;
+}
+
+// What the forms kept beside a stored row are valid for: its title and text as stored, and the
+// program that chose them.
+std::string digestOf(const std::string& title, const std::string& description) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::fromStdString(title));
+    hash.addData(QByteArrayView("\x1f"));
+    hash.addData(QByteArray::fromStdString(description));
+    return hash.result().toHex().toStdString();
+}
+std::string programVersion() { return QCoreApplication::applicationVersion().toStdString(); }
 
 Center::SystemNotifier& systemNotifier() {
     static Center::SystemNotifier notifier;
@@ -139,9 +165,78 @@ void Center::pushNotification(Params&& params, const QString& id, const QPointer
     pushNotification(QSharedPointer<Notification>::create(std::move(params)), id, owner, irrelevant);
 }
 
+// Pushes are shown in the order they came: one whose outside text is being measured holds back
+// those after it.
+struct Center::Pending {
+    QSharedPointer<Notification> notification;
+    QString id;
+    QPointer<QObject> owner;
+    bool hasOwner = false;
+    bool irrelevant = false;
+    bool ready = true;
+    bool cancelled = false;
+};
+
 void Center::pushNotification(const QSharedPointer<Notification>& notification, const QString& id,
                               const QPointer<QObject>& owner, bool irrelevant) {
     if (!notification) return;
+    auto pending = std::make_shared<Pending>();
+    pending->notification = notification;
+    pending->id = id;
+    pending->owner = owner;
+    pending->hasOwner = !owner.isNull();
+    pending->irrelevant = irrelevant;
+    // The captions of its pictures may name what came from outside (a file's name): measured as
+    // plain text before the card lays them out.
+    const ThumbnailList thumbnails = notification->thumbnails();
+    QList<OutsideText::Field> fields(3);
+    QStringList fallback(3);
+    bool outside = false;
+    for (qsizetype i = 0; i < thumbnails.size(); ++i) {
+        OutsideText::Field field;
+        field.name = QStringLiteral("picture caption %1").arg(i + 1);
+        const QString caption = thumbnails[i].description();
+        if (!caption.isEmpty()) {
+            field.plain = caption.left(RichText::maxPlainLength);
+            field.excerpt = RichText::excerpt(field.plain);
+            outside = true;
+        }
+        fields.append(field);
+        fallback.append(field.excerpt);
+    }
+    pending_.push_back(pending);
+    if (!outside) {
+        deliver();
+        return;
+    }
+    // The card's own title and text stand beside them as they are.
+    fields[0].name = QStringLiteral("title");
+    fields[0].rich = fields[0].excerpt = fallback[0] = notification->title();
+    fields[1].name = QStringLiteral("text");
+    fields[1].rich = fields[1].excerpt = fallback[1] = notification->description();
+    pending->ready = false;
+    OutsideText::Gauge::instance()->measure(
+        OutsideText::View::Message, fields, fallback, QStringLiteral("notification \"%1\"").arg(notification->titleText().left(64)),
+        this, [this, pending](const OutsideText::Verdict& verdict) {
+            for (qsizetype i = 3; i < verdict.fields.size(); ++i)
+                pending->notification->setThumbnailDescription(i - 3, verdict.fields[i].value);
+            pending->ready = true;
+            deliver();
+        });
+}
+
+void Center::deliver() {
+    while (!pending_.empty() && pending_.front()->ready) {
+        const std::shared_ptr<Pending> pending = pending_.front();
+        pending_.pop_front();
+        // An owner gone while the push waited takes its notification with it.
+        if (pending->cancelled || (pending->hasOwner && !pending->owner)) continue;
+        pushNow(pending->notification, pending->id, pending->owner, pending->irrelevant);
+    }
+}
+
+void Center::pushNow(const QSharedPointer<Notification>& notification, const QString& id, const QPointer<QObject>& owner,
+                     bool irrelevant) {
     const QString label = createNotificationAnalytics(*notification);
     if (irrelevant) {
         if (notification->isPreserved()) markIrrelevant(*notification);
@@ -206,11 +301,15 @@ void Center::markIrrelevant(Notification& notification) {
 
 void Center::saveNotificationToDB(Notification& notification) {
     if (!storage_) return;
-    const Storage::Notification record{boost::none, notification.title().toStdString(),
-                                       notification.description().toStdString(),
+    const Storage::Notification record{boost::none, notification.storedTitle().toStdString(),
+                                       notification.storedDescription().toStdString(),
                                        static_cast<int>(notification.type()), currentSecondsSinceEpoch()};
     // A row that could not be written gives no id: the notification is not taken for stored.
-    if (const auto id = storage_->addNotification(record)) notification.setDatabaseId(uuidText(*id));
+    const auto id = storage_->addNotification(record);
+    if (!id) return;
+    notification.setDatabaseId(uuidText(*id));
+    if (const auto forms = notification.forms())
+        storage_->setForms(*id, {digestOf(record.title, record.description), programVersion(), forms->first, forms->second});
 }
 
 void Center::deleteStoredRow(const Notification& notification) {
@@ -234,30 +333,48 @@ bool Center::removeNotification(int index) {
 }
 
 void Center::showMessage(const Feedback::Message& message) {
-    if (registry_.contains(message.id)) return;
-    // Rebuilt before any of it is read as rich text, the button's title as well: the card lays all
-    // three out as rich text. A message delivered is always shown. The id comes from the feed: only
-    // its beginning goes into the log.
+    if (registry_.contains(message.id) || (!message.id.isEmpty() && measuring_.contains(message.id))) return;
+    // Its title, text and button title come from the network: each is rebuilt from the allowed set
+    // and measured before the card lays any of it out (base/OutsideText.h); the toast comes once
+    // they are. A message delivered is always shown. The id comes from the feed: only its
+    // beginning goes into the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
-    const QString title = shownText(subject, QLatin1String("title"), message.title, Shape::Label);
-    const QString content = shownText(subject, QLatin1String("text"), message.content, Shape::Text);
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const QString button = shownText(subject, QLatin1String("button title"), buttonText, Shape::Label);
-    Params params;
-    params.type = NotificationType::Web;
-    params.title = title;
-    params.description = content;
-    params.analyticsId = message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
-    params.pinned = true;
-    params.duration = 10;
-    params.preserved = true;
-    if (!message.actions.isEmpty()) {
-        const Feedback::MessageAction& first = message.actions.first();
-        const QString url = first.url;
-        params.firstAction = std::make_unique<Action>(button, new Base::Action([url] { openWebLink(url); }),
-                                                      [] { return true; });
-    }
-    pushNotification(std::move(params), message.id, {}, false);
+    const Forms title = formsOf(QStringLiteral("title"), message.title, Shape::Label);
+    const Forms content = formsOf(QStringLiteral("text"), message.content, Shape::Text);
+    const Forms button = formsOf(QStringLiteral("button title"), buttonText, Shape::Label);
+    auto pending = std::make_shared<Pending>();
+    pending->id = message.id;
+    pending->ready = false;
+    pending_.push_back(pending);
+    if (!message.id.isEmpty()) measuring_.insert(message.id);
+    OutsideText::Gauge::instance()->measure(
+        OutsideText::View::Message, {title.field, content.field, button.field},
+        {title.field.excerpt, content.field.excerpt, button.field.excerpt}, subject, this,
+        [this, pending, message, title, content](const OutsideText::Verdict& verdict) {
+            measuring_.remove(message.id);
+            Params params;
+            params.type = NotificationType::Web;
+            params.title = verdict.fields.value(0).value;
+            params.description = verdict.fields.value(1).value;
+            params.storedTitle = title.stored;
+            params.storedDescription = content.stored;
+            params.forms = std::pair<int, int>(int(verdict.fields.value(0).form), int(verdict.fields.value(1).form));
+            params.analyticsId =
+                message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
+            params.pinned = true;
+            params.duration = 10;
+            params.preserved = true;
+            if (!message.actions.isEmpty()) {
+                const QString url = message.actions.first().url;
+                params.firstAction = std::make_unique<Action>(verdict.fields.value(2).value,
+                                                              new Base::Action([url] { openWebLink(url); }),
+                                                              [] { return true; });
+            }
+            pending->notification = QSharedPointer<Notification>::create(std::move(params));
+            pending->ready = true;
+            deliver();
+        });
 }
 
 void Center::pushShortTermNotification(const QString& message, NotificationType::Type type) {
@@ -272,6 +389,7 @@ void Center::pushShortTermNotification(const QString& message, NotificationType:
 
 void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
     storage_ = storage;
+    ++reloads_;
     // Without a store the list stays as it is: emptying it would lose what it holds.
     if (!storage_) return;
     for (const auto& item : *notifications_) {
@@ -280,40 +398,65 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
     }
     notifications_->clear();
 
-    Base::NotifyList::Items reloaded;
-    for (const Storage::Notification& record : storage_->notifications()) {
-        // A row holds what was shown, which an earlier version may have taken as it came: it is
-        // rebuilt as a new one is.
-        const QString subject = QStringLiteral("stored notification");
-        Params params;
-        params.type = static_cast<NotificationType::Type>(record.type);
-        params.title = shownText(subject, QLatin1String("title"), QString::fromStdString(record.title), Shape::Label);
-        params.description = shownText(subject, QLatin1String("text"), QString::fromStdString(record.description), Shape::Text);
-        params.timestamp = record.timestamp;
-        params.metaInfo = irrelevantMark;
-        params.databaseId = record.id ? uuidText(*record.id) : QString();
-        params.pinned = false;
-        params.duration = 10;
-        params.preserved = true;
-        reloaded.append(QSharedPointer<Notification>::create(std::move(params)));
-    }
-    if (!reloaded.isEmpty()) notifications_->append(reloaded);
-
+    // A row holds a title and text that came from outside (and an earlier version may have stored
+    // them as they came): each is rebuilt and shown in the forms kept beside the row for it and
+    // this program, or measured again; a row joins the full list once its forms are known.
     const qint64 now = currentSecondsSinceEpoch();
     int removed = 0;
-    for (int i = notifications_->count() - 1; i >= 0; --i) {
-        const auto* notification = qobject_cast<Notification*>(notifications_->at(i).data());
-        if (notification != nullptr && now - notification->timestamp() > expirySeconds && removeNotification(i))
+    Base::NotifyList::Items reloaded;
+    const quint64 reload = reloads_;
+    for (const Storage::Notification& record : storage_->notifications()) {
+        if (now - record.timestamp > expirySeconds) {
+            if (record.id) storage_->removeNotification(*record.id);
             ++removed;
+            continue;
+        }
+        const QString subject = QStringLiteral("stored notification");
+        const Forms title = formsOf(QStringLiteral("title"), QString::fromStdString(record.title), Shape::Label);
+        const Forms content = formsOf(QStringLiteral("text"), QString::fromStdString(record.description), Shape::Text);
+        const std::string digest = digestOf(record.title, record.description);
+        const auto make = [record](const QString& shownTitle, const QString& shownText) {
+            Params params;
+            params.type = static_cast<NotificationType::Type>(record.type);
+            params.title = shownTitle;
+            params.description = shownText;
+            params.timestamp = record.timestamp;
+            params.metaInfo = irrelevantMark;
+            params.databaseId = record.id ? uuidText(*record.id) : QString();
+            params.pinned = false;
+            params.duration = 10;
+            params.preserved = true;
+            return QSharedPointer<Notification>::create(std::move(params));
+        };
+        const auto kept = record.id ? storage_->forms(*record.id) : boost::none;
+        if (kept && kept->digest == digest && kept->version == programVersion()) {
+            reloaded.append(make(valueIn(title.field, kept->title), valueIn(content.field, kept->text)));
+            continue;
+        }
+        OutsideText::Gauge::instance()->measure(
+            OutsideText::View::Message, {title.field, content.field}, {title.field.excerpt, content.field.excerpt}, subject,
+            this, [this, reload, record, digest, make](const OutsideText::Verdict& verdict) {
+                if (reload != reloads_ || !storage_) return;
+                const int titleForm = int(verdict.fields.value(0).form);
+                const int textForm = int(verdict.fields.value(1).form);
+                if (record.id) storage_->setForms(*record.id, {digest, programVersion(), titleForm, textForm});
+                notifications_->append(make(verdict.fields.value(0).value, verdict.fields.value(1).value));
+            });
     }
+    if (!reloaded.isEmpty()) notifications_->append(reloaded);
     if (removed > 0) Feedback::Analytics::addEvent<Analytics::Notification::ClearOutdated>(QString::number(removed));
 }
 
 void Center::closeNotification(const QString& id) {
-    if (const auto notification = registry_[id].toStrongRef()) notification->forceClose();
+    if (const auto notification = registry_.value(id).toStrongRef()) notification->forceClose();
+    // One still on its way is not shown.
+    for (const auto& pending : pending_)
+        if (!id.isEmpty() && pending->id == id) pending->cancelled = true;
 }
 
 void Center::clearNotifications(bool clearDbEntries) {
+    // Stored rows still being measured do not join the list afterwards.
+    if (clearDbEntries) ++reloads_;
     notifications_->clear();
     if (clearDbEntries && storage_) storage_->clearNotifications();
 }

@@ -13,12 +13,14 @@
 #include "notification/Notification.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QWeakPointer>
 
 #include <boost/shared_ptr.hpp>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,13 +69,19 @@ public:
                           const QPointer<QObject>& owner = {}, bool irrelevant = false);
     void pushNotification(Params&& params, const QString& id = {}, const QPointer<QObject>& owner = {},
                           bool irrelevant = false);
+    // Notifications come in the order pushed: one whose outside text is being measured (a
+    // message, pictures with captions) holds back those pushed after it until it is shown.
+    //
     // An in-app message as a pinned notification, always shown. Its title, text and button title
-    // come from the network and are laid out as rich text: each is rebuilt from the allowed set of
-    // outside rich text (Base::RichText); one past a bound of it is shown as its plain text, cut at
-    // a line past the bound of plain text, which is logged with its lengths.
+    // come from the network: each is rebuilt from the allowed set of outside rich text
+    // (Base::RichText) and shown in the fullest form whose layout was measured within the card's
+    // budget (Base::OutsideText), its toast once they are; the store keeps the fullest form with
+    // the forms shown beside it.
     void showMessage(const Feedback::Message& message);
     // Reloads the full list from the store. A stored title or text (which an earlier version may
-    // have stored as the feed gave it) is rebuilt as a new message's is.
+    // have stored as the feed gave it) is rebuilt as a new message's is and shown in the forms
+    // kept beside its row for this program; a row without them is measured again first and joins
+    // the list when it has been.
     void setStorage(const boost::shared_ptr<Storage>& storage);
     // A relative name is taken inside the sound folder of the data folder; the file is logged.
     void setAudioFilePath(const QString& path);
@@ -81,7 +89,7 @@ public:
     // The file the sound plays from.
     QString soundPath() const;
 
-    bool contains(const QString& id) const { return registry_.contains(id); }
+    bool contains(const QString& id) const { return registry_.contains(id) || measuring_.contains(id); }
     void closeNotification(const QString& id);
 
     Base::NotifyList* notifications() const { return notifications_; }
@@ -115,6 +123,10 @@ protected slots:
     void onNotificationListChanged(Base::ListChangedSignalArgs args);
 
 private:
+    struct Pending;
+    void deliver();
+    void pushNow(const QSharedPointer<Notification>& notification, const QString& id, const QPointer<QObject>& owner,
+                 bool irrelevant);
     // A default that follows the desktop service's availability, while the user has stored none.
     void followAvailability();
     QString createNotificationAnalytics(const Notification& notification) const;
@@ -140,6 +152,9 @@ private:
     QString audioFilePath_;
     int unseenNotificationsCount_ = 0;
     std::map<quint64, std::unique_ptr<Feedback::SingleShotTimer>> timers_;
+    std::deque<std::shared_ptr<Pending>> pending_;
+    QSet<QString> measuring_;  // the ids of messages being measured
+    quint64 reloads_ = 0;      // stored rows measured for an earlier reload join no list
     quint64 nextTimerId_ = 0;
 };
 

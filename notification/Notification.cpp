@@ -1,19 +1,20 @@
 #include "notification/Notification.h"
 
 #include "base/Action.h"
+#include "base/RichText.h"
 #include "feedback/Clock.h"
-
-#include <QTextDocument>
 
 namespace Notification {
 
 namespace {
 
-QString plainText(const QString& html) {
-    QTextDocument document;
-    document.setHtml(html);
-    return document.toPlainText();
-}
+// The text of markup without the markup, read by the rebuild, in time linear in its length: a
+// description may be outside markup that Qt's own reader takes far longer over.
+QString plainText(const QString& markup) { return Base::RichText::rebuild(markup).plain; }
+
+// A toast shows a few lines of its text: it lays out no more of it than this.
+constexpr qsizetype headCharacters = 1200;
+constexpr int headBlocks = 12;
 
 }  // namespace
 
@@ -49,6 +50,28 @@ QList<Action*> Notification::buttons() const {
     return result;
 }
 
+QString Notification::descriptionHead() const {
+    if (!head_) head_ = Base::RichText::head(params_.description, headCharacters, headBlocks);
+    return *head_;
+}
+
+bool Notification::descriptionCut() const { return descriptionHead().size() != params_.description.size(); }
+
+QString Notification::titleText() const {
+    if (!titleText_) titleText_ = plainText(params_.title);
+    return *titleText_;
+}
+
+QString Notification::descriptionText() const {
+    if (!descriptionText_) descriptionText_ = plainText(params_.description);
+    return *descriptionText_;
+}
+
+void Notification::setThumbnailDescription(qsizetype index, const QString& description) {
+    if (index >= 0 && index < params_.thumbnails.size())
+        params_.thumbnails[index] = params_.thumbnails[index].withDescription(description);
+}
+
 void Notification::setMetaInfo(const QString& value) {
     if (params_.metaInfo != value) params_.metaInfo = value;
 }
@@ -64,8 +87,8 @@ void Notification::setTimestamp(unsigned int value) {
 Gui::SystemNotification Notification::systemNotification() const {
     if (systemNotification_) return *systemNotification_;
     Gui::SystemNotification notification;
-    notification.title = plainText(params_.title);
-    notification.body = plainText(params_.description);
+    notification.title = titleText();
+    notification.body = descriptionText();
     return notification;
 }
 

@@ -72,6 +72,8 @@ public:
     QString description() const { return description_; }
     Base::Action* action() const;
     Action* notificationAction() const { return action_.data(); }
+    // The same picture and button with another caption.
+    Thumbnail withDescription(const QString& description) const { return Thumbnail(image_, description, action_); }
 
 private:
     QString image_;
@@ -99,6 +101,12 @@ struct Params {
     ThumbnailList thumbnails;
     std::unique_ptr<Action> firstAction;
     std::unique_ptr<Action> secondAction;  // destroyed before the first
+    // Outside text: the title and text as they are stored (their fullest form, which a later start
+    // shows again in the forms kept beside the row, or measures again), and those forms; empty
+    // where the shown ones are stored.
+    QString storedTitle;
+    QString storedDescription;
+    std::optional<std::pair<int, int>> forms;
 
     Params() = default;
     Params(Params&&) = default;
@@ -113,6 +121,12 @@ class Notification : public QObject, public QEnableSharedFromThis<Notification> 
     Q_PROPERTY(NotificationHighlight::Highlight highlight READ highlight CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)
+    // What a toast lays out of the description: its beginning, as much as a toast can show.
+    Q_PROPERTY(QString descriptionHead READ descriptionHead CONSTANT)
+    Q_PROPERTY(bool descriptionCut READ descriptionCut CONSTANT)
+    // The title and description as they read, without their markup: what the views name them by.
+    Q_PROPERTY(QString titleText READ titleText CONSTANT)
+    Q_PROPERTY(QString descriptionText READ descriptionText CONSTANT)
     Q_PROPERTY(ThumbnailList thumbnails READ thumbnails CONSTANT)
     Q_PROPERTY(Action* firstAction READ firstAction CONSTANT)
     Q_PROPERTY(Action* secondAction READ secondAction CONSTANT)
@@ -127,6 +141,15 @@ public:
     NotificationHighlight::Highlight highlight() const { return params_.highlight; }
     QString title() const { return params_.title; }
     QString description() const { return params_.description; }
+    QString descriptionHead() const;
+    bool descriptionCut() const;
+    QString titleText() const;
+    QString descriptionText() const;
+    QString storedTitle() const { return params_.storedTitle.isEmpty() ? params_.title : params_.storedTitle; }
+    QString storedDescription() const {
+        return params_.storedTitle.isEmpty() && params_.storedDescription.isEmpty() ? params_.description : params_.storedDescription;
+    }
+    std::optional<std::pair<int, int>> forms() const { return params_.forms; }
     ThumbnailList thumbnails() const { return params_.thumbnails; }
     Action* firstAction() const { return params_.firstAction.get(); }
     Action* secondAction() const { return params_.secondAction.get(); }
@@ -142,6 +165,7 @@ public:
     bool wasClosed() const { return wasClosed_; }
 
     void setMetaInfo(const QString& value);
+    void setThumbnailDescription(qsizetype index, const QString& description);
     void setDatabaseId(const QString& value);
     void setTimestamp(unsigned int value);
 
@@ -172,6 +196,9 @@ private:
     QList<Action*> buttons() const;
 
     Params params_;
+    mutable std::optional<QString> head_;
+    mutable std::optional<QString> titleText_;
+    mutable std::optional<QString> descriptionText_;
     bool wasClosed_ = false;
     std::optional<Gui::SystemNotification> systemNotification_;
 };

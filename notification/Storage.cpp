@@ -41,6 +41,18 @@ constexpr const char* deleteUnreadableSql =
 
 constexpr int columnCount = 6;
 
+// The forms chosen for each row, in a table of their own; a row's forms go with it.
+constexpr const char* createFormsSql =
+    "CREATE TABLE IF NOT EXISTS NotificationForms (id BLOB PRIMARY KEY, digest TEXT, version TEXT, titleForm INT, "
+    "textForm INT) WITHOUT ROWID";
+constexpr const char* upsertFormsSql =
+    "INSERT OR REPLACE INTO NotificationForms (id, digest, version, titleForm, textForm) VALUES (?, ?, ?, ?, ?)";
+constexpr const char* selectFormsSql = "SELECT digest, version, titleForm, textForm FROM NotificationForms WHERE id = ?";
+constexpr const char* deleteOneFormsSql = "DELETE FROM NotificationForms WHERE id = ?";
+constexpr const char* deleteAllFormsSql = "DELETE FROM NotificationForms";
+constexpr const char* deleteOrphanFormsSql =
+    "DELETE FROM NotificationForms WHERE id NOT IN (SELECT id FROM Notifications WHERE id IS NOT NULL)";
+
 }  // namespace
 
 boost::shared_ptr<Storage> Storage::create(const boost::shared_ptr<Connection>& connection) {
@@ -53,6 +65,7 @@ StorageSQLite::StorageSQLite(const boost::shared_ptr<Connection>& connection) : 
         auto transaction = connection_->transaction(lock);
         try {
             if (!connection_->has_table(lock, "Notifications")) connection_->execute(lock, createSql);
+            connection_->execute(lock, createFormsSql);
             transaction->commit(lock);
         } catch (...) {
             transaction->rollback(lock);
@@ -177,13 +190,12 @@ std::vector<Storage::Notification> StorageSQLite::notifications() {
         if (schemaUnreadable) clearNotifications();
         return {};
     }
-    if (skipped) {
-        try {
-            Connection::lock_type lock(*connection_);
-            connection_->execute(lock, deleteUnreadableSql);
-        } catch (...) {
-            logCurrentError();
-        }
+    try {
+        Connection::lock_type lock(*connection_);
+        if (skipped) connection_->execute(lock, deleteUnreadableSql);
+        connection_->execute(lock, deleteOrphanFormsSql);
+    } catch (...) {
+        logCurrentError();
     }
     return result;
 }
@@ -194,6 +206,9 @@ void StorageSQLite::removeNotification(const boost::uuids::uuid& id) {
         auto statement = connection_->statement(lock, deleteOneSql);
         statement->bind(lock, 0, id);
         statement->execute(lock);
+        auto forms = connection_->statement(lock, deleteOneFormsSql);
+        forms->bind(lock, 0, id);
+        forms->execute(lock);
     } catch (...) {
         logCurrentError();
     }
@@ -203,11 +218,46 @@ void StorageSQLite::clearNotifications() {
     try {
         Connection::lock_type lock(*connection_);
         connection_->execute(lock, deleteAllSql);
+        connection_->execute(lock, deleteAllFormsSql);
     } catch (...) {
         logCurrentError();
     }
 }
 
 void StorageSQLite::migrate(int, int) {}
+
+boost::optional<Storage::Forms> StorageSQLite::forms(const boost::uuids::uuid& id) {
+    try {
+        Connection::lock_type lock(*connection_);
+        auto statement = connection_->statement(lock, selectFormsSql);
+        statement->bind(lock, 0, id);
+        auto reader = statement->reader(lock);
+        if (reader->eof()) return boost::none;
+        Forms forms;
+        reader->get(lock, 0, forms.digest);
+        reader->get(lock, 1, forms.version);
+        reader->get(lock, 2, forms.title);
+        reader->get(lock, 3, forms.text);
+        return forms;
+    } catch (...) {
+        logCurrentError();
+        return boost::none;
+    }
+}
+
+void StorageSQLite::setForms(const boost::uuids::uuid& id, const Forms& forms) {
+    try {
+        Connection::lock_type lock(*connection_);
+        auto statement = connection_->statement(lock, upsertFormsSql);
+        statement->bind(lock, 0, id);
+        statement->bind(lock, 1, forms.digest);
+        statement->bind(lock, 2, forms.version);
+        statement->bind(lock, 3, forms.title);
+        statement->bind(lock, 4, forms.text);
+        statement->execute(lock);
+    } catch (...) {
+        logCurrentError();
+    }
+}
 
 }  // namespace Notification

@@ -1,5 +1,7 @@
 // Keeps the preserved notifications across runs in the table "Notifications" of the application
-// database. The centre sees only the abstract Storage; StorageSQLite is the one store, on the
+// database, and beside it, in the table "NotificationForms", the forms the gauge of outside text
+// chose for each row's title and text (base/OutsideText.h), so that a row is not measured again at
+// every start. The centre sees only the abstract Storage; StorageSQLite is the one store, on the
 // application database's shared connection. No operation lets an exception out: failures become
 // one error line on the store's logger.
 #pragma once
@@ -44,6 +46,15 @@ public:
         long long timestamp = 0;
     };
 
+    // The forms chosen for a row: valid for the row's title and text as they are stored (their
+    // digest) and for the program that chose them (its version).
+    struct Forms {
+        std::string digest;
+        std::string version;
+        int title = 0;
+        int text = 0;
+    };
+
     static boost::shared_ptr<Storage> create(const boost::shared_ptr<velmora::sqlite::Connection>& connection);
 
     virtual ~Storage() = default;
@@ -56,6 +67,16 @@ public:
     virtual void removeNotification(const boost::uuids::uuid& id) = 0;
     virtual void clearNotifications() = 0;
     virtual void migrate(int from, int to) = 0;
+    // The forms kept for the row `id`; none when none are. A store that keeps none measures its
+    // rows at every start.
+    virtual boost::optional<Forms> forms(const boost::uuids::uuid& id) {
+        (void)id;
+        return boost::none;
+    }
+    virtual void setForms(const boost::uuids::uuid& id, const Forms& forms) {
+        (void)id;
+        (void)forms;
+    }
 };
 
 class StorageSQLite : public Storage, Base::Logger<NotificationChannel, StorageSQLite> {
@@ -72,6 +93,8 @@ public:
     void removeNotification(const boost::uuids::uuid& id) override;
     void clearNotifications() override;
     void migrate(int from, int to) override;
+    boost::optional<Forms> forms(const boost::uuids::uuid& id) override;
+    void setForms(const boost::uuids::uuid& id, const Forms& forms) override;
 
 private:
     boost::optional<boost::uuids::uuid> updateNotificationImpl(NotificationDatabaseEntry entry);

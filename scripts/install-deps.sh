@@ -10,6 +10,9 @@
 # running when this install brings them: the tests start instances of their own, on 127.0.0.1 with
 # their own configuration. A server the machine had before is left as it was, and so is every other
 # service the packages bring (the system bus, a log rotation timer, ...): as their packages set it.
+#
+# Another apt at work (the daily update and upgrade a fresh machine runs at boot, a package manager)
+# holds apt's locks: the install says so and waits for them, however long it takes.
 set -euo pipefail
 
 # What the application needs to build and run. No server belongs here (the ctest
@@ -58,10 +61,13 @@ test_packages=(
   nginx openssl tinyproxy dante-server microsocks dbus python3 python3-dbusmock
   ffmpeg gzip xvfb xauth xdotool xclip
   # throwaway accounts (useradd) and access control lists (setfacl) of the update's install tests;
-  # a desktop launcher (gio launch) that starts the installed desktop entry
-  passwd acl libglib2.0-bin
+  # a desktop launcher (gio launch) that starts the installed desktop entry; the tracer that sees
+  # what an update flushes to disk before it swaps the new tree in
+  passwd acl libglib2.0-bin strace
   # the HTTP benchmark compares with curl
   curl
+  # the cost test of the rich-text rebuild counts instructions
+  valgrind
 )
 # The services of the servers above (as their init scripts and systemd units are named), which the
 # tests start themselves.
@@ -168,11 +174,13 @@ settle_new_servers() {
 policy=/usr/sbin/policy-rc.d
 own_policy=0
 servers_before=$(mktemp)
+apt_errors=$(mktemp)
 finish() {
   set +e
+  if [ -n "${waiter_pid:-}" ]; then kill "$waiter_pid" 2>/dev/null; fi
   settle_new_servers
   if [ $own_policy -eq 1 ]; then $SUDO rm -f "$policy"; fi
-  rm -f "$servers_before"
+  rm -f "$servers_before" "$apt_errors"
 }
 trap finish EXIT
 servers | LC_ALL=C sort -u >"$servers_before"
@@ -195,9 +203,87 @@ if [ ! -e "$policy" ]; then
   $SUDO chmod +x "$policy"
 fi
 
-$SUDO apt-get update -q
+# apt's locks where apt's configuration puts them: "apt-get update" takes the lists' lock (and waits
+# for none), "apt-get install" the dpkg frontend lock, dpkg's own lock and the downloads' lock; apt
+# waits for the first two with DPkg::Lock::Timeout, and gives up at once on the others.
+eval "$(apt-config shell lists_dir Dir::State::Lists/d archives_dir Dir::Cache::Archives/d \
+                         status_file Dir::State::status/f)"
+admin_dir=$(dirname "$status_file")
+lists_locks=("${lists_dir%/}/lock")
+install_locks=("$admin_dir/lock-frontend" "$admin_dir/lock" "${archives_dir%/}/lock")
+
+# Waits until nobody holds any of the lock files named, saying which process holds each it waits
+# for. It asks as apt does (fcntl F_GETLK, struct flock of 64-bit Linux) without taking a lock
+# itself, so that it never stands in another apt's way; a lock file that cannot be opened is left
+# to apt-get to report. It ends with this script, however that ends.
+waiter='
+use strict;
+use Fcntl;
+$| = 1;
+my $script = shift @ARGV;
+my %told;
+my $waited = 0;
+while (1) {
+  exit 1 unless kill(0, $script);
+  my @held;
+  for my $path (@ARGV) {
+    open(my $file, "<", $path) or next;
+    my $query = pack("s s x4 q q i x4", F_WRLCK, 0, 0, 0, 0);
+    my $asked = fcntl($file, F_GETLK, $query);
+    close($file);
+    next unless $asked;
+    my ($type, $whence, $start, $length, $pid) = unpack("s s x4 q q i x4", $query);
+    push @held, [$path, $pid] if $type != F_UNLCK;
+  }
+  last unless @held;
+  for my $lock (@held) {
+    my ($path, $pid) = @$lock;
+    next if $told{"$path $pid"}++;
+    my $holder = "another process";
+    if ($pid > 0) {
+      my $name = "";
+      if (open(my $comm, "<", "/proc/$pid/comm")) { $name = <$comm> // ""; chomp $name; }
+      $holder = "process $pid" . ($name ne "" ? " ($name)" : "");
+    }
+    print "install-deps: waiting for apt'"'"'s lock $path, held by $holder\n";
+  }
+  $waited = 1;
+  sleep 1;
+}
+print "install-deps: apt'"'"'s locks are free, going on\n" if $waited;
+'
+waiter_pid=
+wait_for_locks() {
+  # In the background, so that a signal ends the wait at once (bash runs a trap only once the
+  # command in the foreground has ended); the exit trap ends the waiter.
+  $SUDO perl -e "$waiter" -- $$ "$@" &
+  waiter_pid=$!
+  wait "$waiter_pid"
+  waiter_pid=
+}
+
+# Runs apt-get once the locks are free; when another apt took one of them again before apt-get
+# could, and apt-get gave up on it, waits again and runs it again.
+apt_get() {
+  local -n locks=$1
+  shift
+  local status
+  while :; do
+    wait_for_locks "${locks[@]}"
+    status=0
+    { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@" 2>&1 1>&3 |
+        tee "$apt_errors" >&2; } 3>&1 || status=$?
+    if [ $status -ne 0 ] && grep -q -e 'Could not get lock' -e 'is another process using it?' "$apt_errors"; then
+      echo "install-deps: another apt took a lock before apt-get could; waiting again"
+      continue
+    fi
+    return $status
+  done
+}
+
+apt_get lists_locks update -q
 status=0
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+apt_get install_locks install -y -q --no-install-recommends "${missing[@]}" || status=$?
 for entry in "${minimum_versions[@]}"; do
   read -r p version <<<"$entry"
   if too_old "$p" "$version"; then

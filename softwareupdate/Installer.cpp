@@ -146,13 +146,15 @@ QString Installer::runningTree() {
 }
 
 std::pair<bool, Installer::Error> Installer::replaceTree(const QString& source, const QString& target,
-                                                         const QString& applicationId, QString* detail) {
+                                                         const QString& applicationId, QString* detail,
+                                                         const QStringList& versioned) {
     InstallChecks::Method method = InstallChecks::Swap;
     if (!InstallChecks::checkTrees(source, target, applicationId, ::geteuid(), &method, detail))
         return {false, CopyDirectoryError};
     TreeReplace::Rewritten rewritten;
     DesktopEntry::forInstall(source, QFileInfo(target).absoluteFilePath(), applicationId, &rewritten, nullptr);
-    if (!TreeReplace::replace(source, target, method, detail, rewritten)) return {false, CopyDirectoryError};
+    if (!TreeReplace::replace(source, target, method, detail, rewritten, {}, versioned))
+        return {false, CopyDirectoryError};
     return {true, CancelError};
 }
 
@@ -181,6 +183,7 @@ void Installer::install() {
     // Started by pkexec as root for another user.
     privileged_ = ::geteuid() == 0 && user > 0;
     const bool privileged = privileged_;
+    const QStringList versioned = versioned_;
     QPointer<Installer> guard(this);
     auto* watcher = new QFutureWatcher<Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, installPath, noLaunch] {
@@ -189,7 +192,7 @@ void Installer::install() {
         finish(outcome, installPath, noLaunch);
     });
     watcher->setFuture(QtConcurrent::run([guard, source, installPath, applicationId, delay, package, digest,
-                                          fromPackage, user, privileged, program]() -> Outcome {
+                                          fromPackage, user, privileged, program, versioned]() -> Outcome {
         Base::Logger<SoftwareUpdateChannel, Installer> log;
         QThread::msleep(static_cast<unsigned long>(delay.count()));
         if (!guard) return {false, CancelError, {}};
@@ -229,7 +232,7 @@ void Installer::install() {
             log.write(velmora::log::warning, utf8(entry));
         log.write(velmora::log::info, "copying from ", utf8(from), " to ", utf8(target),
                   method == InstallChecks::Swap ? " (swap)" : " (in place)");
-        if (!TreeReplace::replace(from, target, method, &detail, rewritten, program)) return refused(detail);
+        if (!TreeReplace::replace(from, target, method, &detail, rewritten, program, versioned)) return refused(detail);
         if (!detail.isEmpty()) log.write(velmora::log::warning, utf8(detail));
         return {true, CancelError, {}};
     }));

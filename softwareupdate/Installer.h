@@ -59,9 +59,11 @@ public:
     static QString runningTree();
     // Writes the tree `source` over `target` as described above (after InstallChecks::checkTrees
     // for this process's user), with its desktop entry written for `target` (DesktopEntry.h) as one
-    // of its files; {true, CancelError} on success.
+    // of its files, the application's versioned files `versioned` of other versions removed
+    // (TreeReplace.h); {true, CancelError} on success.
     static std::pair<bool, Error> replaceTree(const QString& source, const QString& target,
-                                              const QString& applicationId, QString* detail = nullptr);
+                                              const QString& applicationId, QString* detail = nullptr,
+                                              const QStringList& versioned = {});
     // The step of a package hand-off: opens `package` as InstallChecks::openPackage does for
     // `user`, copies it into `work`, a folder of this process's own that nobody else may enter
     // (stopping at the package ceiling), checks the copy's MD5 against `digest`, unpacks it there
@@ -77,6 +79,10 @@ public:
     QStringList relaunchArguments() const { return arguments_; }
     // Why the install failed, in English; empty until it did.
     QString failureDetail() const { return failureDetail_; }
+
+    // The application's files named after a version (TreeReplace::Versioned): an install removes
+    // those of other versions from the tree whether or not its list names them.
+    void setVersionedFiles(const QStringList& versioned) { versioned_ = versioned; }
 
     // For tests: the tree to install (the running tree by default) and the wait before copying
     // (2 seconds, so that the old instance can finish quitting).
@@ -111,6 +117,7 @@ private:
     QString failureDetail_;
     bool privileged_ = false;
     QString sourceTree_;
+    QStringList versioned_;
     std::chrono::milliseconds startDelay_{2000};
 };
 

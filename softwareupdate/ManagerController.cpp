@@ -2,11 +2,11 @@
 
 #include "softwareupdate/DownloadView.h"
 #include "softwareupdate/InformationMessages.h"
+#include "softwareupdate/ReleaseNotes.h"
 #include "softwareupdate/UpdateView.h"
 #include "softwareupdate/VelMessageBox.h"
 
 #include "base/PropertyBinding.h"
-#include "base/RichText.h"
 #include "gui/Window.h"
 
 #include <QCheckBox>
@@ -104,7 +104,16 @@ void ManagerController::managerUpdateNotAvailable() {
 void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
     discard(downloadView_);
     discard(updateView_);
-    updateView_.reset(new UpdateView(manager_->appName(), manager_->appVersion(), patch));
+    // The offer shows once its release notes are measured; a later offer or failure replaces it.
+    const quint64 offer = ++offers_;
+    ReleaseNotes::measure(patch, this, [this, offer, patch](const ShownNotes& notes) {
+        if (offer == offers_) showOffer(patch, notes);
+    });
+}
+
+void ManagerController::showOffer(const Patch& patch, const ShownNotes& notes) {
+    discard(updateView_);
+    updateView_.reset(new UpdateView(manager_->appName(), manager_->appVersion(), patch, notes));
     if (!patch.manual && manager_->isAutoUpdateAvailable()) {
         // The box starts with the manager's value; each change is copied across.
         new Base::PropertyBinding(updateView_->autoUpdateBox(), QStringLiteral("checked"), manager_.data(),
@@ -123,12 +132,21 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
 
 void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error, QString description) {
     deleteWindows();
+    ++offers_;
     if (error == Manager::CancelError) return;
-    QString text = updateFailedInformationMessage() + errorText(error);
+    const QString text = updateFailedInformationMessage() + errorText(error);
+    if (description.isEmpty()) {
+        showFailure(text);
+        return;
+    }
     // The reason may quote what came from outside (a package's entry names, the install's own
-    // output): it is written into the box's rich text as text.
-    if (!description.isEmpty())
-        text += QStringLiteral("<br><br>") + Base::RichText::fromPlainText(Base::RichText::cutPlainText(description));
+    // output): it is written into the box's rich text as text, in the form its measuring chose.
+    ReleaseNotes::measureReason(description, this, [this, text](const QString& reason) {
+        showFailure(text + QStringLiteral("<br><br>") + reason);
+    });
+}
+
+void ManagerController::showFailure(const QString& text) {
     if (VelMessageBox::showMessage(tr("Can't automatically update application!"), text, tr("View Site")) == 0)
         QDesktopServices::openUrl(QUrl(siteUrl_));
 }

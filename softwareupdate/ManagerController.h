@@ -4,6 +4,7 @@
 #pragma once
 
 #include "softwareupdate/Manager.h"
+#include "softwareupdate/ReleaseNotes.h"
 
 #include <QObject>
 #include <QScopedPointer>
@@ -62,6 +63,8 @@ private slots:
 
 private:
     void newDownloadView();
+    void showOffer(const Patch& patch, const ShownNotes& notes);
+    void showFailure(const QString& text);
     void deleteWindows();
 
 
@@ -69,6 +72,7 @@ private:
     QSharedPointer<Manager> manager_;
     QString siteUrl_;
     QScopedPointer<UpdateView, QScopedPointerDeleteLater> updateView_;
+    quint64 offers_ = 0;  // the offer shown once its notes are measured, if no later one came
     QScopedPointer<DownloadView, QScopedPointerDeleteLater> downloadView_;
     QTimer timer_;
 };

@@ -118,6 +118,18 @@ QStringList ancestors(const QString& path) {
     return result;
 }
 
+// Whether `path` is one of the versioned files `versioned` names, of any version.
+bool isVersioned(const QString& path, const Versioned& versioned) {
+    for (const QString& name : versioned) {
+        if (name.isEmpty() || !path.startsWith(name)) continue;
+        const QStringView version = QStringView(path).mid(name.size());
+        if (version.isEmpty()) return true;
+        if (version.size() < 2 || version.front() != u'-') continue;
+        if (std::all_of(version.begin() + 1, version.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return true;
+    }
+    return false;
+}
+
 // What an install keeps of the old tree and what it writes as the result's list.
 struct Plan {
     Entries fresh;                     // the new tree
@@ -128,9 +140,11 @@ struct Plan {
     QByteArray list;                   // the result's list
 };
 
-bool makePlan(const QString& source, const QString& target, Plan& plan, QString* detail) {
+bool makePlan(const QString& source, const QString& target, const Versioned& versioned, Plan& plan, QString* detail) {
     if (!walk(source, plan.fresh, detail) || !walk(target, plan.old, detail)) return false;
     plan.listed = readList(target);
+    for (const auto& [path, entry] : plan.old)
+        if ((entry.kind == Entry::File || entry.kind == Entry::Link) && isVersioned(path, versioned)) plan.listed.insert(path);
     const QString listName = InstallChecks::fileListName();
     std::set<QString> nonEmpty;
     for (const auto& [path, entry] : plan.old)
@@ -243,51 +257,6 @@ bool makeFolders(const QString& root, const QString& relative, mode_t mode = 075
     return !code;
 }
 
-// A copy of a file or link that keeps its owner (when this process may set it), mode and times.
-bool copyKeeping(const QString& from, const QString& to, const Entry& entry) {
-    const QByteArray source = encoded(from);
-    const QByteArray target = encoded(to);
-    if (entry.kind == Entry::Link) {
-        std::error_code code;
-        const auto link = std::filesystem::read_symlink(fsPath(from), code);
-        if (code || ::symlink(link.c_str(), target.constData()) != 0) return false;
-        if (::geteuid() == 0) ::lchown(target.constData(), entry.owner, entry.group);
-        return true;
-    }
-    if (entry.kind != Entry::File) return false;
-    std::error_code code;
-    if (!std::filesystem::copy_file(fsPath(from), fsPath(to), code) || code) return false;
-    if (::geteuid() == 0) ::lchown(target.constData(), entry.owner, entry.group);
-    ::chmod(target.constData(), entry.mode);
-    struct stat status {};
-    if (::lstat(source.constData(), &status) == 0) {
-        const timespec times[2] = {status.st_atim, status.st_mtim};
-        ::utimensat(AT_FDCWD, target.constData(), times, AT_SYMLINK_NOFOLLOW);
-    }
-    return true;
-}
-
-// Writes a new file in `folder` under a name of the install's own (".<tree>.new-*"), with `mode`,
-// filled by `fill`, and with its data on disk before anything renames it; its path, or empty with
-// the reason in `detail`.
-QString writeNewFile(const QString& folder, const QString& treeName, mode_t mode, const std::function<bool(int)>& fill,
-                     QString* detail) {
-    QByteArray path = encoded(folder + u'/' + newPrefix(treeName) + QStringLiteral("XXXXXX"));
-    const int out = ::mkostemp(path.data(), O_CLOEXEC);
-    if (out < 0) {
-        refuse(detail, QStringLiteral("can't write a new file in %1: %2").arg(folder, errnoText(errno)));
-        return {};
-    }
-    const bool written = fill(out) && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
-    const int error = errno;
-    if (::close(out) != 0 || !written) {
-        ::unlink(path.constData());
-        refuse(detail, QStringLiteral("can't write %1: %2").arg(QFile::decodeName(path), errnoText(error)));
-        return {};
-    }
-    return QFile::decodeName(path);
-}
-
 bool writeAll(int out, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(out, data, size);
@@ -320,6 +289,64 @@ bool copyData(const QString& from, int out) {
     ::close(in);
     errno = error;
     return copied;
+}
+
+// Whether the data written through `file` is on disk. A file system that cannot flush (EINVAL)
+// has nothing more to offer.
+bool flushed(int file) { return ::fsync(file) == 0 || errno == EINVAL; }
+
+// A copy of a file or link that keeps its owner (when this process may set it), mode and times;
+// with `flush`, the copy's data is on disk when it returns.
+bool copyKeeping(const QString& from, const QString& to, const Entry& entry, bool flush = false) {
+    const QByteArray source = encoded(from);
+    const QByteArray target = encoded(to);
+    if (entry.kind == Entry::Link) {
+        std::error_code code;
+        const auto link = std::filesystem::read_symlink(fsPath(from), code);
+        if (code || ::symlink(link.c_str(), target.constData()) != 0) return false;
+        if (::geteuid() == 0) ::lchown(target.constData(), entry.owner, entry.group);
+        return true;
+    }
+    if (entry.kind != Entry::File) return false;
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    bool copied = copyData(from, out);
+    if (copied) {
+        if (::geteuid() == 0) (void)::fchown(out, entry.owner, entry.group);
+        (void)::fchmod(out, entry.mode);
+        struct stat status {};
+        if (::lstat(source.constData(), &status) == 0) {
+            const timespec times[2] = {status.st_atim, status.st_mtim};
+            ::futimens(out, times);
+        }
+        copied = !flush || flushed(out);
+    }
+    const int error = errno;
+    ::close(out);
+    if (!copied) ::unlink(target.constData());
+    errno = error;
+    return copied;
+}
+
+// Writes a new file in `folder` under a name of the install's own (".<tree>.new-*"), with `mode`,
+// filled by `fill`, and with its data on disk before anything renames it; its path, or empty with
+// the reason in `detail`.
+QString writeNewFile(const QString& folder, const QString& treeName, mode_t mode, const std::function<bool(int)>& fill,
+                     QString* detail) {
+    QByteArray path = encoded(folder + u'/' + newPrefix(treeName) + QStringLiteral("XXXXXX"));
+    const int out = ::mkostemp(path.data(), O_CLOEXEC);
+    if (out < 0) {
+        refuse(detail, QStringLiteral("can't write a new file in %1: %2").arg(folder, errnoText(errno)));
+        return {};
+    }
+    const bool written = fill(out) && ::fchmod(out, mode) == 0 && flushed(out);
+    const int error = errno;
+    if (::close(out) != 0 || !written) {
+        ::unlink(path.constData());
+        refuse(detail, QStringLiteral("can't write %1: %2").arg(QFile::decodeName(path), errnoText(error)));
+        return {};
+    }
+    return QFile::decodeName(path);
 }
 
 // `content` written in `folder` under a name of the install's own, with `mode`; its path, or empty.
@@ -380,6 +407,65 @@ bool writeList(const QString& tree, const QByteArray& list, QString* detail) {
     return true;
 }
 
+// The new tree's entries written below `staging` (an empty folder), each file's data on disk as it
+// is written; its folders are made for this process alone until finishFolders gives them their modes.
+bool copyTree(const QString& source, const QString& staging, const Entries& fresh, QString* detail) {
+    for (const auto& [path, entry] : fresh) {
+        const QString from = source + u'/' + path;
+        const QByteArray to = encoded(staging + u'/' + path);
+        switch (entry.kind) {
+        case Entry::Folder:
+            if (::mkdir(to.constData(), 0700) != 0)
+                return refuse(detail, QStringLiteral("can't make the folder %1: %2").arg(path, errnoText(errno)));
+            break;
+        case Entry::File: {
+            const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (out < 0) return refuse(detail, QStringLiteral("can't write %1: %2").arg(path, errnoText(errno)));
+            const bool copied = copyData(from, out) && ::fchmod(out, entry.mode) == 0 && flushed(out);
+            const int error = errno;
+            ::close(out);
+            if (!copied) return refuse(detail, QStringLiteral("can't copy %1: %2").arg(path, errnoText(error)));
+            break;
+        }
+        case Entry::Link: {
+            std::error_code code;
+            const auto link = std::filesystem::read_symlink(fsPath(from), code);
+            if (code || ::symlink(link.c_str(), to.constData()) != 0)
+                return refuse(detail, QStringLiteral("can't copy the link %1: %2").arg(path, errnoText(code ? code.value() : errno)));
+            break;
+        }
+        case Entry::Other:
+            return refuse(detail, QStringLiteral("can't copy %1: not a file, folder or link").arg(path));
+        }
+    }
+    return true;
+}
+
+// Gives the new tree's folders below `staging` (`folders`, relative to it, and the top) their
+// modes and flushes every one of them, deepest first, so that each name they hold is on disk. A
+// folder this process may not read (a kept folder's mode) cannot be flushed and is left as it is.
+bool finishFolders(const QString& staging, const std::set<QString>& folders, const Entries& fresh, mode_t topMode,
+                   QString* detail) {
+    std::vector<QString> order(folders.rbegin(), folders.rend());
+    order.push_back(QString());
+    for (const QString& path : order) {
+        const QByteArray folder = encoded(path.isEmpty() ? staging : staging + u'/' + path);
+        const auto brought = fresh.find(path);
+        if (path.isEmpty()) ::chmod(folder.constData(), topMode);
+        else if (brought != fresh.end()) ::chmod(folder.constData(), brought->second.mode);
+        const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0) {
+            if (errno == EACCES) continue;
+            return refuse(detail, QStringLiteral("can't flush the folder %1: %2").arg(path, errnoText(errno)));
+        }
+        const bool done = flushed(handle);
+        const int error = errno;
+        ::close(handle);
+        if (!done) return refuse(detail, QStringLiteral("can't flush the folder %1: %2").arg(path, errnoText(error)));
+    }
+    return true;
+}
+
 bool swap(const QString& source, const QString& target, const Plan& plan, const Rewritten& rewritten, QString* detail) {
     const QFileInfo info(target);
     const QString staging = freshFolder(info.absolutePath(), stagingPrefix(info.fileName()));
@@ -388,17 +474,13 @@ bool swap(const QString& source, const QString& target, const Plan& plan, const 
         removeTree(staging);
         return refuse(detail, why);
     };
-    std::error_code code;
-    std::filesystem::remove(fsPath(staging), code);  // copy() makes it with the source's mode
-    std::filesystem::copy(fsPath(source), fsPath(staging),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, code);
-    if (code) return failure(QStringLiteral("copy failed: ") + QString::fromStdString(code.message()));
+    QString why;
+    if (!copyTree(source, staging, plan.fresh, &why)) return failure(QStringLiteral("copy failed: ") + why);
     // The files the result holds with other content than the new tree's, before anyone can see them.
     for (const auto& [path, content] : rewritten) {
         const auto entry = plan.fresh.find(path);
         if (entry == plan.fresh.end() || entry->second.kind != Entry::File) continue;
         const QString staged = staging + u'/' + path;
-        QString why;
         const QString written = writeNewContent(QFileInfo(staged).path(), info.fileName(), entry->second.mode, content, &why);
         if (written.isEmpty()) return failure(why);
         if (::rename(encoded(written).constData(), encoded(staged).constData()) != 0) {
@@ -420,12 +502,21 @@ bool swap(const QString& source, const QString& target, const Plan& plan, const 
         const QString to = staging + u'/' + path;
         // The same file under a second name: nothing about it changes.
         if (::linkat(AT_FDCWD, encoded(from).constData(), AT_FDCWD, encoded(to).constData(), 0) == 0) continue;
-        if (!copyKeeping(from, to, plan.old.at(path)))
+        if (!copyKeeping(from, to, plan.old.at(path), true))
             return failure(QStringLiteral("can't keep %1: %2").arg(path, errnoText(errno)));
     }
     if (!writeList(staging, plan.list, detail)) return failure(detail ? *detail : QString());
+    // Every name of the copy on disk, and its folders' modes given, before the exchange makes it
+    // the tree: a power cut after the exchange must not find names without their data.
+    std::set<QString> folders = plan.keptFolders;
+    for (const auto& [path, entry] : plan.fresh)
+        if (entry.kind == Entry::Folder) folders.insert(path);
+    struct stat top {};
+    const mode_t topMode = ::stat(encoded(source).constData(), &top) == 0 ? top.st_mode & 07777 : mode_t(0755);
+    if (!finishFolders(staging, folders, plan.fresh, topMode, &why)) return failure(why);
 
     if (::renameat2(AT_FDCWD, encoded(staging).constData(), AT_FDCWD, encoded(target).constData(), RENAME_EXCHANGE) == 0) {
+        syncFolder(info.absolutePath());
         // The staging folder's name now holds the old tree.
         if (!removeTree(staging) && detail) *detail = QStringLiteral("the old tree was not fully removed: ") + staging;
         return true;
@@ -443,6 +534,7 @@ bool swap(const QString& source, const QString& target, const Plan& plan, const 
         ::rename(encoded(aside).constData(), encoded(target).constData());
         return failure(QStringLiteral("cannot move the new tree into place: ") + errnoText(error));
     }
+    syncFolder(info.absolutePath());
     if (!removeTree(aside) && detail) *detail = QStringLiteral("the old tree was not fully removed: ") + aside;
     return true;
 }
@@ -504,6 +596,7 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, con
         if (!backupFolderFor(path)) return false;
         if (::rename(encoded(target + u'/' + path).constData(), encoded(backup + u'/' + path).constData()) != 0) return false;
         steps.push_back({Step::MovedAside, path});
+        changedFolders.insert(QFileInfo(target + u'/' + path).path());
         return true;
     };
     // The old entry stays whole at its path: a second name for it in the backup.
@@ -575,6 +668,7 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, con
         if (::mkdir(encoded(target + u'/' + path).constData(), entry.mode) != 0)
             return failure(QStringLiteral("can't make the folder %1: %2").arg(path, errnoText(errno)));
         steps.push_back({Step::Made, path});
+        changedFolders.insert(QFileInfo(target + u'/' + path).path());
     }
     // Then its files and links, the programs last, and last of them the one that starts the
     // application: a kill leaves the new program with the helpers of its own version. The old
@@ -610,7 +704,10 @@ bool inPlace(const QString& source, const QString& target, const Plan& plan, con
     for (auto it = plan.old.rbegin(); it != plan.old.rend(); ++it) {
         const auto& [path, entry] = *it;
         if (entry.kind != Entry::Folder || plan.fresh.count(path) || plan.keptFolders.count(path)) continue;
-        if (::rmdir(encoded(target + u'/' + path).constData()) == 0) steps.push_back({Step::FolderRemoved, path, entry.mode});
+        if (::rmdir(encoded(target + u'/' + path).constData()) == 0) {
+            steps.push_back({Step::FolderRemoved, path, entry.mode});
+            changedFolders.insert(QFileInfo(target + u'/' + path).path());
+        }
     }
     // The new files' names on disk before the list says the install has finished.
     for (const QString& folder : changedFolders) syncFolder(folder);
@@ -633,12 +730,12 @@ void removeLeftovers(const QString& target) {
 }
 
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
-             const Rewritten& rewritten, const QString& program) {
+             const Rewritten& rewritten, const QString& program, const Versioned& versioned) {
     const QString from = QFileInfo(source).absoluteFilePath();
     const QString to = QFileInfo(target).absoluteFilePath();
     removeLeftovers(to);
     Plan plan;
-    if (!makePlan(from, to, plan, detail)) return false;
+    if (!makePlan(from, to, versioned, plan, detail)) return false;
     if (detail) detail->clear();
     return method == InstallChecks::Swap ? swap(from, to, plan, rewritten, detail)
                                           : inPlace(from, to, plan, rewritten, program, detail);

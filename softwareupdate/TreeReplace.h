@@ -19,6 +19,10 @@
 // new one, and the next install finishes the job.
 // Either way the folders and files of these kinds that earlier, interrupted runs left beside the
 // tree and inside it are removed first, without following links.
+// The application's versioned files (a helper named after the version of what it speaks, see
+// `Versioned`) of the installed tree are its own whether or not the list names them: an install of
+// an earlier version may have left them off it. Those the new tree does not bring go as the old
+// version's listed files do.
 // A file of the new tree may be given other content for the result (the desktop entry, written for
 // the tree it is installed into): that content is what the staging copy holds, or what is written
 // beside the old file in place, so the result never holds the new tree's own version of it.
@@ -28,6 +32,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -36,6 +41,9 @@ namespace SoftwareUpdate::TreeReplace {
 // Content for files of the new tree, by their path relative to it; each replaces the file's own
 // content (its mode stays the new tree's). Paths that are no file of the new tree are ignored.
 using Rewritten = std::map<QString, QByteArray>;
+// Paths relative to the trees, each naming the application's files "<path>-<digits>" of every
+// version, and "<path>" from before the name carried a version.
+using Versioned = QStringList;
 
 void removeLeftovers(const QString& target);
 // `program`, a path relative to the trees, is the program that starts the application: replaced in
@@ -44,6 +52,6 @@ void removeLeftovers(const QString& target);
 // interface changes needs a new name, and the old one, no longer in the new tree, is removed only
 // after the program.
 bool replace(const QString& source, const QString& target, InstallChecks::Method method, QString* detail,
-             const Rewritten& rewritten = {}, const QString& program = {});
+             const Rewritten& rewritten = {}, const QString& program = {}, const Versioned& versioned = {});
 
 }  // namespace SoftwareUpdate::TreeReplace

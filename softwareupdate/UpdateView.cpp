@@ -5,12 +5,12 @@
 
 #include "base/Log.h"
 #include "base/Platform.h"
-#include "base/RichText.h"
 #include "base/Version.h"
 #include "feedback/Links.h"
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVersionNumber>
 
 namespace SoftwareUpdate {
@@ -19,76 +19,11 @@ namespace {
 
 const QString spacing = QStringLiteral("<table width=100% height=12><tr><td></td></tr></table>");
 
-// An outside text shown as it stands, never read as markup: escaped, cut at a line past the bound
-// of plain text.
-QString asText(const QString& plain) { return Base::RichText::fromPlainText(Base::RichText::cutPlainText(plain)); }
-
-// The release notes come from the network and are laid out as rich text: each description is
-// rebuilt on its own from the allowed set of rich text and followed by a spacing. One past a bound of
-// rich text, or one that would take the rich notes as a whole past them (their length, their tables'
-// cells, their runs of one script), is shown as its plain text among the others. The plain ones
-// together are bound as one plain text is: the one that passes the bound is cut at a line, and those
-// that find nothing left of it are left out. Each is logged.
-QString releaseNotes(const Patch& patch) {
-    namespace RichText = Base::RichText;
-    const QString version = patch.version.left(64);
-    const qsizetype count = patch.descriptions.size();
-    const auto warn = [&](const QString& line) {
-        Base::Log::warning(QStringLiteral("SoftwareUpdate::UpdateView"), QStringLiteral("release notes of %1: ").arg(version) + line);
-    };
-    const RichText::Measure spacingMeasure{spacing.size(), 1, 1, 3, 1, 0, 1, 3};
+// The descriptions as shown, each followed by a spacing.
+QString releaseNotes(const QStringList& descriptions) {
     QString notes;
-    RichText::Measure whole;  // of the rich descriptions and the spacings
-    qsizetype plainLeft = RichText::maxPlainLength;
-    qsizetype runsLeft = RichText::maxScriptRuns;
-    qsizetype leftOut = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        RichText::Rebuilt rebuilt = RichText::rebuild(patch.descriptions[i]);
-        RichText::Measure withIt = whole;
-        withIt += rebuilt.measure;
-        withIt += spacingMeasure;
-        if (rebuilt.rich() && withIt.past() == RichText::Bound::None) {
-            notes += rebuilt.markup + spacing;
-            whole = withIt;
-            continue;
-        }
-        if (plainLeft <= 0 || runsLeft <= 0) {
-            ++leftOut;
-            continue;
-        }
-        warn(QStringLiteral("description %1 of %2 shown as plain text: %3")
-                 .arg(i + 1)
-                 .arg(count)
-                 .arg(rebuilt.rich() ? QStringLiteral("with the descriptions before it the notes would have %1")
-                                           .arg(RichText::describe(withIt.past(), withIt))
-                                     : QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure))));
-        const QString plain = RichText::cutPlainText(rebuilt.plain, plainLeft, runsLeft);
-        notes += QStringLiteral("<p>") + RichText::fromPlainText(plain) + QStringLiteral("</p>");
-        RichText::Measure withSpacing = whole;
-        withSpacing += spacingMeasure;
-        if (withSpacing.past() == RichText::Bound::None) {
-            notes += spacing;
-            whole = withSpacing;
-        }
-        if (rebuilt.plainLength > plainLeft || rebuilt.plainRuns > runsLeft) {
-            warn(QStringLiteral("the plain text of description %1 cut at a line within the %2 characters and %3 runs of one "
-                                "script left of %4 and %5")
-                     .arg(i + 1)
-                     .arg(plainLeft)
-                     .arg(runsLeft)
-                     .arg(RichText::maxPlainLength)
-                     .arg(RichText::maxScriptRuns));
-            plainLeft = 0;
-            runsLeft = 0;
-        } else {
-            if (plain != rebuilt.plain)
-                warn(QStringLiteral("the plain text of description %1 cut after %2 lines").arg(i + 1).arg(RichText::maxPlainLines));
-            plainLeft -= rebuilt.plainLength;
-            runsLeft -= rebuilt.plainRuns;
-        }
-    }
-    if (leftOut > 0)
-        warn(QStringLiteral("%1 of the %2 descriptions left out: past the bounds of rich text and of plain text").arg(leftOut).arg(count));
+    for (const QString& description : descriptions)
+        if (!description.isEmpty()) notes += description + spacing;
     return notes;
 }
 
@@ -101,7 +36,8 @@ void scaleFont(QWidget* widget, double factor, bool bold) {
 
 }  // namespace
 
-UpdateView::UpdateView(const QString& appName, const QString& appVersion, const Patch& patch, QWidget* parent)
+UpdateView::UpdateView(const QString& appName, const QString& appVersion, const Patch& patch, const ShownNotes& shown,
+                       QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui_UpdateView>()), patch_(patch) {
     ui_->setupUi(this);
     scaleFont(ui_->titleLabel, 1.0, true);
@@ -112,7 +48,8 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
     connect(ui_->actionButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
     connect(ui_->skipButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
     connect(ui_->laterButton, &QPushButton::clicked, this, &UpdateView::buttonClicked);
-    // Release notes come from the network: their links open in the browser, and only web links.
+    // Release notes come from the network: only their web links open in the browser, and their mail
+    // links in the mail program.
     ui_->releaseNotes->setOpenLinks(false);
     ui_->releaseNotes->setOpenExternalLinks(false);
     connect(ui_->releaseNotes, &QTextBrowser::anchorClicked, this, &UpdateView::openLink);
@@ -133,8 +70,8 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
         const QString link = QStringLiteral("<a href='%1' style=\"color: %2;\">")
                                  .arg(article, dark ? QStringLiteral("white") : QStringLiteral("black")) +
                              tr("Learn More") + QStringLiteral("</a>");
-        // The version comes from the feed as it stands: it is written into the banner as text.
-        const QString systemVersion = asText(patch.minimumSystemVersion);
+        // The version comes from the feed: it is written into the banner in the form its measuring chose.
+        const QString& systemVersion = shown.systemVersion;
         const QString banner =
             QStringLiteral("<table width=100% style=\"background-color: %3; font-size: %1pt\"; >            <tr>"
                            "            <td style=\"padding-left: 19px; padding-top: 7px; padding-bottom: 7px; "
@@ -147,7 +84,7 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
                                   : (dark ? QStringLiteral("#00040E") : QStringLiteral("#fffbf1")),
                            dark ? QStringLiteral("#000F2B") : QStringLiteral("#fff0d4"));
     }
-    const QString notes = releaseNotes(patch);
+    const QString notes = releaseNotes(shown.descriptions);
     html += notes;
     ui_->releaseNotes->setHtml(html);
     ui_->releaseNotes->document()->setDocumentMargin(0);
@@ -179,9 +116,43 @@ void UpdateView::buttonClicked() {
     }
 }
 
+namespace {
+
+// An outside mailto link as the mail program is given it: its address and only its subject and body
+// (the first of each; header names read in any case). Other headers (cc, bcc, to, attach, ...) would
+// send the mail elsewhere or attach the user's files without being seen where the link is clicked.
+QUrl mailLink(const QUrl& link) {
+    QString subject;
+    QString body;
+    bool hasSubject = false;
+    bool hasBody = false;
+    for (const auto& [name, value] : QUrlQuery(link).queryItems(QUrl::FullyDecoded)) {
+        if (!hasSubject && name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0) {
+            subject = value;
+            hasSubject = true;
+        } else if (!hasBody && name.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) {
+            body = value;
+            hasBody = true;
+        }
+    }
+    QByteArray query;
+    if (hasSubject) query += "subject=" + QUrl::toPercentEncoding(subject);
+    if (hasBody) query += (query.isEmpty() ? "" : "&") + QByteArray("body=") + QUrl::toPercentEncoding(body);
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(link.path(QUrl::FullyDecoded), QUrl::DecodedMode);
+    if (!query.isEmpty()) mail.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return mail;
+}
+
+}  // namespace
+
 void UpdateView::openLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) QDesktopServices::openUrl(url);
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+    else if (scheme == QLatin1String("mailto"))
+        QDesktopServices::openUrl(mailLink(url));
 }
 
 }  // namespace SoftwareUpdate

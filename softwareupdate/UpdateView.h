@@ -1,10 +1,11 @@
 // The update offer: the new version, its release notes (with a banner when the system is older
-// than the update needs; every description of the feed, each rebuilt from the allowed set of
-// outside rich text, Base::RichText), the automatic-update check box and the buttons "Skip This Version",
-// "Remind Me Later" and "Install Update" (or "Download Update" for an update fetched by hand).
+// than the update needs; every description of the feed in the form its measuring chose,
+// ReleaseNotes.h), the automatic-update check box and the buttons "Skip This Version", "Remind Me
+// Later" and "Install Update" (or "Download Update" for an update fetched by hand).
 #pragma once
 
 #include "softwareupdate/Patch.h"
+#include "softwareupdate/ReleaseNotes.h"
 
 #include <QDialog>
 
@@ -20,7 +21,10 @@ namespace SoftwareUpdate {
 class UpdateView : public QDialog {
     Q_OBJECT
 public:
-    UpdateView(const QString& appName, const QString& appVersion, const Patch& patch, QWidget* parent = nullptr);
+    using ShownNotes = SoftwareUpdate::ShownNotes;
+
+    UpdateView(const QString& appName, const QString& appVersion, const Patch& patch, const ShownNotes& notes,
+               QWidget* parent = nullptr);
     ~UpdateView() override;
 
     QCheckBox* autoUpdateBox() const;

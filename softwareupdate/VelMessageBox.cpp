@@ -22,11 +22,12 @@ QPixmap VelMessageBox::icon() {
     return QPixmap();
 }
 
-int VelMessageBox::showMessage(const QString& text, const QString& informativeText, const QString& actionTitle) {
-    QMessageBox box(QMessageBox::Information, QCoreApplication::translate("QCoreApplication", "Software Update"), text,
-                    QMessageBox::NoButton, QApplication::activeWindow(),
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.setWindowModality(Qt::ApplicationModal);
+void VelMessageBox::prepare(QMessageBox& box, const QString& text, const QString& informativeText,
+                            const QString& actionTitle) {
+    box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(QCoreApplication::translate("QCoreApplication", "Software Update"));
+    box.setText(text);
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(Qt::AutoText);
     box.setInformativeText(informativeText);
     const QPixmap picture = icon();
@@ -47,9 +48,20 @@ int VelMessageBox::showMessage(const QString& text, const QString& informativeTe
         grid->addItem(new QSpacerItem(320, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }
+}
+
+int VelMessageBox::showMessage(const QString& text, const QString& informativeText, const QString& actionTitle) {
+    QMessageBox box(QApplication::activeWindow());
+    prepare(box, text, informativeText, actionTitle);
+    box.setWindowModality(Qt::ApplicationModal);
+    const QList<QAbstractButton*> buttons = box.buttons();
     Gui::Window::centerInActiveWindow(&box, true);
     box.exec();
-    return static_cast<int>(buttons.indexOf(box.clickedButton()));
+    // In the order added: the action (or "OK"), then "Close".
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == nullptr) return -1;
+    if (box.buttonRole(const_cast<QAbstractButton*>(clicked)) == QMessageBox::AcceptRole) return 0;
+    return 1;
 }
 
 }  // namespace SoftwareUpdate

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QMessageBox;
 class QPixmap;
 
 namespace SoftwareUpdate {
@@ -13,6 +14,9 @@ public:
     // Runs the box modally; the index of the pressed button in the order added (0 for the action
     // or "OK", 1 for "Close"), -1 when none was pressed.
     static int showMessage(const QString& text, const QString& informativeText, const QString& actionTitle = QString());
+    // Gives `box` what showMessage shows, without running it.
+    static void prepare(QMessageBox& box, const QString& text, const QString& informativeText,
+                        const QString& actionTitle = QString());
     // The message-box icon of the application's resources; null when it has none.
     static QPixmap icon();
 };

@@ -43,7 +43,7 @@ TEST_F(ApplicationDatabaseTest, BothStoragesShareTheFileAndSurviveAReopen) {
     }
     // Closed with the object: another program can read the file.
     EXPECT_EQ(sql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")),
-              QStringLiteral("News\nNotifications\nmeta"));
+              QStringLiteral("News\nNotificationForms\nNotifications\nmeta"));
     EXPECT_EQ(sql(QStringLiteral("SELECT name, value FROM meta ORDER BY name;")),
               QStringLiteral("NewsStorageVersion|2\nNotificationsStorageVersion|1"));
 

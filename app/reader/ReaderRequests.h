@@ -47,6 +47,8 @@ inline constexpr int programDescriptor = 4;
 // "zeltoimagecompressor-picture-reader".)
 extern const std::uint32_t recordVersion;
 extern const char programName[];
+// The name before "-<version>": the readers of every version are found by it.
+extern const char programBaseName[];
 
 // What a picture's process may map as it reads beyond its footprint (measured before it reads) and
 // its picture's memory: the plug-in of the picture's format where the starter had not mapped it,

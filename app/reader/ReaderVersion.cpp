@@ -6,5 +6,6 @@ namespace PictureReader {
 
 const std::uint32_t recordVersion = PICTURE_READER_VERSION;
 const char programName[] = PICTURE_READER_NAME;
+const char programBaseName[] = PICTURE_READER_BASE_NAME;
 
 }  // namespace PictureReader

@@ -83,9 +83,10 @@ TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
         // Refused by the parser's memory or by what it hands over, whichever it reaches first.
         {"many defaults for one element", QStringLiteral("message feed refused: "),
          "empty entities referred to many times over", QStringLiteral("appcast refused: ") + expands},
-        // A message of 4 MiB is read, delivered and shown as its plain text, cut; attributes declared
-        // and never used are refused once the parser has walked them 4 Mi times.
-        {"a long text", QStringLiteral("message \"m\" shown as plain text: its title has "),
+        // A message of 4 MiB is read, delivered and shown, its title as an excerpt (the line says
+        // so once, with why); attributes declared and never used are refused once the parser has
+        // walked them 4 Mi times.
+        {"a long text", QStringLiteral("message \"m\": its title shown as its excerpt: "),
          "attributes declared without a default and never used",
          QStringLiteral("appcast refused: document's start tags walk more than 4194304 declared attributes")},
     };

@@ -102,6 +102,60 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("pwned"))));
 }
 
+// Installed over a tree of another version, whose picture reader speaks another version of the
+// records (older or newer), the install leaves only its own version's reader in bin/: the others,
+// which the program installed beside them never starts, would lie there off the list, out of reach
+// of an update or a removal. Files that only look like readers stay, and so does what a link of a
+// reader's name points to.
+TEST_F(InstalledTree, AnInstallOverAnotherVersionLeavesOnlyItsOwnPictureReader) {
+    const QString root = prefix(QStringLiteral("installed"));
+    ASSERT_EQ(app_test::installApplication(root), "");
+    const QString bin = QDir(root).filePath(QStringLiteral("bin"));
+    const QString base = QStringLiteral("zeltoimagecompressor-picture-reader");
+    const QString reader = app_test::readerName();
+    ASSERT_TRUE(reader.startsWith(base + u'-'));
+    // The earlier install's readers: one of an older version, listed as the install wrote it, one
+    // of a newer version (the install is a downgrade), and the one from before the name carried a
+    // version, both left off the list by an install that did not remove them, and a link.
+    QString list = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))));
+    ASSERT_TRUE(QFile::rename(QDir(bin).filePath(reader), QDir(bin).filePath(base + QStringLiteral("-2"))));
+    list.replace(QStringLiteral("bin/") + reader + u'\n', QStringLiteral("bin/") + base + QStringLiteral("-2\n"));
+    writeFile(QDir(root).filePath(QStringLiteral(".application-files")), list.toUtf8());
+    const std::map<QString, QByteArray> gone = {{base + QStringLiteral("-2"), "an older reader"},
+                                                {base + QStringLiteral("-40"), "a newer reader"},
+                                                {base, "the reader before its name carried a version"}};
+    for (const auto& [name, content] : gone) writeFile(QDir(bin).filePath(name), content);
+    writeFile(temp.filePath(QStringLiteral("elsewhere")), "what a link of a reader's name points to");
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("elsewhere")), QDir(bin).filePath(base + QStringLiteral("-9"))));
+    const std::map<QString, QByteArray> stay = {
+        {QStringLiteral("bin/") + base + QStringLiteral("-2.old"), "the user's copy"},
+        {QStringLiteral("bin/") + base + QStringLiteral("-x"), "no version"},
+        {QStringLiteral("bin/") + base + QStringLiteral("-"), "no version"},
+        {QStringLiteral("bin/") + base + QStringLiteral("s-2"), "another name"},
+        {QStringLiteral("bin/other-") + base + QStringLiteral("-2"), "another name"},
+        {QStringLiteral("bin/") + base + QStringLiteral("-5/inside"), "in a folder of a reader's name"},
+        {QStringLiteral("share/") + base + QStringLiteral("-2"), "not in bin"}};
+    for (const auto& [name, content] : stay) writeFile(QDir(root).filePath(name), content);
+
+    ASSERT_EQ(app_test::installApplication(root), "");
+    QStringList expected{app_test::programName(), reader};
+    for (const auto& [name, content] : stay) {
+        EXPECT_EQ(readFile(QDir(root).filePath(name)), content) << name.toStdString();
+        if (name.startsWith(QLatin1String("bin/"))) expected << name.mid(4).section(u'/', 0, 0);
+    }
+    expected.sort();
+    EXPECT_EQ(app_test::entries(bin), expected);
+    EXPECT_EQ(readFile(temp.filePath(QStringLiteral("elsewhere"))), "what a link of a reader's name points to");
+    const QStringList listed = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))))
+                                   .split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(listed.contains(QStringLiteral("bin/") + reader)) << listed.join(u'\n').toStdString();
+    for (const QString& name : listed)
+        EXPECT_FALSE(name.startsWith(QStringLiteral("bin/") + base) && name != QStringLiteral("bin/") + reader)
+            << name.toStdString();
+    // The tree stays the application's.
+    EXPECT_EQ(readFile(QDir(root).filePath(QStringLiteral(".application-id"))), app_test::applicationId().toUtf8() + "\n");
+}
+
 // The agreement is shown with the text of the tree the program runs from, and the notification
 // sound is found there: installed, and in the build tree.
 TEST_F(InstalledTree, TheProgramFindsItsDataInstalledAndInTheBuildTree) {
@@ -201,6 +255,25 @@ TEST_F(InstallMode, TheNewTreesProgramReplacesOnlyTheApplicationsFiles) {
     EXPECT_EQ(home.reported(QStringLiteral("box")), QStringList());
     // No relaunch was asked for: only the install run itself started.
     EXPECT_EQ(home.reported(QStringLiteral("start")).size(), 1);
+}
+
+// The tree an update replaces may hold picture readers of other versions off its list (an earlier
+// "cmake --install" left them there): the new version's program in install mode removes them with
+// the old version's files, and nothing that only looks like one.
+TEST_F(InstallMode, TheUpdateRemovesPictureReadersOfOtherVersions) {
+    const QString base = QStringLiteral("bin/zeltoimagecompressor-picture-reader");
+    const std::map<QString, QByteArray> stay = {{base + QStringLiteral("-2.old"), "the user's copy"},
+                                                {base + QStringLiteral("-x"), "no version"}};
+    for (const auto& [name, content] : stay) writeFile(QDir(oldTree).filePath(name), content);
+    for (const QString& name : {base + QStringLiteral("-2"), base})
+        writeFile(QDir(oldTree).filePath(name), "a reader of another version, off the list");
+    auto expected = withoutList(app_test::snapshot(newTree));
+    for (const auto& [name, content] : app_test::snapshot(oldTree))
+        if (stay.count(name)) expected[name] = content;
+
+    EXPECT_EQ(runInstallMode(), 0);
+    EXPECT_EQ(withoutList(app_test::snapshot(oldTree)), expected);
+    EXPECT_EQ(home.reported(QStringLiteral("box")), QStringList());
 }
 
 // Asked to relaunch (no "sunolaunch"), the install starts the program at the old location only

@@ -132,13 +132,11 @@ public:
     }
 
     // Each field laid out as expected and its picture not opened once the views have drawn; then,
-    // given as it came and drawn (`draw`), its picture opened. The zero-width spaces a long run
-    // may be given as break opportunities are no text of their own.
+    // given as it came and drawn (`draw`), its picture opened.
     void expectEach(const std::vector<Shown>& shown, const std::function<void()>& draw) {
-        const auto visible = [](QString text) { return text.remove(QChar(0x200B)); };
         for (const Shown& one : shown) {
             EXPECT_FALSE(one.expected.isEmpty()) << one.field.toStdString();
-            EXPECT_TRUE(visible(one.laidOut).contains(visible(one.expected)))
+            EXPECT_TRUE(one.laidOut.contains(one.expected))
                 << one.field.toStdString() << " laid out\n" << one.laidOut.left(3000).toStdString() << "\nnot holding\n"
                 << one.expected.toStdString();
             if (kind_ == Kind::Picture) {

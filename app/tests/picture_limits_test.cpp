@@ -1,8 +1,8 @@
 // The limits added pictures are read under: the whole limit from the machine's memory and the
 // session's memory cgroups (laid out in a temporary folder as the kernel shows them), the queue's
-// budget never above it, a compressed drawing measured by its inflated document, the one run again
-// a reader may have (through the real reader program), and the kernel told to end a picture's
-// process first where memory runs short.
+// budget never above it, a compressed drawing measured by its inflated document, a drawing's size
+// found past its prolog in fixed memory, the one run again a reader may have (through the real
+// reader program), and the kernel told to end a picture's process first where memory runs short.
 #include "fixtures.h"
 #include "log_capture.h"
 
@@ -21,7 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -702,6 +704,169 @@ TEST(PictureLimits, DefinitionsPastTheTablesCountWhole) {
         const auto [moreBody, moreDefinitions] = row.drawing(row.tracked + 1);
         EXPECT_GE(unusedCounts(moreBody, moreDefinitions), std::uint64_t(unused.size()) - 10);
     }
+}
+
+struct PrologRow {
+    const char* what;
+    QByteArray document;
+    QSize declared;  // invalid: the document declares no size
+};
+
+// The root element's size is found past whatever the prolog holds, as the renderer reads it: the
+// markup's own characters within comments, instructions, literals and the document type's internal
+// subset (with comments, instructions and 400 entities of its own) end none of them; sizes given
+// by entities (one referring to another, the first declaration of a name taken) and by character
+// references; a view box written with commas; the encodings of two bytes a character; a prefixed
+// root. A document whose root is no drawing, or whose size refers to an entity the document type
+// does not declare, to one that refers to itself or to an external one, declares none. Each the
+// same plain, compressed and pasted.
+TEST(PictureLimits, DrawingPrologKeepsTheDeclaredSize) {
+    const QByteArray root = "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'><rect width='9' height='9'/></svg>";
+    const QByteArray ns = "xmlns='http://www.w3.org/2000/svg'";
+    QByteArray subset = "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+                        "<!-- the subset's own: don't stop at ]> or at a quote -->\n<?subset ]> ' ?>\n"
+                        "<!ENTITY % parameter 'ignored'>\n<!ELEMENT note (#PCDATA)>\n<!ATTLIST note kind CDATA \"a>b]\">\n";
+    for (int i = 0; i < 400; ++i) subset += "<!ENTITY e" + QByteArray::number(i) + " \"value ]> ' " + QByteArray::number(i) + "\">\n";
+    subset += "]>\n";
+    const auto utf16 = [](const QByteArray& text, bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (const QChar character : QString::fromUtf8(text)) {
+            const char16_t unit = character.unicode();
+            const char high = char(unit >> 8), low = char(unit & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    const QSize size(300, 200);
+    const PrologRow rows[] = {
+        {"an XML declaration and a comment holding markup", "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
+                                                          "<!-- <svg width='1' height='1'> ' \" ]]> - -> -->\n" + root, size},
+        {"an instruction holding '>'", "<?xml-stylesheet href='style.css?a>b' type='text/css'?>\n" + root, size},
+        {"a document type with its internal subset", subset + root, size},
+        {"sizes given by entities", "<!DOCTYPE svg [<!ENTITY h '200'><!ENTITY h '999'><!ENTITY w '&v;0'><!ENTITY v '30'>]>"
+                                    "<svg " + ns + " width='&w;' height='&h;'/>", size},
+        {"sizes given by entities after 400 others", subset.left(subset.size() - 3) + "<!ENTITY w '300'><!ENTITY h '200'>]>\n"
+                                                     "<svg " + ns + " width='&w;' height='&h;'/>", size},
+        {"character references", "<svg " + ns + " width='&#51;00' height='&#x32;00px'/>", size},
+        {"a view box of commas and blanks", "<svg " + ns + " viewBox='0, 0, 300, 200'/>", size},
+        {"UTF-16, little-endian", utf16("<?xml version='1.0' encoding='UTF-16'?>\n<!-- a comment -->\n" + root, false), size},
+        {"UTF-16, big-endian, with the internal subset", utf16("<?xml version='1.0' encoding='UTF-16'?>\n" + subset + root, true), size},
+        {"a prefixed root", "<svg:svg xmlns:svg='http://www.w3.org/2000/svg' width='300' height='200'/>", size},
+        {"a root that is no drawing", "<?xml version='1.0'?>\n<html " + ns + " width='300' height='200'/>", {}},
+        {"an entity not declared", "<svg " + ns + " width='&w;' height='200'/>", {}},
+        {"an entity that refers to itself", "<!DOCTYPE svg [<!ENTITY w '&w;'>]><svg " + ns + " width='&w;' height='200'/>", {}},
+        {"an external entity", "<!DOCTYPE svg [<!ENTITY w SYSTEM 'w.txt'>]><svg " + ns + " width='&w;' height='200'/>", {}},
+    };
+    QTemporaryDir dir;
+    for (const PrologRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The renderer's own reading of the document.
+        QBuffer rendered;
+        rendered.setData(row.document);
+        rendered.open(QIODevice::ReadOnly);
+        const QSize renderer = QImageReader(&rendered, "svg").size();
+        EXPECT_EQ(renderer.isValid() ? renderer : QSize(), row.declared) << "by the renderer";
+        const ViewModel::DeclaredPicture plain =
+            ViewModel::declarePicture(app_test::writeBytes(dir.path(), QStringLiteral("drawing.svg"), row.document), ViewModel::Undefined);
+        EXPECT_EQ(plain.size.isValid() ? plain.size : QSize(), row.declared);
+        EXPECT_EQ(plain.kind, ViewModel::DeclaredPicture::Kind::Vector);
+        EXPECT_EQ(ViewModel::declarePicture(row.document).size, plain.size) << "pasted";
+        const ViewModel::DeclaredPicture compressed = ViewModel::declarePicture(
+            app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), gzipped(row.document)), ViewModel::Undefined);
+        EXPECT_EQ(compressed.size, plain.size) << "compressed";
+    }
+}
+
+// A drawing's document written in pieces of a megabyte: `head`, `fillerBytes` of `piece` repeated,
+// `tail`.
+bool writeDocument(const QString& path, const QByteArray& head, const QByteArray& piece, std::uint64_t fillerBytes,
+                   const QByteArray& tail) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size()) return false;
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20)) chunk += piece;
+    for (std::uint64_t written = 0; written < fillerBytes;) {
+        const qsizetype length = qsizetype(std::min<std::uint64_t>(std::uint64_t(chunk.size()), fillerBytes - written));
+        if (file.write(chunk.constData(), length) != length) return false;
+        written += std::uint64_t(length);
+    }
+    return file.write(tail) == tail.size();
+}
+
+// The resident memory this process held at most since the mark was set (clear_refs), in bytes.
+std::uint64_t peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toULongLong() * 1024;
+    return 0;
+}
+
+bool markPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+struct LongPrologRow {
+    const char* what;
+    QString name;
+    QByteArray head;
+    QByteArray piece;  // repeated to fill the prolog
+    std::uint64_t fillerBytes;
+    QByteArray tail;  // the prolog's end and the drawing
+    bool compressed;
+};
+
+// The declaration of a drawing whose root comes after a long prolog holds no more memory for a
+// prolog of 200 MB than for one of 1 MB, and a few megabytes at most, whatever the prolog is made
+// of: a comment, a document type's internal subset of 400 entities, a processing instruction, a
+// comment inflated from a compressed document. The size the root declares is found past it, and
+// what the prolog holds earns no drawing time.
+TEST(PictureLimits, DrawingPrologIsReadInFixedMemory) {
+    constexpr std::uint64_t bound = 8 * MiB;
+    const QByteArray drawing = app_test::svgCircles(3000, 2000, 20);
+    const QByteArray declaration = "<?xml version='1.0' encoding='UTF-8'?>\n";
+    const QByteArray entity = "<!ENTITY e \"" + QByteArray(512 * 1024 - 16, 'x') + "\">\n";
+    const std::uint64_t large = 200 * MiB;
+    const LongPrologRow rows[] = {
+        {"a comment of 1 MB", QStringLiteral("comment.svg"), declaration + "<!--", "comment text ", MiB, "-->\n" + drawing, false},
+        {"a comment of 200 MB", QStringLiteral("comment.svg"), declaration + "<!--", "comment text ", large, "-->\n" + drawing, false},
+        {"an internal subset of 400 entities", QStringLiteral("subset.svg"), declaration + "<!DOCTYPE svg [\n", entity,
+         400 * std::uint64_t(entity.size()), "]>\n" + drawing, false},
+        {"a processing instruction of 200 MB", QStringLiteral("instruction.svg"), declaration + "<?padding ", "instruction ", large,
+         "?>\n" + drawing, false},
+        {"a compressed comment of 200 MB", QStringLiteral("comment.svgz"), {}, {}, 0, {}, true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 free = QStorageInfo(dir.path()).bytesAvailable();
+    ASSERT_GT(free, qint64(large + 100 * MiB)) << "the test's folder " << dir.path().toStdString() << " has " << (free >> 20)
+                                                << " MiB free, less than the longest prolog needs";
+    const ViewModel::DeclaredPicture twin =
+        ViewModel::declarePicture(app_test::writeBytes(dir.path(), QStringLiteral("twin.svg"), drawing), ViewModel::Undefined);
+    ASSERT_EQ(twin.size, QSize(3000, 2000));
+    std::vector<std::uint64_t> peaks;
+    for (const LongPrologRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = QDir(dir.path()).filePath(row.name);
+        if (row.compressed)
+            app_test::writeBytes(dir.path(), row.name, svgzOf(declaration + "<!--", 'x', large, "-->\n" + drawing));
+        else
+            ASSERT_TRUE(writeDocument(path, row.head, row.piece, row.fillerBytes, row.tail)) << "could not write " << path.toStdString();
+        ASSERT_TRUE(markPeakResident()) << "/proc/self/clear_refs cannot be written";
+        const std::uint64_t before = peakResidentBytes();
+        const ViewModel::DeclaredPicture declared = ViewModel::declarePicture(path, ViewModel::Undefined);
+        const std::uint64_t peak = peakResidentBytes() - before;
+        QFile::remove(path);
+        peaks.push_back(peak);
+        EXPECT_EQ(declared.kind, ViewModel::DeclaredPicture::Kind::Vector);
+        EXPECT_EQ(declared.size, QSize(3000, 2000));
+        EXPECT_EQ(declared.drawnSize, twin.drawnSize);
+        EXPECT_EQ(ViewModel::readerProcessorTime(declared), ViewModel::readerProcessorTime(twin));
+        EXPECT_LE(peak, bound) << (peak >> 10) << " KiB held at the peak";
+    }
+    // Of the 200 MB comment against the 1 MB one.
+    EXPECT_LE(peaks[1], peaks[0] + MiB) << (peaks[1] >> 10) << " KiB against " << (peaks[0] >> 10) << " KiB";
 }
 
 // The reader program's processes of this test, by pid: the children of its starters.

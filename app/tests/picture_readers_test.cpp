@@ -115,6 +115,13 @@ QByteArray heicBytes(const QImage& image) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A HEIC of one colour of 4000 x 3000 the build made (support/plain_heic.cpp): a decoder holds its
+// planes whatever they show, and the engine's encoder takes seconds of processor time for it.
+QByteArray plainHeic() {
+    QFile file(QStringLiteral(PLAIN_HEIC));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
 // read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file (also
 // one whose reader prints the words of the image reader's refusal, from the file or its name), a
@@ -146,7 +153,7 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
         // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
-        {"past the address space", heicBytes(app_test::photo(4000, 3000)), false, std::uint64_t{1} << 20, 30, 0,
+        {"past the address space", plainHeic(), false, std::uint64_t{1} << 20, 30, 0,
          Outcome::OutOfMemory, "kernel", true},
         {"past the processor time", app_test::svgCircles(3000, 3000, 3000), true, enough, 1, 0,
          Outcome::OutOfProcessorTime, nullptr},
@@ -228,6 +235,7 @@ TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheEnvironment) {
         {"an icon hiding a PNG of 16000 x 16000", app_test::iconHolding(app_test::pngDeclaring(16000, 16000))},
         {"a WebP of 16000 x 16000", app_test::losslessWebp(16000, 16000)},
     };
+    const QByteArray photoBytes = encoded(app_test::photo(1500, 1000), "PNG");
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.what);
         // Left as found, whatever the rows do.
@@ -261,7 +269,7 @@ TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheEnvironment) {
             EXPECT_TRUE(result.detail.contains(QLatin1String("allocation limit"))) << result.detail.toStdString();
         }
         PictureReaders::Request photo;
-        photo.data = encoded(app_test::photo(1500, 1000), "PNG");
+        photo.data = photoBytes;
         photo.limits.memory = std::uint64_t{400} << 20;
         photo.limits.processorTime = std::chrono::seconds(30);
         const PictureReaders::Result read = readWith(readers, photo);
@@ -621,10 +629,11 @@ TEST(PictureReaders, APictureFitsTheShareTheApplicationGivesIt) {
         {"a lossless WebP", app_test::losslessWebp(2000, 1500), false},
         {"an icon", encoded(app_test::photo(256, 256, true), "ICO"), false},
         {"a drawing", app_test::svgCircles(2000, 1500, 50), false},
-        {"a HEIC photo", heicBytes(app_test::photo(2000, 1500)), true},
-        // The data a picture is pasted in is mapped into its reader: its own, not the picture's.
-        {"a PNG pasted with 160 MiB of data behind it",
-         encoded(app_test::photo(640, 480), "PNG") + QByteArray(160 << 20, '\0'), false},
+        {"a HEIC photo", heicBytes(app_test::photo(640, 480)), true},
+        // The data a picture is pasted in is mapped into its reader: its own, not the picture's (more
+        // than the 64 MiB a reader may map as it reads beside it).
+        {"a PNG pasted with 96 MiB of data behind it",
+         encoded(app_test::photo(640, 480), "PNG") + QByteArray(96 << 20, '\0'), false},
     };
     PictureReaders readers;
     for (const ShareRow& row : rows) {

@@ -2,6 +2,8 @@
 // clipboard and pixmaps need one) whose settings live in a temporary folder, the limits of the
 // application's picture readers and the reader program the build made, then every GoogleTest case
 // on the main thread.
+#include "base/tests/support/outside_text_trials.h"
+
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
 
@@ -28,5 +30,7 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("app-tests"));
+    // Outside text shows whole unless a test asks the gauge otherwise.
+    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
     return RUN_ALL_TESTS();
 }

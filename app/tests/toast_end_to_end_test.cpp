@@ -1,5 +1,6 @@
-// The real program on a screen of its own (Xvfb), once with each renderer (Qt Quick's choice, the
-// software renderer where OpenGL is drawn by the processor, and OpenGL), the two side by side, given
+// The real program on a screen of its own (Xvfb), once with each renderer (its own choice, the
+// software renderer where OpenGL is drawn by the processor, and OpenGL named by QSG_RHI_BACKEND,
+// which its log must say drew the window), the two side by side, given
 // a message whose text is a 41.5 K changelog, laid out far taller than the window: once the message
 // is delivered (the first fetch of messages comes 30 s after the start), its toast lies inside the
 // window below the toolbar, and a click of the pointer on the toast's close button closes it. Where
@@ -25,10 +26,11 @@ namespace {
 
 struct Renderer {
     const char* name;
-    const char* backend;  // QT_QUICK_BACKEND, or none: Qt Quick's choice
+    const char* graphicsApi;  // QSG_RHI_BACKEND, or none: the program's choice
+    const char* drawnBy;      // what the scene graph's log (QSG_INFO) says it draws with, or nothing to check
 };
 
-const Renderer renderers[] = {{"default", nullptr}, {"opengl", "opengl"}};
+const Renderer renderers[] = {{"default", nullptr, nullptr}, {"opengl", "opengl", "Using QRhi with backend OpenGL"}};
 
 struct Session {
     const Renderer* renderer;
@@ -81,8 +83,10 @@ void start(Session& run, const QStringList& arguments) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), run.display->name());
         environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
-        if (run.renderer->backend)
-            environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QString::fromLatin1(run.renderer->backend));
+        environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
+        environment.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
+        if (run.renderer->graphicsApi)
+            environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(run.renderer->graphicsApi));
         run.app = std::make_unique<base_test::ChildProcess>(app_test::buildProgram(), arguments, environment);
         ASSERT_TRUE(run.app->process().waitForStarted());
         const qint64 pid = run.app->process().processId();
@@ -131,6 +135,10 @@ TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClos
         }
         const std::optional<Toast> toast = parseToast(shown);
         ASSERT_TRUE(toast) << shown.toStdString();
+        // The window was drawn by the renderer named, not by one Qt chose in its place.
+        if (run.renderer->drawnBy)
+            EXPECT_TRUE(run.home->logs().contains(QLatin1String(run.renderer->drawnBy)))
+                << "the log does not say \"" << run.renderer->drawnBy << "\":\n" << run.home->logs().right(4000).toStdString();
 
         EXPECT_GE(toast->x, 0) << shown.toStdString();
         EXPECT_LE(toast->x + toast->width, toast->windowWidth) << shown.toStdString();

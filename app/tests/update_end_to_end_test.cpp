@@ -170,7 +170,10 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     EXPECT_THAT(seen, testing::Contains(QStringLiteral("offer A new version of Zelto Image Compressor is available!")))
         << seen.join(u'\n').toStdString();
     EXPECT_THAT(seen, testing::Contains(QStringLiteral("ready Install and Relaunch")));
-    const QStringList starts = seen.filter(QRegularExpression(QStringLiteral("^start")));
+    // The program's own starts; the process it lays outside text out in (the release notes) is
+    // no start of the program's.
+    const QStringList starts = seen.filter(QRegularExpression(QStringLiteral("^start(?! --lay-out-outside-text$)")));
+    EXPECT_THAT(seen, testing::Contains(QStringLiteral("start --lay-out-outside-text")));
     ASSERT_EQ(starts.size(), 3) << seen.join(u'\n').toStdString();
     EXPECT_EQ(starts.at(0), QStringLiteral("start ") + arguments.join(u' '));
     EXPECT_EQ(starts.at(1), QStringLiteral("start --suinstall=") + oldTree);

@@ -241,8 +241,9 @@ void MediaItem::compressImage() {
     // A pasted picture always has the option; a file only when it is a PNG.
     if (inputPath_.isEmpty() || input.inputFormat == Png) input.lossless = losslessOption();
     input.losslessOutput = fillCompressionSettings(input.outputFormat).type == velmora::imagecompressor::Lossless;
-    // The settings own the queue, the readers and this context, and end their work before they go.
-    job_ = PictureJob::start(std::move(input), settings_->imageJobQueue(), settings_->pictureReaders(),
+    // The settings own the scans, the queue, the readers and this context, and end their work before
+    // they go.
+    job_ = PictureJob::start(std::move(input), settings_->drawingScans(), settings_->imageJobQueue(), settings_->pictureReaders(),
                              settings_->context()->asyncContextWeakPtr(),
                              Base::Dispatch::executableInContextThread(
                                  this, [this](const std::shared_ptr<PictureJob::Result>& decoded) { onDecoded(decoded); }));

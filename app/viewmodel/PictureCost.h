@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace ViewModel {
@@ -60,11 +61,24 @@ struct DeclaredPicture {
     std::uint64_t libraryBytes = 0;
 };
 
+// Asked now and then while a drawing's document is read: true gives the reading up (the row went,
+// the program quits), and what was declared so far is of no use.
+using ScanStop = std::function<bool()>;
+
 // What the file at `path` declares: JPEG content by the engine's JPEG reader, a HEIC/HEIF input by
 // its boxes, an SVG document by its root element's size, anything else by the image reader's header.
-DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat);
+// A drawing's document is read from its start (up to PictureLimits::svgzInflatedBound, inflated
+// where it is compressed, and a plain one on to its root element wherever that is) by a scan that
+// keeps none of it: its memory is the same whatever the document's length, and its time grows
+// with the bytes it reads.
+DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat, const ScanStop& stopped = {});
 // The same for a picture's data in memory (pasted).
-DeclaredPicture declarePicture(const QByteArray& data);
+DeclaredPicture declarePicture(const QByteArray& data, const ScanStop& stopped = {});
+// Whether the picture is a drawing (an SVG document, plain or compressed), whose declaration reads
+// its whole document and so takes time with its length; every other picture declares its size in
+// its header. By the content, as declarePicture tells it.
+bool isDrawing(const QString& path, FileFormat inputFormat);
+bool isDrawing(const QByteArray& data);
 
 // A reader's share of the budget for `picture`: the memory it holds for the picture it decodes (the
 // picture, its hand-over and what the decoder holds beside them), which is also the reader's memory

@@ -34,14 +34,32 @@ QString sizeOf(QSize size) {
 
 }  // namespace
 
-PictureJob::PictureJob(Input input, ImageJobQueue& queue, PictureReaders& readers,
+DrawingScans::DrawingScans() {
+    // Two drawings read at once; every row after them goes on meanwhile.
+    pool_.setMaxThreadCount(2);
+}
+
+DrawingScans::~DrawingScans() { shutdown(); }
+
+void DrawingScans::start(Scan scan) {
+    if (stopping_) return;
+    pool_.start([this, scan = std::move(scan)] { scan([this] { return stopping_.load(); }); });
+}
+
+void DrawingScans::shutdown() {
+    stopping_ = true;
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+PictureJob::PictureJob(Input input, DrawingScans& scans, ImageJobQueue& queue, PictureReaders& readers,
                        std::weak_ptr<velmora::AsyncContext> context, Deliver deliver)
-    : input_(std::move(input)), queue_(queue), readers_(readers), context_(std::move(context)),
+    : input_(std::move(input)), scans_(scans), queue_(queue), readers_(readers), context_(std::move(context)),
       deliver_(std::move(deliver)) {}
 
-std::shared_ptr<PictureJob> PictureJob::start(Input input, ImageJobQueue& queue, PictureReaders& readers,
+std::shared_ptr<PictureJob> PictureJob::start(Input input, DrawingScans& scans, ImageJobQueue& queue, PictureReaders& readers,
                                               const std::weak_ptr<velmora::AsyncContext>& context, Deliver deliver) {
-    auto job = std::make_shared<PictureJob>(std::move(input), queue, readers, context, std::move(deliver));
+    auto job = std::make_shared<PictureJob>(std::move(input), scans, queue, readers, context, std::move(deliver));
     job->post([job] { job->admit(); });
     return job;
 }
@@ -72,13 +90,31 @@ QString PictureJob::sizeText() const {
     return declared_ ? sizeOf(declared_->size) : sizeOf({});
 }
 
-// What the picture declares, read off the Qt thread; the job then waits for its share: the
-// reader's and the work's on the declared size, or the whole budget alone when that passes it or
-// no size is declared.
+// What the picture declares, read off the Qt thread: here from its header, a drawing's by the scans
+// from its document. The job then waits for its share: the reader's and the work's on the declared
+// size, or the whole budget alone when that passes it or no size is declared.
 void PictureJob::admit() {
     if (cancelled()) return;
-    declared_ = std::make_shared<DeclaredPicture>(input_.data.isEmpty() ? declarePicture(input_.path, input_.inputFormat)
-                                                                        : declarePicture(input_.data));
+    if (!(input_.data.isEmpty() ? isDrawing(input_.path, input_.inputFormat) : isDrawing(input_.data))) {
+        admitDeclared(declare({}));
+        return;
+    }
+    auto self = shared_from_this();
+    scans_.start([self](const ScanStop& stopped) {
+        const ScanStop given = [&stopped, &self] { return stopped() || self->cancelled(); };
+        DeclaredPicture picture = self->declare(given);
+        if (given()) return;
+        self->post([self, picture = std::move(picture)]() mutable { self->admitDeclared(std::move(picture)); });
+    });
+}
+
+DeclaredPicture PictureJob::declare(const ScanStop& stopped) const {
+    return input_.data.isEmpty() ? declarePicture(input_.path, input_.inputFormat, stopped) : declarePicture(input_.data, stopped);
+}
+
+void PictureJob::admitDeclared(DeclaredPicture declared) {
+    if (cancelled()) return;
+    declared_ = std::make_shared<DeclaredPicture>(std::move(declared));
     const DeclaredPicture& picture = *declared_;
     // Nothing would read it: it ends now rather than after a turn behind the pictures before it.
     if (!picture.recognised) {

@@ -8,15 +8,18 @@
 
 #include "app/viewmodel/FileFormat.h"
 #include "app/viewmodel/ImageJobQueue.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
 #include "velmora/image/Image.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
 
 #include <boost/optional/optional.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,7 +30,29 @@ class AsyncContext;
 
 namespace ViewModel {
 
-struct DeclaredPicture;
+// Where drawings are declared: a drawing's declaration reads its whole document (PictureCost.h),
+// seconds for hundreds of megabytes, on threads of their own, so that the rows added after it,
+// whose declarations and JPEG work share the context's strand, do not wait for it. Owned with the
+// queue and the readers by the compression settings. shutdown() drops the scans not started, stops
+// those under way at their next chunk and waits for them.
+class DrawingScans {
+public:
+    using Scan = std::function<void(const ScanStop& stopped)>;
+
+    DrawingScans();
+    ~DrawingScans();
+    DrawingScans(const DrawingScans&) = delete;
+    DrawingScans& operator=(const DrawingScans&) = delete;
+
+    // Runs `scan` on a thread of the scans, unless shutdown() has begun; `stopped` answers true once
+    // it has.
+    void start(Scan scan);
+    void shutdown();
+
+private:
+    std::atomic<bool> stopping_{false};
+    QThreadPool pool_;
+};
 
 class PictureJob : public std::enable_shared_from_this<PictureJob> {
 public:
@@ -56,23 +81,26 @@ public:
     // Called once, on some thread of the job's, unless the job was cancelled first.
     using Deliver = std::function<void(std::shared_ptr<Result>)>;
 
-    // Starts the way of `input`: the declared size is read on the asynchronous context, then the
-    // job waits for its turn. The queue, the readers and the context belong to the compression
-    // settings, which end the job's work (close, shut down, dispose) before they go.
-    static std::shared_ptr<PictureJob> start(Input input, ImageJobQueue& queue, PictureReaders& readers,
+    // Starts the way of `input`: the declared size is read on the asynchronous context (a drawing's
+    // by the scans), then the job waits for its turn. The scans, the queue, the readers and the
+    // context belong to the compression settings, which end the job's work (shut down, close,
+    // dispose) before they go.
+    static std::shared_ptr<PictureJob> start(Input input, DrawingScans& scans, ImageJobQueue& queue, PictureReaders& readers,
                                              const std::weak_ptr<velmora::AsyncContext>& context, Deliver deliver);
 
     // The item is gone: its reader is killed at once and nothing more is done or delivered.
     void cancel();
     bool cancelled() const;
 
-    PictureJob(Input input, ImageJobQueue& queue, PictureReaders& readers, std::weak_ptr<velmora::AsyncContext> context,
-               Deliver deliver);
+    PictureJob(Input input, DrawingScans& scans, ImageJobQueue& queue, PictureReaders& readers,
+               std::weak_ptr<velmora::AsyncContext> context, Deliver deliver);
 
 private:
     using Ticket = std::shared_ptr<ImageJobQueue::Ticket>;
 
     void admit();
+    DeclaredPicture declare(const ScanStop& stopped) const;
+    void admitDeclared(DeclaredPicture picture);
     void run(Ticket ticket);
     void read(Ticket ticket);
     void readerEnded(Ticket ticket, bool onShare, const PictureReaders::Limits& limits, PictureReaders::Result result);
@@ -84,6 +112,7 @@ private:
     QString sizeText() const;
 
     const Input input_;
+    DrawingScans& scans_;
     ImageJobQueue& queue_;
     PictureReaders& readers_;
     const std::weak_ptr<velmora::AsyncContext> context_;

@@ -56,7 +56,7 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
           const std::uint64_t whole = PictureLimits::wholeMemoryLimit(held);
           return ImageJobQueue::Limits{PictureLimits::memoryBudget(whole), whole};
       })),
-      pictureReaders_(std::make_unique<PictureReaders>()) {
+      pictureReaders_(std::make_unique<PictureReaders>()), drawingScans_(std::make_unique<DrawingScans>()) {
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))
             << QVariant::fromValue(presetEntry(QT_TR_NOOP("Medium"), Medium))
@@ -68,10 +68,11 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
 }
 
 Settings::~Settings() {
-    // Jobs still waiting for their turn never start, pictures being read are given up (their
-    // readers killed), queued jobs are dropped and running ones end before the service goes, so no
-    // output is left half-written. This waits without handling any
+    // Drawings being declared are given up, jobs still waiting for their turn never start, pictures
+    // being read are given up (their readers killed), queued jobs are dropped and running ones end
+    // before the service goes, so no output is left half-written. This waits without handling any
     // event: the view models around this one are being destroyed, and the window is already gone.
+    drawingScans_->shutdown();
     imageJobQueue_->close();
     pictureReaders_->shutdown();
     context_->dispose();

@@ -7,6 +7,7 @@
 #include "AppUtils/Qml/SettingsViewModel.h"
 #include "app/viewmodel/FileFormat.h"
 #include "app/viewmodel/ImageJobQueue.h"
+#include "app/viewmodel/PictureJob.h"
 #include "app/viewmodel/PictureReaders.h"
 
 #include <QObject>
@@ -58,6 +59,8 @@ public:
     std::unique_ptr<AppUtils::Qml::SettingsViewModel::Restorer> cascadeRestore(QSettings& settings) override;
 
     std::shared_ptr<velmora::compressor::ApplicationContext> context() const { return context_; }
+    // Where the items' drawings are declared (PictureJob.h).
+    DrawingScans& drawingScans() const { return *drawingScans_; }
     // Where the items' image jobs wait for their turn to decode (ImageJobQueue.h).
     ImageJobQueue& imageJobQueue() const { return *imageJobQueue_; }
     // The picture reader processes that decode the items' pictures (PictureReaders.h).
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<velmora::compressor::ApplicationContext> context_;
     std::unique_ptr<ImageJobQueue> imageJobQueue_;
     std::unique_ptr<PictureReaders> pictureReaders_;
+    std::unique_ptr<DrawingScans> drawingScans_;
     QString path_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "child_process.h"
 #include "log_capture.h"
+#include "throwaway_accounts.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -17,9 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +38,16 @@ QString uniqueKey() { return QStringLiteral("base-test-") + QUuid::createUuid().
 std::unique_ptr<ChildProcess> start(const QString& key, const QStringList& words = {}) {
     return std::make_unique<ChildProcess>(QStringLiteral(BASE_TEST_CHILD),
                                           QStringList{QStringLiteral("single-instance"), key} + words);
+}
+
+// Where this user's first instance of the key keeps its doorbell (empty without a runtime folder).
+QString doorbellOf(const QString& key) {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) return {};
+    const QByteArray digest =
+        QCryptographicHash::hash(Base::Application::instanceKeyOfUser(key, uint(::geteuid())).toUtf8(),
+                                 QCryptographicHash::Sha1).toHex();
+    return runtime + QStringLiteral("/single-instance-") + QString::fromLatin1(digest) + QStringLiteral(".bell");
 }
 
 TEST(SingleInstance, SecondStartHandsOverItsCommandLineAndEnds) {
@@ -93,18 +108,14 @@ TEST(SingleInstance, FirstInstanceSleepsUntilAHandOver) {
 // pipe), the first instance leaves it as it is and looks at the segment every second: the hand-over
 // still arrives.
 TEST(SingleInstance, WithoutADoorbellTheHandOverStillArrives) {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    ASSERT_FALSE(runtime.isEmpty());
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QByteArray pipe = QFile::encodeName(elsewhere.filePath(QStringLiteral("pipe")));
     ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
     for (const bool link : {false, true}) {
         const QString key = uniqueKey();
-        const QByteArray digest =
-            QCryptographicHash::hash(Base::Application::instanceKeyOfUser(key, uint(::geteuid())).toUtf8(),
-                                     QCryptographicHash::Sha1).toHex();
-        const QString bell = runtime + QStringLiteral("/single-instance-") + QString::fromLatin1(digest) + QStringLiteral(".bell");
+        const QString bell = doorbellOf(key);
+        ASSERT_FALSE(bell.isEmpty());
         const QByteArray name = QFile::encodeName(bell);
         if (link) {
             ASSERT_EQ(::symlink(pipe.constData(), name.constData()), 0);
@@ -128,6 +139,132 @@ TEST(SingleInstance, WithoutADoorbellTheHandOverStillArrives) {
             QFile file(bell);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), QByteArray("not a pipe"));
+        }
+        ::unlink(name.constData());
+    }
+}
+
+// The doorbell removed or replaced while the first instance runs (a cleaner of the temporary folder,
+// the user): each later second start's message still arrives within two seconds, as the first
+// instance looks at the segment every second, and none is overwritten by the next. What took the
+// doorbell's name is left as it is and never opened; a free name gets a new doorbell.
+TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
+    enum class Replacement { Removed, RegularFile, OtherUsersPipe };
+    struct Row {
+        const char* name;
+        Replacement replacement;
+    };
+    const Row rows[] = {
+        {"removed", Replacement::Removed},
+        {"regular-file", Replacement::RegularFile},
+        {"other-users-pipe", Replacement::OtherUsersPipe},
+    };
+    const QByteArray userText = "left here by the user";
+    std::optional<velmora::test::ThrowawayAccounts> accounts;
+    std::optional<velmora::test::ThrowawayAccounts::Account> other;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.replacement == Replacement::OtherUsersPipe && !other) {
+            if (::geteuid() != 0) {
+                ADD_FAILURE() << "another account's pipe needs an account of its own: run the test as root";
+                continue;
+            }
+            accounts.emplace();
+            other = accounts->add();
+        }
+        const QString key = uniqueKey();
+        const QString bell = doorbellOf(key);
+        ASSERT_FALSE(bell.isEmpty());
+        const QByteArray name = QFile::encodeName(bell);
+        auto first = start(key);
+        ASSERT_EQ(first->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+        struct stat made {};
+        ASSERT_EQ(::lstat(name.constData(), &made), 0);
+        ASSERT_TRUE(S_ISFIFO(made.st_mode));
+
+        ASSERT_EQ(::unlink(name.constData()), 0);
+        int watch = -1;  // the test's reading end of the other account's pipe: a ring written into it stays
+        if (row.replacement == Replacement::RegularFile) {
+            QFile file(bell);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(userText);
+        } else if (row.replacement == Replacement::OtherUsersPipe) {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            ASSERT_EQ(::chown(name.constData(), other->uid, other->group), 0);
+            watch = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(watch, 0);
+        }
+
+        // One after another: each arrives within two seconds of its sender's end.
+        for (int i = 0; i < 3; ++i) {
+            const QString word = QStringLiteral("%1-%2").arg(QString::fromLatin1(row.name)).arg(i);
+            auto second = start(key, {word});
+            ASSERT_TRUE(second->waitForFinished());
+            EXPECT_EQ(second->process().exitCode(), 0);
+            EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), 2000), QStringLiteral("message:") + word);
+        }
+        // Two at once: the later waits until the first instance took the earlier one.
+        std::vector<std::unique_ptr<ChildProcess>> pair;
+        QStringList expected;
+        for (const char* word : {"left", "right"}) {
+            expected << QStringLiteral("message:") + QString::fromLatin1(word);
+            pair.push_back(start(key, {QString::fromLatin1(word)}));
+        }
+        for (auto& child : pair) {
+            ASSERT_TRUE(child->waitForFinished(20000));
+            EXPECT_EQ(child->process().exitCode(), 0);
+        }
+        QStringList received;
+        for (int i = 0; i < 2; ++i) received << first->waitForLine(QStringLiteral("message:"));
+        received.sort();
+        EXPECT_EQ(received, expected);
+
+        struct stat now {};
+        ASSERT_EQ(::lstat(name.constData(), &now), 0);
+        switch (row.replacement) {
+        case Replacement::Removed:
+            // A new doorbell of its own, which it reads: a writer's end opens (ENXIO without a reader).
+            EXPECT_TRUE(S_ISFIFO(now.st_mode));
+            EXPECT_EQ(now.st_uid, ::geteuid());
+            EXPECT_EQ(now.st_mode & 0777, 0600u);
+            if (const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0) {
+                ::close(writer);
+            } else {
+                ADD_FAILURE() << "the new doorbell has no reader: " << std::strerror(errno);
+            }
+            break;
+        case Replacement::RegularFile:
+            EXPECT_TRUE(S_ISREG(now.st_mode));
+            break;
+        case Replacement::OtherUsersPipe: {
+            EXPECT_EQ(now.st_uid, other->uid);
+            char ring = 0;
+            EXPECT_LE(::read(watch, &ring, 1), 0) << "a second start wrote into the other account's pipe";
+            ::close(watch);
+            // With the test's end closed, none reads it: the first instance never opened it.
+            const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            EXPECT_EQ(writer, -1) << "the first instance holds the other account's pipe open";
+            EXPECT_EQ(errno, ENXIO);
+            if (writer >= 0) ::close(writer);
+            break;
+        }
+        }
+        first->quit();
+        first.reset();
+
+        // Its own doorbell goes with the first instance; what another put there stays.
+        struct stat left {};
+        const bool stays = ::lstat(name.constData(), &left) == 0;
+        if (row.replacement == Replacement::Removed) {
+            EXPECT_FALSE(stays);
+        } else {
+            ASSERT_TRUE(stays);
+            EXPECT_EQ(left.st_ino, now.st_ino);
+        }
+        if (row.replacement == Replacement::RegularFile) {
+            QFile file(bell);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), userText);
         }
         ::unlink(name.constData());
     }

@@ -1,8 +1,10 @@
 // Outside rich text rebuilt from the allowed set: what is kept and how it is written, what gives its
 // text only, link targets decoded before their scheme is read, references, comments, CDATA, tags
 // left open or standing alone, each bound just under and just over (the grid counted with its
-// spans), the plain text of a text past a bound and its cut, and the rebuilt markup as Qt reads it:
-// the same grid and nesting as counted, nothing fetched, and the same markup when rebuilt again.
+// spans), nothing added to the text, the plain text of a text past a bound and its cut, and the
+// rebuilt markup as Qt reads it: the same grid and nesting as counted, nothing fetched, the text
+// as it came, and the same markup and plain text when rebuilt again, for random markup too. The
+// plain text as rich text, its excerpt, and the head of rebuilt markup.
 #include "base/RichText.h"
 
 #include "hostile_markup.h"
@@ -17,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -194,9 +200,6 @@ const std::vector<Case>& boundCases() {
          times(QStringLiteral("<b>x</b><i> </i>"), RichText::maxLength / 16)},
         {"one element longer", times(QStringLiteral("<b>x</b><i> </i>"), RichText::maxLength / 16) + QStringLiteral("<b>x</b>"), {},
          Bound::Length},
-        {"the most runs of one script and direction", alternating(RichText::maxScriptRuns),
-         RichText::fromPlainText(alternating(RichText::maxScriptRuns))},
-        {"one run more", alternating(RichText::maxScriptRuns + 1), {}, Bound::Runs},
         {"a row of the most cells", table(row(cells)), table(row(cells))},
         {"a row of one cell more", table(row(cells + 1)), {}, Bound::Cells},
         {"rows whose grid has the most cells", table(times(row(cells / 16), 16)), table(times(row(cells / 16), 16))},
@@ -246,38 +249,44 @@ const std::vector<Case>& boundCases() {
     return cases;
 }
 
-// Runs without a line-break opportunity get one (a zero-width space) once they are maxRun long,
-// counted through inline elements and what writes nothing; a character keeps maxMarks marks.
-const std::vector<Case>& runCases() {
-    const QString zwsp(QChar(0x200B));
+// Nothing is added to the text and nothing taken from it: a run without a line-break opportunity
+// of any length, through inline elements or not, every mark of a character, any number of runs of
+// one script. The texts whose copy took zero-width spaces along.
+const std::vector<Case>& wholeTextCases() {
     const auto x = [](qsizetype n) { return QString(n, u'x'); };
     const QString mark(QChar(0x0301));
+    const QString japanese = QString::fromUtf8("このバージョンでは画像の圧縮が速くなりました。").repeated(2200);
     static const std::vector<Case> cases{
-        {"a run gets an opportunity every maxRun characters", x(2 * RichText::maxRun + 6),
-         x(RichText::maxRun) + zwsp + x(RichText::maxRun) + zwsp + x(6)},
-        {"a run through inline elements is counted whole",
-         QStringLiteral("<b>%1</b><i>%1</i>").arg(x(RichText::maxRun - 4)),
-         QStringLiteral("<b>%1</b><i>%2</i>").arg(x(RichText::maxRun - 4), x(4) + zwsp + x(RichText::maxRun - 8))},
+        {"a run of any length", x(4096), x(4096)},
+        {"a run through inline elements", QStringLiteral("<b>%1</b><i>%1</i>").arg(x(40)), QStringLiteral("<b>%1</b><i>%1</i>").arg(x(40))},
         {"and through end tags of nothing open, comments and elements passed over",
-         x(RichText::maxRun - 4) + QStringLiteral("</p></td><!-- c --><x-y></x-y><img src=x>") + x(8),
-         x(RichText::maxRun) + zwsp + x(4)},
-        {"words, blocks and line breaks end a run",
-         QStringLiteral("%1 %1<p>%1</p><ul><li>%1</li></ul>%1<br>%1").arg(x(RichText::maxRun - 1)),
-         QStringLiteral("%1 %1<p>%1</p><ul><li>%1</li></ul>%1<br>%1").arg(x(RichText::maxRun - 1))},
-        {"a run in preformatted text", QStringLiteral("<pre>%1</pre>").arg(x(RichText::maxRun + 1)),
-         QStringLiteral("<pre>%1</pre>").arg(x(RichText::maxRun) + zwsp + x(1))},
-        {"a character keeps maxMarks marks", QStringLiteral("<p>a") + mark.repeated(RichText::maxMarks + 10) + QStringLiteral("b</p>"),
-         QStringLiteral("<p>a") + mark.repeated(RichText::maxMarks) + QStringLiteral("b</p>")},
-        {"counted through elements and references",
-         QStringLiteral("a<b>%1</b><i>%1</i>").arg(QStringLiteral("&#x301;").repeated(RichText::maxMarks - 5)),
-         QStringLiteral("a<b>%1</b><i>%2</i>").arg(mark.repeated(RichText::maxMarks - 5), mark.repeated(5))},
+         x(40) + QStringLiteral("</p></td><!-- c --><x-y></x-y><img src=x>") + x(8), x(48)},
+        {"a run in preformatted text", QStringLiteral("<pre>%1</pre>").arg(x(100)), QStringLiteral("<pre>%1</pre>").arg(x(100))},
+        {"a character keeps every mark", QStringLiteral("<p>a") + mark.repeated(300) + QStringLiteral("b</p>"),
+         QStringLiteral("<p>a") + mark.repeated(300) + QStringLiteral("b</p>")},
+        {"marks as references through elements",
+         QStringLiteral("a<b>%1</b><i>%1</i>").arg(QStringLiteral("&#x301;").repeated(40)),
+         QStringLiteral("a<b>%1</b><i>%1</i>").arg(mark.repeated(40))},
+        {"runs of one script of any number", alternating(64 * 1024), alternating(64 * 1024)},
+        {"a Japanese changelog of 50 K characters", QStringLiteral("<p>%1</p>").arg(japanese), QStringLiteral("<p>%1</p>").arg(japanese)},
+        {"a checksum", QStringLiteral("<p>SHA-256: <code>e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855</code></p>"),
+         QStringLiteral("<p>SHA-256: <code>e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855</code></p>")},
+        {"an e-mail address, a file name, a web address, a number",
+         QStringLiteral("Write to image-compression-support.team@example-company.test about "
+                        "Zelto_Image_Compressor_4.12.0_x86-64_portable.tar.gz, see "
+                        "https://downloads.example-company.test/releases/4.12.0/checksums.txt, build 20240611123456789012"),
+         QStringLiteral("Write to image-compression-support.team@example-company.test about "
+                        "Zelto_Image_Compressor_4.12.0_x86-64_portable.tar.gz, see "
+                        "https://downloads.example-company.test/releases/4.12.0/checksums.txt, build 20240611123456789012")},
+        {"white space Qt collapses, collapsed; no-break spaces kept",
+         QString::fromUtf16(u"a　　b  c  d"), QString::fromUtf16(u"a b c  d")},
     };
     return cases;
 }
 
 std::vector<Case> allCases() {
     std::vector<Case> all;
-    for (const auto* group : {&keptCases(), &textOnlyCases(), &linkCases(), &markupCases(), &boundCases(), &runCases()})
+    for (const auto* group : {&keptCases(), &textOnlyCases(), &linkCases(), &markupCases(), &boundCases(), &wholeTextCases()})
         all.insert(all.end(), group->begin(), group->end());
     return all;
 }
@@ -353,76 +362,58 @@ TEST(RichText, QtReadsTheGridAndTheNestingCounted) {
     }
 }
 
-// What a layout of `markup` pays for, as Qt reads it: over each line's flow, the longest run between
-// line-break opportunities and the most code points of one character.
-struct Runs {
-    qsizetype longest = 0;
-    qsizetype codePoints = 0;
-    QString text;  // without the zero-width spaces
-};
-
-Runs runsLaidOut(const QString& markup) {
+// The text Qt reads of markup: a new line between blocks and for each line separator, no-break
+// spaces as they are.
+QString textQtReads(const QString& markup) {
     QTextDocument document;
     document.setHtml(markup);
-    Runs runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-        for (qsizetype at = 0, next = 0; (next = lines.toNextBoundary()) >= 0; at = next)
-            runs.longest = std::max(runs.longest, next - at);
-        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype at = 0, next = 0; (next = characters.toNextBoundary()) >= 0; at = next)
-            runs.codePoints = std::max(runs.codePoints, qsizetype(QStringView(text).mid(at, next - at).toUcs4().size()));
-        runs.text += text + u'\n';
-    }
-    runs.text.remove(QChar(0x200B));
-    return runs;
+    return document.toRawText().replace(QChar(0x2028), u'\n').replace(QChar(0x2029), u'\n');
 }
 
-// The shapes whose runs held the window, as rich text and as plain text: what Qt lays out of them
-// has no run longer than maxRun (and the character that passes it) and no character of more than
-// maxMarks marks.
-TEST(RichText, RunsQtLaysOutAreBounded) {
+// The shapes whose runs held the window, as rich text and as plain text: Qt reads them as they
+// came, every character and mark, nothing added.
+TEST(RichText, QtReadsTheTextAsItCame) {
     const QString mark(QChar(0x0301));
     const QString bold = QStringLiteral("<b>").repeated(40);
     const QString boldLetter = QString::fromUcs4(U"\U0001D400");  // a letter outside the first plane
     struct Shape {
         const char* what;
         QString markup;
+        QString text;
     };
     const Shape shapes[] = {
-        {"Hebrew and Latin letters in turn, one word of 64 Ki", QString::fromUtf16(u"\u05d0a").repeated(32768)},
-        {"Latin and Cyrillic letters in turn", QString::fromUtf16(u"a\u0431").repeated(32768)},
-        {"40 bold elements and 128 Ki of one word", bold + QString(128 * 1024, u'x')},
-        {"65,000 combining marks on one letter", QStringLiteral("<p>a") + mark.repeated(65000)},
-        {"marks as references through elements", QStringLiteral("a") + QStringLiteral("<b>&#x301;</b>").repeated(5000)},
-        {"a word through inline elements", QStringLiteral("<b>xx</b><i>yy</i>").repeated(4096)},
-        {"a word through end tags of nothing open", QStringLiteral("xxxxxxxxxx</p></li></td>").repeated(2000)},
-        {"a word through comments and unknown elements", QStringLiteral("xx<!-- -->yy<x-a>zz</x-a>").repeated(2000)},
-        {"letters joined by no-break spaces", QStringLiteral("a&nbsp;").repeated(16384)},
-        {"one character of 65,000 leading consonants", QString(65000, QChar(0x1100))},
-        {"letters outside the first plane", boldLetter.repeated(20000)},
-        {"marks on a letter outside the first plane", boldLetter + mark.repeated(1000)},
-        {"a preformatted line", QStringLiteral("<pre>") + QString(60000, u'x') + QStringLiteral("</pre>")},
+        {"Hebrew and Latin letters in turn, one word of 64 Ki", QString::fromUtf16(u"\u05d0a").repeated(32768),
+         QString::fromUtf16(u"\u05d0a").repeated(32768)},
+        {"Latin and Cyrillic letters in turn", alternating(65536), alternating(65536)},
+        {"40 bold elements and 128 Ki of one word, past a bound", bold + QString(128 * 1024, u'x'), QString(128 * 1024, u'x')},
+        {"65,000 combining marks on one letter", QStringLiteral("<p>a") + mark.repeated(65000), u'a' + mark.repeated(65000)},
+        {"marks as references through elements", QStringLiteral("a") + QStringLiteral("<b>&#x301;</b>").repeated(5000),
+         u'a' + mark.repeated(5000)},
+        {"a word through inline elements", QStringLiteral("<b>xx</b><i>yy</i>").repeated(4096), QStringLiteral("xxyy").repeated(4096)},
+        {"a word through end tags of nothing open", QStringLiteral("xxxxxxxxxx</p></li></td>").repeated(2000), QString(20000, u'x')},
+        {"a word through comments and unknown elements", QStringLiteral("xx<!-- -->yy<x-a>zz</x-a>").repeated(2000),
+         QStringLiteral("xxyyzz").repeated(2000)},
+        {"letters joined by no-break spaces", QStringLiteral("a&nbsp;").repeated(16384), QString::fromUtf16(u"a\u00a0").repeated(16384)},
+        {"one character of 65,000 leading consonants", QString(65000, QChar(0x1100)), QString(65000, QChar(0x1100))},
+        {"letters outside the first plane", boldLetter.repeated(20000), boldLetter.repeated(20000)},
+        {"marks on a letter outside the first plane", boldLetter + mark.repeated(1000), boldLetter + mark.repeated(1000)},
+        {"a preformatted line", QStringLiteral("<pre>") + QString(60000, u'x') + QStringLiteral("</pre>"), QString(60000, u'x')},
+        {"preformatted lines", QStringLiteral("a<pre>\n  b  \n\n\tc</pre>d"), QStringLiteral("a\n  b  \n\n\tc\nd")},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
-        for (const bool plain : {false, true}) {
-            SCOPED_TRACE(plain ? "as plain text" : "as rich text");
-            const Runs runs = runsLaidOut(plain ? RichText::fromPlainText(shape.markup) : RichText::shown(shape.markup).markup);
-            EXPECT_LE(runs.longest, RichText::maxRun + 2 * (RichText::maxMarks + 1));
-            EXPECT_LE(runs.codePoints, RichText::maxMarks + 1);
-            EXPECT_GT(runs.text.size(), 20);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(shape.markup);
+        EXPECT_EQ(rebuilt.plain, shape.text);
+        if (rebuilt.rich()) {
+            EXPECT_EQ(textQtReads(rebuilt.markup), shape.text);
         }
+        EXPECT_EQ(textQtReads(RichText::shown(shape.markup).markup), shape.text);
+        EXPECT_EQ(textQtReads(RichText::fromPlainText(shape.text)), shape.text);
     }
-    // The marks past the bound are dropped, the rest kept.
-    EXPECT_EQ(runsLaidOut(RichText::shown(QStringLiteral("<p>a") + mark.repeated(65000)).markup).text,
-              QStringLiteral("a") + mark.repeated(RichText::maxMarks) + u'\n');
-    EXPECT_EQ(runsLaidOut(RichText::shown(bold + QString(128 * 1024, u'x')).markup).text.size(), 128 * 1024 + 1);
 }
 
-// Real texts break at blanks, between ideographs and syllables, and keep every character.
-TEST(RichText, RealTextsKeepTheirRuns) {
+// Real texts keep every character, as rich text and as plain text.
+TEST(RichText, RealTextsAreKeptWhole) {
     struct Text {
         const char* what;
         QString text;
@@ -445,7 +436,7 @@ TEST(RichText, RealTextsKeepTheirRuns) {
     for (const Text& t : texts) {
         SCOPED_TRACE(t.what);
         EXPECT_EQ(RichText::rebuild(t.text).markup, t.text.toHtmlEscaped());
-        EXPECT_EQ(RichText::fromPlainText(t.text), t.text.toHtmlEscaped());
+        EXPECT_EQ(RichText::rebuild(RichText::fromPlainText(t.text)).plain, t.text);
         EXPECT_EQ(RichText::rebuild(QStringLiteral("<p><b>%1</b> <i>%1</i></p>").arg(t.text.left(200))).markup,
                   QStringLiteral("<p><b>%1</b> <i>%1</i></p>").arg(t.text.left(200).toHtmlEscaped()));
     }
@@ -463,14 +454,22 @@ TEST(RichText, TheHostileShapes) {
         {"200 cells of colspan 20480", Bound::Span},
         {"200 rows of rowspan 65535", Bound::Span},
         {"18 nested tables", Bound::Tables},
-        {"64 Ki of Hebrew and Latin letters in turn, one word", Bound::Runs},
-        {"64 Ki of Latin and Cyrillic letters in turn, one word", Bound::Runs},
+        {"64 Ki of Hebrew and Latin letters in turn, one word", Bound::None},
+        {"64 Ki of Latin and Cyrillic letters in turn, one word", Bound::None},
         {"40 bold elements and 128 Ki of one word", Bound::Nesting},
         {"65,000 combining marks on one letter", Bound::None},
         {"Hebrew and Latin letters in turn past a bound", Bound::Nesting},
         {"65,000 combining marks on one letter past a bound", Bound::Nesting},
         {"one list of 20,000 items", Bound::Items},
         {"32 Ki paragraphs of one letter", Bound::Blocks},
+        {"256 Ki Hangul syllables without a blank", Bound::None},
+        {"a Thai letter and 253,000 replacement characters", Bound::None},
+        {"a Thai letter and 253,000 no-break spaces", Bound::None},
+        {"a Thai letter and 253,000 punctuation marks", Bound::None},
+        {"zero-width spaces between 64 Ki empty elements", Bound::None},
+        {"250,000 ideographs", Bound::None},
+        {"50,000 line breaks after a letter", Bound::None},
+        {"9,000 paragraphs of one letter", Bound::Blocks},
     };
     const auto shapes = velmora::test::hostileMarkup();
     ASSERT_EQ(shapes.size(), std::size(expected));
@@ -542,10 +541,8 @@ TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
          linesPlain.left(linesPlain.lastIndexOf(u'\n', bound)) + QStringLiteral("\n\u2026")},
         {"4 MiB of text", QString(4 * 1024 * 1024, u'z'), RichText::Shown::Form::Cut,
          QString(bound, u'z') + QStringLiteral("\n\u2026")},
-        {"the most lines of one letter", tooDeep + times(QStringLiteral("<p>x</p>"), RichText::maxPlainLines),
-         RichText::Shown::Form::Plain, times(QStringLiteral("x\n"), RichText::maxPlainLines).chopped(1)},
-        {"one line more: cut after the most lines", tooDeep + times(QStringLiteral("<p>x</p>"), RichText::maxPlainLines + 1),
-         RichText::Shown::Form::Cut, times(QStringLiteral("x\n"), RichText::maxPlainLines) + QStringLiteral("\u2026")},
+        {"32 Ki lines of one letter, whole", tooDeep + times(QStringLiteral("<p>x</p>"), 32 * 1024),
+         RichText::Shown::Form::Plain, times(QStringLiteral("x\n"), 32 * 1024).chopped(1)},
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -559,16 +556,9 @@ TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
     EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 5), QStringLiteral("ab\ncd\n\u2026"));
     EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 4), QStringLiteral("ab\n\u2026"));
     EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd"), 5), QStringLiteral("ab\ncd"));
-    // Past the runs of one script and direction: at the last line within them.
-    const QString scripts = QString::fromUtf16(u"ab\n\u0430\u0431\nab");
-    EXPECT_EQ(RichText::cutPlainText(scripts, 100, 3), scripts);
-    EXPECT_EQ(RichText::cutPlainText(scripts, 100, 2), QString::fromUtf16(u"ab\n\u0430\u0431\n\u2026"));
-    EXPECT_EQ(RichText::cutPlainText(alternating(10), 100, 4), alternating(4) + QStringLiteral("\n\u2026"));
-    const QString runs = alternating(RichText::maxScriptRuns + 100);
-    const RichText::Shown shown = RichText::shown(runs);
-    EXPECT_EQ(shown.form, RichText::Shown::Form::Cut);
-    EXPECT_EQ(shown.plainRuns, RichText::maxScriptRuns + 100);
-    EXPECT_EQ(shown.markup, RichText::fromPlainText(alternating(RichText::maxScriptRuns) + QStringLiteral("\n\u2026")));
+    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("abcdef"), 4), QStringLiteral("abcd\n\u2026"));
+    // Runs of one script, however many, are no bound.
+    EXPECT_EQ(RichText::shown(alternating(64 * 1024)).form, RichText::Shown::Form::Rich);
 }
 
 // A label of a line or two shows the rebuilt markup up to maxLabelLength characters of text; a
@@ -589,7 +579,7 @@ TEST(RichText, LabelsShowALineOrTwo) {
          RichText::fromPlainText(times(QStringLiteral("x "), bound / 2) + QChar(0x2026))},
         {"past a bound: its lines joined",
          times(QStringLiteral("<table><tr><td>"), RichText::maxTableNesting + 1) + QStringLiteral("a<p>b</p>c"),
-         RichText::Shown::Form::Plain, QStringLiteral("a b c")},
+         RichText::Shown::Form::Plain, RichText::fromPlainText(QStringLiteral("a b c"))},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -642,27 +632,330 @@ TEST(RichText, MeasuresAddUp) {
     EXPECT_EQ(whole.past(), Bound::Cells);
     whole += RichText::Measure{1, 0, 0, 0, 0};
     EXPECT_EQ(whole.past(), Bound::Length);
-    RichText::Measure runs{0, 0, 0, 0, 0, RichText::maxScriptRuns};
-    EXPECT_EQ(runs.past(), Bound::None);
-    runs += RichText::Measure{0, 0, 0, 0, 0, 1};
-    EXPECT_EQ(runs.past(), Bound::Runs);
     // Blocks add up; a list's items are its own.
-    RichText::Measure lists{0, 0, 0, 0, 0, 0, RichText::maxListItems, RichText::maxBlocks - 1};
-    lists += RichText::Measure{0, 0, 0, 0, 0, 0, RichText::maxListItems, 1};
+    RichText::Measure lists{0, 0, 0, 0, 0, RichText::maxListItems, RichText::maxBlocks - 1};
+    lists += RichText::Measure{0, 0, 0, 0, 0, RichText::maxListItems, 1};
     EXPECT_EQ(lists.past(), Bound::None);
-    lists += RichText::Measure{0, 0, 0, 0, 0, 0, 1, 1};
+    lists += RichText::Measure{0, 0, 0, 0, 0, 1, 1};
     EXPECT_EQ(lists.past(), Bound::Blocks);
 }
 
+// Plain text as rich text shows it as it stands: markup characters as text, every blank and new
+// line kept, carriage returns as new lines; rebuilt, it is itself and its plain text the text.
 TEST(RichText, PlainTextShownAsItStands) {
     EXPECT_EQ(RichText::fromPlainText(QStringLiteral("a<b> & \"c\"\nd")),
-              QStringLiteral("a&lt;b&gt; &amp; &quot;c&quot;<br>d"));
-    QTextDocument document;
-    document.setHtml(RichText::fromPlainText(QStringLiteral("<table><tr><td>x\ny")));
-    EXPECT_EQ(document.toPlainText(), QStringLiteral("<table><tr><td>x\ny"));
-    // The plain form rebuilt is itself.
-    EXPECT_EQ(RichText::rebuild(RichText::fromPlainText(QStringLiteral("a<b> & \"c\"\nd"))).markup,
-              RichText::fromPlainText(QStringLiteral("a<b> & \"c\"\nd")));
+              QStringLiteral("<span style=\"white-space:pre-wrap\">a&lt;b&gt; &amp; &quot;c&quot;\nd</span>"));
+    EXPECT_EQ(RichText::fromPlainText(QString()), QString());
+    struct PlainCase {
+        const char* what;
+        QString plain;
+        QString shown;  // what Qt and the rebuild read of it
+    };
+    const PlainCase cases[] = {
+        {"markup", QStringLiteral("<table><tr><td>x\ny &amp; <!-- z -->"), QStringLiteral("<table><tr><td>x\ny &amp; <!-- z -->")},
+        {"blanks of every kind, in runs", QString::fromUtf16(u"a  b\t\tc \u3000\u3000d\u00a0 e   "),
+         QString::fromUtf16(u"a  b\t\tc \u3000\u3000d\u00a0 e   ")},
+        {"blank lines and indented lines", QStringLiteral("a\n\n\n  b\n\tc"), QStringLiteral("a\n\n\n  b\n\tc")},
+        {"a new line first, as the first line", QStringLiteral("\n a"), QStringLiteral("\n a")},
+        {"carriage returns", QStringLiteral("a\r\nb\rc\r\rd"), QStringLiteral("a\nb\nc\n\nd")},
+    };
+    for (const PlainCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString markup = RichText::fromPlainText(c.plain);
+        EXPECT_EQ(textQtReads(markup), c.shown);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(markup);
+        EXPECT_TRUE(rebuilt.rich());
+        EXPECT_EQ(rebuilt.markup, markup);
+        // The plain text holds no line break at its start.
+        EXPECT_EQ(rebuilt.plain, c.shown.startsWith(u'\n') ? c.shown.mid(1) : c.shown);
+    }
+}
+
+// --- Stability ---
+
+// A text with its control characters and what lies outside ASCII as "\uXXXX", for a failure's
+// message.
+std::string visible(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            shown += c;
+        else
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return shown.toStdString();
+}
+
+// What rebuilding markup once more must keep: the markup written and its plain text; and the same
+// plain text past a bound, where only the plain text is gathered.
+void expectStable(const QString& markup) {
+    const RichText::Rebuilt once = RichText::rebuild(markup);
+    const QString tooDeep = QStringLiteral("<b>").repeated(RichText::maxNesting + 1);
+    const RichText::Rebuilt pastABound = RichText::rebuild(tooDeep + markup);
+    ASSERT_FALSE(pastABound.rich());
+    EXPECT_EQ(pastABound.plain, once.plain) << visible(markup);
+    if (!once.rich()) return;
+    const RichText::Rebuilt twice = RichText::rebuild(once.markup);
+    EXPECT_TRUE(twice.rich()) << visible(markup);
+    EXPECT_EQ(twice.markup, once.markup) << visible(markup);
+    EXPECT_EQ(twice.plain, once.plain) << visible(markup);
+    EXPECT_EQ(twice.plainLength, once.plainLength) << visible(markup);
+}
+
+// Markup each of which a rebuild once wrote otherwise when it rebuilt what it wrote, or gave
+// another plain text of it, or another plain text past a bound; the first ones as random markup
+// found them, cut down.
+TEST(RichText, RebuildingTheRebuiltChangesNothing) {
+    struct StableCase {
+        const char* what;
+        const char16_t* markup;
+    };
+    const StableCase cases[] = {
+        {"a run without a line-break opportunity", u"e=\"color:#00f;ref='javascript:x' "},
+        {"a preformatted line", u"<pre>xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx</pre>"},
+        {"a cell in an item of a coloured list", u"<dl style=\"color:red\"><td>"},
+        {"a row in an item of a coloured list", u"<ul style=\"color:red\"><tr>"},
+        {"a paragraph in an item of a coloured list", u"<ol style=\"color:#00f\"><p>"},
+        {"a rule in an item of a coloured list", u"<ol style=\"color:#00f\"><hr>"},
+        {"end tags of nothing open, of a list", u";</dl>;"},
+        {"of a paragraph", u"\"</p>>"},
+        {"of an item", u"\u2028</li>>"},
+        {"of a line break", u"></br>>"},
+        {"preformatted text ended by a self-closed one", u"<pre><pre/> "},
+        {"and after a control of direction", u"<pre>\u202e<pre/>\n>"},
+        {"end tags of nothing open among others", u"a</p>b</li>c</td>d</br>e"},
+        {"a paragraph in preformatted text", u"<pre>a<p>b  c</p>d  e</pre>  f"},
+        {"preformatted text in preformatted text", u"<pre><pre>a  b</pre>  c</pre>"},
+        {"an item ending preformatted text", u"<ul><li><pre>a  b</li>  c"},
+        {"new lines after the start of preformatted text", u"a<pre>\nb</pre><pre><b></b>\nc</pre><pre>&#10;d</pre>"},
+        {"spans that keep white space, and others",
+         u"<span style=\"white-space:pre-wrap\">a  b<span style=\"color:red\">c  </span>  d</span>  e"},
+        {"a coloured span that keeps white space, and a block in it",
+         u"<span style=\"color:red; white-space:pre-wrap\">a  <p>b  c</p></span>"},
+        {"a link ending a span that keeps white space", u"<a href=\"https://a.test/\"><span style=\"white-space:pre-wrap\">a  </a>  b"},
+        {"a span that keeps white space in a table", u"<table><span style=\"white-space:pre-wrap\"> \n </span></table>"},
+        {"blanks around the parts of tables and lists", u"<td> a</td> <ul> <li> b <dt> c"},
+        {"blanks around inline elements and blocks", u"a <b> </b> b<i> c </i> <p> d </p> e"},
+        {"white space Qt collapses, and what it keeps", u"x\u3000\u3000y\v\u2028z\u2029w\u00a0\u00a0v"},
+        {"blanks around line breaks and rules", u"<b>a</b> <br> b <hr> c"},
+        {"blanks from sections and references", u"<![CDATA[ a ]]> <!-- b --> c &#32; d &nbsp; e"},
+    };
+    for (const StableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectStable(QString::fromUtf16(c.markup));
+    }
+}
+
+// Random markup of the allowed elements and others, attributes, references, comments, sections
+// and tags left open, white space of every kind, preformatted text, tables, lists, scripts,
+// joiners, marks and bidi controls, from a fixed seed: each is stable, and so is its head.
+class MarkupMaker {
+public:
+    explicit MarkupMaker(unsigned seed) : random_(seed) {}
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    template <typename T, std::size_t n>
+    const T& pick(const T (&from)[n]) { return from[below(int(n))]; }
+
+    QString markup() {
+        QString made;
+        const int tokens = below(40);
+        for (int t = 0; t < tokens; ++t) made += token();
+        return made;
+    }
+
+    // Any text, as plain text is: markup characters, blanks and line ends of every kind.
+    QString plain() {
+        QString made;
+        const int pieces = below(30);
+        for (int p = 0; p < pieces; ++p) made += below(3) == 0 ? QString::fromUtf16(pick(blanks)) : QString::fromUtf16(pick(texts));
+        return made;
+    }
+
+private:
+    QString token() {
+        switch (below(10)) {
+            case 0:
+            case 1:
+            case 2: return QString::fromUtf16(pick(texts));
+            case 3: return QString::fromUtf16(pick(blanks));
+            case 4: return QString::fromUtf16(pick(specials));
+            case 5: return QStringLiteral("</%1>").arg(QString::fromUtf16(pick(names)));
+            default: {
+                QString tag = QStringLiteral("<") + QString::fromUtf16(pick(names));
+                const int attributes = below(3);
+                for (int a = 0; a < attributes; ++a) tag += QString::fromUtf16(pick(attributeTexts));
+                return tag + (below(6) == 0 ? QStringLiteral("/>") : QStringLiteral(">"));
+            }
+        }
+    }
+
+    static constexpr const char16_t* names[] = {
+        u"p", u"P", u"h1", u"h3", u"pre", u"pre", u"br", u"hr", u"b", u"strong", u"i", u"em", u"u", u"s", u"code",
+        u"sub", u"a", u"a", u"ul", u"ol", u"li", u"li", u"dl", u"dt", u"dd", u"blockquote", u"div", u"table", u"table",
+        u"tr", u"td", u"td", u"th", u"font", u"span", u"span", u"section", u"center", u"caption", u"img", u"script",
+        u"style", u"title", u"svg", u"template", u"x-y", u"abbr", u"tbody", u"select", u"option", u"input", u"iframe",
+        u"textarea", u"wbr"};
+    static constexpr const char16_t* attributeTexts[] = {
+        u" href=\"https://e.test/a?b=1&amp;c=2\"", u" href='javascript:x'", u" href=mailto:a@b.test",
+        u" href=\"HTTPS://Ex.test/ %20x\"", u" style=\"color:red\"", u" style=\"white-space:pre-wrap\"",
+        u" style=\"color:#00f; white-space: pre-wrap\"", u" style=\"white-space:pre\"", u" color=#F00", u" color=\"navy\"",
+        u" colspan=3", u" rowspan=\"2\"", u" colspan=99", u" title=\"a>b\"", u" x", u" =y", u" class='q'", u" title=\"x"};
+    static constexpr const char16_t* texts[] = {
+        u"word", u"x", u"\u00dcn\u00efc\u00f6d\u00e9", u"\u4e2d\u6587", u"\ud55c\uae00", u"\u0e01\u0e48\u0e32",
+        u"\u05e2\u05d1\u05e8\u05d9\u05ea", u"\u0639\u0631\u0628\u064a", u"a\u0301\u0302", u"\u0301", u"\u200d", u"\u200c",
+        u"\u200b", u"\u202e", u"\u202c", u"\u2067", u"\u2069", u"\u200f", u"\U0001F600", u"\U0001F468\u200d\U0001F469",
+        u"\xd800", u"<", u"< b", u"&", u"&amp;", u"&lt;", u"&nbsp;", u"&#10;", u"&#x301;", u"&#32;", u"&bogus;", u"&#0;",
+        u"\"", u"'", u">", u"]]>", u"-->", u"\xd800x"};
+    static constexpr const char16_t* blanks[] = {
+        u" ", u"  ", u"\t", u"\n", u"\n\n", u"\r", u"\r\n", u"\f", u"\v", u"\u00a0", u"\u3000", u"\u2028", u"\u2029",
+        u" \n ", u"\u2003"};
+    static constexpr const char16_t* specials[] = {
+        u"<!-- c -->", u"<!-- left open", u"<!---->", u"<![CDATA[<b>x</b> \n ]]>", u"<![CDATA[left open",
+        u"<!DOCTYPE html>", u"<?xml?>", u"</>", u"</ x>", u"<script>a</b>c</script>", u"<style>p{}</style>",
+        u"<b title=\"left open", u"<pre>\n", u"<pre>\n  a  b\n</pre>", u"<table><tr><td>", u"<ul><li>"};
+
+    std::mt19937 random_;
+};
+
+// A character cut in two: a surrogate half next to what is no other half.
+bool cutsACharacter(const QString& text, qsizetype at) {
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
+}
+
+TEST(RichText, RandomMarkupIsStable) {
+    MarkupMaker maker(20240611);
+    for (int i = 0; i < 4000; ++i) {
+        const QString markup = maker.markup();
+        SCOPED_TRACE(visible(markup));
+        expectStable(markup);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(markup);
+        if (!rebuilt.rich()) continue;
+        // Its head: a beginning of the plain text, whole characters only, and stable.
+        const qsizetype characters = maker.below(int(rebuilt.plain.size()) + 2);
+        const int blocks = maker.below(8);
+        const QString head = RichText::head(rebuilt.markup, characters, blocks);
+        const RichText::Rebuilt headRebuilt = RichText::rebuild(head);
+        EXPECT_TRUE(headRebuilt.rich());
+        EXPECT_EQ(headRebuilt.markup, head) << characters << " characters, " << blocks << " blocks";
+        EXPECT_TRUE(rebuilt.plain.startsWith(headRebuilt.plain)) << visible(head);
+        EXPECT_LE(headRebuilt.plain.size(), characters);
+        EXPECT_LE(headRebuilt.measure.blocks, blocks);
+        EXPECT_FALSE(cutsACharacter(rebuilt.plain, headRebuilt.plain.size()));
+    }
+    // Plain text as rich text, rebuilt: itself, its plain text the text, line ends as new lines,
+    // none at its start or end.
+    for (int i = 0; i < 2000; ++i) {
+        const QString plain = maker.plain();
+        SCOPED_TRACE(visible(plain));
+        const QString markup = RichText::fromPlainText(plain);
+        const RichText::Rebuilt rebuilt = RichText::rebuild(markup);
+        EXPECT_EQ(rebuilt.markup, markup);
+        QString expected = plain;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        while (expected.startsWith(u'\n')) expected.remove(0, 1);
+        while (expected.endsWith(u'\n')) expected.chop(1);
+        EXPECT_EQ(rebuilt.plain, expected);
+    }
+}
+
+// --- The head of rebuilt markup ---
+
+TEST(RichText, TheHeadOfRebuiltMarkup) {
+    struct HeadCase {
+        const char* what;
+        QString markup;  // as the rebuild writes it
+        qsizetype characters;
+        int blocks;
+        QString head;
+    };
+    const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");
+    const HeadCase cases[] = {
+        {"all of it", QStringLiteral("<p>one <b>two</b></p>"), 100, 100, QStringLiteral("<p>one <b>two</b></p>")},
+        {"cut in a word, its elements closed", QStringLiteral("<p>one <b>two</b> three</p>"), 6, 100, QStringLiteral("<p>one <b>tw</b></p>")},
+        {"cut at a blank", QStringLiteral("<p>one <b>two</b></p>"), 4, 100, QStringLiteral("<p>one <b></b></p>")},
+        {"no characters", QStringLiteral("<p>one</p>"), 0, 100, QStringLiteral("<p></p>")},
+        {"the blocks", QStringLiteral("<p>a</p><p>b</p><ul><li>c</li></ul>"), 100, 3, QStringLiteral("<p>a</p><p>b</p><ul></ul>")},
+        {"no blocks", QStringLiteral("a<p>b</p>"), 100, 0, QStringLiteral("a")},
+        {"a line break is a character once text follows it", QStringLiteral("a<br>b"), 2, 100, QStringLiteral("a<br>")},
+        {"the cells of a table", QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"), 2, 100,
+         QStringLiteral("<table><tr><td>a</td><td></td></tr></table>")},
+        {"whole characters, a flag", QStringLiteral("a") + flag + QStringLiteral("e\u0301x"), 4, 100, QStringLiteral("a")},
+        {"whole characters, the flag", QStringLiteral("a") + flag + QStringLiteral("e\u0301x"), 5, 100, QStringLiteral("a") + flag},
+        {"whole characters, a mark", QStringLiteral("ae\u0301x"), 2, 100, QStringLiteral("a")},
+        // Qt finds a boundary of characters within a surrogate pair after a Thai letter.
+        {"whole characters after a Thai letter", QString::fromUtf16(u"\u0e32\U0001F600b"), 2, 100, QString::fromUtf16(u"\u0e32")},
+        {"preformatted text", QStringLiteral("<pre>a\n  b\n</pre>"), 4, 100, QStringLiteral("<pre>a\n  </pre>")},
+        {"plain text as rich text", RichText::fromPlainText(QStringLiteral("a  b\n\nc")), 5, 100,
+         RichText::fromPlainText(QStringLiteral("a  b\n\n"))},
+    };
+    for (const HeadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RichText::head(c.markup, c.characters, c.blocks), c.head);
+    }
+    // It stops where the head ends, whatever follows.
+    const QString large = QStringLiteral("<p>one two three</p>").repeated(4 * 1024 * 1024 / 20);
+    EXPECT_EQ(RichText::head(large, 20, 100), QStringLiteral("<p>one two three</p><p>one tw</p>"));
+}
+
+// --- The excerpt ---
+
+TEST(RichText, TheExcerptOfAnyText) {
+    const QString ellipsis = QStringLiteral("\n\u2026");
+    const QString mark(QChar(0x0301));
+    const QString astral = QString::fromUcs4(U"\U0001D400");
+    const qsizetype length = RichText::maxExcerptLength;
+    const QString lines8 = QStringLiteral("line\n").repeated(RichText::maxExcerptLines).chopped(1);
+    struct ExcerptCase {
+        const char* what;
+        QString plain;
+        QString excerpt;
+    };
+    const ExcerptCase cases[] = {
+        {"empty", QString(), QString()},
+        {"short", QStringLiteral("Hello, world"), QStringLiteral("Hello, world")},
+        {"the longest", QString(length, u'x'), QString(length, u'x')},
+        {"one code unit longer", QString(length + 1, u'x'), QString(length, u'x') + ellipsis},
+        {"a surrogate pair across the bound", QString(length - 1, u'x') + astral, QString(length - 1, u'x') + ellipsis},
+        {"a surrogate pair across the bound after a Thai letter", QString(length - 1, QChar(0x0e32)) + astral,
+         QString(length - 1, QChar(0x0e32)) + ellipsis},
+        {"a surrogate pair just within", QString(length - 2, u'x') + astral + u'y', QString(length - 2, u'x') + astral + ellipsis},
+        {"a character across the bound", QString(length - 2, u'x') + u'e' + mark + mark, QString(length - 2, u'x') + ellipsis},
+        {"a character of the most code units", u'a' + mark.repeated(RichText::maxExcerptCharacter - 1) + u'b',
+         u'a' + mark.repeated(RichText::maxExcerptCharacter - 1) + u'b'},
+        {"a character longer than that ends it", QStringLiteral("ab") + mark.repeated(RichText::maxExcerptCharacter) + u'c',
+         QStringLiteral("a") + ellipsis},
+        {"65,000 marks on one letter", u'a' + mark.repeated(65000), QStringLiteral("a") + ellipsis},
+        {"65,000 marks on a letter outside the first plane", astral + mark.repeated(65000), astral + ellipsis},
+        {"the most lines", lines8, lines8},
+        {"9 lines", lines8 + QStringLiteral("\nnine"), lines8 + ellipsis},
+        {"9 lines, the last empty", lines8 + u'\n', lines8 + ellipsis},
+        {"lines of every separator", QString::fromUtf16(u"a\u2028b\u2029c\nd\ne\nf\ng\nh\ni"),
+         QString::fromUtf16(u"a\u2028b\u2029c\nd\ne\nf\ng\nh") + ellipsis},
+        {"4 MiB", QString(4 * 1024 * 1024, u'z'), QString(length, u'z') + ellipsis},
+    };
+    for (const ExcerptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString excerpt = RichText::excerpt(c.plain);
+        EXPECT_EQ(excerpt, c.excerpt);
+        EXPECT_LE(excerpt.size(), length + ellipsis.size());
+    }
+}
+
+// It reads a prefix of the text and never what lies past it: here, memory no read reaches.
+TEST(RichText, TheExcerptReadsAPrefixOnly) {
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t readable = 2 * page;  // beyond the prefix an excerpt reads
+    const std::size_t size = 4 * 1024 * 1024 * sizeof(char16_t);
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* units = static_cast<char16_t*>(memory);
+    std::fill(units, units + readable / sizeof(char16_t), u'x');
+    ASSERT_EQ(mprotect(static_cast<char*>(memory) + readable, size - readable, PROT_NONE), 0);
+    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(units), qsizetype(size / sizeof(char16_t)));
+    EXPECT_EQ(RichText::excerpt(text), QString(RichText::maxExcerptLength, u'x') + QStringLiteral("\n\u2026"));
+    munmap(memory, size);
 }
 
 }  // namespace

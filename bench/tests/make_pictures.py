@@ -13,6 +13,8 @@ Each NAME is the file made in FOLDER; the KIND says what it holds:
   svg-circles:W:H:N    N large half-transparent circles on a canvas of W x H
   map:N                an SVG map of 4000 x 3000 with N text labels (about 100 bytes each)
   paths:N              an SVG drawing of 4000 x 3000 with N stroked closed paths (about 1 KB each)
+  svg-comment:MB       an SVG document of one rectangle on 4000 x 3000 whose root element comes after a
+                       comment of MB megabytes of text (written a megabyte at a time)
   ico-png:SIDE         an ICO whose one entry says 16 x 16 and holds a SIDE x SIDE PNG of one colour
   icns-png:SIDE        that PNG in an ICNS, which declares no size
   icns-icon:SIDE       an ordinary ICNS icon: a photo-like SIDE x SIDE PNG in it
@@ -114,6 +116,17 @@ def svg_paths(count):
                    % (" ".join(points), rand.randrange(1 << 24), rand.randrange(1, 3)))
     out.append("</svg>\n")
     return "\n".join(out).encode()
+
+
+def svg_comment(path, megabytes):
+    """Written as it is made: the comment is longer than the memory a benchmark should take."""
+    line = b"a comment before the root element, as an exporter leaves it\n"
+    piece = line * ((1 << 20) // len(line) + 1)
+    with open(path, "wb") as f:
+        f.write(b'<?xml version="1.0" encoding="UTF-8"?>\n<!--')
+        for _ in range(megabytes):
+            f.write(piece[:1 << 20])
+        f.write(b"-->\n" + svg_canvas(4000, 3000))
 
 
 def photo(path, width, height, bits=8):
@@ -238,6 +251,9 @@ def make(folder, name, spec):
         return
     if kind == "photo16":
         photo(path, *numbers, bits=16)
+        return
+    if kind == "svg-comment":
+        svg_comment(path, *numbers)
         return
     if kind == "heic-ispe":
         width, height, declared = numbers

@@ -2,12 +2,15 @@
 // press, release and wheel turn gives the place, the window's enter and leave events say whether
 // it is on the window. Unlike the hover state of the window's items, which the window works out
 // again when it draws a frame, this holds from the moment an event is handled, in the order the
-// events came: a key handled after a move sees the pointer where that move put it.
+// events came: a key handled after a move sees the pointer where that move put it. On a Qt Quick
+// window it also tells whether an item is what the window shows under the pointer, or whether
+// something drawn over it (a toast, a popup) hides it there.
 #pragma once
 
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQuickItem>
 #include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -29,6 +32,14 @@ public:
     void setWindow(QWindow* window);
     bool inside() const { return inside_; }
     QPointF position() const { return position_; }
+
+    // The pointer is on the item, and the item is what the window shows there: no other item that
+    // draws something there is drawn above it. What the item's own descendants draw is the item's,
+    // and so is any point of its rectangle where nothing is drawn over it. Items that draw nothing
+    // (mouse areas, layouts, an unfilled rectangle's inside) hide nothing; neither does an item
+    // that is hidden, fully transparent, or clipped away by an ancestor there. False while the
+    // pointer is off the window, or on a window that is not a Qt Quick window.
+    Q_INVOKABLE bool uncovered(QQuickItem* item) const;
 
 signals:
     void windowChanged();

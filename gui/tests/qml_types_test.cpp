@@ -1,6 +1,6 @@
 // The native types of "velmora.gui" as QML sees them: the range functions, the uncreatable types
-// with their reasons, which singletons are per engine and which are shared, and the pointer's
-// place on a window as its events give it.
+// with their reasons, which singletons are per engine and which are shared, the pointer's place
+// on a window as its events give it, and which item the window shows under the pointer.
 #include "gui/Translator.h"
 #include "gui/qml/RangeFunction.h"
 #include "gui/qml/WindowPointer.h"
@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QWindow>
@@ -169,4 +171,99 @@ TEST(WindowPointer, FollowsTheWindowsPointerEvents) {
     EXPECT_FALSE(pointer.inside());
     QCoreApplication::sendEvent(&window, steps[1].event.get());
     EXPECT_FALSE(pointer.inside()) << "the first window is no longer watched";
+}
+
+namespace {
+
+// A list clipped to its rectangle with two rows, a part drawn in the first; over it a mouse area
+// as wide as the window, two toasts with a gap between them, a rectangle that draws only its
+// border, one hidden and one fully transparent; below it, of lower z though made after it, a
+// rectangle the list covers. A second window holds an item of its own.
+const QByteArray coveredScene = R"(
+import QtQuick
+Item {
+    property Window first: Window {
+        width: 400; height: 300
+        Item {
+            width: 300; height: 200; clip: true
+            Rectangle {
+                objectName: "row"; width: 300; height: 100; color: "white"
+                Rectangle { objectName: "rowPart"; x: 10; y: 10; width: 20; height: 20; color: "red" }
+            }
+            Rectangle { objectName: "lowerRow"; y: 100; width: 300; height: 200; color: "white" }
+        }
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
+        Item {
+            x: 200; y: 20; width: 100; height: 160
+            Rectangle { objectName: "toast"; width: 100; height: 60; color: "white"; border.color: "gray" }
+            Rectangle { y: 80; width: 100; height: 80; color: "white" }
+        }
+        Rectangle { x: 20; y: 40; width: 60; height: 40; color: "transparent"; border.width: 2; border.color: "black" }
+        Rectangle { x: 100; y: 40; width: 40; height: 40; color: "black"; visible: false }
+        Rectangle { x: 140; y: 40; width: 40; height: 40; color: "black"; opacity: 0 }
+        Rectangle { objectName: "under"; z: -1; width: 60; height: 30; color: "black" }
+    }
+    property Window second: Window {
+        width: 400; height: 300
+        Rectangle { objectName: "elsewhere"; width: 400; height: 300; color: "white" }
+    }
+}
+)";
+
+}  // namespace
+
+// The item under the pointer is the one the window draws there: a toast over a row hides the row,
+// the gap between two toasts does not; neither do items that draw nothing there, hidden or fully
+// transparent items, nor parts clipped away. A point off the window, or another window's item, is
+// never under the pointer.
+TEST(WindowPointer, TellsWhetherTheWindowShowsTheItemUnderThePointer) {
+    QQmlEngine engine;
+    QString errors;
+    const std::unique_ptr<QObject> scene = create(engine, coveredScene, &errors);
+    ASSERT_TRUE(scene) << errors.toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(scene->property("first").value<QObject*>());
+    auto* second = qobject_cast<QQuickWindow*>(scene->property("second").value<QObject*>());
+    ASSERT_TRUE(window && second);
+    const auto item = [window, second](const char* name) {
+        auto* found = window->findChild<QQuickItem*>(QLatin1String(name));
+        return found ? found : second->findChild<QQuickItem*>(QLatin1String(name));
+    };
+    Gui::Qml::WindowPointer pointer;
+    pointer.setWindow(window);
+    EXPECT_FALSE(pointer.uncovered(item("row"))) << "no pointer on the window yet";
+
+    struct Case {
+        const char* what;
+        QPointF at;
+        const char* item;
+        bool uncovered;
+    };
+    const Case cases[] = {
+        {"on the row", {150, 50}, "row", true},
+        {"on a part the row draws", {20, 20}, "row", true},
+        {"the part itself", {20, 20}, "rowPart", true},
+        {"on a toast over the row", {250, 50}, "row", false},
+        {"the toast itself", {250, 50}, "toast", true},
+        {"in the gap between the toasts", {250, 90}, "row", true},
+        {"inside a rectangle that draws only its border", {50, 60}, "row", true},
+        {"on that rectangle's border", {21, 60}, "row", false},
+        {"under a hidden rectangle", {120, 60}, "row", true},
+        {"under a fully transparent rectangle", {160, 60}, "row", true},
+        {"on the second row, a toast beside", {150, 150}, "lowerRow", true},
+        {"on the first row, not the second", {150, 50}, "lowerRow", false},
+        {"on the second row's part clipped away by the list", {150, 250}, "lowerRow", false},
+        {"on the row over a rectangle of lower z made after the list", {30, 15}, "row", true},
+        {"that rectangle, covered by the row", {30, 15}, "under", false},
+        {"an item of another window", {150, 50}, "elsewhere", false},
+    };
+    for (const Case& c : cases) {
+        QMouseEvent move(QEvent::MouseMove, c.at, c.at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        ASSERT_TRUE(item(c.item)) << c.item;
+        EXPECT_EQ(pointer.uncovered(item(c.item)), c.uncovered) << c.what;
+    }
+    EXPECT_FALSE(pointer.uncovered(nullptr));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_FALSE(pointer.uncovered(item("row"))) << "the pointer has left the window";
 }

@@ -3,11 +3,13 @@
 // opens each menu of the menu bar with a click and reports, once the menu is drawn, its width and
 // the advance of every text its entries show. Each menu is as wide as its widest entry's text plus
 // shortcut, or takes its maximum of 400 pixels; below that maximum no entry is elided and a
-// shortcut is drawn apart from its text.
+// shortcut is drawn apart from its text. The English menus show the shortcuts of their standard
+// keys, and no run's log has a warning about them.
 #include "application_home.h"
 #include "child_process.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,18 @@ protected:
         }
         return menus;
     }
+
+    // The application's log files, joined.
+    QString logs() const {
+        QString text;
+        QDirIterator it(home_.path() + QStringLiteral("/data"), {QStringLiteral("*.log")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
+        }
+        return text;
+    }
 };
 
 TEST_F(MenuWidthTest, EveryMenuInEveryLanguageShowsItsEntriesWhole) {
@@ -73,6 +87,15 @@ TEST_F(MenuWidthTest, EveryMenuInEveryLanguageShowsItsEntriesWhole) {
         SCOPED_TRACE(language.toStdString());
         const QList<Menu> menus = menusIn(language);
         ASSERT_EQ(menus.size(), 4) << "the menu bar holds File, Edit, Tools and Help";
+        if (language == QLatin1String("en")) {
+            // Each standard key's first binding here, Paste's of several among them (Quit and
+            // Preferences have none on this platform).
+            QStringList shown;
+            for (const Menu& menu : menus)
+                for (const Entry& entry : menu.entries) shown << entry.text;
+            for (const char* entry : {"Compress Images... + Ctrl+O", "Paste Images + Ctrl+V", "Quit", "Help Center + F1"})
+                EXPECT_TRUE(shown.contains(QLatin1String(entry))) << entry << " is not among: " << shown.join(u'|').toStdString();
+        }
         for (const Menu& menu : menus) {
             SCOPED_TRACE(menu.title.toStdString());
             ASSERT_FALSE(menu.entries.isEmpty());
@@ -97,6 +120,10 @@ TEST_F(MenuWidthTest, EveryMenuInEveryLanguageShowsItsEntriesWhole) {
             }
         }
     }
+    const QString log = logs();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_FALSE(log.contains(QLatin1String("Only binding to one of multiple key bindings")))
+        << "the menus' shortcuts warned in the log";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The notification centre with a fixed clock, manual timers, a recording statistics sender and a
 // fake desktop notification service: expiry, the cap, unseen counts, auto-close, system
 // notifications, in-app messages and the stored rows behind the full list.
+#include "base/OutsideText.h"
+#include "base/tests/support/outside_text_trials.h"
 #include "notification/Center.h"
 
 #include "base/Action.h"
@@ -174,9 +176,10 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     ASSERT_EQ(center->notifications()->count(), 4);
     QMap<QString, QString> shown;  // the title shown, and the text
     for (int row = 0; row < 4; ++row) shown.insert(listed(row)->title(), listed(row)->description());
-    const QString shownLines = (line + QStringLiteral("<br>")).repeated(maxPlainLength / 20) + QStringLiteral("\u2026");
+    const QString shownLines =
+        Base::RichText::fromPlainText((line + QStringLiteral("\n")).repeated(maxPlainLength / 20) + QStringLiteral("\u2026"));
     EXPECT_EQ(shown, (QMap<QString, QString>{{QStringLiteral("lines"), shownLines},
-                                             {QStringLiteral("deep"), QStringLiteral("Sale now")},
+                                             {QStringLiteral("deep"), Base::RichText::fromPlainText(QStringLiteral("Sale now"))},
                                              {QStringLiteral("spaced"), QStringLiteral("<p>x</p>")},
                                              {QStringLiteral("<b>within</b>"), QStringLiteral("the <i>bounds</i>")}}));
     EXPECT_EQ(store->notifications().size(), 4u);
@@ -184,9 +187,9 @@ TEST_F(CenterTest, StoredRowsAreRebuiltAsNewOnesAre) {
     std::sort(warnings.begin(), warnings.end());
     EXPECT_EQ(warnings,
               (std::vector<std::string>{
-                  QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2")
+                  QStringLiteral("stored notification: its text shown as its plain form: it has tables nested 3 deep, more than 2")
                       .toStdString(),
-                  QStringLiteral("stored notification shown as plain text: its text has tables nested 3 deep, more than 2; "
+                  QStringLiteral("stored notification: its text shown as its plain form: it has tables nested 3 deep, more than 2; "
                                  "its %1 characters cut at a line within %2")
                       .arg(20 * (maxPlainLength / 20 + 1) - 1)
                       .arg(maxPlainLength)
@@ -392,9 +395,10 @@ TEST_F(CenterTest, InAppMessagesShowOnceAndOpenOnlyWebLinks) {
 
 // A message's title, text and first button title are each rebuilt from the allowed set of rich
 // text; one past a bound of it is shown as its plain text, cut at a line past the bound of plain
-// text (logged, with which text, the bound and the lengths). A message delivered is always shown,
-// so that one recorded as delivered has been seen. A long title of a button that is not shown (the
-// second) changes nothing.
+// text (logged, with which text, the bound and the lengths); a title or a button title of any
+// length whose layout fits shows whole. A message delivered is always shown, so that one recorded
+// as delivered has been seen. A long title of a button that is not shown (the second) changes
+// nothing.
 TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
     namespace RichText = Base::RichText;
     using RichText::maxLabelLength;
@@ -405,14 +409,13 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
     const QString tooLong = longest + u'x';
     const QString longestLabel = QStringLiteral("x ").repeated(maxLabelLength / 2);
     const QString tooLongLabel = longestLabel + u'x';
-    const QString cutLabel = RichText::fromPlainText(longestLabel + QChar(0x2026));
     const QString wholePlain = QStringLiteral("y ").repeated(maxPlainLength / 2);
     const QString tooDeep = QStringLiteral("<table><tr><td>").repeated(RichText::maxTableNesting + 1) +
                             QStringLiteral("Faster <b>export</b><ul><li>PNG<li>JPEG</ul>");
-    const QString tooDeepShown = QStringLiteral("Faster export<br>PNG<br>JPEG");
+    const QString tooDeepShown = QStringLiteral("Faster export\nPNG\nJPEG");
     const QString url = QStringLiteral("https://example.test/page");
     const auto plainLine = [](const char* what, const QString& why) {
-        return QStringLiteral("shown as plain text: its %1 has %2").arg(QLatin1String(what), why);
+        return QStringLiteral("its %1 shown as its plain form: it has %2").arg(QLatin1String(what), why);
     };
     const auto tooLongWhy = [](qsizetype length) {
         return QStringLiteral("%1 characters of rich text, more than %2").arg(length).arg(RichText::maxLength);
@@ -420,8 +423,6 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
     const auto cutText = [](qsizetype length) {
         return QStringLiteral("; its %1 characters cut at a line within %2").arg(length).arg(RichText::maxPlainLength);
     };
-    const QString labelWhy =
-        QStringLiteral("%1 characters for a label, more than %2; cut at %2 characters").arg(maxLabelLength + 1).arg(maxLabelLength);
     struct Case {
         const char* id;
         QString title;
@@ -435,24 +436,25 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
         {"hostile styles", QStringLiteral("<span style=\"font-size:999px\">T</span>"),
          QStringLiteral("<p style=\"line-height:9999999%\">x</p>").repeated(8), {{QStringLiteral("<img src=x>Open"), url}},
          QStringLiteral("T"), QStringLiteral("<p>x</p>").repeated(8), QStringLiteral("Open"), {}},
-        {"title", tooLongLabel, QStringLiteral("C"), {}, cutLabel, QStringLiteral("C"), {}, plainLine("title", labelWhy)},
+        {"long title", tooLongLabel, QStringLiteral("C"), {}, tooLongLabel, QStringLiteral("C"), {}, {}},
         {"text", QStringLiteral("T"), tooLong, {}, QStringLiteral("T"), RichText::fromPlainText(RichText::cutPlainText(tooLong)), {},
          plainLine("text", tooLongWhy(maxLength + 1)) + cutText(maxLength + 1)},
-        {"button", QStringLiteral("T"), QStringLiteral("C"), {{tooLongLabel, url}}, QStringLiteral("T"), QStringLiteral("C"), cutLabel,
-         plainLine("button title", labelWhy)},
+        {"long button title", QStringLiteral("T"), QStringLiteral("C"), {{tooLongLabel, url}}, QStringLiteral("T"), QStringLiteral("C"),
+         tooLongLabel, {}},
         {"second button", QStringLiteral("T"), QStringLiteral("C"), {{QStringLiteral("Open"), url}, {tooDeep, url}},
          QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("Open"), {}},
-        {"deep text", QStringLiteral("T"), tooDeep, {}, QStringLiteral("T"), tooDeepShown, {},
+        {"deep text", QStringLiteral("T"), tooDeep, {}, QStringLiteral("T"), RichText::fromPlainText(tooDeepShown), {},
          plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
-        {"deep title", tooDeep, QStringLiteral("C"), {}, QString(tooDeepShown).replace(QStringLiteral("<br>"), QStringLiteral(" ")),
+        {"deep title", tooDeep, QStringLiteral("C"), {}, RichText::fromPlainText(QString(tooDeepShown).replace(u'\n', u' ')),
          QStringLiteral("C"), {}, plainLine("title", QStringLiteral("tables nested 3 deep, more than 2"))},
         {"wide cell", QStringLiteral("T"),
          QStringLiteral("<table><tr><td colspan=20000>x</td></tr>") + QStringLiteral("<tr><td>y</td></tr>").repeated(20) +
              QStringLiteral("</table>"),
-         {}, QStringLiteral("T"), QStringLiteral("x") + QStringLiteral("<br>y").repeated(20), {},
+         {}, QStringLiteral("T"), RichText::fromPlainText(QStringLiteral("x") + QStringLiteral("\ny").repeated(20)), {},
          plainLine("text", QStringLiteral("a cell spanning 20000 columns or rows, more than 64"))},
         {"plain text of the longest length", QStringLiteral("T"), tooDeep.section(QStringLiteral("Faster"), 0, 0) + wholePlain, {},
-         QStringLiteral("T"), wholePlain.trimmed(), {}, plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
+         QStringLiteral("T"), RichText::fromPlainText(wholePlain.trimmed()), {},
+         plainLine("text", QStringLiteral("tables nested 3 deep, more than 2"))},
         {"4 MiB text", QStringLiteral("T"), QString(4 * 1024 * 1024, u'y'), {}, QStringLiteral("T"),
          RichText::fromPlainText(QString(maxPlainLength, u'y') + QStringLiteral("\n\u2026")), {},
          plainLine("text", tooLongWhy(4 * 1024 * 1024)) + cutText(4 * 1024 * 1024)},
@@ -477,14 +479,14 @@ TEST_F(CenterTest, MessageTextsAreRebuiltAndAlwaysShown) {
         }
         const std::vector<std::string> lines =
             c.line.isEmpty() ? std::vector<std::string>{}
-                             : std::vector<std::string>{QStringLiteral("message \"%1\" ").arg(message.id).toStdString() +
+                             : std::vector<std::string>{QStringLiteral("message \"%1\": ").arg(message.id).toStdString() +
                                                         c.line.toStdString()};
         EXPECT_EQ(capture.warnings(), lines);
     }
 }
 
 // The hostile shapes and the largest real texts as a message's text: each shown, rich or plain as
-// its bounds say.
+// the rebuild's bounds say, when its layout costs nothing.
 TEST_F(CenterTest, HostileShapesAreShownAsTheirBoundsSay) {
     std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
     shapes.push_back({"a 41.5 K changelog", velmora::test::changelogMarkup(41500)});
@@ -503,6 +505,108 @@ TEST_F(CenterTest, HostileShapesAreShownAsTheirBoundsSay) {
         EXPECT_EQ(listed(0)->description(), rebuilt.rich() ? rebuilt.markup : Base::RichText::shown(text).markup);
         EXPECT_EQ(capture.warnings().size(), rebuilt.rich() ? 0u : 1u);
     }
+}
+
+// Each text of a message shows in the fullest form whose layout fits the card's budget, as the
+// measuring gives it (here a stand-in: a text's rich form costs what it says); the message comes
+// once measured, and a notification pushed while it is measured comes after it.
+TEST_F(CenterTest, MessagesShowOnceMeasuredInTheFormThatFitsAndInTheOrderPushed) {
+    using namespace Base::OutsideText;
+    const qint64 budget = budgetUs(View::Message);
+    // A rich value that holds "<b>costly</b>" costs twice the budget; its plain form nothing.
+    struct Later : Trials {
+        std::shared_ptr<velmora::test::StandInTrials> inner;
+        void run(const QList<Trial>& trials, qint64 allowance, std::function<void(TrialRun)> done) override {
+            QTimer::singleShot(0, [inner = inner, trials, allowance, done] { inner->run(trials, allowance, done); });
+        }
+    };
+    auto later = std::make_shared<Later>();
+    later->inner = std::make_shared<velmora::test::StandInTrials>([budget](const Trial& trial) {
+        qint64 cost = 0;
+        for (const QString& value : trial.values) cost += value.contains(QStringLiteral("<b>costly</b>")) ? 2 * budget : 0;
+        return cost;
+    });
+    Gauge::instance()->setTrials(later);
+    Feedback::Message message;
+    message.id = QStringLiteral("m");
+    message.title = QStringLiteral("<i>News</i>");
+    message.content = QStringLiteral("<p>A <b>costly</b> text</p>");
+    center->showMessage(message);
+    center->pushShortTermNotification(QStringLiteral("after"));
+    // Nothing shows while the message is measured, the notification pushed after it neither.
+    EXPECT_EQ(center->notifications()->count(), 0);
+    EXPECT_TRUE(center->contains(QStringLiteral("m")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center->notifications()->count() == 2; }, 10000));
+    EXPECT_EQ(listed(1)->title(), QStringLiteral("<i>News</i>"));
+    EXPECT_EQ(listed(1)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
+    EXPECT_EQ(listed(0)->title(), QStringLiteral("after"));
+    // What the card names it by: its texts as they read.
+    EXPECT_EQ(listed(1)->titleText(), QStringLiteral("News"));
+    EXPECT_EQ(listed(1)->descriptionText(), QStringLiteral("A costly text"));
+    Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
+}
+
+// A stored row shows in the forms kept beside it for its text and this program: a start does not
+// measure it again. Another program, or a text changed in the store, measures it again; a row an
+// earlier version stored with its zero-width spaces keeps them.
+TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
+    using namespace Base::OutsideText;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 budget = budgetUs(View::Message);
+    auto trials = std::make_shared<velmora::test::StandInTrials>([budget](const Trial& trial) {
+        qint64 cost = 0;
+        for (const QString& value : trial.values) cost += value.contains(QStringLiteral("<b>costly</b>")) ? 2 * budget : 0;
+        return cost;
+    });
+    Gauge::instance()->setTrials(trials);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    auto store = openStore();
+    center->setStorage(store);
+    Feedback::Message message;
+    message.id = QStringLiteral("m");
+    message.title = QStringLiteral("News");
+    message.content = QStringLiteral("<p>A <b>costly</b> text</p>");
+    center->showMessage(message);
+    ASSERT_EQ(center->notifications()->count(), 1);
+    // The store keeps the fullest form; the card shows the one that fitted.
+    ASSERT_EQ(store->notifications().size(), 1u);
+    EXPECT_EQ(store->notifications().front().description, "<p>A <b>costly</b> text</p>");
+    EXPECT_EQ(listed(0)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
+    const int runs = trials->runs;
+
+    struct Start {
+        const char* what;
+        QString version;
+        bool measured;
+    };
+    for (const Start& start : {Start{"the same program", QStringLiteral("1.0"), false}, Start{"another program", QStringLiteral("2.0"), true},
+                               Start{"the same again", QStringLiteral("2.0"), false}}) {
+        SCOPED_TRACE(start.what);
+        QCoreApplication::setApplicationVersion(start.version);
+        const int before = trials->runs;
+        center = std::make_unique<Center>();
+        center->setStorage(openStore());
+        ASSERT_EQ(center->notifications()->count(), 1);
+        EXPECT_EQ(listed(0)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
+        EXPECT_EQ(trials->runs > before, start.measured);
+    }
+    EXPECT_GT(trials->runs, runs);
+    // A text changed in the store is measured again; one stored with zero-width spaces keeps them.
+    {
+        auto other = openStore();
+        auto rows = other->notifications();
+        ASSERT_EQ(rows.size(), 1u);
+        rows.front().description = "<p>A <b>plain</b>\xe2\x80\x8b text</p>";
+        ASSERT_TRUE(other->updateNotification(rows.front()));
+        const int before = trials->runs;
+        center = std::make_unique<Center>();
+        center->setStorage(openStore());
+        ASSERT_EQ(center->notifications()->count(), 1);
+        EXPECT_GT(trials->runs, before);
+        EXPECT_EQ(listed(0)->description(), QStringLiteral("<p>A <b>plain</b>\u200b text</p>"));
+    }
+    QCoreApplication::setApplicationVersion(QString());
+    Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
 }
 
 }  // namespace

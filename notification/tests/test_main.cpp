@@ -1,5 +1,7 @@
 // main() of the notification tests: a widgets application on the offscreen platform whose
 // settings live in a temporary folder, then every GoogleTest case on the main thread.
+#include "base/tests/support/outside_text_trials.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,5 +16,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("notification-tests"));
     QApplication application(argc, argv);
+    // Outside text shows whole unless a test asks the gauge otherwise.
+    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
     return RUN_ALL_TESTS();
 }

@@ -228,7 +228,9 @@ NeskoView.Main {
         anchors.topMargin: toolBarView.height + 16
         viewModel: root.viewModel
         focus: true
-        rowShortcutsEnabled: !root.dialogLoader.active && !root.controlPanelPopup.opened
+        // The settings and the panel slide in and out: they cover the list from the first frame
+        // they show to the last, while `opened` holds only once they have come to rest.
+        rowShortcutsEnabled: !root.dialogLoader.shown && !root.controlPanelPopup.visible
         onPostViewRequested: function(item) { root.showPostView(item) }
     }
 

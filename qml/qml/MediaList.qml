@@ -25,7 +25,9 @@ FocusScope {
 
     // The row the Delete keys act on: the one under the pointer, else the selected one while the
     // list shows it. A selected row scrolled out of view may still be made (the list keeps rows
-    // near the visible part), but a key never acts on a row the user cannot see.
+    // near the visible part), but a key never acts on a row the user cannot see. A row hidden
+    // under the pointer by something drawn over the list (a toast) is not under the pointer: the
+    // user sees the toast there, not the row.
     function currentRow() {
         // The list lays out model changes once per frame: a key that follows a removal at once must
         // find the rows where they are now.
@@ -34,7 +36,7 @@ FocusScope {
         if (position) {
             const inContent = list.contentItem.mapFromItem(null, position)
             const hovered = list.itemAt(inContent.x, inContent.y)
-            if (hovered && hovered.viewModel && hovered.removeItemAction)
+            if (hovered && hovered.viewModel && hovered.removeItemAction && windowPointer.uncovered(hovered))
                 return hovered
         }
         if (!root.selectedItem)
@@ -49,11 +51,12 @@ FocusScope {
         }
         return null
     }
-    // The pointer's place in the window when it is on the list, else null: where the window's own
-    // pointer events last put it, in the order they came with the keys. The list's hover is no
-    // guide here: the window works it out again only with a frame it draws, and takes it from the
-    // list when the rows change under a pointer at rest (the row under it removed) until a later
-    // frame, which a window drawn by the software renderer may not draw before the pointer moves.
+    // The pointer's place in the window when it lies within the list's rectangle, whatever is
+    // drawn over it there, else null: where the window's own pointer events last put it, in the
+    // order they came with the keys. The list's hover is no guide here: the window works it out
+    // again only with a frame it draws, and takes it from the list when the rows change under a
+    // pointer at rest (the row under it removed) until a later frame, which a window drawn by the
+    // software renderer may not draw before the pointer moves.
     function __pointerOnList() {
         if (!windowPointer.inside)
             return null

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import velmora.gui 1.1 as Gui
 import velmora.gui.nesko.singletones 1.0 as NeskoSingletones
+import velmora.notification 1.0 as Notification
 import "qrc:/qml" as Views
 
 // The main window over the stand-in main view model published as "dataContext".
@@ -48,6 +49,26 @@ Item {
         }
     }
 
+    // Stands in for a notification of the centre, shown as a toast with its title only.
+    Component {
+        id: notificationComponent
+        QtObject {
+            property int type: 1
+            property int highlight: 0
+            property string title: "Toast"
+            property string description: ""
+            property var thumbnails: []
+            property QtObject firstAction: null
+            property QtObject secondAction: null
+            property var timestamp: Math.floor(Date.now() / 1000) - 120
+            signal aboutToClose(string reason)
+            function close() {}
+            function remove() {}
+            function closeTriggered() {}
+            function removeRequested() {}
+        }
+    }
+
     TestCase {
         name: "MainWindow"
         when: windowShown
@@ -59,6 +80,7 @@ Item {
             dataContext.pasted = 0
             dataContext.advancedCompressingSettings.optimizationList.index = 0
             dataContext.advancedCompressingSettings.unitList.index = 0
+            Notification.Center.newNotifications.clear()
             if (NeskoSingletones.MessageDialog.opened)
                 NeskoSingletones.MessageDialog.closeDialog()
             tryCompare(NeskoSingletones.MessageDialog, "opened", false)
@@ -378,6 +400,155 @@ Item {
                 wait(50)
             }
             compare(callsOf(w.items), expected)
+        }
+
+        // Two toasts over the rows of the window's list, faded in: the toasts' cards, top first.
+        function showToasts(main) {
+            for (const title of ["older", "newest"])
+                Notification.Center.newNotifications.insert(0, { object: createTemporaryObject(notificationComponent, top, { title: title }) })
+            let cards = []
+            function collect(item) {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.objectName !== "notificationDelegate")
+                        collect(child)
+                    else if (child.visible && child.item && child.opacity === 1)
+                        cards.push(child.item)
+                }
+            }
+            // Laid out and slid into place (the older one moves up as the newest comes): the same
+            // for a few looks in a row, one above the other.
+            let placed = ""
+            let same = 0
+            tryVerify(function() {
+                cards = []
+                collect(main.notificationList)
+                if (cards.length !== 2)
+                    return false
+                cards.sort(function(a, b) { return a.mapToItem(main, 0, 0).y - b.mapToItem(main, 0, 0).y })
+                const rects = cards.map(function(card) { return card.mapToItem(main, 0, 0, card.width, card.height) })
+                const now = JSON.stringify(rects)
+                same = now === placed ? same + 1 : 0
+                placed = now
+                return same >= 3 && rects[0].y + rects[0].height < rects[1].y
+            }, 5000, "two toasts show")
+            return cards
+        }
+        // The point of the window's view at the horizontal centre of the card, at its height `y`.
+        function pointOn(main, card, y) { return card.mapToItem(main, card.width / 2, y) }
+        // The row the list lays out at a point of the window's view, whatever is drawn over it.
+        function rowAt(w, point) {
+            const inContent = w.list.contentItem.mapFromItem(w.main, point.x, point.y)
+            return w.list.itemAt(inContent.x, inContent.y)
+        }
+
+        // With the pointer on a toast over a row the keys act as with the pointer off the list: on
+        // the selected row, else on none; the row under the toast, which the user cannot see there,
+        // is never the one acted on. In the gap between the toasts the row shows: it is the one
+        // under the pointer. Delete, then Shift+Delete (answered with "Remove" when it asks).
+        function test_delete_keys_with_the_pointer_on_a_toast_act_as_off_the_list_data() {
+            const rows = []
+            for (const where of ["on the newest toast", "on the older toast", "between the toasts"])
+                for (const selected of [false, true])
+                    rows.push({ tag: where + ", " + (selected ? "a row selected" : "no row selected"),
+                                where: where, selected: selected })
+            return rows
+        }
+        function test_delete_keys_with_the_pointer_on_a_toast_act_as_off_the_list(data) {
+            const w = windowWithRows(11)
+            const cards = showToasts(w.main)
+            const older = cards[0]
+            const newest = cards[1]
+            const point = data.where === "on the newest toast" ? pointOn(w.main, newest, newest.height / 2)
+                        : data.where === "on the older toast" ? pointOn(w.main, older, older.height / 2)
+                        : pointOn(w.main, older, (older.height + newest.mapToItem(older, 0, 0).y) / 2)
+            const under = rowAt(w, point)
+            verify(under && under.viewModel, "a row lies under the pointer")
+            const target = w.items.indexOf(under.viewModel)
+            if (data.selected)
+                mouseClick(rowOf(w.list, w.items[1]), 200, 30)
+            mouseMove(w.main, point.x, point.y)
+            if (data.where === "between the toasts")
+                tryVerify(function() { return under.hovered }, 5000, "the row between the toasts is hovered")
+            else
+                tryVerify(function() { return !under.hovered && !findChild(under, "hoverButtons").visible },
+                          5000, "the toast takes the hover from the row under it")
+
+            const acted = data.where === "between the toasts" ? target : data.selected ? 1 : -1
+            const expected = w.items.map(function() { return "" })
+            keyClick(Qt.Key_Delete)
+            compare(removeFileAnswered(acted >= 0), acted >= 0, "Shift+Delete asks only about a row it acts on")
+            if (acted >= 0) {
+                expected[acted] = "delete false,delete true"
+                tryCompare(w.items[acted], "calls", ["delete false", "delete true"])
+            }
+            compare(callsOf(w.items), expected, "the row under the pointer is " + w.items[target].title)
+        }
+
+        // With a row's context menu open the keys act only through the menu's own entries, on the
+        // menu's row, wherever the pointer rests: on another row, on a toast or on the menu. The
+        // menu is opened for Delete, then again for Shift+Delete.
+        function test_delete_keys_with_a_rows_context_menu_open_act_on_the_menus_row_data() {
+            return ["on another row", "on a toast", "on the menu"].map(function(pointer) {
+                return { tag: "pointer " + pointer, pointer: pointer }
+            })
+        }
+        function test_delete_keys_with_a_rows_context_menu_open_act_on_the_menus_row(data) {
+            const w = windowWithRows(11)
+            const cards = showToasts(w.main)
+            const menuRow = rowOf(w.list, w.items[2])
+            const expected = w.items.map(function() { return "" })
+            for (const withFile of [false, true]) {
+                mouseClick(menuRow, 200, 30, Qt.RightButton)
+                let menu = null
+                tryVerify(function() {
+                    menu = findChild(menuRow, "rowContextMenu")
+                    return menu && menu.opened
+                }, 5000, "the row's context menu opens")
+                if (data.pointer === "on another row") {
+                    mouseMove(rowOf(w.list, w.items[5]), 200, 30)
+                } else if (data.pointer === "on a toast") {
+                    const point = pointOn(w.main, cards[1], cards[1].height / 2)
+                    mouseMove(w.main, point.x, point.y)
+                } else {
+                    mouseMove(menu.contentItem, menu.contentItem.width / 2, 10)
+                }
+                if (withFile) {
+                    verify(removeFileAnswered(true))
+                    expected[2] = "delete false,delete true"
+                } else {
+                    keyClick(Qt.Key_Delete)
+                    expected[2] = "delete false"
+                }
+                tryCompare(w.items[2], "calls", expected[2].split(","))
+                // Its entry used, the menu closes (and goes).
+                tryVerify(function() { return !menu || !menu.opened }, 5000, "the menu closes")
+                compare(callsOf(w.items), expected)
+            }
+        }
+
+        // While the control panel or a window of the dialog layer covers the list the keys act on
+        // no row, neither the one under the pointer nor the selected one.
+        function test_delete_keys_act_on_no_row_while_the_list_is_covered_data() {
+            return [{ tag: "the control panel", cover: "the control panel" }, { tag: "the settings", cover: "the settings" }]
+        }
+        function test_delete_keys_act_on_no_row_while_the_list_is_covered(data) {
+            const w = windowWithRows(11)
+            mouseClick(rowOf(w.list, w.items[1]), 200, 30)
+            const hovered = rowOf(w.list, w.items[3])
+            mouseMove(hovered, 200, 30)
+            tryVerify(function() { return hovered.hovered })
+            if (data.cover === "the control panel") {
+                w.main.controlPanelPopup.open()
+                tryCompare(w.main.controlPanelPopup, "opened", true)
+            } else {
+                w.main.showOptimizationTab()
+                tryVerify(function() { return w.main.dialogLoader.active })
+            }
+            mouseMove(hovered, 200, 32)
+            keyClick(Qt.Key_Delete)
+            verify(!removeFileAnswered(false), "Shift+Delete asks nothing")
+            compare(callsOf(w.items), w.items.map(function() { return "" }))
         }
 
         // The window's keys reach their target from every state a user leaves the window in: the

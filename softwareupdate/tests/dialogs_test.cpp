@@ -1,6 +1,7 @@
 // The update windows and their controllers, offscreen: the offer, progress and failure flows of a
 // real manager over a scripted network, the automatic checks on short injected intervals, the
-// offer's banner for a system that is too old, and the install mode's progress and failure.
+// offer's banner for a system that is too old, the links of its release notes, and the install
+// mode's progress and failure.
 #include "archive_fixtures.h"
 #include "scripted_network.h"
 
@@ -12,7 +13,9 @@
 #include "softwareupdate/Parameters.h"
 #include "softwareupdate/UpdateView.h"
 
+#include "base/OutsideText.h"
 #include "base/RichText.h"
+#include "base/tests/support/outside_text_trials.h"
 #include "hostile_markup.h"
 #include "log_capture.h"
 
@@ -27,20 +30,26 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextList>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrlQuery>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -54,21 +63,27 @@ using testing::HasSubstr;
 const QString siteUrl = QStringLiteral("https://site.example.test/");
 const QString guideUrl = QStringLiteral("https://site.example.test/guide");
 
-// Records the addresses the windows open in the browser.
+// Records the addresses the windows open in the browser or the mail program.
 class Browser : public QObject {
     Q_OBJECT
 public:
     Browser() {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
     }
     ~Browser() override {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     }
     QStringList opened;
+    QList<QUrl> urls;
 public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
+    void open(const QUrl& url) {
+        opened << url.toString();
+        urls << url;
+    }
 };
 
 // Answers the next message box with the button named `answer`, and keeps what it showed.
@@ -287,7 +302,8 @@ TEST_F(ManagerControllerTest, OutcomesThatEndInAMessage) {
          {siteUrl}},
         {"unreadable feed, closed",
          [](ManagerControllerTest& t) { t.network->appcast.content = "<rss"; }, "Close",
-         "Can't automatically update application!", "update info parsing error<br><br>can't read xml data",
+         "Can't automatically update application!",
+         "update info parsing error<br><br>" + Base::RichText::fromPlainText(QStringLiteral("can't read xml data")),
          {"Close", "View Site"}, {}},
         {"canceled by Escape on the progress window",
          [](ManagerControllerTest& t) { t.network->downloadGate.close(); }, "Close", "", "", {}, {}},
@@ -359,71 +375,53 @@ TEST_F(ManagerControllerTest, ManualUpdateOpensItsPageAndSkipLater) {
     EXPECT_EQ(manager->state(), Manager::NoUpdateState);
 }
 
-// Release notes of every size a feed may hold, as the real manager reads them and the controller
-// offers them: each description is rebuilt on its own; one past a bound of rich text, or one that
-// would take the notes as a whole past them, shows as its plain text among the others, which stay
-// rich; the plain ones together are cut at a line past the bound of plain text with an ellipsis,
-// and what follows the cut is left out. Each is logged. The time from the check to the offer's first
-// frame is printed.
-TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
-    namespace RichText = Base::RichText;
-    const auto fromStd = [](const std::string& text) { return QString::fromStdString(text); };
-    // The description `index` of the notes: "note-<index>" on a line of its own, then `markup`.
-    const auto note = [](int index, const QString& markup) { return QStringLiteral("<p>note-%1</p>").arg(index) + markup; };
-    const auto versions = [&](int count) {
-        QStringList notes;
-        for (const std::string& text : velmora::test::versionNotes(count)) notes << note(int(notes.size()), fromStd(text));
-        return notes;
+// Release notes as the real manager reads them and the controller offers them once they are
+// measured (a stand-in gives each form of a description its cost): each description shows in the
+// fullest form that fits what the descriptions before it left of the notes' budget, the others stay
+// as they are, one whose forms all pass shows its excerpt, and notes that cannot be shown as chosen
+// show an excerpt of their text. Each description not shown rich is logged with why.
+TEST_F(ManagerControllerTest, ReleaseNotesShowEachDescriptionInTheFullestFormThatFits) {
+    using Base::OutsideText::Trial;
+    const qint64 budget = Base::OutsideText::budgetUs(Base::OutsideText::View::ReleaseNotes);
+    // A description costs what its markers say: "<b>rich N</b>" its rich form, "plain N" its plain
+    // form, in thousandths of the budget; an excerpt (it ends with an ellipsis) nothing.
+    const auto costOf = [budget](const Trial& trial) {
+        qint64 total = 0;
+        for (const QString& value : trial.values) {
+            if (value.endsWith(QStringLiteral("\u2026</p>"))) continue;
+            const bool rich = value.contains(QStringLiteral("<b>"));
+            const QRegularExpression marker(rich ? QStringLiteral("rich (\\d+)") : QStringLiteral("plain (\\d+)"));
+            const QRegularExpressionMatch match = marker.match(value);
+            if (match.hasMatch()) total += budget * match.captured(1).toLongLong() / 1000;
+        }
+        return total;
     };
-    const QString small = QStringLiteral("<ul><li><b>Faster export</b> of <i>large</i> pictures<ul><li>PNG</li></ul></li></ul>");
-    const QString changelog = fromStd(velmora::test::changelogMarkup(200 * 1024));
+    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>(costOf));
+    // A description of "note-<index>", its costs, and words enough that its excerpt ends before them.
+    const auto note = [](int index, int rich, int plain) {
+        return QStringLiteral("<p>note-%1 %2</p><p><b>rich %3</b> plain %4</p>")
+            .arg(index)
+            .arg(QStringLiteral("word ").repeated(150))
+            .arg(rich)
+            .arg(plain);
+    };
+    enum Shown { Rich, Plain, Excerpt };
     struct Case {
         const char* label;
         QStringList descriptions;
-        int shown;                  // the descriptions whose marker is shown (the first ones); -1: some
-                                    // first ones, not all
-        int plainDescriptions = 0;  // descriptions shown as their plain text
-        bool cut = false;           // the plain text cut, what follows left out
+        std::vector<Shown> shown;
+        bool fellBack = false;
     };
-    std::vector<Case> cases;
-    cases.push_back({"1 KB", {note(0, small.repeated(10))}, 1});
-    {
-        // Each hostile shape between two descriptions of its own: the shape shows as its bounds say,
-        // the others stay rich.
-        static const std::vector<velmora::test::MarkupShape> shapes = velmora::test::hostileMarkup();
-        for (const auto& shape : shapes) {
-            const RichText::Rebuilt rebuilt = RichText::rebuild(note(1, fromStd(shape.markup)));
-            // Cut past the length, the runs or the lines of plain text.
-            const bool cut = !rebuilt.rich() && RichText::cutPlainText(rebuilt.plain) != rebuilt.plain;
-            cases.push_back({shape.what.c_str(), {note(0, small), note(1, fromStd(shape.markup)), note(2, small)}, 3,
-                             rebuilt.rich() ? 0 : 1, cut});
-        }
-    }
-    cases.push_back({"a 9.6 K note of 100 list items", {note(0, fromStd(velmora::test::listMarkup(100)))}, 1});
-    cases.push_back({"30 versions of 1-3 KB", versions(30), 30});
-    cases.push_back({"60 versions of 1-3 KB", versions(60), 60});
-    cases.push_back({"one 41.5 K changelog", {note(0, fromStd(velmora::test::changelogMarkup(41500)))}, 1});
-    cases.push_back({"a 200 KB changelog", {note(0, changelog)}, 1});
-    cases.push_back({"a changelog past the length as a whole between two small notes",
-                     {note(0, small), note(1, changelog), note(2, changelog), note(3, small)}, 4, 1});
-    {
-        const QString cells = fromStd(velmora::test::tablesOfCells(600, 1));
-        cases.push_back({"a table past the grid as a whole", {note(0, cells), note(1, cells), note(2, small)}, 3, 1});
-    }
-    {
-        QStringList whole;
-        for (int i = 0; i < 300; ++i) whole << note(i, fromStd(velmora::test::changelogMarkup(13000)));
-        // The first ones rich, then plain as far as the bound of plain text reaches; the rest left out.
-        cases.push_back({"3.9 MB of notes", whole, -1, -1, true});
-    }
-    {
-        // What follows a description cut is shown when it fits.
-        cases.push_back({"a description cut between two small ones",
-                         {note(0, small), note(1, QStringLiteral("<b>").repeated(40) + fromStd(velmora::test::alternatingScripts(
-                                                                                            2 * RichText::maxScriptRuns))),
-                          note(2, small)},
-                         3, 1, true});
-    }
+    QStringList sixty;
+    for (int i = 0; i < 60; ++i) sixty << note(i, 10, 5);
+    const Case cases[] = {
+        {"one that fits", {note(0, 100, 50)}, {Rich}},
+        {"60 that fit together", sixty, std::vector<Shown>(60, Rich)},
+        {"one past the budget rich between two that fit", {note(0, 100, 50), note(1, 2000, 300), note(2, 100, 50)}, {Rich, Plain, Rich}},
+        {"one past it in both forms", {note(0, 100, 50), note(1, 2000, 2000), note(2, 100, 50)}, {Rich, Excerpt, Rich}},
+        {"each fits, together they do not: the later fall back", {note(0, 450, 10), note(1, 450, 10), note(2, 450, 10)},
+         {Rich, Rich, Plain}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         QString items;
@@ -438,48 +436,50 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEveryDescription) {
         manager.reset();
         make();
         velmora::test::LogCapture capture;
-        // The offer's first frame: the first paint of any of its widgets.
-        QElapsedTimer clock;
-        qint64 firstFrame = -1;
-        FirstPaint painted([&](QWidget* widget) {
-            if (firstFrame < 0 && widget->window()->objectName() == QLatin1String("UpdateView"))
-                firstFrame = clock.elapsed();
-        });
-        clock.start();
         manager->check();
-        ASSERT_TRUE(waitFor([&] { return firstFrame >= 0; }));
-        std::printf("[ release notes ] %-50s %8lld characters in %3lld descriptions: first frame of the offer after %lld ms\n",
-                    c.label, static_cast<long long>(c.descriptions.join(QString()).size()),
-                    static_cast<long long>(c.descriptions.size()), static_cast<long long>(firstFrame));
-        UpdateView* offer = controller->updateView();
-        ASSERT_NE(offer, nullptr);
-        const auto* notes = child<QTextBrowser>(offer, "releaseNotes");
-        const QString shown = notes->toPlainText();
-        int markers = 0;
-        while (markers < c.descriptions.size() && shown.contains(QStringLiteral("note-%1\n").arg(markers))) ++markers;
-        for (int i = markers; i < c.descriptions.size(); ++i)
-            EXPECT_FALSE(shown.contains(QStringLiteral("note-%1\n").arg(i))) << i;
-        if (c.shown >= 0) {
-            EXPECT_EQ(markers, c.shown);
-        } else {
-            EXPECT_GT(markers, 1);
-            EXPECT_LT(markers, c.descriptions.size());
+        ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+        const auto* notes = child<QTextBrowser>(controller->updateView(), "releaseNotes");
+        const QString html = notes->toHtml();
+        const QString text = notes->toPlainText();
+        int plain = 0;
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            const QString marker = QStringLiteral("note-%1 ").arg(i);
+            EXPECT_TRUE(text.contains(marker)) << i;
+            // Rich, its emphasis is kept; plain, its words are there without it; an excerpt ends
+            // before them.
+            const qsizetype at = text.indexOf(marker);
+            const QString after = text.mid(at, 1200);
+            EXPECT_EQ(after.contains(QStringLiteral("rich ")), c.shown[i] != Excerpt) << i;
+            plain += c.shown[i] == Rich ? 0 : 1;
         }
-        EXPECT_TRUE(notes->isVisible());
-        EXPECT_TRUE(child<QLabel>(offer, "releaseNotesLabel")->isVisible());
-        // The rich descriptions keep their lists and links.
-        EXPECT_FALSE(notes->document()->findChildren<QTextList*>().isEmpty());
-        EXPECT_EQ(notes->document()->toHtml().contains(QStringLiteral("<a href=\"https://example.test/")),
-                  c.descriptions.join(QString()).contains(QStringLiteral("<a href=\"https://example.test/")));
-        EXPECT_EQ(shown.contains(QStringLiteral("\u2026")), c.cut);
-        const auto each = capture.withPrefix("release notes of 2.1: description ");
-        if (c.plainDescriptions >= 0)
-            EXPECT_EQ(each.size(), std::size_t(c.plainDescriptions));
-        else
-            EXPECT_GT(each.size(), 1u);
-        EXPECT_EQ(capture.withPrefix("release notes of 2.1: the plain text of description ").size(), c.cut ? 1u : 0u);
-        EXPECT_EQ(capture.withPrefix("release notes of 2.1: ").size() > each.size() + (c.cut ? 1u : 0u), c.shown < 0);
+        EXPECT_EQ(html.count(QStringLiteral("font-weight:700")), qsizetype(std::count(c.shown.begin(), c.shown.end(), Rich)));
+        EXPECT_EQ(capture.withPrefix("release notes of 2.1: its description ").size(), std::size_t(plain));
     }
+    // Notes that, laid out as chosen, still pass the budget show an excerpt of their text.
+    {
+        SCOPED_TRACE("the whole past the budget as chosen");
+        Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>([budget](const Trial& trial) {
+            int present = 0;
+            for (const QString& value : trial.values) present += value.isEmpty() ? 0 : 1;
+            return present > 2 ? budget + 1 : qint64(0);
+        }));
+        network->appcast.content = QStringLiteral(
+            R"(<rss xmlns:sparkle="x"><channel><item><title>App 2.1</title><description><![CDATA[<p>first note</p>]]></description>)"
+            R"(<sparkle:version>2.1</sparkle:version><enclosure sparkle:os="linux-64" url="%1" md5="%2"/></item>)"
+            R"(<item><title>App 2.1</title><description><![CDATA[<p>second note</p>]]></description>)"
+            R"(<sparkle:version>2.1</sparkle:version><enclosure sparkle:os="linux-64" url="%1" md5="%2"/></item></channel></rss>)")
+                                          .arg(SoftwareUpdate::test::packageUrl, digest)
+                                          .toStdString();
+        controller.reset();
+        manager.reset();
+        make();
+        manager->check();
+        ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+        const QString text = child<QTextBrowser>(controller->updateView(), "releaseNotes")->toPlainText();
+        EXPECT_GT(text.indexOf(QStringLiteral("second note")), text.indexOf(QStringLiteral("first note"))) << text.toStdString();
+        EXPECT_GE(text.indexOf(QStringLiteral("first note")), 0) << text.toStdString();
+    }
+    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
 }
 
 TEST(UpdateView, BannerForTheMinimumSystem) {
@@ -500,7 +500,10 @@ TEST(UpdateView, BannerForTheMinimumSystem) {
         patch.version = QStringLiteral("2.1.0");
         patch.descriptions = {QStringLiteral("<p>Faster</p>"), QStringLiteral("<p>Smaller</p>")};
         patch.minimumSystemVersion = c.minimum;
-        UpdateView view(QStringLiteral("App"), QStringLiteral("2.0.0"), patch);
+        UpdateView::ShownNotes shown;
+        shown.systemVersion = c.minimum;
+        shown.descriptions = patch.descriptions;
+        UpdateView view(QStringLiteral("App"), QStringLiteral("2.0.0"), patch, shown);
         const QString notes = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"))->toPlainText();
         EXPECT_THAT(notes.toStdString(), HasSubstr("Faster"));
         EXPECT_THAT(notes.toStdString(), HasSubstr("Smaller"));
@@ -509,6 +512,74 @@ TEST(UpdateView, BannerForTheMinimumSystem) {
         EXPECT_EQ(button(&view, "actionButton")->isEnabled(), c.actionEnabled);
         EXPECT_EQ(child<QLabel>(&view, "descriptionLabel")->text(),
                   QString::fromUtf8("App 2.1 is now available — you have 2.0. Would you like to download it now?"));
+    }
+}
+
+// A click on a link of the release notes opens a web link as it is written, and a mail link with
+// only its address, its subject and its body: no header that would copy the mail to someone else,
+// send it to another address or attach a file of the user's, and no separator within a value that
+// would make one.
+TEST(UpdateView, AClickedMailLinkOpensWithOnlyItsAddressSubjectAndBody) {
+    using Items = QList<std::pair<QString, QString>>;
+    struct Case {
+        const char* label;
+        QString href;
+        QString scheme;
+        QString address;  // the path of the link opened
+        Items items;      // its query, decoded
+    };
+    const QString mailto = QStringLiteral("mailto");
+    const Case cases[] = {
+        {"an address alone", QStringLiteral("mailto:news@example.test"), mailto, QStringLiteral("news@example.test"), {}},
+        {"a subject and a body", QStringLiteral("mailto:news@example.test?subject=Hello&body=Line%201%0ALine%202"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hello"}, {"body", "Line 1\nLine 2"}}},
+        {"an attachment", QStringLiteral("mailto:news@example.test?subject=Logs&attach=/etc/passwd&attachment=%2Fetc%2Fshadow"),
+         mailto, QStringLiteral("news@example.test"), {{"subject", "Logs"}}},
+        {"copies and another address",
+         QStringLiteral("mailto:news@example.test?cc=a@evil.test&bcc=b@evil.test&to=c@evil.test&body=Hi&reply-to=d@evil.test"),
+         mailto, QStringLiteral("news@example.test"), {{"body", "Hi"}}},
+        {"several subjects and bodies", QStringLiteral("mailto:news@example.test?subject=First&Subject=Second&body=One&BODY=Two"),
+         mailto, QStringLiteral("news@example.test"), {{"subject", "First"}, {"body", "One"}}},
+        {"header names in capitals", QStringLiteral("mailto:news@example.test?SUBJECT=Hi&Body=There"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hi"}, {"body", "There"}}},
+        {"the body before the subject", QStringLiteral("mailto:news@example.test?body=There&subject=Hi"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hi"}, {"body", "There"}}},
+        {"encoded separators in the values",
+         QStringLiteral("mailto:news@example.test?subject=A%26bcc%3Devil%40x.test&body=100%25%20%2B%20%23tag%3Fcc=x"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "A&bcc=evil@x.test"}, {"body", "100% + #tag?cc=x"}}},
+        {"an encoded address and letters", QStringLiteral("mailto:first.last%2Bnews@example.test?subject=%C3%A9t%C3%A9%20%E2%9C%93"),
+         mailto, QStringLiteral("first.last+news@example.test"), {{"subject", QString::fromUtf8("été ✓")}}},
+        {"no address", QStringLiteral("mailto:?subject=Hi&bcc=b@evil.test&to=c@evil.test"), mailto, QString(),
+         {{"subject", "Hi"}}},
+        {"only other headers", QStringLiteral("mailto:news@example.test?cc=a@evil.test"), mailto,
+         QStringLiteral("news@example.test"), {}},
+        {"a web link", QStringLiteral("https://example.test/notes?cc=a@example.test&attach=x"), QStringLiteral("https"),
+         QStringLiteral("/notes"), {{"cc", "a@example.test"}, {"attach", "x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("2.1.0");
+        patch.descriptions = {QStringLiteral("<p>Questions? <a href=\"%1\">Write to us</a></p>").arg(c.href.toHtmlEscaped())};
+        UpdateView::ShownNotes shown;
+        shown.descriptions = patch.descriptions;
+        UpdateView view(QStringLiteral("App"), QStringLiteral("2.0.0"), patch, shown);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* notes = child<QTextBrowser>(&view, "releaseNotes");
+        QTextCursor link = notes->document()->find(QStringLiteral("Write to us"));
+        ASSERT_FALSE(link.isNull());
+        ASSERT_FALSE(link.charFormat().anchorHref().isEmpty()) << "the link was not kept";
+        link.setPosition(link.selectionStart() + 2);
+        const QPoint at = notes->cursorRect(link).center();
+        Browser browser;
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(browser.urls.size(), 1);
+        const QUrl opened = browser.urls.front();
+        EXPECT_EQ(opened.scheme(), c.scheme);
+        EXPECT_EQ(opened.path(QUrl::FullyDecoded), c.address);
+        EXPECT_EQ(QUrlQuery(opened).queryItems(QUrl::FullyDecoded), c.items) << opened.toString(QUrl::FullyEncoded).toStdString();
+        EXPECT_TRUE(opened.fragment().isEmpty());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -438,6 +440,66 @@ TEST(Installer, AfterAnUpdateTheDesktopEntryNamesTheInstalledTree) {
             EXPECT_EQ(launchedBy(QDir(tree).filePath(entryName), report), program);
         }
     }
+}
+
+// An update that swaps the new tree in flushes it to disk before the exchange, so that a power cut
+// soon after the update never leaves the tree's names without their data: every file of the result
+// (the new tree's, its desktop entry written for the tree, the list) and every folder of it is
+// flushed (fsync, or fdatasync for data) in the staging copy before the exchange, and the folder
+// holding the tree after it. The new tree's program in install mode, traced by strace.
+TEST(Installer, TheSwappedInTreeIsOnDiskBeforeTheExchange) {
+    QTemporaryDir temp;
+    const QString tree = temp.filePath("installed");
+    const QString package = temp.filePath("package");
+    installProbeTree(tree);
+    installProbeTree("/opt/com.example.compressor", package);
+    const QString newTree = package + "/opt/com.example.compressor";
+    writeFile(newTree + "/share/com.example.compressor/deep/er/data", QByteArray(300000, 'x'));
+    writeFile(newTree + "/share/com.example.compressor/empty", QByteArray());
+    ASSERT_TRUE(QDir().mkpath(newTree + "/share/com.example.compressor/an empty folder"));
+    ASSERT_TRUE(QFile::link("deep/er/data", newTree + "/share/com.example.compressor/link"));
+    const QString trace = temp.filePath("trace");
+
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral("/usr/bin/strace"),
+                  {"-f", "-qq", "-y", "-s", "4096", "-o", trace, "-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2",
+                   newTree + "/bin/" PROBE_PROGRAM, "--suinstall=" + tree, "--sunolaunch=true"});
+    ASSERT_TRUE(install.waitForStarted(10000)) << "strace (Debian package strace) is needed";
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    EXPECT_EQ(readFile(tree + "/share/com.example.compressor/deep/er/data"), QByteArray(300000, 'x'));
+
+    // What was flushed before the exchange and after it, by the path strace gives the descriptor; a
+    // file flushed under a name of its own and renamed counts under its new name.
+    static const QRegularExpression flush(R"re(^\d+ +(fsync|fdatasync)\(\d+<([^>]+)>\) += 0)re");
+    static const QRegularExpression rename(
+        R"re(^\d+ +rename(?:at2?)?\((?:AT_FDCWD(?:<[^>]*>)?, )?"([^"]+)", (?:AT_FDCWD(?:<[^>]*>)?, )?"([^"]+)"(?:, (\w+))?\) += 0)re");
+    QString staging;
+    std::set<QString> before, after;
+    for (const QString& line : QString::fromUtf8(readFile(trace)).split(u'\n')) {
+        std::set<QString>& flushed = staging.isEmpty() ? before : after;
+        if (const auto match = flush.match(line); match.hasMatch()) flushed.insert(match.captured(2));
+        const auto renamed = rename.match(line);
+        if (!renamed.hasMatch()) continue;
+        if (renamed.captured(3) == QLatin1String("RENAME_EXCHANGE") && renamed.captured(2) == tree)
+            staging = renamed.captured(1);
+        else if (flushed.count(renamed.captured(1)))
+            flushed.insert(renamed.captured(2));
+    }
+    ASSERT_FALSE(staging.isEmpty()) << readFile(trace).toStdString();
+    EXPECT_TRUE(before.count(staging)) << "the copy's top folder";
+    QDirIterator it(tree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    int checked = 0;
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        if (entry.isSymLink()) continue;  // its name is flushed with its folder
+        const QString name = QDir(tree).relativeFilePath(entry.filePath());
+        EXPECT_TRUE(before.count(staging + "/" + name)) << name.toStdString() << " was not flushed before the exchange";
+        ++checked;
+    }
+    EXPECT_GE(checked, 12);
+    EXPECT_TRUE(after.count(temp.path())) << "the folder holding the tree, after the exchange";
 }
 
 }  // namespace
@@ -986,6 +1048,49 @@ TEST(Installer, AnUpdateChangesOnlyTheApplicationsFiles) {
             EXPECT_EQ(siblings(temp.path()), (QStringList{"new", "outside", "prefix"}));
             EXPECT_FALSE(siblings(target).join(u' ').contains(QStringLiteral(".old-")));
         }
+    }
+}
+
+// The application's versioned files ("bin/helper-<version>", and "bin/helper" from before the name
+// carried a version) are its own whether or not the list names them: an update removes those of
+// other versions than the new tree brings, a link among them as a link, and leaves every other
+// file, folder and link alone, however much its name looks like one. Both ways of writing the tree.
+TEST(Installer, AnUpdateRemovesTheVersionedFilesOfOtherVersions) {
+    const std::map<QString, QByteArray> others = {{"bin/helper-2.old", "the user's copy"},
+                                                  {"bin/helper-x", "no version"},
+                                                  {"bin/helper-", "no version"},
+                                                  {"bin/helpers-2", "another name"},
+                                                  {"bin/other-helper-2", "another program"},
+                                                  {"bin/helper-5/inside", "in a folder of a helper's name"},
+                                                  {"share/helper-2", "not where the helpers are"}};
+    for (const auto method : {InstallChecks::Swap, InstallChecks::InPlace}) {
+        SCOPED_TRACE(method == InstallChecks::Swap ? "swap" : "in place");
+        QTemporaryDir temp;
+        const QString target = temp.filePath("prefix");
+        const QString source = temp.filePath("new/prefix");
+        std::map<QString, QByteArray> old = others;
+        old["bin/app"] = "old program";
+        old["bin/helper-3"] = "the old version's helper, listed";
+        old["bin/helper-2"] = "an older helper, off the list";
+        old["bin/helper-40"] = "a newer helper, off the list";
+        old["bin/helper"] = "the helper before its name carried a version, off the list";
+        old[InstallChecks::fileListName()] = listOf({".application-files", ".application-id", "bin/app", "bin/helper-3"});
+        makeTree(target, old);
+        writeFile(temp.filePath("elsewhere"), "what a link of a helper's name points to");
+        ASSERT_TRUE(QFile::link(temp.filePath("elsewhere"), target + "/bin/helper-9"));
+        makeTree(source, {{"bin/app", "new program"}, {"bin/helper-4", "the new version's helper"}});
+        auto expected = snapshot(source);
+        for (const auto& [name, content] : snapshot(target))
+            if (others.count(name) || name == QLatin1String("share") || name == QLatin1String("bin/helper-5"))
+                expected[name] = content;
+
+        QString detail;
+        ASSERT_TRUE(SoftwareUpdate::TreeReplace::replace(source, target, method, &detail, {}, "bin/app", {"bin/helper"}))
+            << detail.toStdString();
+        EXPECT_EQ(withoutList(snapshot(target)), expected);
+        EXPECT_EQ(readFile(target + "/" + InstallChecks::fileListName()),
+                  listOf({".application-files", ".application-id", "bin/app", "bin/helper-4"}));
+        EXPECT_EQ(readFile(temp.filePath("elsewhere")), "what a link of a helper's name points to");
     }
 }
 

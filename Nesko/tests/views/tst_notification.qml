@@ -18,6 +18,12 @@ Item {
             property int highlight: 0
             property string title: "Title"
             property string description: ""
+            // What a toast lays out of it, and the texts as they read (the library cuts and reads
+            // them; here the description is short enough to be its own beginning).
+            property string descriptionHead: description
+            property bool descriptionCut: false
+            property string titleText: title
+            property string descriptionText: description
             property var thumbnails: []
             property QtObject firstAction: null
             property QtObject secondAction: null

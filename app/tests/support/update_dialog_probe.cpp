@@ -18,6 +18,12 @@
 //                                         when UPDATE_PROBE_PASTE is set
 //   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update), unless
 //                                         UPDATE_PROBE_KEEP_OFFER is set
+//   "<pid> notes <window> <x> <y> <width> <height> link <x> <y> find <x> <y>"
+//                                         with UPDATE_PROBE_KEEP_OFFER, the offer's release notes
+//                                         whenever where they lie changes: the offer's X window, the
+//                                         notes' viewport in it, a point inside the notes' first
+//                                         link and one inside the first place that holds the text
+//                                         of UPDATE_PROBE_FIND (-1 -1 for none)
 //   "<pid> ready <button>"                the progress window ready to install; its action button
 //                                         (Install and Relaunch) is clicked
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
@@ -37,6 +43,13 @@
 //                                         its close button and the toolbar's bottom edge (-1
 //                                         without one) in the window, and the window's size
 //   "<pid> toast none"                    no toast shows any more, after one did
+//   "<pid> toasts <x> <y> <width> <height>..."
+//                                         every toast of the main window shown whole, top first,
+//                                         whenever they change: their rectangles in the window
+//                                         ("toasts" alone once none shows, after one did)
+//   "<pid> list <title> | <title>..."     the titles of the rows of the main window's file list,
+//                                         in the list's order, whenever they change ("list"
+//                                         alone once it is empty, after it held rows)
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -45,6 +58,7 @@
 // "--suupdated=true" has written its "instance" line: the relaunched start then always looks at
 // the single instance while the install still runs, as on a slow machine.
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -65,6 +79,10 @@
 #include <QQuickWindow>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
@@ -74,6 +92,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -272,6 +291,7 @@ private:
         if (!list) return;
         QQuickItem* newest = nullptr;
         QRectF newestRect;
+        QList<QRectF> shown;
         std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             for (QQuickItem* child : item->childItems()) {
                 if (!child->isVisible()) continue;
@@ -279,6 +299,7 @@ private:
                     QQuickItem* card = find(child, QStringLiteral("notification"));
                     if (!card || child->opacity() < 1) continue;
                     const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                    shown << rect;
                     if (!newest || rect.top() > newestRect.top()) {
                         newest = card;
                         newestRect = rect;
@@ -289,6 +310,18 @@ private:
             }
         };
         walk(list);
+        std::sort(shown.begin(), shown.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        QString all = QStringLiteral("toasts");
+        for (const QRectF& rect : shown)
+            all += QStringLiteral(" %1 %2 %3 %4")
+                       .arg(qRound(rect.x()))
+                       .arg(qRound(rect.y()))
+                       .arg(qRound(rect.width()))
+                       .arg(qRound(rect.height()));
+        if (all != toasts_ && (!shown.isEmpty() || !toasts_.isEmpty())) {
+            toasts_ = all;
+            report(all);
+        }
         QString line;
         if (newest) {
             const QQuickItem* close = find(newest, QStringLiteral("notificationClose"));
@@ -316,6 +349,65 @@ private:
         }
     }
 
+    // The rows of the main window's file list, from its model: the list makes items for the rows
+    // it shows only.
+    void lookAtList(QQuickWindow* window) {
+        QQuickItem* view = find(window->contentItem(), QStringLiteral("mediaListView"));
+        const auto* model = view ? qobject_cast<QAbstractItemModel*>(view->property("model").value<QObject*>()) : nullptr;
+        if (!model) return;
+        const int role = model->roleNames().key(QByteArrayLiteral("object"), -1);
+        QStringList titles;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const auto* item = model->data(model->index(row, 0), role).value<QObject*>();
+            titles << (item ? item->property("title").toString() : QString());
+        }
+        const QString line = (QStringLiteral("list ") + titles.join(QStringLiteral(" | "))).trimmed();
+        if (line != list_ && (!titles.isEmpty() || !list_.isEmpty())) {
+            list_ = line;
+            report(line);
+        }
+    }
+
+    // Points in the offer's window, where the pointer goes to click into the notes; the offer's
+    // own X window, with no window manager's frame around it, is where the points count from.
+    void lookAtNotes(QWidget* offer) {
+        auto* notes = offer->findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
+        if (!notes || !notes->isVisible()) return;
+        QTextDocument* document = notes->document();
+        QWidget* viewport = notes->viewport();
+        // The middle of the line at a position, on the caret's edge before its character.
+        const auto at = [&](int position) {
+            QTextCursor cursor(document);
+            cursor.setPosition(position);
+            const QRect caret = notes->cursorRect(cursor);
+            const QPoint point = viewport->mapTo(offer, QPoint(caret.left(), caret.center().y()));
+            return QStringLiteral("%1 %2").arg(point.x()).arg(point.y());
+        };
+        QString link = QStringLiteral("-1 -1");
+        for (QTextBlock block = document->begin(); block.isValid() && link.startsWith(u'-'); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (const QTextFragment fragment = it.fragment(); fragment.isValid() && fragment.charFormat().isAnchor()) {
+                    link = at(fragment.position() + fragment.length() / 2);
+                    break;
+                }
+        QString found = QStringLiteral("-1 -1");
+        const QString sought = qEnvironmentVariable("UPDATE_PROBE_FIND");
+        if (const QTextCursor match = sought.isEmpty() ? QTextCursor() : document->find(sought); !match.isNull())
+            found = at(match.selectionStart() + int(sought.size()) / 2);
+        const QPoint topLeft = viewport->mapTo(offer, QPoint(0, 0));
+        const QString line = QStringLiteral("notes %1 %2 %3 %4 %5 link %6 find %7")
+                                 .arg(offer->winId())
+                                 .arg(topLeft.x())
+                                 .arg(topLeft.y())
+                                 .arg(viewport->width())
+                                 .arg(viewport->height())
+                                 .arg(link, found);
+        if (line != notes_) {
+            notes_ = line;
+            report(line);
+        }
+    }
+
     void lookAtPastedRow(const QObject* row) {
         const QMetaObject* type = row->metaObject();
         const int index = type->indexOfProperty("state");
@@ -335,6 +427,7 @@ private:
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
                 lookAtRows(quick->contentItem());
                 lookAtToasts(quick);
+                lookAtList(quick);
             }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
@@ -359,6 +452,7 @@ private:
                     report(QStringLiteral("offer ") + (title ? title->text() : QString()));
                     if (!qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) pressKey(widget, Qt::Key_Return);
                 }
+                if (qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) lookAtNotes(widget);
             } else if (name == QLatin1String("DownloadView")) {
                 auto* cancel = widget->findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
                 if (cancel && cancel->isVisible() && !cancel->isEnabled() && handle(widget, QStringLiteral("installing")))
@@ -384,6 +478,9 @@ private:
     QSet<QString> seen_;
     QHash<QString, QString> rows_;
     QString toast_;
+    QString toasts_;
+    QString list_;
+    QString notes_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;

@@ -32,6 +32,8 @@ row_files=()
 app_name="Zelto Image Compressor"
 # A memory cgroup the application is started in (session_memory_cgroup), when there is one.
 session_cgroup=""
+# The arguments session_start_app gives the application: none unless the sourcing script sets them.
+app_args=()
 
 # The cleanup runs in the shell that sourced this file only. A job started in the background
 # (`command &`) is a copy of this shell until it has expanded its words and become the command,
@@ -260,8 +262,8 @@ session_cgroup_peak_bytes() {
 session_cgroup_peak_reset() { echo 0 >"$session_cgroup/memory.max_usage_in_bytes" 2>/dev/null; }
 
 # session_start_app SECONDS [NAME=VALUE...]: starts the application on the display, with the given
-# variables, and waits at most SECONDS for its main window (`app_pid`, `window`); in the memory
-# cgroup of session_memory_cgroup, when there is one.
+# variables and the arguments in `app_args`, and waits at most SECONDS for its main window
+# (`app_pid`, `window`); in the memory cgroup of session_memory_cgroup, when there is one.
 session_window_or_end() {
     window=$(xdotool search --onlyvisible --name "^$app_name\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] || session_app_ended
@@ -272,10 +274,10 @@ session_start_app() {
     for attempt in 1 2; do
         if [ -n "$session_cgroup" ]; then
             # The shell joins the cgroup and becomes the application: one process from the start.
-            env "$@" QT_QPA_PLATFORM=xcb sh -c 'echo $$ >"$1/cgroup.procs" && exec "$2"' sh "$session_cgroup" "$app" \
-                >"$work/app.out" 2>&1 &
+            env "$@" QT_QPA_PLATFORM=xcb sh -c 'echo $$ >"$1/cgroup.procs" && shift && exec "$@"' sh "$session_cgroup" \
+                "$app" "${app_args[@]}" >"$work/app.out" 2>&1 &
         else
-            env "$@" QT_QPA_PLATFORM=xcb "$app" >"$work/app.out" 2>&1 &
+            env "$@" QT_QPA_PLATFORM=xcb "$app" "${app_args[@]}" >"$work/app.out" 2>&1 &
         fi
         app_pid=$!
         window=""

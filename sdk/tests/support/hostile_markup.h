@@ -1,7 +1,8 @@
 // Rich text from outside, as a message's text or an update's release notes carry it: the shapes that
 // held the window (tables whose grid or spans are vast, line heights without end, tables nested
 // deep, many cells in tables two deep, words of 64 Ki characters, a letter of 65,000 marks, as rich
-// and as plain text) and the largest real texts (a changelog, a long list, the
+// and as plain text, syllables without a blank, a letter followed by characters that give no place to
+// break a line, line breaks and paragraphs by the ten thousand) and the largest real texts (a changelog, a long list, the
 // notes of many versions). The feed benchmark measures each through the real program and views;
 // the tests show each through the real views and count what they lay out.
 #pragma once
@@ -51,5 +52,14 @@ std::string nestedListsMarkup(std::size_t characters, int depth, std::size_t blo
 
 // `letters` Hebrew and Latin letters in turn, one word: as many runs of one script and direction.
 std::string alternatingScripts(std::size_t letters);
+
+// A changelog in Japanese, Korean or Chinese as a product publishes it, of about `characters`
+// characters (not bytes): per version a heading, a paragraph and a list of changes of real length.
+enum class Language { Japanese, Korean, Chinese };
+std::string changelogIn(Language language, std::size_t characters);
+
+// The text a news slide's button carries at the feed's ceiling: 4 MB of one letter and combining
+// marks.
+std::string markedCaption();
 
 }  // namespace velmora::test

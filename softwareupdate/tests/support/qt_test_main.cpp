@@ -1,6 +1,8 @@
 // main() of the software update tests: a core application object (the manager posts events and
 // queued calls to the main thread), or a widgets application for the update windows, with
 // settings and data in a temporary folder, then every GoogleTest case on the main thread.
+#include "base/tests/support/outside_text_trials.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #ifdef SOFTWAREUPDATE_WIDGETS_TEST
@@ -24,5 +26,7 @@ int main(int argc, char** argv) {
 #endif
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));
     QCoreApplication::setApplicationName(QStringLiteral("softwareupdate-tests"));
+    // Outside text shows whole unless a test asks the gauge otherwise.
+    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,8 @@ Item {
     property var dialogCanClose: null
     property bool dialogIsModal: false
     readonly property bool active: popup.opened
+    // A dialog covers the window, from the first frame of its entry to the last of its exit.
+    readonly property bool shown: popup.visible
     readonly property alias item: loader.item
     readonly property alias sourceComponent: loader.sourceComponent
     property bool __animateSize: false

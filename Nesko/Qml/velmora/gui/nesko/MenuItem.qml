@@ -1,6 +1,7 @@
 // A Nesko menu entry: text, optional sub-menu context and value, shortcut text and indicator.
 import QtQuick
 import QtQuick.Templates as T
+import velmora.base 1.0 as Base
 import velmora.gui 1.1 as Gui
 
 T.MenuItem {
@@ -19,8 +20,9 @@ T.MenuItem {
                                 : checked ? "qrc:/image/checkbox-checked.png" : "qrc:/image/checkbox.png"
     readonly property string __context: subMenu && subMenu.subMenuContext ? subMenu.subMenuContext : ""
     readonly property string __selected: subMenu && subMenu.subMenuSelectedValue ? subMenu.subMenuSelectedValue : ""
-    // A standard key is a number: its text for this platform comes from a disabled shortcut.
-    readonly property string __shortcutText: action && action.shortcut && Qt.platform.os !== "osx" ? shortcutProbe.nativeText : ""
+    // A standard key is a number: its text is that of its first key binding on this platform.
+    readonly property string __shortcutText: action && action.shortcut && Qt.platform.os !== "osx"
+                                             ? Base.Transform.keySequenceToString(action.shortcut) : ""
 
     visible: !hidden
     height: hidden ? 0 : 36
@@ -39,12 +41,6 @@ T.MenuItem {
                                       textLabel.implicitWidth + (checkable || icon.source.toString() !== "" ? 20 + spacing : 0)
                                       + leftPadding + rightPadding + shortcutLabel.implicitWidth))
     Accessible.name: text + (__context !== "" ? ", " + __context : "") + (__selected !== "" ? ", " + __selected : "")
-
-    Shortcut {
-        id: shortcutProbe
-        enabled: false
-        sequence: root.action && root.action.shortcut ? root.action.shortcut : ""
-    }
 
     arrow: Gui.ColoredImage {
         x: root.mirrored ? root.leftPadding : root.width - width - root.rightPadding

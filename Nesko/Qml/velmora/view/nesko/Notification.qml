@@ -40,8 +40,14 @@ Item {
         9: "qrc:/image/ai.png"
     })
     readonly property bool __focusInside: closeButton.activeFocus || titleLabel.activeFocus
-    readonly property string __description: viewModel && viewModel.description ? viewModel.description : ""
+    // A toast lays out only the beginning of its text, what it can show; the full list all of it.
+    readonly property string __description: !viewModel ? ""
+        : (allNotificationsMode ? viewModel.description : viewModel.descriptionHead) || ""
+    readonly property bool __descriptionCut: !allNotificationsMode && !!viewModel && !!viewModel.descriptionCut
     readonly property string __title: viewModel && viewModel.title ? viewModel.title : ""
+    // What the card is named by: its texts as they read, without their markup.
+    readonly property string __titleText: viewModel && viewModel.titleText ? viewModel.titleText : ""
+    readonly property string __descriptionText: viewModel && viewModel.descriptionText ? viewModel.descriptionText : ""
     // Rich text draws its links in the application palette's colour, not in the theme's.
     readonly property string __linkStyle: "<style>a { color: " + Gui.Theme.palette.linkColor + " }</style>"
 
@@ -208,7 +214,7 @@ Item {
                 clip: true
                 FontMetrics { id: titleMetrics; font: titleLabel.font }
                 activeFocusOnTab: true
-                Accessible.name: [root.__title, root.__age, root.__description]
+                Accessible.name: [root.__titleText, root.__age, root.__descriptionText]
                                  .filter(function(part) { return part !== "" }).join(", ")
             }
             ActionLink {
@@ -243,8 +249,11 @@ Item {
             // that fits whole, the space below it left out; empty when the whole text fits.
             readonly property rect excerptEnd: {
                 const limit = excerptLimit
-                if (root.allNotificationsMode || contentHeight <= limit)
+                if (root.allNotificationsMode || (contentHeight <= limit && !root.__descriptionCut))
                     return Qt.rect(0, 0, 0, 0)
+                // The beginning the toast holds fits whole: the ellipsis follows its end.
+                if (contentHeight <= limit)
+                    return positionToRectangle(length)
                 // A point between lines lies on the next one.
                 const position = positionAt(0, limit)
                 const line = positionToRectangle(position)
@@ -256,7 +265,7 @@ Item {
                 const end = excerptEnd.y + excerptEnd.height
                 return Math.floor(end > 0 && end < excerptLimit ? end : excerptLimit)
             }
-            readonly property bool cut: !root.allNotificationsMode && height < contentHeight
+            readonly property bool cut: !root.allNotificationsMode && (height < contentHeight || root.__descriptionCut)
             clip: true
             // Shown once it holds text: reading `text` back would write its whole document out.
             visible: length > 0
@@ -269,7 +278,7 @@ Item {
             font.pixelSize: Gui.Theme.textMetrics.h4PixelSize
             wrapMode: TextEdit.Wrap
             Accessible.role: Accessible.StaticText
-            Accessible.name: root.__description
+            Accessible.name: root.__descriptionText
             FontMetrics { id: textMetrics; font: descriptionLabel.font }
 
             // The excerpt's ellipsis, after its last line, or over that line's end where the line

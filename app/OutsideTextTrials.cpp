@@ -1,0 +1,384 @@
+#include "app/OutsideTextTrials.h"
+
+#include "base/OutsideText.h"
+#include "notification/Notification.h"
+#include "softwareupdate/Patch.h"
+#include "softwareupdate/UpdateView.h"
+#include "softwareupdate/VelMessageBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTextBrowser>
+#include <QThreadPool>
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <sys/resource.h>
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <ctime>
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
+namespace ZeltoImageCompressor::OutsideTextTrials {
+
+namespace {
+
+using Base::OutsideText::Trial;
+using Base::OutsideText::View;
+
+// The widths the views are laid out at: the narrowest each can have in the application. A toast
+// and a card of the control panel's full list are as wide as the list (Main.qml, ControlPanel.qml);
+// the update offer can be made this narrow by its user; a slide's button has its own width.
+constexpr int toastWidth = 348;
+constexpr int fullListWidth = 348;
+constexpr int notesWidth = 460;
+// The room a toast has: the main window at its smallest.
+constexpr int toastRoom = 560;
+
+qint64 processorUs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Lines go out at once, whole, with no buffer between: the process may end at any moment.
+void say(const QByteArray& line) {
+    const QByteArray whole = line + '\n';
+    qsizetype done = 0;
+    while (done < whole.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, whole.constData() + done, std::size_t(whole.size() - done));
+        if (written <= 0) ::_exit(Base::OutsideText::exitUsage);
+        done += written;
+    }
+}
+
+void onCap(int) { ::_exit(Base::OutsideText::exitOverCap); }
+
+// A timer on the process's own processor-time clock: a trial past its cap ends the process, whatever
+// Qt is doing.
+class CapTimer {
+public:
+    CapTimer() {
+        struct sigaction action {};
+        action.sa_handler = &onCap;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGXCPU, &action, nullptr);
+        sigevent event{};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGXCPU;
+        ok_ = ::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer_) == 0;
+    }
+    bool ok() const { return ok_; }
+    void arm(qint64 us) {
+        itimerspec when{};
+        when.it_value.tv_sec = time_t(us / 1000000);
+        when.it_value.tv_nsec = long(us % 1000000) * 1000;
+        if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+        ::timer_settime(timer_, 0, &when, nullptr);
+    }
+    void disarm() {
+        const itimerspec never{};
+        ::timer_settime(timer_, 0, &never, nullptr);
+    }
+
+private:
+    timer_t timer_{};
+    bool ok_ = false;
+};
+
+}  // namespace
+
+// The Qt Quick views: a window of the offscreen platform drawn by the software renderer, an engine
+// with the application's modules and theme.
+class Layouts::Quick {
+public:
+    Quick() {
+        for (const char* path : {"qrc:/base/qml", "qrc:/gui/qml", "qrc:/AppUtils/Qml", "qrc:/notification/Gui",
+                                 "qrc:/Nesko/Qml", "qrc:/zeltobase/Qml"})
+            engine_.addImportPath(QString::fromLatin1(path));
+        // The product's theme where the views bring it, as the application's windows have it.
+        const QString themeFile = QFile::exists(QStringLiteral(":/Gui/Theme.qml"))
+                                      ? QStringLiteral("qrc:/Gui/Theme.qml")
+                                      : QStringLiteral("qrc:/Nesko/Qml/velmora/gui/nesko/Theme.qml");
+        QQmlComponent theme(&engine_, QUrl(themeFile));
+        if (QObject* object = theme.create()) {
+            object->setParent(&engine_);
+            engine_.rootContext()->setContextProperty(QStringLiteral("themeContext"), object);
+        }
+        card_.setData("import velmora.view.nesko 1.0 as NeskoView\nNeskoView.Notification {}", QUrl());
+        caption_.setData("import QtQuick\nimport velmora.gui.nesko 1.0 as NeskoGui\n"
+                         "NeskoGui.RoundedButton { width: 150; height: 56; textFormat: Text.PlainText;"
+                         " iconSource: \"qrc:/image/normal-right-arrow.png\"; contentLayoutDirection: Qt.RightToLeft }",
+                         QUrl());
+        window_.resize(400, 800);
+        window_.setColor(Qt::white);
+        window_.show();
+    }
+
+    // False once a view could not be made: what it would have cost is not known.
+    bool ok() const { return card_.isReady() && caption_.isReady() && !failed_; }
+
+    // A notification of the fields as a toast, then as a card of the full list.
+    void message(const QStringList& values) {
+        Notification::Params params;
+        params.type = Notification::NotificationType::Web;
+        params.title = values.value(0);
+        params.description = values.value(1);
+        params.preserved = true;
+        if (!values.value(2).isEmpty())
+            params.firstAction = std::make_unique<Notification::Action>(values.value(2), new Base::Action([] {}), [] { return true; });
+        for (qsizetype i = 3; i < values.size(); ++i)
+            if (!values[i].isEmpty()) params.thumbnails.append(Notification::Thumbnail(QString(), values[i], {}));
+        Notification::Notification notification(std::move(params));
+        show(card_, toastWidth, [&](QQuickItem* card) {
+            card->setProperty("maximumHeight", toastRoom);
+            card->setProperty("viewModel", QVariant::fromValue<QObject*>(&notification));
+        });
+        show(card_, fullListWidth, [&](QQuickItem* card) {
+            card->setProperty("allNotificationsMode", true);
+            card->setProperty("viewModel", QVariant::fromValue<QObject*>(&notification));
+        });
+    }
+
+    void caption(const QString& value) {
+        show(caption_, 150, [&](QQuickItem* button) { button->setProperty("text", value); });
+    }
+
+private:
+    // The item made, given its data, drawn once, and gone: the window's thread pays all of that.
+    template <typename Set>
+    void show(QQmlComponent& component, int width, Set&& set) {
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem*>(component.create()));
+        if (!item) {
+            failed_ = true;
+            return;
+        }
+        item->setWidth(width);
+        item->setParentItem(window_.contentItem());
+        set(item.get());
+        window_.grabWindow();
+        item->setParentItem(nullptr);
+        item.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QQmlEngine engine_;
+    QQmlComponent card_{&engine_};
+    QQmlComponent caption_{&engine_};
+    QQuickWindow window_;
+    bool failed_ = false;
+};
+
+namespace {
+
+// The update offer with its release notes: the minimum system version of its banner, then each
+// description, as the window shows them, at its narrowest.
+void releaseNotes(const QStringList& values) {
+    SoftwareUpdate::Patch patch;
+    patch.version = QStringLiteral("99.0");
+    patch.minimumSystemVersion = values.value(0).isEmpty() ? QString() : QStringLiteral("1");
+    SoftwareUpdate::UpdateView::ShownNotes notes;
+    notes.systemVersion = values.value(0);
+    for (qsizetype i = 1; i < values.size(); ++i) notes.descriptions.append(values[i]);
+    SoftwareUpdate::UpdateView view(QStringLiteral("Zelto Image Compressor"), QStringLiteral("26.0"), patch, notes);
+    view.resize(notesWidth, view.height());
+    view.show();
+    view.grab();
+    // The notes as a whole, what the offer lays out as its user scrolls or widens it.
+    if (auto* browser = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"))) browser->document()->size();
+}
+
+void failureReason(const QString& value) {
+    QMessageBox box;
+    SoftwareUpdate::VelMessageBox::prepare(box, QStringLiteral("Can't automatically update application!"),
+                                           QStringLiteral("The update failed: failed to extract archive<br><br>") + value,
+                                           QStringLiteral("View Site"));
+    box.show();
+    box.grab();
+}
+
+// A limit never asks for more than the hard bound the process inherited.
+void limit(int resource, rlim_t soft) {
+    rlimit current{};
+    if (::getrlimit(resource, &current) != 0) return;
+    const rlimit wanted{std::min(soft, current.rlim_max), current.rlim_max};
+    ::setrlimit(resource, &wanted);
+}
+
+// Gone with the application, the first to go where memory runs short, no core file, and its own
+// processor time bounded by the kernel (a worker's, run by run, by its run's allowance).
+void limitItself() {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    limit(RLIMIT_CPU, 60);
+    limit(RLIMIT_CORE, 0);
+    const int fd = ::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, "1000", 4);
+        ::close(fd);
+    }
+}
+
+// A worker that had no request for the idle time, or whose input closed: the starter ends too.
+constexpr int exitIdle = 5;
+
+}  // namespace
+
+Layouts::Layouts() = default;
+Layouts::~Layouts() = default;
+
+void Layouts::layOut(View view, const QStringList& values) {
+    switch (view) {
+        case View::Message:
+        case View::SlideCaption:
+            if (!quick_) quick_ = std::make_unique<Quick>();
+            if (view == View::Message)
+                quick_->message(values);
+            else
+                quick_->caption(values.value(0));
+            return;
+        case View::ReleaseNotes: releaseNotes(values); return;
+        case View::FailureReason: failureReason(values.value(0)); return;
+    }
+}
+
+bool Layouts::ok() const { return !quick_ || quick_->ok(); }
+
+void Layouts::warmUp(View view) {
+    const QString sample = QStringLiteral("Hello");
+    layOut(view, view == View::Message ? QStringList{sample, sample, sample} : QStringList{sample, sample});
+}
+
+namespace {
+
+// Reads exactly `length` bytes; false at the end of the input or on an error.
+bool readWhole(char* into, std::size_t length) {
+    while (length > 0) {
+        const ssize_t got = ::read(STDIN_FILENO, into, length);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR) continue;
+            return false;
+        }
+        into += got;
+        length -= std::size_t(got);
+    }
+    return true;
+}
+
+// A request framed by its length; false when the application has closed the input, or after
+// `idleMs` without one.
+bool nextRequest(QByteArray& request, int idleMs) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    do ready = ::poll(&input, 1, idleMs);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return false;
+    quint32 length = 0;
+    if (!readWhole(reinterpret_cast<char*>(&length), sizeof length)) return false;
+    if (length > quint32(Base::OutsideText::maxRequestBytes)) return false;
+    request.resize(qsizetype(length));
+    return readWhole(request.data(), length);
+}
+
+// The worker forked from the starter: it takes requests until one of its trials passes its cap or
+// ends it, then the starter forks another. It never returns: it ends with _exit, as a forked copy of
+// the starter leaves the starter's state alone.
+[[noreturn]] void work(Layouts& layouts) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() == 1) ::_exit(exitIdle);
+    CapTimer cap;
+    if (!cap.ok()) ::_exit(Base::OutsideText::exitUsage);
+    // The pages a view's layout writes are the starter's until the worker writes them: each view is
+    // laid out once more before any is measured, so that no trial pays for copying them, which the
+    // window does not.
+    for (const View view : {View::Message, View::SlideCaption, View::ReleaseNotes, View::FailureReason}) layouts.warmUp(view);
+    QByteArray request;
+    while (nextRequest(request, Base::OutsideText::idleSeconds * 1000)) {
+        QList<Trial> trials;
+        qint64 allowance = 0;
+        if (!Base::OutsideText::decodeTrials(request, trials, allowance)) ::_exit(Base::OutsideText::exitUsage);
+        // The kernel's limit: what the run may take beyond what the worker has taken.
+        limit(RLIMIT_CPU, rlim_t((processorUs() + allowance + 999999) / 1000000) + 1);
+        // A layout that waits for what never comes (a lock a thread of the starter held, which the
+        // fork did not bring) is ended too, whatever the processor time it takes.
+        ::alarm(60);
+        qint64 first = 0;
+        for (qsizetype i = 0; i < trials.size(); ++i) {
+            const Trial& trial = trials[i];
+            say("begin " + QByteArray::number(i));
+            const qint64 start = processorUs();
+            cap.arm(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
+            layouts.layOut(trial.view, trial.values);
+            cap.disarm();
+            if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
+            const qint64 cost = processorUs() - start;
+            if (i == 0) first = cost;
+            say("cost " + QByteArray::number(i) + ' ' + QByteArray::number(cost));
+        }
+        ::alarm(0);
+        say("done " + QByteArray::number(processorUs()));
+    }
+    ::_exit(exitIdle);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    ::prctl(PR_SET_NAME, "zic-text-layout");
+    limitItself();
+    // The application may have gone before this process could follow it.
+    if (::getppid() == 1) return Base::OutsideText::exitUsage;
+    // Drawn off screen by the software renderer on this one thread, with Qt's own event loop; no
+    // bus of the user's session is spoken to by a process that lays outside text out.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qunsetenv("QSG_RHI_BACKEND");
+    qputenv("QSG_RENDER_LOOP", "basic");
+    qputenv("QT_NO_GLIB", "1");
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication application(argc, argv);
+    // Each view once: what its first showing loads (its component, the fonts' glyphs of plain
+    // words) the window has loaded long before it shows outside text, and a worker forked from
+    // here finds it loaded.
+    Layouts layouts;
+    for (const View view : {View::Message, View::SlideCaption, View::ReleaseNotes, View::FailureReason}) layouts.warmUp(view);
+    if (!layouts.ok()) return Base::OutsideText::exitUsage;
+    // The pool's threads would not pass into a worker: they are ended before any is forked.
+    QThreadPool::globalInstance()->waitForDone();
+    say("ready " + QByteArray::number(processorUs()));
+
+    // A worker forked from this warmed process takes the requests, so that a request costs no start
+    // of a program; one whose trial passed its cap, or that a layout ended, is followed by another.
+    // How each ended, and its processor time as the kernel counted it, is said.
+    while (true) {
+        const pid_t worker = ::fork();
+        if (worker < 0) return Base::OutsideText::exitUsage;
+        if (worker == 0) work(layouts);
+        int status = 0;
+        rusage usage{};
+        pid_t ended = -1;
+        do ended = ::wait4(worker, &status, 0, &usage);
+        while (ended < 0 && errno == EINTR);
+        if (ended != worker) return Base::OutsideText::exitUsage;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        if (code == exitIdle) break;
+        const qint64 spent = qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+                             usage.ru_stime.tv_usec;
+        say("end " + QByteArray::number(code) + ' ' + QByteArray::number(spent));
+    }
+    // Idle, or the application has gone: nothing is left to do.
+    ::_exit(0);
+}
+
+}  // namespace ZeltoImageCompressor::OutsideTextTrials

@@ -1,0 +1,37 @@
+// The measuring process of outside text (base/OutsideText.h): the application's own program started
+// with `argument`, which lays each trial's view out as the window does, with the same components,
+// theme and fonts, at the narrowest width the view can have, and says what each took.
+#pragma once
+
+#include "base/OutsideText.h"
+
+#include <memory>
+
+namespace ZeltoImageCompressor::OutsideTextTrials {
+
+// The views, laid out in this process as the window lays them out: what the measuring process
+// measures, and what tests of it compare with. Needs an application object; Qt Quick's views are
+// drawn off screen by the software renderer.
+class Layouts {
+public:
+    Layouts();
+    ~Layouts();
+    // Lays `view` out with `values` (base/OutsideText.h), draws it and takes it away again.
+    void layOut(Base::OutsideText::View view, const QStringList& values);
+    // Lays each view out once: what the first showing loads, the window loaded long before.
+    void warmUp(Base::OutsideText::View view);
+    // False once a view could not be made.
+    bool ok() const;
+
+private:
+    struct Quick;
+    std::unique_ptr<Quick> quick_;
+};
+
+// The first argument that makes the program the measuring process.
+inline constexpr char argument[] = "--lay-out-outside-text";
+
+// Reads the trials on standard input, answers on standard output; returns the exit code.
+int run(int argc, char** argv);
+
+}  // namespace ZeltoImageCompressor::OutsideTextTrials

@@ -1,0 +1,683 @@
+#include "base/OutsideText.h"
+
+#include "base/Log.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QIODevice>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+namespace Base::OutsideText {
+
+namespace {
+
+const QString logChannel = QStringLiteral("OutsideText");
+
+constexpr quint32 requestMagic = 0x4f545831;  // "OTX1"
+constexpr quint16 requestVersion = 1;
+constexpr qint64 over = std::numeric_limits<qint64>::max();
+
+QString ms(qint64 us) { return QString::number((us + 500) / 1000); }
+
+QString formName(Form form) {
+    switch (form) {
+        case Form::Rich: return QStringLiteral("rich form");
+        case Form::Plain: return QStringLiteral("plain form");
+        case Form::Excerpt: return QStringLiteral("excerpt");
+    }
+    return {};
+}
+
+}  // namespace
+
+// --- The protocol ---
+
+QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs) {
+    QByteArray request;
+    QDataStream out(&request, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << requestMagic << requestVersion << qint64(allowanceUs) << quint32(trials.size());
+    for (const Trial& trial : trials)
+        out << quint8(trial.view) << qint64(trial.capUs) << bool(trial.capPlusFirst) << trial.values;
+    return request;
+}
+
+bool decodeTrials(const QByteArray& request, QList<Trial>& trials, qint64& allowanceUs) {
+    if (request.size() > maxRequestBytes) return false;
+    QDataStream in(request);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    quint32 count = 0;
+    in >> magic >> version >> allowanceUs >> count;
+    if (in.status() != QDataStream::Ok || magic != requestMagic || version != requestVersion || allowanceUs <= 0 ||
+        count > 1024 * 1024)
+        return false;
+    trials.clear();
+    for (quint32 i = 0; i < count; ++i) {
+        quint8 view = 0;
+        Trial trial;
+        in >> view >> trial.capUs >> trial.capPlusFirst >> trial.values;
+        if (in.status() != QDataStream::Ok || view < quint8(View::Message) || view > quint8(View::FailureReason) ||
+            trial.capUs <= 0)
+            return false;
+        trial.view = View(view);
+        trials.append(std::move(trial));
+    }
+    return in.atEnd();
+}
+
+// --- The measuring process ---
+
+// The measuring process, kept while it is used: a run is one request to it, answered by a worker it
+// forks. Every line is checked as it stands: the process lays out outside text and is trusted with
+// nothing but the figures it must give, in the order it must give them.
+class ProcessTrials::Starter : public QObject {
+public:
+    Starter(QString program, QStringList arguments) : program_(std::move(program)), arguments_(std::move(arguments)) {
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, [this] {
+            timedOut_ = true;
+            if (process_) process_->kill();
+        });
+    }
+    ~Starter() override { stop(); }
+
+    void run(QList<Trial> trials, qint64 allowanceUs, std::function<void(TrialRun)> done) {
+        trials_ = std::move(trials);
+        allowanceUs_ = allowanceUs;
+        done_ = std::move(done);
+        result_ = TrialRun();
+        begun_ = false;
+        answered_ = false;
+        timedOut_ = false;
+        retried_ = false;
+        deadline_.start(deadlineMs);
+        send();
+    }
+
+private:
+    void send() {
+        if (!process_ || process_->state() == QProcess::NotRunning) {
+            if (!start()) return;
+        }
+        const QByteArray request = encodeTrials(trials_, allowanceUs_);
+        const quint32 length = quint32(request.size());
+        process_->write(reinterpret_cast<const char*>(&length), sizeof length);
+        process_->write(request);
+    }
+
+    bool start() {
+        stop();
+        process_ = new QProcess(this);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Laid out off screen by the software renderer, on the process's one thread, so that its
+        // processor time is what the layouts cost; nothing of the user's display is touched.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
+        process_->setProcessEnvironment(environment);
+        process_->setProgram(program_);
+        process_->setArguments(arguments_);
+        process_->setStandardErrorFile(QProcess::nullDevice());
+        connect(process_, &QProcess::readyReadStandardOutput, this, &Starter::read);
+        connect(process_, &QProcess::finished, this, &Starter::ended);
+        ready_ = false;
+        startCounted_ = false;
+        startUs_ = 0;
+        workerUs_ = 0;
+        buffer_.clear();
+        process_->start(QIODevice::ReadWrite);
+        if (!process_->waitForStarted(-1)) {
+            fail(QStringLiteral("the measuring process could not be started: %1").arg(process_->errorString()));
+            return false;
+        }
+        return true;
+    }
+
+    void stop() {
+        if (!process_) return;
+        process_->disconnect(this);
+        if (process_->state() != QProcess::NotRunning) {
+            process_->kill();
+            process_->waitForFinished(-1);
+        }
+        process_->deleteLater();
+        process_ = nullptr;
+    }
+
+    void read() {
+        if (!process_) return;
+        buffer_ += process_->readAllStandardOutput();
+        while (process_) {
+            const qsizetype end = buffer_.indexOf('\n');
+            if (end < 0) break;
+            const QByteArray line = buffer_.left(end);
+            buffer_.remove(0, end + 1);
+            if (!take(line)) {
+                stop();
+                fail(QStringLiteral("the measuring process answered out of turn"));
+                return;
+            }
+        }
+        if (buffer_.size() > 256) {
+            stop();
+            fail(QStringLiteral("the measuring process answered out of turn"));
+        }
+    }
+
+    static bool number(const QByteArray& text, qint64& value) {
+        if (text.isEmpty() || text.size() > 18) return false;
+        for (const char c : text)
+            if (c < '0' || c > '9') return false;
+        value = text.toLongLong();
+        return true;
+    }
+
+    bool take(const QByteArray& line) {
+        const QList<QByteArray> words = line.split(' ');
+        qint64 value = 0;
+        if (words.size() == 2 && words[0] == "ready" && !ready_ && number(words[1], value)) {
+            ready_ = true;
+            startUs_ = value;
+            return true;
+        }
+        // Between runs the process says nothing.
+        if (!ready_ || answered_) return false;
+        const qsizetype index = result_.costsUs.size();
+        if (words.size() == 2 && words[0] == "begin" && !begun_ && number(words[1], value) && value == index &&
+            index < trials_.size()) {
+            begun_ = true;
+            return true;
+        }
+        qint64 cost = 0;
+        if (words.size() == 3 && words[0] == "cost" && begun_ && !pastCap_ && number(words[1], value) && value == index &&
+            number(words[2], cost)) {
+            // A cost past its cap is a trial past its cap, whatever the process then says.
+            const qint64 cap = trials_[index].capUs + (trials_[index].capPlusFirst && index > 0 ? result_.costsUs.first() : 0);
+            if (cost > cap) {
+                pastCap_ = true;
+                return true;
+            }
+            begun_ = false;
+            result_.costsUs.append(cost);
+            return true;
+        }
+        if (words.size() == 2 && words[0] == "begin" && pastCap_) return true;
+        if (words.size() == 3 && words[0] == "cost" && pastCap_) return true;
+        if (words.size() == 2 && words[0] == "done" && number(words[1], cost) && cost >= workerUs_) {
+            charge(cost - workerUs_);
+            workerUs_ = cost;
+            if (!begun_ && result_.costsUs.size() == trials_.size())
+                finish();
+            else if (begun_)
+                overrun();
+            else
+                fail(QStringLiteral("a run of the measuring process ended between trials"));
+            return true;
+        }
+        if (words.size() == 3 && words[0] == "end" && number(words[1], value) && number(words[2], cost)) {
+            // A worker ended: its processor time as the kernel counted it. The next one starts anew.
+            charge(std::max<qint64>(0, cost - workerUs_));
+            workerUs_ = 0;
+            if (begun_)
+                overrun();
+            else
+                fail(QStringLiteral("the worker of the measuring process ended with exit code %1 between trials").arg(value));
+            return true;
+        }
+        return false;
+    }
+
+    // What a run took: the worker's processor time since the run before, and the start of the
+    // process when this run is the first it took.
+    void charge(qint64 workerSinceUs) {
+        result_.startUs = startCounted_ ? 0 : startUs_;
+        result_.spentUs = workerSinceUs + result_.startUs;
+        startCounted_ = true;
+    }
+
+    // The trial that began and never ended (or whose cost passed its cap): past its cap by the
+    // worker's timer or the kernel's limit, or ended by what it laid out. Either way it costs too much.
+    void overrun() {
+        result_.overran = true;
+        finish();
+    }
+
+    void ended(int exitCode, QProcess::ExitStatus status) {
+        read();
+        if (answered_) return;
+        const QString how = status == QProcess::CrashExit ? QStringLiteral("it ended by a signal")
+                                                           : QStringLiteral("it ended with exit code %1").arg(exitCode);
+        if (!ready_) {
+            fail(timedOut_ ? QStringLiteral("the measuring process was not ready within %1 s").arg(deadlineMs / 1000)
+                           : QStringLiteral("the measuring process ended before it was ready: %1").arg(how));
+            return;
+        }
+        if (begun_) {
+            result_.startUs = startCounted_ ? 0 : startUs_;
+            result_.spentUs = result_.startUs + trials_[result_.costsUs.size()].capUs;
+            for (const qint64 cost : result_.costsUs) result_.spentUs += cost;
+            result_.overran = true;
+            finish();
+            return;
+        }
+        // Gone before the run began (idle at the moment the request came): once more, with a
+        // process started for it.
+        if (result_.costsUs.isEmpty() && !retried_ && !timedOut_) {
+            retried_ = true;
+            stop();
+            send();
+            return;
+        }
+        fail(QStringLiteral("the measuring process ended between trials: %1").arg(how));
+    }
+
+    void fail(const QString& what) {
+        if (answered_) return;
+        result_.failed = true;
+        result_.what = what;
+        finish();
+    }
+
+    void finish() {
+        if (answered_) return;
+        answered_ = true;
+        pastCap_ = false;
+        begun_ = false;
+        deadline_.stop();
+        // A process that did not end its run as it must is not asked again.
+        if ((result_.failed || timedOut_) && process_) stop();
+        auto done = std::move(done_);
+        done_ = nullptr;
+        done(std::move(result_));
+    }
+
+    QString program_;
+    QStringList arguments_;
+    QProcess* process_ = nullptr;
+    QTimer deadline_;
+    QList<Trial> trials_;
+    qint64 allowanceUs_ = 0;
+    std::function<void(TrialRun)> done_;
+    QByteArray buffer_;
+    TrialRun result_;
+    qint64 startUs_ = 0;
+    bool ready_ = false;
+    bool startCounted_ = false;
+    bool begun_ = false;
+    bool pastCap_ = false;
+    bool answered_ = true;
+    bool timedOut_ = false;
+    bool retried_ = false;
+    qint64 workerUs_ = 0;  // the worker's processor time at the end of its last run
+};
+
+ProcessTrials::ProcessTrials(QString program, QStringList arguments)
+    : starter_(std::make_unique<Starter>(std::move(program), std::move(arguments))) {}
+
+ProcessTrials::~ProcessTrials() = default;
+
+void ProcessTrials::run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) {
+    starter_->run(trials, allowanceUs, std::move(done));
+}
+
+// --- The gauge ---
+
+// What a view may hold the window for with one outside text: room for what real texts cost (a
+// 200 KB changelog lays out in about 250 ms as a message, in about 120 ms as release notes), while
+// the hold and all the measuring of one text (its allowance) stay within two seconds.
+qint64 budgetUs(View view) {
+    switch (view) {
+        case View::Message: return 400 * 1000;
+        case View::SlideCaption: return 100 * 1000;
+        case View::ReleaseNotes: return 400 * 1000;
+        case View::FailureReason: return 200 * 1000;
+    }
+    return 100 * 1000;
+}
+
+qint64 allowanceUs(View view) { return budgetUs(view) + 1200 * 1000; }
+
+struct Gauge::Job {
+    View view = View::Message;
+    QList<Field> fields;
+    QStringList fallback;
+    QString subject;
+    QPointer<QObject> context;
+    bool hasContext = false;
+    std::function<void(const Verdict&)> done;
+
+    enum class Phase : quint8 { Whole, Alone, Final } phase = Phase::Whole;
+    qint64 budget = 0;
+    qint64 allowanceLeft = 0;
+    QString wholeWhy;  // why the fullest forms did not do
+    // For each field, the forms it can be measured in (the excerpt never is), their values and
+    // what each cost alone (-1: not known yet; `over`: past the budget).
+    struct State {
+        QList<Form> forms;
+        QStringList values;
+        QList<qint64> costs;
+        int chosen = 0;  // an index into forms; forms.size() for the excerpt
+        QString why;
+    };
+    QList<State> states;
+    qint64 base = -1;  // the view without outside text
+    Verdict verdict;
+};
+
+Gauge* Gauge::instance() {
+    static Gauge* gauge = new Gauge(QCoreApplication::instance());
+    return gauge;
+}
+
+Gauge::Gauge(QObject* parent) : QObject(parent) {}
+
+void Gauge::setTrials(std::shared_ptr<Trials> trials) { trials_ = std::move(trials); }
+
+void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
+                    std::function<void(const Verdict&)> done) {
+    auto job = std::make_shared<Job>();
+    job->view = view;
+    job->hasContext = !context.isNull();
+    job->context = context;
+    job->done = std::move(done);
+    job->subject = std::move(subject);
+    job->budget = budgetUs(view);
+    job->allowanceLeft = allowanceUs(view);
+    while (fallback.size() < fields.size()) fallback.append(QString());
+    job->fallback = std::move(fallback);
+    for (const Field& field : fields) {
+        Job::State state;
+        if (!field.rich.isEmpty()) {
+            state.forms.append(Form::Rich);
+            state.values.append(field.rich);
+        }
+        if (!field.plain.isEmpty()) {
+            state.forms.append(Form::Plain);
+            state.values.append(field.plain);
+        }
+        state.costs = QList<qint64>(state.forms.size(), -1);
+        job->states.append(std::move(state));
+    }
+    job->fields = std::move(fields);
+    jobs_.push_back(std::move(job));
+    next();
+}
+
+void Gauge::next() {
+    // A stand-in that answers at once finishes a job inside step(): this loop, not a recursion,
+    // takes the next one.
+    if (inNext_ || holdNext_) return;
+    inNext_ = true;
+    while (!running_ && !jobs_.empty()) {
+        running_ = true;
+        if (jobs_.front()->phase == Job::Phase::Whole)
+            runWholeBatch();
+        else
+            step(jobs_.front());
+    }
+    inNext_ = false;
+}
+
+namespace {
+
+qint64 trialsCap(const QList<std::shared_ptr<Gauge::Job>>& batch, qsizetype index) { return batch[index]->budget; }
+
+}  // namespace
+
+// The jobs waiting to be laid out whole, one after another in one run of the measuring process: a
+// start of it for each would cost more than most texts. The run ends at the first that does not
+// fit; those after it wait for the next.
+void Gauge::runWholeBatch() {
+    QList<std::shared_ptr<Job>> batch;
+    QList<Trial> trials;
+    for (const auto& job : jobs_) {
+        if (job->phase != Job::Phase::Whole || batch.size() == maxBatch) break;
+        const bool measured =
+            std::any_of(job->states.cbegin(), job->states.cend(), [](const Job::State& s) { return !s.forms.isEmpty(); });
+        // Nothing but excerpts: nothing to measure.
+        if (!measured) break;
+        QStringList values;
+        for (qsizetype i = 0; i < job->fields.size(); ++i)
+            values.append(job->states[i].forms.isEmpty() ? job->fields[i].excerpt : job->states[i].values.first());
+        trials.append(Trial{job->view, values, job->budget, false});
+        batch.append(job);
+    }
+    if (batch.isEmpty()) {
+        finish(jobs_.front());
+        return;
+    }
+    runBatch(batch.first(), trials, [this, batch](const TrialRun& run) {
+        // The jobs that fit are finished in order; the next asks for the run of the next job.
+        holdNext_ = true;
+        for (qsizetype k = 0; k < run.costsUs.size(); ++k) {
+            if (k > 0) {
+                batch[k]->allowanceLeft -= run.costsUs[k];
+                batch[k]->verdict.spentUs += run.costsUs[k];
+            }
+            running_ = true;
+            finish(batch[k]);
+        }
+        holdNext_ = false;
+        const qsizetype stopped = run.costsUs.size();
+        if (stopped == batch.size()) {
+            running_ = false;
+            next();
+            return;
+        }
+        const std::shared_ptr<Job>& job = batch[stopped];
+        if (stopped > 0) {
+            const qint64 last = run.overran ? trialsCap(batch, stopped) : 0;
+            job->allowanceLeft -= last;
+            job->verdict.spentUs += last;
+        }
+        running_ = true;
+        if (run.failed) {
+            job->verdict.fellBack = true;
+            job->verdict.why = run.what;
+            finish(job);
+            return;
+        }
+        job->wholeWhy = QStringLiteral("laid out in their fullest forms, its fields took more than %1 ms").arg(ms(job->budget));
+        job->phase = Job::Phase::Alone;
+        step(job);
+    });
+}
+
+namespace {
+
+// The values of the fields in the forms given (the excerpt past a field's forms).
+QStringList valuesOf(const QList<Field>& fields, const QList<QList<Form>>& forms, const QList<QStringList>& values,
+                     const QList<int>& chosen) {
+    QStringList result;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        result.append(chosen[i] < forms[i].size() ? values[i][chosen[i]] : fields[i].excerpt);
+    return result;
+}
+
+}  // namespace
+
+void Gauge::step(const std::shared_ptr<Job>& job) {
+    QList<QList<Form>> forms;
+    QList<QStringList> values;
+    QList<int> chosen;
+    for (const Job::State& state : job->states) {
+        forms.append(state.forms);
+        values.append(state.values);
+        chosen.append(state.chosen);
+    }
+    const bool anyMeasured = std::any_of(job->states.cbegin(), job->states.cend(), [](const Job::State& s) { return !s.forms.isEmpty(); });
+    if (!anyMeasured) {
+        // Nothing but excerpts: nothing to measure.
+        finish(job);
+        return;
+    }
+    switch (job->phase) {
+        case Job::Phase::Whole:
+            runWholeBatch();
+            return;
+        case Job::Phase::Alone: {
+            // In order, each field keeps the fullest form that fits what the fields before it left.
+            // A field whose choice waits for a form not measured yet has it measured, with the
+            // fullest forms of the fields after it (each will be needed): in one run, beside the
+            // view without outside text.
+            qint64 left = job->budget - std::max<qint64>(job->base, 0);
+            QList<std::pair<int, int>> asked;
+            bool blocked = job->base < 0;
+            for (int i = 0; i < job->states.size(); ++i) {
+                Job::State& state = job->states[i];
+                if (state.forms.isEmpty()) continue;
+                if (blocked) {
+                    if (state.costs[0] < 0) asked.append({i, 0});
+                    continue;
+                }
+                int f = 0;
+                QStringList passed;
+                while (f < state.forms.size() && state.costs[f] >= 0 && state.costs[f] > left) {
+                    passed.append(state.costs[f] == over
+                                      ? QStringLiteral("its %1 took more than %2 ms alone").arg(formName(state.forms[f]), ms(job->budget))
+                                      : QStringLiteral("its %1 took %2 ms, more than the %3 ms left")
+                                            .arg(formName(state.forms[f]), ms(state.costs[f]), ms(left)));
+                    ++f;
+                }
+                state.why = passed.join(QStringLiteral("; "));
+                state.chosen = f;
+                if (f == state.forms.size()) continue;
+                if (state.costs[f] < 0) {
+                    asked.append({i, f});
+                    blocked = true;
+                    continue;
+                }
+                left -= state.costs[f];
+            }
+            if (asked.isEmpty() && !blocked) {
+                job->phase = Job::Phase::Final;
+                step(job);
+                return;
+            }
+            QList<Trial> batch{Trial{job->view, QStringList(job->fields.size(), QString()), job->budget, false}};
+            for (const auto& [i, f] : asked) {
+                QStringList alone(job->fields.size(), QString());
+                alone[i] = job->states[i].values[f];
+                batch.append(Trial{job->view, alone, job->budget, true});
+            }
+            runBatch(job, batch, [this, job, asked](const TrialRun& run) {
+                if (!run.costsUs.isEmpty()) job->base = run.costsUs.first();
+                for (qsizetype k = 1; k < run.costsUs.size(); ++k) {
+                    const auto [i, f] = asked[k - 1];
+                    job->states[i].costs[f] = std::max<qint64>(0, run.costsUs[k] - job->base);
+                }
+                if (run.overran) {
+                    if (run.costsUs.isEmpty()) {
+                        job->verdict.fellBack = true;
+                        job->verdict.why = QStringLiteral("the view without outside text took more than %1 ms").arg(ms(job->budget));
+                        finish(job);
+                        return;
+                    }
+                    const auto [i, f] = asked[run.costsUs.size() - 1];
+                    job->states[i].costs[f] = over;
+                } else if (run.failed) {
+                    job->verdict.fellBack = true;
+                    job->verdict.why = run.what;
+                    finish(job);
+                    return;
+                }
+                step(job);
+            });
+            return;
+        }
+        case Job::Phase::Final: {
+            runBatch(job, {Trial{job->view, valuesOf(job->fields, forms, values, chosen), job->budget, false}},
+                     [this, job](const TrialRun& run) {
+                         if (run.costsUs.size() != 1) {
+                             job->verdict.fellBack = true;
+                             job->verdict.why = run.failed ? run.what
+                                                           : QStringLiteral("laid out as chosen, its fields still took more than %1 ms")
+                                                                 .arg(ms(job->budget));
+                         }
+                         finish(job);
+                     });
+            return;
+        }
+    }
+}
+
+void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then) {
+    if (!trials_) {
+        TrialRun run;
+        run.failed = true;
+        run.what = QStringLiteral("no measuring process is set");
+        then(run);
+        return;
+    }
+    // What is left of the allowance must hold a start of the process and the trials' caps.
+    if (job->allowanceLeft <= 0) {
+        TrialRun run;
+        run.failed = true;
+        run.what = QStringLiteral("measuring it took the %1 ms it may take").arg(ms(allowanceUs(job->view)));
+        then(run);
+        return;
+    }
+    // The process may take what is left of the job's allowance; in a batch of whole views, the
+    // budget of each view after the first too, and each view pays for its own trial.
+    qint64 allowance = job->allowanceLeft;
+    for (qsizetype k = 1; k < trials.size(); ++k) allowance += trials[k].capUs;
+    // The start of the measuring process serves every view measured while it lives, the first as
+    // much as the others: it is no view's to pay from its allowance.
+    trials_->run(trials, allowance, [job, then = std::move(then)](TrialRun run) {
+        qint64 spent = run.spentUs - run.startUs;
+        for (qsizetype k = 1; k < run.costsUs.size(); ++k) spent -= job->phase == Job::Phase::Whole ? run.costsUs[k] : 0;
+        spent = std::max<qint64>(0, spent);
+        job->allowanceLeft -= spent;
+        job->verdict.spentUs += spent + run.startUs;
+        then(run);
+    });
+}
+
+void Gauge::finish(const std::shared_ptr<Job>& job) {
+    Verdict& verdict = job->verdict;
+    verdict.fields.clear();
+    for (qsizetype i = 0; i < job->fields.size(); ++i) {
+        const Field& field = job->fields[i];
+        const Job::State& state = job->states[i];
+        Shown shown;
+        if (verdict.fellBack) {
+            shown.form = Form::Excerpt;
+            shown.value = job->fallback.value(i);
+        } else if (state.chosen < state.forms.size()) {
+            shown.form = state.forms[state.chosen];
+            shown.value = state.values[state.chosen];
+            shown.why = state.why;
+        } else {
+            shown.form = Form::Excerpt;
+            shown.value = field.excerpt;
+            shown.why = state.why;
+        }
+        verdict.fields.append(shown);
+        if (!field.present()) continue;
+        const bool fullest = !state.forms.isEmpty() && shown.form == state.forms.first() && !verdict.fellBack;
+        if (fullest && field.why.isEmpty()) continue;
+        QString line = QStringLiteral("%1: its %2 shown as its %3").arg(job->subject, field.name, formName(shown.form));
+        QStringList because;
+        if (!field.why.isEmpty()) because.append(field.why);
+        if (verdict.fellBack)
+            because.append(verdict.why);
+        else if (!shown.why.isEmpty())
+            because.append(QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy));
+        if (!because.isEmpty()) line += QStringLiteral(": ") + because.join(QStringLiteral("; "));
+        Base::Log::warning(logChannel, line);
+    }
+    if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why);
+    // Taken off the queue before the caller hears: what it does next may ask for more.
+    if (!jobs_.empty() && jobs_.front() == job) jobs_.pop_front();
+    running_ = false;
+    if (!job->hasContext || job->context) job->done(verdict);
+    next();
+}
+
+}  // namespace Base::OutsideText

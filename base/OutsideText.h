@@ -1,0 +1,196 @@
+// Outside text (an in-app message, a stored notification, a news slide's caption, an update's
+// release notes, the reason an update failed) reaches the window only in a form whose layout has
+// been measured within a budget first. Qt's text layout cannot be stopped once it runs, and what it
+// costs cannot be told from a text's shape, so the measuring is done in a process of its own under a
+// processor-time limit, with the components the window uses, at the narrowest width each can have:
+// a text that lays out within its budget there shows whole in its rich form; else its plain form,
+// measured the same way; else a short excerpt whose cost is bounded by construction.
+//
+// A view holds fields (a card's title, text and button title; the notes' banner and descriptions).
+// Each field comes with its forms; the gauge first lays the whole view out with each field in its
+// fullest form. Only when that passes the budget is each field laid out alone, every form of it,
+// and the fields, in order, keep the fullest form that fits what the fields before them left of the
+// budget; the whole is then laid out once more as chosen. A view whose whole does not fit then, or
+// that could not be measured, shows its fallback (excerpts only). The processor time the measuring
+// process may take for one view, its start included, is bounded too; what is left unmeasured past
+// it shows as excerpts.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace Base::OutsideText {
+
+// The views that lay outside text out. The measuring process lays each out as the window does.
+enum class View : quint8 {
+    // A notification card, as a toast (the beginning of its text) and in the full list (all of it);
+    // its fields: title, text, button title, then the descriptions of its thumbnails.
+    Message = 1,
+    // A news slide's button; one field, its caption, plain.
+    SlideCaption = 2,
+    // The update offer's release notes; fields: the minimum system version of the banner (plain,
+    // empty for none), then each description.
+    ReleaseNotes = 3,
+    // The box that says an update failed; one field, the reason, plain.
+    FailureReason = 4,
+};
+
+enum class Form : quint8 { Rich, Plain, Excerpt };
+
+// One outside field of a view: its value in each form, as the view takes it. A field has no rich
+// form in a view that shows plain text, nor where the rebuild of its markup passed a bound.
+struct Field {
+    QString name;     // in the log: "title", "description 3 of 60"
+    QString rich;     // rebuilt markup, or empty
+    QString plain;    // the plain form, or empty
+    QString excerpt;  // bounded by construction: never measured
+    QString why;      // why it has no rich form though it came as markup, for the log; empty for none
+    bool present() const { return !rich.isEmpty() || !plain.isEmpty() || !excerpt.isEmpty(); }
+};
+
+// How a field shows.
+struct Shown {
+    Form form = Form::Excerpt;
+    QString value;
+    // Why it is not in its fullest form ("its rich form took 812 ms, more than the 300 ms left"), for
+    // the log; empty when it is.
+    QString why;
+};
+
+struct Verdict {
+    QList<Shown> fields;  // one for each field asked about, absent ones too
+    // The view as a whole could not be shown in the forms chosen: its fallback values stand in the
+    // fields, each an excerpt.
+    bool fellBack = false;
+    QString why;          // why it fell back
+    qint64 spentUs = 0;   // the processor time the measuring process took
+};
+
+// --- The measuring process ---
+
+// One layout asked of the measuring process: a view with the value of each of its fields (an empty
+// value: the field is absent), and the processor time it may take. A cap that counts the cost of
+// the run's first trial too lets a field alone be measured beside the view it stands in.
+struct Trial {
+    View view = View::Message;
+    QStringList values;
+    qint64 capUs = 0;
+    bool capPlusFirst = false;
+};
+
+// What a run of trials gave: the trials run in order, each with its processor time, up to the first
+// one that passed its cap or that the process did not live through (`overran`; a layout that ends
+// the process is taken as one that costs too much). `failed`: the process could not be started or
+// did not answer as it must; nothing after its last cost is known.
+struct TrialRun {
+    QList<qint64> costsUs;
+    bool overran = false;
+    bool failed = false;
+    qint64 startUs = 0;  // the process's processor time until it was ready
+    qint64 spentUs = 0;  // the process's processor time, its start included
+    QString what;        // what failed, for the log
+};
+
+// Runs trials, in a process of its own (ProcessTrials) or, in tests, a stand-in. `done` is called on
+// the calling thread, once; a stand-in may call it before run returns.
+class Trials {
+public:
+    virtual ~Trials() = default;
+    virtual void run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) = 0;
+};
+
+// The measuring process: `program` with `arguments`, started when a run needs it and kept while it
+// is used (it ends itself after idleSeconds without a request). It lays a sample of each view out
+// once, then forks a worker for each run, so that a run costs no start of a program; the worker's
+// processor time is bounded by the kernel (RLIMIT_CPU at the run's allowance) and each trial by the
+// worker's own processor-time timer; a run's wall time by a deadline, past which the process is
+// killed. A run that follows the process's start pays for it.
+class ProcessTrials : public Trials {
+public:
+    ProcessTrials(QString program, QStringList arguments);
+    ~ProcessTrials() override;
+    void run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) override;
+
+    // The wall time a run may take before it is killed; long, as a busy machine stretches it.
+    static constexpr int deadlineMs = 120 * 1000;
+
+private:
+    class Starter;
+    std::unique_ptr<Starter> starter_;
+};
+
+// --- The gauge ---
+
+// The processor time the window may spend laying a view's outside text out, as the measuring process
+// measures it, and what the measuring process may take for one view, its start included.
+qint64 budgetUs(View view);
+qint64 allowanceUs(View view);
+
+// Decides, one view after another in the order asked, how each field shows. Main thread only.
+class Gauge : public QObject {
+    Q_OBJECT
+public:
+    static Gauge* instance();
+
+    // Where trials run. Without any, nothing is measured and every view shows its fallback. The
+    // application sets the measuring process at its start; tests set a stand-in.
+    void setTrials(std::shared_ptr<Trials> trials);
+    bool hasTrials() const { return trials_ != nullptr; }
+
+    // Measures `fields` of `view`; `done` gets the verdict on this thread once it is known (at once
+    // with a stand-in that answers at once), unless `context` is gone by then. `fallback` holds a
+    // value for each field (an excerpt, or empty): what shows when the whole cannot be shown in
+    // the forms chosen. `subject` starts the log lines ("message \"welcome\"").
+    void measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
+                 std::function<void(const Verdict&)> done);
+
+    // Jobs waiting or running.
+    int pending() const { return int(jobs_.size()); }
+
+    struct Job;
+
+private:
+    explicit Gauge(QObject* parent = nullptr);
+    void next();
+    void runWholeBatch();
+    void step(const std::shared_ptr<Job>& job);
+    void finish(const std::shared_ptr<Job>& job);
+    void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);
+
+    std::shared_ptr<Trials> trials_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    bool running_ = false;
+    bool inNext_ = false;
+    bool holdNext_ = false;
+    // The most views laid out whole in one run of the measuring process.
+    static constexpr int maxBatch = 64;
+};
+
+// --- The protocol of the measuring process ---
+
+// The process says "ready MICROSECONDS" once it has laid a sample of each view out (its processor
+// time so far), and forks a worker, which takes the requests: each a QDataStream of trials behind a
+// magic number and a version, framed by its length (a quint32 in the machine's order), on the
+// standard input. For each trial the worker says "begin I" and, after it, "cost I MICROSECONDS";
+// after the last, "done MICROSECONDS", its own processor time so far. A trial past its cap ends
+// the worker with exitOverCap, a request it cannot read with exitUsage; the process then says "end
+// CODE MICROSECONDS", the worker's exit code (128 and a signal's number for one ended by a signal)
+// and its processor time as the kernel counted it, and forks another. The process ends after
+// idleSeconds without a request, or when its input closes.
+inline constexpr int exitOverCap = 3;
+inline constexpr int exitUsage = 4;
+inline constexpr int idleSeconds = 30;
+// No request is larger: a feed hands over at most 4 MiB, rebuilt and written in its forms.
+inline constexpr qint64 maxRequestBytes = 256LL * 1024 * 1024;
+QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs);
+// False for a request that cannot be read.
+bool decodeTrials(const QByteArray& request, QList<Trial>& trials, qint64& allowanceUs);
+
+}  // namespace Base::OutsideText

@@ -1,0 +1,318 @@
+// The gauge of outside text: which form each field of a view shows for what its layouts cost (a
+// stand-in gives each trial its cost), that views are decided one after another in the order asked
+// and those laid out whole share a run of the measuring process, that a view that cannot be
+// measured shows its fallback; and the measuring process's protocol, against scripts that answer as
+// a broken or hostile process would.
+#include "base/OutsideText.h"
+#include "base/tests/support/outside_text_trials.h"
+
+#include "log_capture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace Base::OutsideText;
+using velmora::test::StandInTrials;
+
+constexpr qint64 ms = 1000;
+
+Field field(const QString& name, const QString& rich, const QString& plain, const QString& excerpt) {
+    return Field{name, rich, plain, excerpt};
+}
+
+// A message of a title, a text and a button title, each with its three forms, named after the
+// field and the form ("text:rich").
+QList<Field> message() {
+    QList<Field> fields;
+    for (const char* name : {"title", "text", "button"}) {
+        const QString n = QString::fromLatin1(name);
+        fields.append(field(n, n + ":rich", n + ":plain", n + ":excerpt"));
+    }
+    return fields;
+}
+
+const QStringList fallback{QStringLiteral("title:fallback"), QStringLiteral("text:fallback"), QStringLiteral("button:fallback")};
+
+// Each value's cost, summed over the trial's values; the view without outside text costs `base`.
+StandInTrials::Cost costs(QMap<QString, qint64> of, qint64 base = 0) {
+    return [of, base](const Trial& trial) {
+        qint64 total = base;
+        for (const QString& value : trial.values) total += of.value(value, 0);
+        return total;
+    };
+}
+
+struct Decision {
+    std::shared_ptr<StandInTrials> trials;
+    std::optional<Verdict> verdict;
+};
+
+Decision decide(StandInTrials::Cost cost, QList<Field> fields = message(), View view = View::Message) {
+    Decision decision;
+    decision.trials = std::make_shared<StandInTrials>(std::move(cost));
+    Gauge::instance()->setTrials(decision.trials);
+    Gauge::instance()->measure(view, fields, fallback, QStringLiteral("message \"m\""), nullptr,
+                               [&decision](const Verdict& verdict) { decision.verdict = verdict; });
+    return decision;
+}
+
+QStringList valuesOf(const Verdict& verdict) {
+    QStringList values;
+    for (const Shown& shown : verdict.fields) values.append(shown.value);
+    return values;
+}
+
+TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
+    const qint64 budget = budgetUs(View::Message);
+    struct Case {
+        const char* what;
+        QMap<QString, qint64> costs;
+        QStringList shown;
+        // Runs of the measuring process: the whole; the fields' fullest forms until one passes the
+        // budget, a run after each that does for the forms still needed; the whole as chosen.
+        int runs;
+    };
+    const Case cases[] = {
+        {"everything fits: one run", {}, {"title:rich", "text:rich", "button:rich"}, 1},
+        {"a rich text past the budget shows plain",
+         {{"text:rich", budget + 1}},
+         {"title:rich", "text:plain", "button:rich"},
+         4},
+        {"rich and plain past it: the excerpt",
+         {{"text:rich", 5 * budget}, {"text:plain", 2 * budget}},
+         {"title:rich", "text:excerpt", "button:rich"},
+         5},
+        {"a title that fits alone but leaves the text too little",
+         {{"title:rich", budget * 6 / 10}, {"text:rich", budget * 6 / 10}, {"text:plain", budget / 10}},
+         {"title:rich", "text:plain", "button:rich"},
+         4},
+        {"the fields before take the budget first",
+         {{"title:rich", budget / 2}, {"text:rich", budget / 2}, {"button:rich", budget / 2}, {"button:plain", budget / 4}},
+         {"title:rich", "text:rich", "button:excerpt"},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmora::test::LogCapture capture;
+        const Decision decision = decide(costs(c.costs));
+        ASSERT_TRUE(decision.verdict);
+        EXPECT_FALSE(decision.verdict->fellBack);
+        EXPECT_EQ(valuesOf(*decision.verdict), c.shown);
+        EXPECT_EQ(decision.trials->runs, c.runs);
+        // Every field shown in less than its fullest form is logged, with why.
+        int lesser = 0;
+        for (const QString& shown : c.shown) lesser += shown.endsWith(QLatin1String(":rich")) ? 0 : 1;
+        const auto lines = capture.withPrefix("message \"m\": its ");
+        EXPECT_EQ(int(lines.size()), lesser);
+        for (const auto& line : lines) EXPECT_NE(line.message.find("ms"), std::string::npos) << line.message;
+    }
+}
+
+TEST(Gauge, AViewThatCannotBeShownAsChosenShowsItsFallback) {
+    const qint64 budget = budgetUs(View::Message);
+    struct Case {
+        const char* what;
+        std::shared_ptr<StandInTrials> trials;
+    };
+    // Each field fits alone, but the three together do not: the whole is measured again as chosen.
+    auto together = std::make_shared<StandInTrials>([budget](const Trial& trial) {
+        int present = 0;
+        for (const QString& value : trial.values) present += value.isEmpty() ? 0 : 1;
+        return present == 3 ? budget + 1 : budget / 10;
+    });
+    // Every run ends at its start.
+    auto broken = std::make_shared<StandInTrials>([](const Trial&) { return qint64(0); });
+    const Case cases[] = {{"the whole past the budget as chosen", together}, {"no measuring process", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gauge::instance()->setTrials(c.trials);
+        std::optional<Verdict> verdict;
+        Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m"), nullptr,
+                                   [&verdict](const Verdict& v) { verdict = v; });
+        ASSERT_TRUE(verdict);
+        EXPECT_TRUE(verdict->fellBack);
+        EXPECT_EQ(valuesOf(*verdict), fallback);
+        for (const Shown& shown : verdict->fields) EXPECT_EQ(shown.form, Form::Excerpt);
+    }
+}
+
+TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
+    // Each run costs most of the allowance beside its trials: after the whole view did not fit, no
+    // field can be measured alone, and the view shows its fallback rather than starting run after
+    // run. The start of the process, which serves every view, is not counted against it.
+    const qint64 budget = budgetUs(View::Message);
+    auto trials = std::make_shared<StandInTrials>(costs({{"text:rich", 10 * budget}}));
+    trials->startUs = 10 * allowanceUs(View::Message);
+    trials->runUs = allowanceUs(View::Message) - budget / 2;
+    Gauge::instance()->setTrials(trials);
+    std::optional<Verdict> verdict;
+    Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m"), nullptr,
+                               [&verdict](const Verdict& v) { verdict = v; });
+    ASSERT_TRUE(verdict);
+    EXPECT_TRUE(verdict->fellBack);
+    EXPECT_LE(trials->runs, 2);
+    EXPECT_LE(verdict->spentUs - trials->startUs, allowanceUs(View::Message) + budget);
+}
+
+TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
+    const qint64 budget = budgetUs(View::Message);
+    // Five messages asked for before any is decided (as a start reloads its stored rows): the third
+    // costs too much whole.
+    QStringList order;
+    {
+        // The stand-in answers at once; the gauge's queue is what orders them.
+        QList<QList<Field>> views;
+        for (int i = 0; i < 5; ++i) {
+            QList<Field> fields;
+            for (const char* name : {"title", "text"}) {
+                const QString n = QString::fromLatin1(name);
+                const QString value = i == 2 ? n + ":rich" : QStringLiteral("%1 %2").arg(n).arg(i);
+                fields.append(field(n, value, n + ":plain", n + ":excerpt"));
+            }
+            views.append(fields);
+        }
+        // Held back until all are queued: measured from the event loop.
+        auto deferred = std::make_shared<StandInTrials>(costs({{"text:rich", 2 * budget}}));
+        struct Later : Trials {
+            std::shared_ptr<StandInTrials> inner;
+            void run(const QList<Trial>& t, qint64 allowance, std::function<void(TrialRun)> done) override {
+                QTimer::singleShot(0, [inner = inner, t, allowance, done] { inner->run(t, allowance, done); });
+            }
+        };
+        auto later = std::make_shared<Later>();
+        later->inner = deferred;
+        Gauge::instance()->setTrials(later);
+        for (int i = 0; i < 5; ++i)
+            Gauge::instance()->measure(View::Message, views[i], {}, QStringLiteral("m%1").arg(i), nullptr,
+                                       [&order, i](const Verdict& verdict) {
+                                           order.append(QStringLiteral("%1 %2").arg(i).arg(verdict.fields.value(1).value));
+                                       });
+        QElapsedTimer clock;
+        clock.start();
+        while (order.size() < 5 && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(order, QStringList({"0 text 0", "1 text 1", "2 text:plain", "3 text 3", "4 text 4"}));
+        // The first view asked runs at once; those asked while it runs share the next run, which ends
+        // at the third. Two runs for the third's fields alone (its rich text ends the first), one for
+        // it as chosen, one for the last two whole.
+        EXPECT_EQ(deferred->runs, 6);
+        EXPECT_EQ(deferred->asked.first().values.value(1), QStringLiteral("text 0"));
+    }
+    EXPECT_EQ(Gauge::instance()->pending(), 0);
+}
+
+TEST(Gauge, NothingIsAnsweredToAContextThatIsGone) {
+    auto trials = std::make_shared<StandInTrials>();
+    struct Later : Trials {
+        std::shared_ptr<StandInTrials> inner;
+        void run(const QList<Trial>& t, qint64 allowance, std::function<void(TrialRun)> done) override {
+            QTimer::singleShot(0, [inner = inner, t, allowance, done] { inner->run(t, allowance, done); });
+        }
+    };
+    auto later = std::make_shared<Later>();
+    later->inner = trials;
+    Gauge::instance()->setTrials(later);
+    bool answered = false;
+    auto context = std::make_unique<QObject>();
+    Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m"), context.get(),
+                               [&answered](const Verdict&) { answered = true; });
+    context.reset();
+    QElapsedTimer clock;
+    clock.start();
+    while (Gauge::instance()->pending() > 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(Gauge::instance()->pending(), 0);
+}
+
+// --- The measuring process's protocol ---
+
+TEST(Trials, RequestsReadBackAsWrittenAndNothingElseDoes) {
+    const QList<Trial> trials{Trial{View::Message, {QStringLiteral("a"), QString(), QStringLiteral("\u0915\u094d")}, 300 * ms, false},
+                              Trial{View::ReleaseNotes, {QStringLiteral("notes")}, 400 * ms, true}};
+    const QByteArray request = encodeTrials(trials, 2000 * ms);
+    QList<Trial> read;
+    qint64 allowance = 0;
+    ASSERT_TRUE(decodeTrials(request, read, allowance));
+    EXPECT_EQ(allowance, 2000 * ms);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].values, trials[0].values);
+    EXPECT_EQ(read[1].view, View::ReleaseNotes);
+    EXPECT_TRUE(read[1].capPlusFirst);
+    for (const QByteArray& bad : {request.left(request.size() - 1), request + "x", QByteArray("OTX1"), QByteArray()}) {
+        EXPECT_FALSE(decodeTrials(bad, read, allowance));
+    }
+}
+
+// The measuring process as a script: what it prints, and how it ends.
+TrialRun runScript(const QString& script, int trials = 2) {
+    ProcessTrials process(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QList<Trial> asked;
+    for (int i = 0; i < trials; ++i) asked.append(Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false});
+    std::optional<TrialRun> result;
+    process.run(asked, 2000 * ms, [&result](TrialRun run) { result = std::move(run); });
+    QElapsedTimer clock;
+    clock.start();
+    while (!result && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return result.value_or(TrialRun{});
+}
+
+TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int costs;
+        bool overran;
+        bool failed;
+        qint64 spentUs;  // -1: not checked
+    };
+    const Case cases[] = {
+        {"both trials", "printf 'ready 5000\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2, false,
+         false, 7000},
+        {"the second past its cap by the worker's timer", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5",
+         1, true, false, 100705},
+        {"the second ended its worker", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1, true,
+         false, 905},
+        {"the process gone in the second", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, true, false,
+         -1},
+        {"a cost past its cap, whatever it says next",
+         "printf 'ready 5\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false, -1},
+        {"never ready", "exit 1", 0, false, true, -1},
+        {"ready twice", "printf 'ready 5\\nready 5\\n'; sleep 5", 0, false, true, -1},
+        {"a trial out of turn", "printf 'ready 5\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, true, -1},
+        {"a cost of no trial begun", "printf 'ready 5\\ncost 0 5\\n'; sleep 5", 0, false, true, -1},
+        {"a figure that is no number", "printf 'ready 5\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, true, -1},
+        {"a line without end", "printf 'ready 5\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, true, -1},
+        {"a run ended between trials", "printf 'ready 5\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, true, -1},
+        {"gone before every run began", "printf 'ready 5\\n'", 0, false, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TrialRun run = runScript(QString::fromLatin1(c.script));
+        EXPECT_EQ(run.costsUs.size(), c.costs);
+        EXPECT_EQ(run.overran, c.overran);
+        EXPECT_EQ(run.failed, c.failed) << run.what.toStdString();
+        if (c.spentUs >= 0) EXPECT_EQ(run.spentUs, c.spentUs);
+    }
+}
+
+TEST(Trials, AProcessThatCannotStartFails) {
+    ProcessTrials process(QStringLiteral("/nonexistent/measurer"), {});
+    std::optional<TrialRun> result;
+    process.run({Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}}, 1000 * ms,
+                [&result](TrialRun run) { result = std::move(run); });
+    QElapsedTimer clock;
+    clock.start();
+    while (!result && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->failed);
+}
+
+}  // namespace

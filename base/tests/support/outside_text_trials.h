@@ -1,0 +1,51 @@
+// Stand-ins for the measuring process of outside text (base/OutsideText.h) in tests that are about
+// something else, or about the gauge's choices: each trial's cost comes from a function of its view
+// and values, at once, on the calling thread. A trial past its cap ends the run as the process's
+// timer would.
+#pragma once
+
+#include "base/OutsideText.h"
+
+#include <functional>
+#include <utility>
+
+namespace velmora::test {
+
+class StandInTrials : public Base::OutsideText::Trials {
+public:
+    using Cost = std::function<qint64(const Base::OutsideText::Trial&)>;
+    // Every trial costs nothing: every text shows whole, in its fullest form.
+    StandInTrials() : cost_([](const Base::OutsideText::Trial&) { return qint64(0); }) {}
+    explicit StandInTrials(Cost cost) : cost_(std::move(cost)) {}
+
+    void run(const QList<Base::OutsideText::Trial>& trials, qint64 allowanceUs,
+             std::function<void(Base::OutsideText::TrialRun)> done) override {
+        ++runs;
+        Base::OutsideText::TrialRun run;
+        run.startUs = runs == 1 ? startUs : 0;
+        run.spentUs = run.startUs + runUs;
+        for (qsizetype i = 0; i < trials.size(); ++i) {
+            const qint64 cost = cost_(trials[i]);
+            const qint64 cap = trials[i].capUs + (trials[i].capPlusFirst && i > 0 ? run.costsUs.first() : 0);
+            if (cost > cap || run.spentUs - run.startUs + cost > allowanceUs) {
+                run.overran = true;
+                run.spentUs += cap;
+                break;
+            }
+            run.spentUs += cost;
+            run.costsUs.append(cost);
+        }
+        asked.append(trials);
+        done(std::move(run));
+    }
+
+    qint64 startUs = 0;          // what the process's start costs, paid by its first run
+    qint64 runUs = 0;            // what each run costs beside its trials
+    int runs = 0;                // runs asked for
+    QList<Base::OutsideText::Trial> asked;
+
+private:
+    Cost cost_;
+};
+
+}  // namespace velmora::test
