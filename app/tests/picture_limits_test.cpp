@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -662,6 +663,60 @@ TEST(PictureLimits, EmbeddedPictureCountsByItsArea) {
             EXPECT_GE(picture + 64, without + row.counts);
         }
     }
+}
+
+// A drawing counts what it draws in whatever encoding XML reads it: in UTF-16 or UTF-32 of either
+// order, each character as one byte, what its twin in UTF-8 counts, fed whole or a byte at a time
+// (the encoding is told by the first four); and the reader of one in UTF-16, which the renderer
+// draws, is given what its twin's is, where it counted nothing.
+TEST(PictureLimits, DrawingCountsTheSameInEachEncoding) {
+    const QString drawing = QString::fromUtf8(app_test::svgCircles(3000, 2000, 400)).replace(
+        QStringLiteral("</svg>"), QStringLiteral("<path d='M0 0 L90 90 L0 90 Z'/><text x='10' y='50'>Prices</text></svg>"));
+    const auto encoded = [&drawing](QStringConverter::Encoding encoding, const char* name) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(QStringLiteral("<?xml version='1.0' encoding='%1'?>\n").arg(QLatin1String(name)) + drawing));
+    };
+    const auto counted = [](const QByteArray& document, bool byteAtATime) {
+        ViewModel::DrawnBytes bytes;
+        if (byteAtATime) {
+            for (const char c : document) bytes.feed(&c, 1);
+        } else {
+            bytes.feed(document.constData(), std::size_t(document.size()));
+        }
+        return bytes.count();
+    };
+    const QByteArray utf8 = encoded(QStringConverter::Utf8, "UTF-8");
+    const std::uint64_t twin = counted(utf8, false);
+    ASSERT_GT(twin, 20'000u);
+    const struct {
+        const char* what;
+        QStringConverter::Encoding encoding;
+    } rows[] = {
+        {"UTF-16", QStringConverter::Utf16LE},
+        {"UTF-16BE", QStringConverter::Utf16BE},
+        {"UTF-32", QStringConverter::Utf32LE},
+        {"UTF-32BE", QStringConverter::Utf32BE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray document = encoded(row.encoding, row.what);
+        EXPECT_EQ(counted(document, false), twin);
+        EXPECT_EQ(counted(document, true), twin);
+        // Without a byte order mark, told by its first character.
+        EXPECT_EQ(counted(document.mid(row.encoding == QStringConverter::Utf16LE || row.encoding == QStringConverter::Utf16BE ? 2 : 4), false),
+                  twin);
+    }
+    EXPECT_EQ(counted(utf8, true), twin);
+
+    QTemporaryDir dir;
+    const ViewModel::DeclaredPicture plain =
+        ViewModel::declarePicture(app_test::writeBytes(dir.path(), QStringLiteral("utf8.svg"), utf8), ViewModel::Undefined);
+    const ViewModel::DeclaredPicture wide = ViewModel::declarePicture(
+        app_test::writeBytes(dir.path(), QStringLiteral("utf16.svg"), encoded(QStringConverter::Utf16LE, "UTF-16")), ViewModel::Undefined);
+    ASSERT_EQ(wide.kind, ViewModel::DeclaredPicture::Kind::Vector);
+    EXPECT_EQ(wide.size, QSize(3000, 2000));
+    EXPECT_EQ(wide.drawnSize, plain.drawnSize);
+    EXPECT_EQ(ViewModel::readerProcessorTime(wide), ViewModel::readerProcessorTime(plain));
 }
 
 // The definitions, their ids and the references to them are tracked in tables of a fixed size:

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -266,6 +267,48 @@ bool DrawnBytes::UrlReference::step(char c) {
 }
 
 void DrawnBytes::feed(const char* data, std::size_t size) {
+    for (; unitBytes_ == 0 && size > 0; ++data, --size) {
+        head_[headLength_++] = static_cast<unsigned char>(*data);
+        if (headLength_ == sizeof head_) encodingTold();
+    }
+    if (unitBytes_ == 1) {
+        feedBytes(data, size);
+        return;
+    }
+    for (std::size_t i = 0; i < size; ++i) unitByte(static_cast<unsigned char>(data[i]));
+}
+
+void DrawnBytes::encodingTold() {
+    const auto starts = [this](std::initializer_list<unsigned char> bytes) {
+        return std::equal(bytes.begin(), bytes.end(), head_);
+    };
+    if (starts({0, 0, 0xFE, 0xFF}) || starts({0, 0, 0, '<'})) {
+        unitBytes_ = 4;
+        bigEndian_ = true;
+    } else if (starts({0xFF, 0xFE, 0, 0}) || starts({'<', 0, 0, 0})) {
+        unitBytes_ = 4;
+    } else if (starts({0xFE, 0xFF}) || starts({0, '<'})) {
+        unitBytes_ = 2;
+        bigEndian_ = true;
+    } else if (starts({0xFF, 0xFE}) || starts({'<', 0})) {
+        unitBytes_ = 2;
+    } else {
+        unitBytes_ = 1;
+        feedBytes(reinterpret_cast<const char*>(head_), sizeof head_);
+        return;
+    }
+    for (const unsigned char byte : head_) unitByte(byte);
+}
+
+void DrawnBytes::unitByte(unsigned char byte) {
+    unit_ = bigEndian_ ? unit_ << 8 | byte : unit_ | std::uint32_t(byte) << (8 * unitLength_);
+    if (++unitLength_ < unitBytes_) return;
+    step(unit_ < 0x80 ? char(unit_) : char(0x80));
+    unit_ = 0;
+    unitLength_ = 0;
+}
+
+void DrawnBytes::feedBytes(const char* data, std::size_t size) {
     const char* const end = data + size;
     while (data != end) {
         // The runs most of a document is: text between elements, which is passed over, and an

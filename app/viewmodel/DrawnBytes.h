@@ -25,7 +25,10 @@
 // refuses it); one that ends within its DOCTYPE, where the scan can no longer tell what of it the
 // renderer reads, counts as `unmeasured`. The internal subset is read as XML reads it: its
 // comments and processing instructions end only at their own ends, and quotes open literals only
-// within its markup declarations. The tables hold at most `definitionsTracked` definitions,
+// within its markup declarations. Its encoding is told from its first bytes as XML tells it: UTF-16
+// or UTF-32 of either order, whose characters count as one byte each (one that is no ASCII as a byte
+// that is no markup), else one whose markup takes a byte a character (UTF-8, the ISO 8859
+// encodings). The tables hold at most `definitionsTracked` definitions,
 // `idsTracked` ids in them and `referencesTracked` references to and between them; past any of
 // those, every definition counts, as if it were drawn.
 #pragma once
@@ -89,6 +92,9 @@ private:
         bool present = false;
     };
 
+    void feedBytes(const char* data, std::size_t size);
+    void encodingTold();
+    void unitByte(unsigned char byte);
     void step(char c);
     void countInTag(char c);
     void countValue(const char* from, const char* to);
@@ -111,6 +117,14 @@ private:
     bool counting() const { return unseenFrom_ == 0; }
 
     std::uint64_t count_ = 0;
+    // The encoding: bytes a character (0 until the first four bytes tell it), their order, the
+    // character being read.
+    int unitBytes_ = 0;
+    bool bigEndian_ = false;
+    unsigned char head_[4] = {};
+    std::size_t headLength_ = 0;
+    std::uint32_t unit_ = 0;
+    int unitLength_ = 0;
     State state_ = State::Text;
     bool lastCountedBlank_ = false;
     // The open elements, and the depth of the outermost one that is unseen, whose text counts, that
