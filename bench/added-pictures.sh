@@ -34,6 +34,13 @@
 #                    8000 x 5600 and 16000 x 11200, to PNG
 #   illustration-3000, illustration-8000, illustration-16000  an SVG illustration of 1.4 MB of
 #                    layered gradient shapes at opacities, clip paths, blur filters, at the same sizes
+#   poster-3000, poster-8000  an SVG poster of 3.3 MB as a layout program exports it: a style sheet
+#                    of 170 classes painting 3000 shapes and text, gradients and clip paths it refers
+#                    to, three embedded JPEG photos, at 3000 x 2100 and 8000 x 5600, to PNG
+#   page-3000, page-8000  an SVG page of 2.6 MB in an editor's own format: ids, style attributes and
+#                    the editor's settings on everything, RDF metadata, a layer not displayed, linked
+#                    gradients (some unused), an embedded PNG screenshot and a pattern of an embedded
+#                    JPEG, at the same sizes
 #   svg-19000        a 139-byte SVG of one rectangle on 19000 x 19000, named .jpg
 #   svg-comment-400mb  an SVG of one rectangle on 4000 x 3000 whose root element comes after a comment
 #                    of 400 MB, and a 6000 x 4000 photo (JPEG) pasted after it, to JPEG
@@ -78,7 +85,8 @@ shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(heic-48mp jpeg-45mp-webp jpeg-192mp png-250mp tiff-200mp png16-100mp map-2000 map-3000
     drawing-6000 drawing-20000 drawing-40000 drawing-40000-svgz town-map-3000 town-map-8000 town-map-16000
-    illustration-3000 illustration-8000 illustration-16000 svg-19000 svg-comment-400mb photo ico-19000 icns-19000 mng-16000 heic-ispe
+    illustration-3000 illustration-8000 illustration-16000 poster-3000 poster-8000 page-3000 page-8000 svg-19000
+    svg-comment-400mb photo ico-19000 icns-19000 mng-16000 heic-ispe
     svg-as-jpg svg-as-jpg-x4 svg-circles svg-many-circles gif-screen webp-lossless bmp-rle8 tiff-jpeg-scans jpeg-frame-30000 data-normal
     data-hidden-scans)
 idle_seconds=${IDLE:-3}
@@ -262,7 +270,7 @@ for case in "${cases[@]}"; do
         drawing-6000 | drawing-20000 | drawing-40000)
             make "$case.svg=paths:${case#drawing-}" && run_case "$case" 1 files "$files/$case.svg" ;;
         drawing-40000-svgz) make drawing-40000.svgz=paths:40000 && run_case "$case" 1 files "$files/drawing-40000.svgz" ;;
-        town-map-* | illustration-*)
+        town-map-* | illustration-* | poster-* | page-*)
             width=${case##*-}
             make_drawing "$case.svg=${case%-*}:$width:$((width * 7 / 10))" &&
                 run_case "$case" 1 files "$files/$case.svg" ;;
@@ -362,10 +370,19 @@ done
 #   illustration-3000       27 s     5.4 s     4.5 s
 #   illustration-8000      118 s    17.0 s    14.8 s
 #   illustration-16000     433 s    45.5 s    42.5 s
+#   poster-3000             28 s     4.9 s     3.1 s
+#   poster-8000            119 s     9.9 s     7.8 s
+#   page-3000               29 s     6.0 s     4.8 s
+#   page-8000              131 s    21.7 s    17.7 s
 #   svg-19000              101 s    20.4 s    22.3 s
 # A 260 KB svgz holding one rectangle and a circle on 4000 x 3000 around a comment of 255 MB is given
 # 14 s (610 s by its length) and read beside busy-machine.sh, in 53 s by the clock; a document of 1 MB,
 # the same around a comment, on 18500 x 18500, 96 s (610 s), read in 95 s by the clock.
+# The poster and the page count 44 % and 62 % of their documents as drawn (the style sheet's
+# comments, the photos' data, the editor's settings and metadata, the layer not displayed and the
+# gradients nothing uses count nothing); their rows above were read with other sessions' work on the
+# machine at load 16-22 and beside busy-machine.sh at load 13-18; on a quiet machine (load 1-6)
+# their readers took 2.4 s, 6.7 s, 4.5 s and 13.7 s.
 # svg-comment-400mb, at load 47-51 (other sessions' work): the application's own peak 329 MiB, that
 # of the photo's work (the photo alone: 327 MiB), and 9.0 s of its own processor time (the photo
 # alone: 5.0 s); the drawing was refused as too large to read, as before. Before its declaration was

@@ -8,6 +8,7 @@
 #include "resource_limits.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/DrawnBytes.h"
 #include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/MemoryRoom.h"
@@ -24,6 +25,7 @@
 #include <QImageReader>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -382,8 +384,11 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
     // Minutes, not hours: the most a crafted drawing holds a processor.
     EXPECT_LE(ceiling, 15 * 60);
     // Of their 6,811,877 and 1,404,173 bytes.
-    const std::uint64_t map = 6'751'683;
-    const std::uint64_t illustration = 1'398'564;
+    const std::uint64_t map = 6'731'824;
+    const std::uint64_t illustration = 1'391'238;
+    // Of their 3,253,139 bytes (a style sheet, three photos) and 2,573,185 (an editor's own format).
+    const std::uint64_t poster = 1'421'453;
+    const std::uint64_t page = 1'587'751;
     const AllowanceRow rows[] = {
         {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
         {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
@@ -397,7 +402,11 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
         {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
         {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
         {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
-        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 211'945, 4, 0, 40},
+        {"a poster with a style sheet and photos at 3000 x 2100", Kind::Vector, {3000, 2100}, poster, 4, 3 * 4.9, 0},
+        {"the poster at 8000 x 5600", Kind::Vector, {8000, 5600}, poster, 4, 3 * 9.9, 0},
+        {"a page in an editor's format at 3000 x 2100", Kind::Vector, {3000, 2100}, page, 4, 3 * 6.0, 0},
+        {"the page at 8000 x 5600", Kind::Vector, {8000, 5600}, page, 4, 3 * 21.7, 0},
+        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 208'910, 4, 0, 40},
         {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
         {"a drawing of 256 MB", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling,
          ceiling},
@@ -459,11 +468,15 @@ struct PaddingRow {
 };
 
 // A drawing earns time to be drawn by what it draws: a megabyte of comments, declarations,
-// processing instructions, metadata, titles and descriptions, text between elements or blanks on a
-// canvas of 18500 x 18500 is given what its twin without them is given, the canvas's own allowance,
-// where its length once earned it the ceiling; as is the same drawing compressed with a comment of
-// 255 MB. Its memory still counts every byte the reader takes in. The text of its text and style
-// elements, and its elements with their attributes, earn.
+// processing instructions, metadata, titles and descriptions, text between elements or blanks, of
+// an attribute the renderer does not read, of a style sheet's comments, of a picture's data, of
+// definitions nothing uses or of a group not displayed, on a canvas of 18500 x 18500, is given what
+// its twin without them is given, the canvas's own allowance, where its length once earned it the
+// ceiling; as is the same drawing compressed with a comment, or an attribute, of 255 MB. Its memory
+// still counts every byte the reader takes in. The text of its text and style elements (in its
+// definitions too), its elements with their attributes, definitions or hidden shapes that what
+// draws uses, however far the use goes, and a group any of its display settings shows, earn. A
+// document type is read past as XML reads it, whatever quotes its subset's comments hold.
 TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
     const QByteArray drawing = app_test::svgCircles(18500, 18500, 20);
     const qsizetype inRoot = drawing.indexOf('>') + 1;
@@ -473,6 +486,13 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
     QByteArray path = "M0 0";
     while (css.size() < mega.size()) css += ".c" + QByteArray::number(css.size()) + "{fill:#3a6;stroke-width:2}\n";
     while (path.size() < mega.size()) path += " L" + QByteArray::number(path.size() % 9000) + ' ' + QByteArray::number(path.size() % 7000);
+    // Gradients of a hundred stops each: a few hundred definitions.
+    QByteArray stops;
+    for (int i = 0; i < 100; ++i) stops += "<stop offset='0." + QByteArray::number(i) + "' stop-color='#3a6'/>";
+    QByteArray gradients;
+    while (gradients.size() < mega.size())
+        gradients += "<linearGradient id='g" + QByteArray::number(gradients.size()) + "'>" + stops + "</linearGradient>";
+    const QByteArray notAPicture = "data:image/png;base64," + QByteArray(768 << 10, '\x5a').toBase64();
     const PaddingRow rows[] = {
         {"a comment", "<!--" + mega + "-->", {}, false},
         {"blank lines between elements", QByteArray(1 << 20, '\n'), {}, false},
@@ -484,9 +504,42 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         {"text between elements", mega, {}, false},
         {"a CDATA section between elements", "<![CDATA[" + mega + "]]>", {}, false},
         {"a processing instruction", "<?padding " + mega + "?>", {}, false},
+        {"an attribute the renderer does not read", "<path d='M0 0 L90 90' stroke='red' data-padding='" + mega + "'/>",
+         "<path d='M0 0 L90 90' stroke='red'/>", false},
+        {"a path's data under a prefix, which the renderer does not read",
+         "<path xmlns:x='urn:x' d='M0 0 L90 90' x:d='" + path + "'/>", "<path xmlns:x='urn:x' d='M0 0 L90 90'/>", false},
+        {"an element the renderer does not know", "<x:shape xmlns:x='urn:x' d='" + path + "'/>", {}, false},
+        {"a comment in a style sheet", "<style>.c{fill:red}/*" + mega + "*/</style>", "<style>.c{fill:red}</style>", false},
+        {"a comment in a style attribute", "<rect width='90' height='90' style='fill:red/*" + mega + "*/'/>",
+         "<rect width='90' height='90' style='fill:red'/>", false},
+        {"a picture's data that is no picture", "<image width='900' height='900' xlink:href='" + notAPicture + "'/>",
+         "<image width='900' height='900' xlink:href='data:image/png;base64,'/>", false},
+        {"definitions nothing uses, one using another", "<defs>" + gradients + "<path id='p' d='" + path +
+                                                            "'/><g id='unused'><use xlink:href='#p'/></g></defs>",
+         "<defs></defs>", false},
+        {"a group not displayed", "<g display='none'><path d='" + path + "'/></g>", "<g display='none'></g>", false},
+        {"a group its style hides", "<g style='opacity:1; display : none'><path d='" + path + "'/></g>",
+         "<g style='opacity:1; display : none'></g>", false},
+        {"a path not displayed", "<path d='" + path + "' display='none'/>", "<path d='' display='none'/>", false},
+        {"a group not displayed by its attribute and shown by its style",
+         "<g display='none' style='display:inline'><path d='" + path + "'/></g>", "<g display='none' style='display:inline'></g>",
+         true},
+        {"a group its style hides and shows again", "<g style='display:none;display:inline'><path d='" + path + "'/></g>",
+         "<g style='display:none;display:inline'></g>", true},
         {"the text of a text element", "<text x='10' y='50'>" + mega + "</text>", "<text x='10' y='50'></text>", true},
         {"a style sheet", "<style>" + css + "</style>", "<style></style>", true},
+        {"a style sheet in the definitions", "<defs><style>" + css + "</style></defs>", "<defs><style></style></defs>", true},
         {"a path's data", "<path d='" + path + "'/>", "<path d=''/>", true},
+        {"a definition a shape uses", "<defs><path id='p' d='" + path + "'/></defs><use xlink:href='#p'/>",
+         "<defs><path id='p' d=''/></defs><use xlink:href='#p'/>", true},
+        {"a definition used through another before them",
+         "<rect width='90' height='90' fill='url(#tile)'/><defs><pattern id='tile' width='9' height='9'><use href='#p'/></pattern>"
+         "<path id='p' d='" + path + "'/></defs>",
+         "<rect width='90' height='90' fill='url(#tile)'/><defs><pattern id='tile' width='9' height='9'><use href='#p'/></pattern>"
+         "<path id='p' d=''/></defs>", true},
+        {"a shape in a group not displayed that a shape uses",
+         "<g display='none'><path id='hidden' d='" + path + "'/></g><use xlink:href='#hidden'/>",
+         "<g display='none'><path id='hidden' d=''/></g><use xlink:href='#hidden'/>", true},
     };
     QTemporaryDir dir;
     const auto declared = [&dir](const QString& name, const QByteArray& document) {
@@ -512,18 +565,201 @@ TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
         // The base and 86 s for the canvas's 342 megapixels.
         EXPECT_LE(double(ViewModel::readerProcessorTime(padded).count()), ceiling / 5);
     }
-    // A prolog of a megabyte, in a comment and in a document type's internal subset.
-    for (const QByteArray& prolog : {"<!--" + mega + "-->\n", "<!DOCTYPE svg [<!ENTITY padding '" + mega + "'>]>\n"}) {
-        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), prolog + drawing);
-        EXPECT_EQ(padded.drawnSize, declared(QStringLiteral("twin.svg"), drawing).drawnSize) << prolog.left(12).toStdString();
+    // A prolog, against the drawing without it: of a megabyte, in a comment and in a document type's
+    // internal subset; a subset whose comments, instructions and literals hold quotes, ']' or '>',
+    // which end nothing there but what holds them. A subset never ended, which the drawing is read
+    // as part of, is given the ceiling: what the scan cannot read is never taken as cheap.
+    const struct {
+        const char* what;
+        QByteArray prolog;
+        bool ended;
+    } prologRows[] = {
+        {"a comment of a megabyte", "<!--" + mega + "-->\n", true},
+        {"an entity of a megabyte", "<!DOCTYPE svg [<!ENTITY padding '" + mega + "'>]>\n", true},
+        {"a quote in a comment of the subset", "<!DOCTYPE svg [ <!-- don't --> <!ENTITY a \"x\"> ]>\n", true},
+        {"quotes in an instruction of the subset", "<!DOCTYPE svg [ <?note it's \"?> <!ENTITY a 'x'> ]>\n", true},
+        {"']' and '>' in literals of the subset", "<!DOCTYPE svg [ <!ENTITY a \"]> don't\"> <!ATTLIST svg n CDATA ']>'> ]>\n",
+         true},
+        {"an external identifier and a subset",
+         "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+         "<!-- the drawing's own: don't -->\n]>\n",
+         true},
+        {"a subset never ended", "<!DOCTYPE svg [ <!ENTITY a 'x'>\n", false},
+        {"a literal never ended in the subset", "<!DOCTYPE svg [ <!ENTITY a 'x>\n", false},
+    };
+    const ViewModel::DeclaredPicture withoutProlog = declared(QStringLiteral("twin.svg"), drawing);
+    for (const auto& row : prologRows) {
+        SCOPED_TRACE(row.what);
+        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), row.prolog + drawing);
+        ASSERT_EQ(padded.kind, ViewModel::DeclaredPicture::Kind::Vector);
+        if (row.ended) {
+            EXPECT_EQ(padded.drawnSize, withoutProlog.drawnSize);
+            EXPECT_EQ(ViewModel::readerProcessorTime(padded), ViewModel::readerProcessorTime(withoutProlog));
+        } else {
+            EXPECT_EQ(ViewModel::readerProcessorTime(padded),
+                      ViewModel::PictureLimits::processorTimeBase() + ViewModel::PictureLimits::vectorProcessorTimeCeiling);
+        }
     }
-    const std::uint64_t comment = std::uint64_t{255} << 20;
-    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("padded.svgz"),
-                                                    svgzOf(drawing.left(inRoot) + "<!--", 'x', comment, " -->" + drawing.mid(inRoot)));
-    EXPECT_LT(QFileInfo(compressed).size(), qint64(2 * MiB));
-    const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
-    EXPECT_EQ(svgz.documentSize, std::uint64_t(drawing.size()) + comment + 8);
-    EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(declared(QStringLiteral("twin.svg"), drawing)));
+    // Compressed: a few hundred kilobytes inflating to 255 MB of a comment, or of an attribute.
+    const std::uint64_t padding = std::uint64_t{255} << 20;
+    const struct {
+        const char* what;
+        QByteArray opening, closing;
+    } compressedRows[] = {
+        {"a comment", "<!--", " -->"},
+        {"an attribute the renderer does not read", "<path d='M0 0 L90 90' data-padding='", "'/>"},
+    };
+    for (const auto& row : compressedRows) {
+        SCOPED_TRACE(row.what);
+        const QString compressed = app_test::writeBytes(
+            dir.path(), QStringLiteral("padded.svgz"), svgzOf(drawing.left(inRoot) + row.opening, 'x', padding, row.closing + drawing.mid(inRoot)));
+        EXPECT_LT(QFileInfo(compressed).size(), qint64(2 * MiB));
+        const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
+        const ViewModel::DeclaredPicture twin = declared(QStringLiteral("twin.svg"), with(row.opening + row.closing));
+        EXPECT_EQ(svgz.documentSize, twin.documentSize + padding);
+        EXPECT_EQ(svgz.drawnSize, twin.drawnSize);
+        EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(twin));
+    }
+}
+
+// An embedded picture counts by the part of the canvas (the root element's view box, or else its
+// size) it is drawn on, whatever its data holds: the whole canvas, or a quarter of it, however
+// given; no more than the canvas when larger; nothing when it has no size, which the renderer
+// draws not at all.
+TEST(PictureLimits, EmbeddedPictureCountsByItsArea) {
+    const auto drawn = [](const QByteArray& root, const QByteArray& body) {
+        const QByteArray document = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' " + root +
+                                    '>' + body + "</svg>";
+        ViewModel::DrawnBytes bytes;
+        bytes.feed(document.constData(), std::size_t(document.size()));
+        return bytes.count();
+    };
+    const std::uint64_t whole = ViewModel::DrawnBytes::wholeCanvasPictureBytes;
+    const QByteArray large = "data:image/jpeg;base64," + QByteArray(3 << 20, '\x33').toBase64();
+    const struct {
+        const char* what;
+        QByteArray root;
+        QByteArray size;  // the picture's attributes
+        std::uint64_t counts;
+    } rows[] = {
+        {"the whole view box", "width='8000' height='5600' viewBox='0 0 2000 1400'", "width='2000' height='1400'", whole},
+        {"a quarter of the view box", "width='8000' height='5600' viewBox='0 0 2000 1400'", "x='500' width='1000' height='700'",
+         whole / 4},
+        {"a quarter by percentages", "width='8000' height='5600' viewBox='0 0 2000 1400'", "width='50%' height='50%'", whole / 4},
+        {"a quarter of a canvas of no view box, in millimetres", "width='400mm' height='200mm'", "width='200mm' height='100mm'",
+         whole / 4},
+        {"more than the canvas", "width='3000' height='2100'", "width='30000' height='21000' transform='scale(0.1)'", whole},
+        {"no size", "width='3000' height='2100'", "x='10'", 0},
+        {"no height", "width='3000' height='2100'", "width='3000' height='0'", 0},
+        {"a canvas of no size", "viewBox='0 0 0 0'", "width='10' height='10'", whole},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::uint64_t without = drawn(row.root, "<image " + row.size + "/>");
+        for (const QByteArray& data : {QByteArray("data:image/png;base64,"), large}) {
+            const std::uint64_t picture = drawn(row.root, "<image " + row.size + " xlink:href='" + data + "'/>");
+            // What its attributes count beside: its size, not its data.
+            EXPECT_GE(picture, without);
+            EXPECT_LE(picture, without + row.counts + 1);
+            EXPECT_GE(picture + 64, without + row.counts);
+        }
+    }
+}
+
+// A drawing counts what it draws in whatever encoding XML reads it: in UTF-16 or UTF-32 of either
+// order, each character as one byte, what its twin in UTF-8 counts, fed whole or a byte at a time
+// (the encoding is told by the first four); and the reader of one in UTF-16, which the renderer
+// draws, is given what its twin's is, where it counted nothing.
+TEST(PictureLimits, DrawingCountsTheSameInEachEncoding) {
+    const QString drawing = QString::fromUtf8(app_test::svgCircles(3000, 2000, 400)).replace(
+        QStringLiteral("</svg>"), QStringLiteral("<path d='M0 0 L90 90 L0 90 Z'/><text x='10' y='50'>Prices</text></svg>"));
+    const auto encoded = [&drawing](QStringConverter::Encoding encoding, const char* name) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encoder.encode(QStringLiteral("<?xml version='1.0' encoding='%1'?>\n").arg(QLatin1String(name)) + drawing));
+    };
+    const auto counted = [](const QByteArray& document, bool byteAtATime) {
+        ViewModel::DrawnBytes bytes;
+        if (byteAtATime) {
+            for (const char c : document) bytes.feed(&c, 1);
+        } else {
+            bytes.feed(document.constData(), std::size_t(document.size()));
+        }
+        return bytes.count();
+    };
+    const QByteArray utf8 = encoded(QStringConverter::Utf8, "UTF-8");
+    const std::uint64_t twin = counted(utf8, false);
+    ASSERT_GT(twin, 20'000u);
+    const struct {
+        const char* what;
+        QStringConverter::Encoding encoding;
+    } rows[] = {
+        {"UTF-16", QStringConverter::Utf16LE},
+        {"UTF-16BE", QStringConverter::Utf16BE},
+        {"UTF-32", QStringConverter::Utf32LE},
+        {"UTF-32BE", QStringConverter::Utf32BE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QByteArray document = encoded(row.encoding, row.what);
+        EXPECT_EQ(counted(document, false), twin);
+        EXPECT_EQ(counted(document, true), twin);
+        // Without a byte order mark, told by its first character.
+        EXPECT_EQ(counted(document.mid(row.encoding == QStringConverter::Utf16LE || row.encoding == QStringConverter::Utf16BE ? 2 : 4), false),
+                  twin);
+    }
+    EXPECT_EQ(counted(utf8, true), twin);
+
+    QTemporaryDir dir;
+    const ViewModel::DeclaredPicture plain =
+        ViewModel::declarePicture(app_test::writeBytes(dir.path(), QStringLiteral("utf8.svg"), utf8), ViewModel::Undefined);
+    const ViewModel::DeclaredPicture wide = ViewModel::declarePicture(
+        app_test::writeBytes(dir.path(), QStringLiteral("utf16.svg"), encoded(QStringConverter::Utf16LE, "UTF-16")), ViewModel::Undefined);
+    ASSERT_EQ(wide.kind, ViewModel::DeclaredPicture::Kind::Vector);
+    EXPECT_EQ(wide.size, QSize(3000, 2000));
+    EXPECT_EQ(wide.drawnSize, plain.drawnSize);
+    EXPECT_EQ(ViewModel::readerProcessorTime(wide), ViewModel::readerProcessorTime(plain));
+}
+
+// The definitions, their ids and the references to them are tracked in tables of a fixed size:
+// past any of them, every definition counts as though it were drawn, as a definition nothing uses
+// here does once there is one definition, id or reference more than they hold.
+TEST(PictureLimits, DefinitionsPastTheTablesCountWhole) {
+    const QByteArray unused = "<path d='M0 0 L100 100 L0 100 Z'/>";
+    // What the definition nothing uses adds to a drawing of `body` and `definitions`.
+    const auto unusedCounts = [&unused](const QByteArray& body, const QByteArray& definitions) {
+        const auto drawn = [&](const QByteArray& more) {
+            const QByteArray document = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body + "<defs>" +
+                                        definitions + more + "</defs></svg>";
+            ViewModel::DrawnBytes bytes;
+            bytes.feed(document.constData(), std::size_t(document.size()));
+            return bytes.count();
+        };
+        return drawn(unused) - drawn({});
+    };
+    const auto repeated = [](std::size_t times, const char* before, const char* after) {
+        QByteArray out;
+        for (std::size_t i = 0; i < times; ++i) out += before + QByteArray::number(qulonglong(i)) + after;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::size_t tracked;
+        std::function<std::pair<QByteArray, QByteArray>(std::size_t)> drawing;  // its body and definitions
+    } rows[] = {
+        {"definitions", ViewModel::DrawnBytes::definitionsTracked - 1,
+         [&](std::size_t n) { return std::pair{QByteArray(), repeated(n, "<rect width='", "'/>")}; }},
+        {"ids in a definition", ViewModel::DrawnBytes::idsTracked,
+         [&](std::size_t n) { return std::pair{QByteArray(), "<g>" + repeated(n, "<rect id='r", "'/>") + "</g>"}; }},
+        {"references from what draws", ViewModel::DrawnBytes::referencesTracked,
+         [&](std::size_t n) { return std::pair{repeated(n, "<use href='#u", "'/>"), QByteArray()}; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto [body, definitions] = row.drawing(row.tracked);
+        EXPECT_EQ(unusedCounts(body, definitions), 0u);
+        const auto [moreBody, moreDefinitions] = row.drawing(row.tracked + 1);
+        EXPECT_GE(unusedCounts(moreBody, moreDefinitions), std::uint64_t(unused.size()) - 10);
+    }
 }
 
 struct PrologRow {

@@ -54,7 +54,8 @@ struct DeclaredPicture {
     std::uint64_t documentBytes = 0;
     // An SVG document's length, a compressed one's inflated (up to PictureLimits::svgzInflatedBound).
     std::uint64_t documentSize = 0;
-    // What of it draws (DrawnBytes.h), as far as that bound.
+    // What of it draws (DrawnBytes.h), as far as that bound; DrawnBytes::unmeasured, which is given
+    // the ceiling, where the scan could not tell.
     std::uint64_t drawnSize = 0;
     // JPEG: what libjpeg holds beside the picture (the coefficients of a file of several scans).
     std::uint64_t libraryBytes = 0;
