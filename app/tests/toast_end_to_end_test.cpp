@@ -160,12 +160,21 @@ TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClos
                                                     QStringLiteral("--name"), QStringLiteral("^Zelto Image Compressor$")})
                                    .section(u'\n', 0, 0);
         ASSERT_FALSE(window.isEmpty()) << "xdotool found no main window (scripts/install-deps.sh test installs it)";
-        app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
-                            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(toast->closeX),
-                             QString::number(toast->closeY), QStringLiteral("sleep"), QStringLiteral("0.3"),
-                             QStringLiteral("click"), QStringLiteral("1")});
-        QDeadlineTimer closing(60000);
-        while (!closing.hasExpired() && runsAfter(run, 100) && lastToast(run) != QLatin1String("none")) {
+        // A click where the close button is. On a machine loaded enough to hold the window's thread
+        // for a second, the toast may still have been on its way in when it seemed at rest: a click
+        // that missed is made again where the probe reports the button now, as a user would.
+        std::optional<Toast> target = toast;
+        for (int click = 0; click < 3 && target; ++click) {
+            app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
+                                {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(target->closeX),
+                                 QString::number(target->closeY), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                 QStringLiteral("click"), QStringLiteral("1")});
+            QDeadlineTimer closing(20000);
+            while (!closing.hasExpired() && runsAfter(run, 100) && lastToast(run) != QLatin1String("none")) {
+            }
+            const std::optional<Toast> now = parseToast(lastToast(run));
+            if (!now || (now->closeX == target->closeX && now->closeY == target->closeY)) break;
+            target = now;
         }
         EXPECT_EQ(lastToast(run), QStringLiteral("none")) << "the toast did not close";
     }

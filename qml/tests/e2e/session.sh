@@ -362,6 +362,9 @@ session_outputs_read() {
     [ "$valid" -ge "$1" ]
 }
 session_paste_and_wait() {
+    # A key pressed before the window has drawn its view finds nothing to take it: wait for the
+    # view's background beside the list (on a loaded machine the window shows some seconds before).
+    session_wait 60 session_pixel_matches 5 300 is "#F6F6F6" || fail "the main window did not draw its view"
     xdotool windowfocus --sync "$window" || fail "could not focus the main window"
     xdotool key --clearmodifiers ctrl+v
     local -A read_whole=()
