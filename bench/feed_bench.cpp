@@ -1010,6 +1010,69 @@ int main(int argc, char** argv) {
     return 2;
 }
 
+// Figures since outside text is measured first, of `shown` and `offer` on the real program (8
+// cores, other sessions' work on the machine), each FILTER one row's name of: Hello, the six shapes
+// of runs without a break and of line breaks and paragraphs, one list of 20,000 items, 32 Ki
+// paragraphs of one letter, a 200 KB changelog ("x3": the row's text as the title, text and button
+// title too, against Hello x3). The holds of the window's thread in ms (the threads' time queued for
+// a processor taken out); cpu: the processor time in ms of the program and its children (the
+// measuring process and its worker, those reaped counted in their parent's) over the same span as
+// the hold, then its difference from Hello's. The span at delivery runs from 8 s after the first
+// frame to 3 s after the notification (about 25 s, the program's own work over it included, as in
+// Hello's); at the panel 4 s around the click; as notes from 3 s after the first frame to 2 s after
+// the offer. Shown: the form each field was shown in at delivery, then as
+// release notes ("excerpts": the title "Notes" and the button "Open" too, the measuring process
+// having taken the 1600 ms it may take for the view); load: `uptime`'s one-minute load average as
+// the row's `shown`/`offer` started.
+//                                                    load  deliv   cpu    +/-  panel   cpu    +/-  notes   cpu    +/-  shown
+// As the machine was (load 5-20 over `shown`, 5-17 over `offer`):
+//   Hello                                            18/17    28  1739     +0     70   399     +0     12  1780     +0  fullest; fullest
+//     x3                                             18       59  1639     +0     72   429     +0                      fullest
+//   256 Ki Hangul syllables without a blank          18/17   105  3870  +2131    103   519   +120     27  3019  +1239  excerpts; excerpt
+//     x3                                             18      418  4710  +3071    108   590   +161                      excerpts
+//   a Thai letter and 253,000 replacement characters 17/16   112  4580  +2841    122   590   +191     20  2410   +630  excerpts; excerpt
+//     x3                                             17      206  4380  +2741    108   559   +130                      excerpts
+//   zero-width spaces between 64 Ki empty elements   20/13    90  2120   +381     61   459    +60     26   720  -1060  fullest; fullest
+//     x3                                             20      270  4719  +3080    154   660   +231                      excerpts
+//   250,000 ideographs                               17/10   137  5260  +3521     92   570   +171      5  2160   +380  excerpts; excerpt
+//     x3                                             17      368  5520  +3881    136   779   +350                      excerpts
+//   50,000 line breaks after a letter                18/8     65  4229  +2490     61   439    +40      3  2370   +590  excerpts; excerpt
+//     x3                                             18      117  4260  +2621    120   660   +231                      excerpts
+//   9,000 paragraphs of one letter                   13/6     56  2000   +261    184  1250   +851     51  1189   -591  plain; plain
+//     x3                                             13      120  1540    -99    159  1230   +801                      plain
+//   one list of 20,000 items                          5/5     31  2810  +1071     40   419    +20     83  1330   -450  excerpt; plain
+//     x3                                              5       47  3440  +1801     72   470    +41                      excerpts
+//   32 Ki paragraphs of one letter                   10/5     46  3130  +1391     51   439    +40    122  2600   +820  excerpt; plain
+//     x3                                             10      421  3880  +2241     71   449    +20                      excerpts
+//   a 200 KB changelog                               17/5     27  3410  +1671     86   499   +100     76  1180   -600  excerpts; fullest
+// Beside busy-machine.sh (load 5-18 over `offer`, 16-30 over `shown`):
+//   Hello                                            18/5     67  2950     +0     58   429     +0     28  1700     +0  fullest; fullest
+//     x3                                             18       72  2500     +0     88   430     +0                      fullest
+//   256 Ki Hangul syllables without a blank          30/9    118  4490  +1540    132   599   +170     38  3450  +1750  excerpts; excerpt
+//     x3                                             30      211  4810  +2310    132   540   +110                      excerpts
+//   a Thai letter and 253,000 replacement characters 28/13   200  4060  +1110     37   429     +0     27  3400  +1700  excerpts; excerpt
+//     x3                                             28      201  4690  +2190     91   459    +29                      excerpts
+//   zero-width spaces between 64 Ki empty elements   27/15   116  2130   -820    103   419    -10     62  1469   -231  fullest; fullest
+//     x3                                             27      219  3629  +1129     96   410    -20                      excerpts
+//   250,000 ideographs                               26/17   244  3719   +769     44   340    -89     28  3889  +2189  excerpts; excerpt
+//     x3                                             26      391  5049  +2549    129   569   +139                      excerpts
+//   50,000 line breaks after a letter                25/18   456  4490  +1540     83   330    -99     27  3050  +1350  excerpts; excerpt
+//     x3                                             25      216  4979  +2479     99   390    -40                      excerpts
+//   9,000 paragraphs of one letter                   28/18    61  3429   +479     74   400    -29     70  1970   +270  excerpt; plain
+//     x3                                             28      129  3740  +1240    423  1480  +1050                      title plain, text plain, button title excerpt
+//   one list of 20,000 items                         21/18   285  2979    +29     68   350    -79    145  2889  +1189  excerpt; plain
+//     x3                                             21       42  3480   +980     81   340    -90                      excerpts
+//   32 Ki paragraphs of one letter                   17/18   192  3300   +350     57   350    -79     14  2930  +1230  excerpt; excerpt
+//     x3                                             17       47  3659  +1159     55   310   -120                      excerpts
+//   a 200 KB changelog                               24/18   106  2550   -400    439  1390   +961     87  1730    +30  fullest; fullest
+// Verdict: every row held the window within 1 s of Hello (the longest hold 456 ms), but not every
+// row cost within 2 s of Hello's processor time: at delivery 256 Ki Hangul syllables (+2.1 s, x3 +3.1
+// and +2.3 s), the Thai letter and replacement characters (+2.8 s, x3 +2.7 and +2.2 s), 250,000
+// ideographs (+3.5 s, x3 +3.9 and +2.5 s), 50,000 line breaks (+2.5 s, x3 +2.6 and +2.5 s), zero-width
+// spaces x3 (+3.1 s) and 32 Ki paragraphs x3 (+2.2 s), and 250,000 ideographs as release notes beside
+// the busy machine (+2.2 s). Hello's own processor time moved by 1.2 s between the runs.
+// The figures below were taken before outside text was measured first.
+
 // Figures of `shown` and `offer` on the real program (8 cores, other sessions' work on the machine,
 // load average 20-34 from `uptime`); the holds in ms, the threads' time queued for a processor
 // taken out. "Hello" holds the window 21-64 ms at delivery, 60-128 ms as the panel opens and 9-101 ms
