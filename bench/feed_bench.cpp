@@ -23,12 +23,15 @@
 //                                    holds FILTER): the longest hold of its window's thread
 //                                    (window-ping --thread, built beside this program) while the
 //                                    message is delivered and shown and while the control panel
-//                                    opens to show it after a restart, the time of that restart to
-//                                    the main window's first frame (the stored notification is read
-//                                    before it), and how it was shown (rich, plain, cut)
+//                                    opens to show it after a restart, the processor time the
+//                                    program and its children (the measuring process) spent over
+//                                    each, the time of that restart to the main window's first frame
+//                                    (the stored notification is read before it), and the form each
+//                                    field was shown in as the program logged it
 //   feed-bench offer [FILTER]        the same with the rows as the release notes of an update the
 //                                    program's appcast offers (one version for each description):
-//                                    the longest hold until the offer has shown
+//                                    the longest hold until the offer has shown, and the processor
+//                                    time of the program and its children over it
 //   feed-bench layout [bounds|table|FILTER]
 //                                    in this process, through the real views (the notification card
 //                                    of the application's views in an offscreen window, the update
@@ -108,12 +111,13 @@ long long statusKib(const std::string& pid, const std::string& field) {
 // Starts the peak of resident memory afresh at what the process holds now.
 void resetPeak(const std::string& pid) { std::ofstream("/proc/" + pid + "/clear_refs") << "5"; }
 
-// User and system time of a process in seconds, from /proc/<pid>/stat.
-double cpuSeconds(const std::string& pid) {
+// The fields of /proc/<pid>/stat after the command (the state is the first); none for a process that
+// has gone.
+std::vector<std::string> statFields(const std::string& pid) {
     std::ifstream stat("/proc/" + pid + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const auto end = text.rfind(')');
-    if (end == std::string::npos) return 0;
+    if (end == std::string::npos || end + 2 > text.size()) return {};
     std::vector<std::string> fields;
     std::string field;
     for (std::size_t i = end + 2; i <= text.size(); ++i) {
@@ -124,9 +128,34 @@ double cpuSeconds(const std::string& pid) {
             field += text[i];
         }
     }
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the command.
-    if (fields.size() < 13) return 0;
-    return double(std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str())) / double(sysconf(_SC_CLK_TCK));
+    return fields;
+}
+
+// The sum of the fields of /proc/<pid>/stat numbered from `first` to `last` (1 for the pid), clock
+// ticks in seconds; 0 for a process that has gone.
+double statSeconds(const std::string& pid, std::size_t first, std::size_t last) {
+    const std::vector<std::string> fields = statFields(pid);
+    if (fields.size() < last - 2) return 0;
+    long long ticks = 0;
+    for (std::size_t i = first; i <= last; ++i) ticks += std::atoll(fields[i - 3].c_str());
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+}
+
+// User and system time of a process in seconds (utime and stime, fields 14 and 15).
+double cpuSeconds(const std::string& pid) { return statSeconds(pid, 14, 15); }
+
+// User and system time in seconds of a process, of each of its live descendants (found through
+// /proc/<pid>/task/*/children), and of the children each has reaped (cutime and cstime, fields 16
+// and 17): a child that ends between two samples is counted in its parent's. A process that ends
+// while it is read is left out.
+double treeCpuSeconds(const std::string& pid) {
+    double seconds = statSeconds(pid, 14, 17);
+    const QDir tasks(QString::fromStdString("/proc/" + pid + "/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream children(tasks.filePath(task).toStdString() + "/children");
+        for (std::string child; children >> child;) seconds += treeCpuSeconds(child);
+    }
+    return seconds;
 }
 
 double ownCpuSeconds() {
@@ -579,11 +608,21 @@ QByteArray appcastOf(const QStringList& descriptions) {
 
 const QByteArray noUpdate = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
 
-// How the program logged what it showed of a message's text or the release notes.
-QString shownForm(const QString& logs, const QString& marker) {
-    const qsizetype at = logs.indexOf(marker);
-    if (at < 0) return QStringLiteral("rich");
-    return logs.mid(at + marker.size()).section(u'\n', 0, 0);
+// The forms the program logged it showed outside text in, for the fields not shown in their fullest
+// form ("text plain form, button title excerpt"); "fullest" when every field was.
+QString shownForms(const QString& logs) {
+    const QString field = QStringLiteral(": its ");
+    const QString form = QStringLiteral(" shown as its ");
+    QStringList forms;
+    for (const QString& line : logs.split(u'\n')) {
+        const qsizetype at = line.indexOf(form);
+        const qsizetype name = line.lastIndexOf(field, at);
+        if (at < 0 || name < 0) continue;
+        const QString shown = line.mid(name + field.size(), at - name - field.size()) + u' ' +
+                              line.mid(at + form.size()).section(u':', 0, 0);
+        if (!forms.contains(shown)) forms.append(shown);
+    }
+    return forms.isEmpty() ? QStringLiteral("fullest") : forms.join(QStringLiteral(", "));
 }
 
 // Each row as a message's text (its title "Notes", its button "Open", or the row's too), through
@@ -598,8 +637,10 @@ int shown(const QString& filter) {
         return 1;
     }
     std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out (delivery, panel);\n"
+                "the processor time of the program and its children over each in ms (cpu);\n"
                 "the time from a start to the main window's first frame in ms (reload)\n");
-    std::printf("%-58s %9s %9s %9s %9s  %s\n", "message text", "chars", "delivery", "reload", "panel", "shown");
+    std::printf("%-58s %9s %9s %7s %9s %9s %7s  %s\n", "message text", "chars", "delivery", "cpu", "reload", "panel", "cpu",
+                "shown");
     for (const RichRow& row : messageRows()) {
         if (!matches(row, filter)) continue;
         app_test::ApplicationHome home;
@@ -615,6 +656,8 @@ int shown(const QString& filter) {
         qint64 delivery = -1;
         qint64 reload = -1;
         qint64 panel = -1;
+        qint64 deliveryCpu = -1;
+        qint64 panelCpu = -1;
         QString outcome;
         {
             OnScreen started = startOnDisplay(home, nginx, display);
@@ -624,6 +667,8 @@ int shown(const QString& filter) {
                 // The first fetch of messages comes 30 s after the start; the ping starts once the
                 // start's own work is done.
                 QThread::msleep(8000);
+                const std::string pid = std::to_string(started.app->processId());
+                const double cpuStart = treeCpuSeconds(pid);
                 Ping ping(display, started.window, pingThreads(started.app->processId(), display));
                 QDeadlineTimer shownIn(120000);
                 while (!shownIn.hasExpired() && home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
@@ -631,10 +676,9 @@ int shown(const QString& filter) {
                 const bool seen = !home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty();
                 QThread::msleep(3000);
                 delivery = ping.stop();
+                deliveryCpu = qint64((treeCpuSeconds(pid) - cpuStart) * 1000);
                 screenshot(display, row.what, QStringLiteral("delivered"));
-                const QString logs = home.logs();
-                outcome = seen ? shownForm(logs, QStringLiteral("message \"notes\" shown as plain text: "))
-                               : QStringLiteral("NOT SHOWN");
+                outcome = seen ? shownForms(home.logs()) : QStringLiteral("NOT SHOWN");
             }
             endProgram(started);
         }
@@ -645,6 +689,8 @@ int shown(const QString& filter) {
             reload = started.startMs;
             if (!started.window.isEmpty()) {
                 QThread::msleep(3000);
+                const std::string pid = std::to_string(started.app->processId());
+                const double cpuStart = treeCpuSeconds(pid);
                 Ping ping(display, started.window, pingThreads(started.app->processId(), display));
                 QThread::msleep(1000);
                 openPanel(display, started.window);
@@ -653,6 +699,7 @@ int shown(const QString& filter) {
                     QThread::msleep(50);
                 QThread::msleep(3000);
                 panel = ping.stop();
+                panelCpu = qint64((treeCpuSeconds(pid) - cpuStart) * 1000);
                 screenshot(display, row.what, QStringLiteral("panel"));
                 if (home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
                     outcome += QStringLiteral("; NOT SHOWN IN THE PANEL");
@@ -660,9 +707,10 @@ int shown(const QString& filter) {
             endProgram(started);
         }
         home.endReportedProcesses();
-        std::printf("%-58s %9lld %9lld %9lld %9lld  %s\n", qPrintable(row.what.left(58)),
+        std::printf("%-58s %9lld %9lld %7lld %9lld %9lld %7lld  %s\n", qPrintable(row.what.left(58)),
                     static_cast<long long>(row.descriptions.first().size()), static_cast<long long>(delivery),
-                    static_cast<long long>(reload), static_cast<long long>(panel), qPrintable(outcome));
+                    static_cast<long long>(deliveryCpu), static_cast<long long>(reload), static_cast<long long>(panel),
+                    static_cast<long long>(panelCpu), qPrintable(outcome));
         std::fflush(stdout);
     }
     return 0;
@@ -680,8 +728,9 @@ int offer(const QString& filter) {
         std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
         return 1;
     }
-    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out\n");
-    std::printf("%-58s %9s %6s %9s  %s\n", "release notes", "chars", "notes", "offer", "shown");
+    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out (offer);\n"
+                "the processor time of the program and its children over it in ms (cpu)\n");
+    std::printf("%-58s %9s %6s %9s %7s  %s\n", "release notes", "chars", "notes", "offer", "cpu", "shown");
     for (const RichRow& row : notesRows()) {
         if (!matches(row, filter)) continue;
         app_test::ApplicationHome home;
@@ -694,25 +743,27 @@ int offer(const QString& filter) {
         home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
         home.setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
         qint64 held = -1;
+        qint64 cpu = -1;
         QString outcome = QStringLiteral("no main window");
         OnScreen started = startOnDisplay(home, nginx, display);
         if (!started.window.isEmpty()) {
             // The update check comes 10 s after the start.
             QThread::msleep(3000);
+            const std::string pid = std::to_string(started.app->processId());
+            const double cpuStart = treeCpuSeconds(pid);
             Ping ping(display, started.window, pingThreads(started.app->processId(), display));
             const bool seen = home.waitForReport(QStringLiteral("offer A new version of Zelto Image Compressor is available!"), 120000) != 0;
             QThread::msleep(2000);
             held = ping.stop();
+            cpu = qint64((treeCpuSeconds(pid) - cpuStart) * 1000);
             screenshot(display, row.what, QStringLiteral("offer"));
-            const QString logs = home.logs();
-            outcome = !seen ? QStringLiteral("NO OFFER")
-                            : logs.contains(QStringLiteral("release notes of ")) ? shownForm(logs, QStringLiteral("release notes of "))
-                                                                                 : QStringLiteral("rich");
+            outcome = seen ? shownForms(home.logs()) : QStringLiteral("NO OFFER");
         }
         endProgram(started);
         home.endReportedProcesses();
-        std::printf("%-58s %9lld %6lld %9lld  %s\n", qPrintable(row.what.left(58)), static_cast<long long>(appcast.size()),
-                    static_cast<long long>(row.descriptions.size()), static_cast<long long>(held), qPrintable(outcome));
+        std::printf("%-58s %9lld %6lld %9lld %7lld  %s\n", qPrintable(row.what.left(58)), static_cast<long long>(appcast.size()),
+                    static_cast<long long>(row.descriptions.size()), static_cast<long long>(held), static_cast<long long>(cpu),
+                    qPrintable(outcome));
         std::fflush(stdout);
     }
     return 0;
@@ -958,6 +1009,69 @@ int main(int argc, char** argv) {
                          "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER]\n");
     return 2;
 }
+
+// Figures since outside text is measured first, of `shown` and `offer` on the real program (8
+// cores, other sessions' work on the machine), each FILTER one row's name of: Hello, the six shapes
+// of runs without a break and of line breaks and paragraphs, one list of 20,000 items, 32 Ki
+// paragraphs of one letter, a 200 KB changelog ("x3": the row's text as the title, text and button
+// title too, against Hello x3). The holds of the window's thread in ms (the threads' time queued for
+// a processor taken out); cpu: the processor time in ms of the program and its children (the
+// measuring process and its worker, those reaped counted in their parent's) over the same span as
+// the hold, then its difference from Hello's. The span at delivery runs from 8 s after the first
+// frame to 3 s after the notification (about 25 s, the program's own work over it included, as in
+// Hello's); at the panel 4 s around the click; as notes from 3 s after the first frame to 2 s after
+// the offer. Shown: the form each field was shown in at delivery, then as
+// release notes ("excerpts": the title "Notes" and the button "Open" too, the measuring process
+// having taken the 1600 ms it may take for the view); load: `uptime`'s one-minute load average as
+// the row's `shown`/`offer` started.
+//                                                    load  deliv   cpu    +/-  panel   cpu    +/-  notes   cpu    +/-  shown
+// As the machine was (load 5-20 over `shown`, 5-17 over `offer`):
+//   Hello                                            18/17    28  1739     +0     70   399     +0     12  1780     +0  fullest; fullest
+//     x3                                             18       59  1639     +0     72   429     +0                      fullest
+//   256 Ki Hangul syllables without a blank          18/17   105  3870  +2131    103   519   +120     27  3019  +1239  excerpts; excerpt
+//     x3                                             18      418  4710  +3071    108   590   +161                      excerpts
+//   a Thai letter and 253,000 replacement characters 17/16   112  4580  +2841    122   590   +191     20  2410   +630  excerpts; excerpt
+//     x3                                             17      206  4380  +2741    108   559   +130                      excerpts
+//   zero-width spaces between 64 Ki empty elements   20/13    90  2120   +381     61   459    +60     26   720  -1060  fullest; fullest
+//     x3                                             20      270  4719  +3080    154   660   +231                      excerpts
+//   250,000 ideographs                               17/10   137  5260  +3521     92   570   +171      5  2160   +380  excerpts; excerpt
+//     x3                                             17      368  5520  +3881    136   779   +350                      excerpts
+//   50,000 line breaks after a letter                18/8     65  4229  +2490     61   439    +40      3  2370   +590  excerpts; excerpt
+//     x3                                             18      117  4260  +2621    120   660   +231                      excerpts
+//   9,000 paragraphs of one letter                   13/6     56  2000   +261    184  1250   +851     51  1189   -591  plain; plain
+//     x3                                             13      120  1540    -99    159  1230   +801                      plain
+//   one list of 20,000 items                          5/5     31  2810  +1071     40   419    +20     83  1330   -450  excerpt; plain
+//     x3                                              5       47  3440  +1801     72   470    +41                      excerpts
+//   32 Ki paragraphs of one letter                   10/5     46  3130  +1391     51   439    +40    122  2600   +820  excerpt; plain
+//     x3                                             10      421  3880  +2241     71   449    +20                      excerpts
+//   a 200 KB changelog                               17/5     27  3410  +1671     86   499   +100     76  1180   -600  excerpts; fullest
+// Beside busy-machine.sh (load 5-18 over `offer`, 16-30 over `shown`):
+//   Hello                                            18/5     67  2950     +0     58   429     +0     28  1700     +0  fullest; fullest
+//     x3                                             18       72  2500     +0     88   430     +0                      fullest
+//   256 Ki Hangul syllables without a blank          30/9    118  4490  +1540    132   599   +170     38  3450  +1750  excerpts; excerpt
+//     x3                                             30      211  4810  +2310    132   540   +110                      excerpts
+//   a Thai letter and 253,000 replacement characters 28/13   200  4060  +1110     37   429     +0     27  3400  +1700  excerpts; excerpt
+//     x3                                             28      201  4690  +2190     91   459    +29                      excerpts
+//   zero-width spaces between 64 Ki empty elements   27/15   116  2130   -820    103   419    -10     62  1469   -231  fullest; fullest
+//     x3                                             27      219  3629  +1129     96   410    -20                      excerpts
+//   250,000 ideographs                               26/17   244  3719   +769     44   340    -89     28  3889  +2189  excerpts; excerpt
+//     x3                                             26      391  5049  +2549    129   569   +139                      excerpts
+//   50,000 line breaks after a letter                25/18   456  4490  +1540     83   330    -99     27  3050  +1350  excerpts; excerpt
+//     x3                                             25      216  4979  +2479     99   390    -40                      excerpts
+//   9,000 paragraphs of one letter                   28/18    61  3429   +479     74   400    -29     70  1970   +270  excerpt; plain
+//     x3                                             28      129  3740  +1240    423  1480  +1050                      title plain, text plain, button title excerpt
+//   one list of 20,000 items                         21/18   285  2979    +29     68   350    -79    145  2889  +1189  excerpt; plain
+//     x3                                             21       42  3480   +980     81   340    -90                      excerpts
+//   32 Ki paragraphs of one letter                   17/18   192  3300   +350     57   350    -79     14  2930  +1230  excerpt; excerpt
+//     x3                                             17       47  3659  +1159     55   310   -120                      excerpts
+//   a 200 KB changelog                               24/18   106  2550   -400    439  1390   +961     87  1730    +30  fullest; fullest
+// Verdict: every row held the window within 1 s of Hello (the longest hold 456 ms), but not every
+// row cost within 2 s of Hello's processor time: at delivery 256 Ki Hangul syllables (+2.1 s, x3 +3.1
+// and +2.3 s), the Thai letter and replacement characters (+2.8 s, x3 +2.7 and +2.2 s), 250,000
+// ideographs (+3.5 s, x3 +3.9 and +2.5 s), 50,000 line breaks (+2.5 s, x3 +2.6 and +2.5 s), zero-width
+// spaces x3 (+3.1 s) and 32 Ki paragraphs x3 (+2.2 s), and 250,000 ideographs as release notes beside
+// the busy machine (+2.2 s). Hello's own processor time moved by 1.2 s between the runs.
+// The figures below were taken before outside text was measured first.
 
 // Figures of `shown` and `offer` on the real program (8 cores, other sessions' work on the machine,
 // load average 20-34 from `uptime`); the holds in ms, the threads' time queued for a processor
