@@ -1076,8 +1076,8 @@ int main(int argc, char** argv) {
 // Hangul syllables x3 (+2.17 to +2.5 s). Beside the busy script and a CI run together, the x3 rows of
 // Hangul, Thai, 250,000 ideographs, 50,000 line breaks and 9,000 paragraphs, 250,000 ideographs and
 // 9,000 paragraphs alone, and 250,000 ideographs and 50,000 line breaks as notes passed it by
-// 0.01-0.95 s against a Hello taken at lower load. The measuring process took at most its 1.4 s in
-// every row; the rest is the program's own work on the 256 Ki fields, which grows with the load,
+// 0.01-0.95 s against a Hello taken at lower load. The measuring process is held to its 1.4 s (up to
+// 1.44 s as the kernel counts a stopped worker, in the cost test); the rest is the program's own work on the 256 Ki fields, which grows with the load,
 // and the spread of Hello's own figure (0.2-0.5 s between runs).
 
 // Figures from before the measuring was held to its allowance (then the budget and 1.2 s, checked
