@@ -300,15 +300,26 @@ bool nextRequest(QByteArray& request, int idleMs) {
     if (!cap.ok()) ::_exit(Base::OutsideText::exitUsage);
     bool warm[5] = {};
     do {
-        // All that a run does is counted against its allowance: reading its trials, each view's
-        // first layout in this worker, the trials. Past the allowance the worker ends as past a
-        // trial's cap, so that a run never takes more than it was given.
-        const qint64 runStart = processorUs();
         QList<Trial> trials;
         qint64 allowance = 0;
         if (!Base::OutsideText::decodeTrials(request, trials, allowance)) ::_exit(Base::OutsideText::exitUsage);
         request.clear();
-        const qint64 runEnd = runStart + allowance;
+        // A layout that waits for what never comes (a lock a thread of the starter held, which the
+        // fork did not bring) is ended too, whatever the processor time it takes.
+        ::alarm(60);
+        // The pages a view's layout writes are the starter's until the worker writes them: each view
+        // a run lays out is laid out once before it is measured, so that no trial pays for copying
+        // them, which the window does not. That layout of a sample, bounded by what the sample is,
+        // readies the worker as the start readies the process: it is not taken from the run.
+        for (const Trial& trial : trials) {
+            if (warm[int(trial.view)]) continue;
+            layouts.warmUp(trial.view);
+            if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
+            warm[int(trial.view)] = true;
+        }
+        // The trials are held to the run's allowance: past it the worker ends as past a trial's cap,
+        // so that a run never lays out for longer than it was given.
+        const qint64 runEnd = processorUs() + allowance;
         const auto armWithin = [&](qint64 capUs) {
             const qint64 left = runEnd - processorUs();
             if (left <= 0) ::_exit(Base::OutsideText::exitOverCap);
@@ -316,20 +327,6 @@ bool nextRequest(QByteArray& request, int idleMs) {
         };
         // The kernel's limit behind the timer, in whole seconds.
         limit(RLIMIT_CPU, rlim_t((runEnd + 999999) / 1000000) + 1);
-        // A layout that waits for what never comes (a lock a thread of the starter held, which the
-        // fork did not bring) is ended too, whatever the processor time it takes.
-        ::alarm(60);
-        // The pages a view's layout writes are the starter's until the worker writes them: each view
-        // a run lays out is laid out once before it is measured, so that no trial pays for copying
-        // them, which the window does not.
-        for (const Trial& trial : trials) {
-            if (warm[int(trial.view)]) continue;
-            armWithin(runEnd - processorUs());
-            layouts.warmUp(trial.view);
-            cap.disarm();
-            if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
-            warm[int(trial.view)] = true;
-        }
         qint64 first = 0;
         for (qsizetype i = 0; i < trials.size(); ++i) {
             const Trial& trial = trials[i];

@@ -345,7 +345,7 @@ qint64 budgetUs(View view) {
     return 100 * 1000;
 }
 
-qint64 allowanceUs(View view) { return budgetUs(view) + 1000 * 1000; }
+qint64 allowanceUs(View view) { return budgetUs(view) + 1200 * 1000; }
 
 struct Gauge::Job {
     View view = View::Message;
@@ -360,7 +360,6 @@ struct Gauge::Job {
     qint64 budget = 0;
     qint64 allowanceLeft = 0;
     QString wholeWhy;  // why the fullest forms did not do
-    QStringList whole;  // the values of the view laid out whole, past its budget
     // For each field, the forms it can be measured in (the excerpt never is), their values and
     // what each cost alone (-1: not known yet; `over`: past the budget).
     struct State {
@@ -494,7 +493,7 @@ void Gauge::runWholeBatch() {
         job->phase = Job::Phase::Alone;
         // A field that stood alone in the view laid out whole has been measured alone in its
         // fullest form already: that took more than the budget.
-        const QStringList& whole = job->whole = trials[stopped].values;
+        const QStringList& whole = trials[stopped].values;
         for (qsizetype i = 0; i < job->states.size(); ++i) {
             bool alone = !job->states[i].forms.isEmpty();
             for (qsizetype j = 0; alone && j < whole.size(); ++j) alone = j == i || whole[j].isEmpty();
@@ -621,14 +620,9 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             return;
         }
         case Job::Phase::Final: {
-            // The forms chosen are those the view was laid out whole in: that took more than the budget.
+            // Chosen as the view was laid out whole, it is laid out again all the same: a whole that
+            // passed its budget by a little on a loaded machine may fit now, as each field did alone.
             const QStringList chosenValues = valuesOf(job->fields, forms, values, chosen);
-            if (chosenValues == job->whole) {
-                job->verdict.fellBack = true;
-                job->verdict.why = QStringLiteral("each field fits alone, but laid out together they took more than %1 ms").arg(ms(job->budget));
-                finish(job);
-                return;
-            }
             // With less than the budget left of the allowance, a trial stopped may have been stopped by
             // the allowance.
             const bool allowanceShort = job->allowanceLeft < job->budget;

@@ -110,8 +110,8 @@ public:
 // is used (it ends itself after idleSeconds without a request). It lays a sample of each view out
 // once, then, once a run comes, forks a worker that takes it and the runs after it, so that a run
 // costs no start of a program; the worker's own processor-time timer stops each trial at its cap
-// and the run where its allowance ends (all it does counted: reading the run, a view's first
-// layout in the worker, the trials), the kernel's RLIMIT_CPU behind it; a run's wall time is
+// and the run's trials where its allowance ends (a view's first layout in the worker, of a sample,
+// readies it and is not taken from the run), the kernel's RLIMIT_CPU behind it; a run's wall time is
 // bounded by a deadline, past which the process is killed. A run that follows the process's start
 // pays for it.
 class ProcessTrials : public Trials {

@@ -1010,8 +1010,11 @@ int main(int argc, char** argv) {
     return 2;
 }
 
-// Figures since the measuring of one text is held to its allowance (the budget and 1 s, counted in
-// the measuring process: each trial stopped at what is left of it), on the real program (8 cores),
+// Figures since the measuring of one text is held to its allowance (each trial stopped in the
+// measuring process at what is left of it), taken while the allowance was the budget and 1 s and a
+// worker's first layout of a view was taken from it too; it is now the budget and 1.2 s, that
+// layout not taken from it, since a 200 KB changelog as a message fell to excerpts in a CI run:
+// the rows that end in excerpts may cost up to 0.2 s more than below. On the real program (8 cores),
 // each FILTER one row's name as below ("x3": the row's text as the title, text and button title
 // too, against Hello x3). Columns as in the table after this one: the holds of the window's thread
 // in ms at delivery, at the panel's opening after a restart and as release notes, each with the
@@ -1076,8 +1079,8 @@ int main(int argc, char** argv) {
 // Hangul syllables x3 (+2.17 to +2.5 s). Beside the busy script and a CI run together, the x3 rows of
 // Hangul, Thai, 250,000 ideographs, 50,000 line breaks and 9,000 paragraphs, 250,000 ideographs and
 // 9,000 paragraphs alone, and 250,000 ideographs and 50,000 line breaks as notes passed it by
-// 0.01-0.95 s against a Hello taken at lower load. The measuring process is held to its 1.4 s (up to
-// 1.44 s as the kernel counts a stopped worker, in the cost test); the rest is the program's own work on the 256 Ki fields, which grows with the load,
+// 0.01-0.95 s against a Hello taken at lower load. The measuring process was held to its 1.4 s (up
+// to 1.44 s as the kernel counts a stopped worker, in the cost test); the rest is the program's own work on the 256 Ki fields, which grows with the load,
 // and the spread of Hello's own figure (0.2-0.5 s between runs).
 
 // Figures from before the measuring was held to its allowance (then the budget and 1.2 s, checked

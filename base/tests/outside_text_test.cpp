@@ -144,20 +144,6 @@ TEST(Gauge, AFormIsMeasuredOnlyUpToWhatIsLeftAndNoLayoutTwice) {
         for (const Trial& trial : decision.trials->asked) rich += trial.values.contains(QStringLiteral("description:rich"));
         EXPECT_EQ(rich, 1);
     }
-    {
-        // Each field fits alone in its fullest form, the three together do not: the view is not laid
-        // out whole in those forms again, and shows its fallback.
-        const Decision decision = decide([budget](const Trial& trial) {
-            int present = 0;
-            for (const QString& value : trial.values) present += value.isEmpty() ? 0 : 1;
-            return present == 3 ? budget + 1 : budget / 10;
-        });
-        ASSERT_TRUE(decision.verdict);
-        EXPECT_TRUE(decision.verdict->fellBack);
-        int whole = 0;
-        for (const Trial& trial : decision.trials->asked) whole += trial.values == QStringList{"title:rich", "text:rich", "button:rich"};
-        EXPECT_EQ(whole, 1);
-    }
 }
 
 TEST(Gauge, AViewThatCannotBeShownAsChosenShowsItsFallback) {
