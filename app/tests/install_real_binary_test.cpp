@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -390,10 +391,17 @@ struct InterruptedUpdate : InstalledTree {
         EXPECT_EQ(app_test::installApplication(row.tree), "");
         const QString built = QStringLiteral("/opt/") + id();
         EXPECT_EQ(app_test::installApplication(built, folder + QStringLiteral("/package")), "");
+        row.newTree = folder + QStringLiteral("/package") + built;
+        const QString program = QStringLiteral("bin/") + app_test::programName();
+        // A fresh build may link this version's program and the next one's within the same second:
+        // the package's program is given the next one's time, so that it is so on every run.
+        struct stat nextProgram {};
+        EXPECT_EQ(::stat(NEXT_PROGRAM, &nextProgram), 0);
+        const timespec times[2] = {nextProgram.st_atim, nextProgram.st_mtim};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(QDir(row.newTree).filePath(program)).constData(), times, 0), 0);
         EXPECT_EQ(app_test::installApplication(built, folder + QStringLiteral("/package"),
                                                QStringLiteral("app_test_next_reader_version")),
                   "");
-        row.newTree = folder + QStringLiteral("/package") + built;
         EXPECT_TRUE(QFile::remove(QDir(row.newTree).filePath(QStringLiteral("bin/") + app_test::readerName())));
         const QString data = QStringLiteral("share/") + id();
         writeFile(QDir(row.tree).filePath(eula()), "The old version's terms.\n");
@@ -407,6 +415,7 @@ struct InterruptedUpdate : InstalledTree {
         writeFile(QDir(row.newTree).filePath(data + QStringLiteral("/only-in-new")), "the new version's own file");
         row.old = app_test::snapshot(row.tree);
         row.fresh = app_test::snapshot(row.newTree);
+        EXPECT_TRUE(row.fresh[program] != row.old[program]) << "the package holds this version's program";
         // The new version's entry as the install writes it: the one the install script wrote for
         // the tree, never the package's own.
         EXPECT_NE(row.fresh[entry()], row.old[entry()]);

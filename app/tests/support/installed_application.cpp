@@ -28,7 +28,9 @@ QString readerName() { return QStringLiteral(READER_NAME); }
 QString applicationId() { return QStringLiteral(APPLICATION_ID); }
 QString buildProgram() { return QStringLiteral(BUILD_PROGRAM); }
 
-QString installApplication(const QString& prefix, const QString& staging, const QString& component) {
+namespace {
+
+QString runInstall(const QString& prefix, const QString& staging, const QString& component) {
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -41,6 +43,32 @@ QString installApplication(const QString& prefix, const QString& staging, const 
     if (!install.waitForFinished(120000)) return QStringLiteral("cmake --install did not finish");
     if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
         return QStringLiteral("cmake --install failed: ") + QString::fromLocal8Bit(install.readAll());
+    return {};
+}
+
+}  // namespace
+
+QString installApplication(const QString& prefix, const QString& staging, const QString& component) {
+    if (component.isEmpty()) return runInstall(prefix, staging, component);
+    // cmake --install leaves a file it finds installed ("Up-to-date") when its time is within a
+    // second of the one it would install, whatever either holds: a component's program of the same
+    // name as the whole install's, linked in the same second as it on a fresh build, was left out,
+    // and the tree kept the other. The component goes into a folder of its own, and its files over
+    // the tree.
+    QTemporaryDir own;
+    if (!own.isValid()) return QStringLiteral("no folder for the component: ") + own.errorString();
+    const QString absolute = QFileInfo(prefix).absoluteFilePath();
+    if (const QString failed = runInstall(absolute, own.path(), component); !failed.isEmpty()) return failed;
+    const QString from = own.path() + absolute;
+    const QString to = staging + absolute;
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(path, target)) return QStringLiteral("can't copy %1 to %2").arg(path, target);
+    }
     return {};
 }
 

@@ -31,7 +31,8 @@ QString buildProgram();
 // "cmake --install <build tree> --prefix <prefix>"; an empty text on success, else what went wrong.
 // With a staging folder the tree is made for the prefix but written below the staging folder
 // (DESTDIR), at <staging><prefix>: an update package is built so, for the prefix it replaces. With
-// a component, only that component's files (one the build leaves out of a whole install).
+// a component, only that component's files (one the build leaves out of a whole install), each
+// written over the file of its name in the tree, whatever their times.
 QString installApplication(const QString& prefix, const QString& staging = QString(), const QString& component = QString());
 
 // Every entry below root (hidden ones too) with its content: files by their bytes, links by their
