@@ -289,34 +289,53 @@ bool nextRequest(QByteArray& request, int idleMs) {
     return readWhole(request.data(), length);
 }
 
-// The worker forked from the starter: it takes requests until one of its trials passes its cap or
-// ends it, then the starter forks another. It never returns: it ends with _exit, as a forked copy of
-// the starter leaves the starter's state alone.
-[[noreturn]] void work(Layouts& layouts) {
+// The worker forked from the starter once a request came, with that request: it takes it and those
+// that follow until one of its trials passes its cap or ends it; the starter forks another for the
+// request after. It never returns: it ends with _exit, as a forked copy of the starter leaves the
+// starter's state alone.
+[[noreturn]] void work(Layouts& layouts, QByteArray request) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() == 1) ::_exit(exitIdle);
     CapTimer cap;
     if (!cap.ok()) ::_exit(Base::OutsideText::exitUsage);
-    // The pages a view's layout writes are the starter's until the worker writes them: each view is
-    // laid out once more before any is measured, so that no trial pays for copying them, which the
-    // window does not.
-    for (const View view : {View::Message, View::SlideCaption, View::ReleaseNotes, View::FailureReason}) layouts.warmUp(view);
-    QByteArray request;
-    while (nextRequest(request, Base::OutsideText::idleSeconds * 1000)) {
+    bool warm[5] = {};
+    do {
+        // All that a run does is counted against its allowance: reading its trials, each view's
+        // first layout in this worker, the trials. Past the allowance the worker ends as past a
+        // trial's cap, so that a run never takes more than it was given.
+        const qint64 runStart = processorUs();
         QList<Trial> trials;
         qint64 allowance = 0;
         if (!Base::OutsideText::decodeTrials(request, trials, allowance)) ::_exit(Base::OutsideText::exitUsage);
-        // The kernel's limit: what the run may take beyond what the worker has taken.
-        limit(RLIMIT_CPU, rlim_t((processorUs() + allowance + 999999) / 1000000) + 1);
+        request.clear();
+        const qint64 runEnd = runStart + allowance;
+        const auto armWithin = [&](qint64 capUs) {
+            const qint64 left = runEnd - processorUs();
+            if (left <= 0) ::_exit(Base::OutsideText::exitOverCap);
+            cap.arm(std::min(capUs, left));
+        };
+        // The kernel's limit behind the timer, in whole seconds.
+        limit(RLIMIT_CPU, rlim_t((runEnd + 999999) / 1000000) + 1);
         // A layout that waits for what never comes (a lock a thread of the starter held, which the
         // fork did not bring) is ended too, whatever the processor time it takes.
         ::alarm(60);
+        // The pages a view's layout writes are the starter's until the worker writes them: each view
+        // a run lays out is laid out once before it is measured, so that no trial pays for copying
+        // them, which the window does not.
+        for (const Trial& trial : trials) {
+            if (warm[int(trial.view)]) continue;
+            armWithin(runEnd - processorUs());
+            layouts.warmUp(trial.view);
+            cap.disarm();
+            if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
+            warm[int(trial.view)] = true;
+        }
         qint64 first = 0;
         for (qsizetype i = 0; i < trials.size(); ++i) {
             const Trial& trial = trials[i];
+            armWithin(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
             say("begin " + QByteArray::number(i));
             const qint64 start = processorUs();
-            cap.arm(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
             layouts.layOut(trial.view, trial.values);
             cap.disarm();
             if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
@@ -326,7 +345,7 @@ bool nextRequest(QByteArray& request, int idleMs) {
         }
         ::alarm(0);
         say("done " + QByteArray::number(processorUs()));
-    }
+    } while (nextRequest(request, Base::OutsideText::idleSeconds * 1000));
     ::_exit(exitIdle);
 }
 
@@ -358,13 +377,16 @@ int run(int argc, char** argv) {
     QThreadPool::globalInstance()->waitForDone();
     say("ready " + QByteArray::number(processorUs()));
 
-    // A worker forked from this warmed process takes the requests, so that a request costs no start
-    // of a program; one whose trial passed its cap, or that a layout ended, is followed by another.
-    // How each ended, and its processor time as the kernel counted it, is said.
-    while (true) {
+    // A worker forked from this warmed process once a request comes takes it and those after it, so
+    // that a request costs no start of a program; one whose trial passed its cap, or that a layout
+    // ended, is followed by another at the next request. How each ended, and its processor time as
+    // the kernel counted it, is said.
+    QByteArray request;
+    while (nextRequest(request, Base::OutsideText::idleSeconds * 1000)) {
         const pid_t worker = ::fork();
         if (worker < 0) return Base::OutsideText::exitUsage;
-        if (worker == 0) work(layouts);
+        if (worker == 0) work(layouts, std::move(request));
+        request.clear();
         int status = 0;
         rusage usage{};
         pid_t ended = -1;

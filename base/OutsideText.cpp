@@ -224,7 +224,9 @@ private:
             // A worker ended: its processor time as the kernel counted it. The next one starts anew.
             charge(std::max<qint64>(0, cost - workerUs_));
             workerUs_ = 0;
-            if (begun_)
+            // A worker past its run's allowance before a trial began ends as one past a trial's cap:
+            // the trial it did not begin costs more than is left.
+            if (begun_ || (value == exitOverCap && result_.costsUs.size() < trials_.size()))
                 overrun();
             else
                 fail(QStringLiteral("the worker of the measuring process ended with exit code %1 between trials").arg(value));
@@ -329,8 +331,10 @@ void ProcessTrials::run(const QList<Trial>& trials, qint64 allowanceUs, std::fun
 // --- The gauge ---
 
 // What a view may hold the window for with one outside text: room for what real texts cost (a
-// 200 KB changelog lays out in about 250 ms as a message, in about 120 ms as release notes), while
-// the hold and all the measuring of one text (its allowance) stay within two seconds.
+// 200 KB changelog lays out in about 250 ms as a message, in about 120 ms as release notes). All
+// the measuring of one text (its allowance) leaves room for a view that did not fit whole to be
+// measured field by field and once more as chosen, and keeps what a text can cost the program, the
+// window's hold included, under two seconds.
 qint64 budgetUs(View view) {
     switch (view) {
         case View::Message: return 400 * 1000;
@@ -341,7 +345,7 @@ qint64 budgetUs(View view) {
     return 100 * 1000;
 }
 
-qint64 allowanceUs(View view) { return budgetUs(view) + 1200 * 1000; }
+qint64 allowanceUs(View view) { return budgetUs(view) + 800 * 1000; }
 
 struct Gauge::Job {
     View view = View::Message;
@@ -356,12 +360,14 @@ struct Gauge::Job {
     qint64 budget = 0;
     qint64 allowanceLeft = 0;
     QString wholeWhy;  // why the fullest forms did not do
+    QStringList whole;  // the values of the view laid out whole, past its budget
     // For each field, the forms it can be measured in (the excerpt never is), their values and
     // what each cost alone (-1: not known yet; `over`: past the budget).
     struct State {
         QList<Form> forms;
         QStringList values;
         QList<qint64> costs;
+        QList<qint64> overAt;  // for a cost past its trial's cap: that cap
         int chosen = 0;  // an index into forms; forms.size() for the excerpt
         QString why;
     };
@@ -402,6 +408,7 @@ void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QStrin
             state.values.append(field.plain);
         }
         state.costs = QList<qint64>(state.forms.size(), -1);
+        state.overAt = QList<qint64>(state.forms.size(), budgetUs(view));
         job->states.append(std::move(state));
     }
     job->fields = std::move(fields);
@@ -452,7 +459,7 @@ void Gauge::runWholeBatch() {
         finish(jobs_.front());
         return;
     }
-    runBatch(batch.first(), trials, [this, batch](const TrialRun& run) {
+    runBatch(batch.first(), trials, [this, batch, trials](const TrialRun& run) {
         // The jobs that fit are finished in order; the next asks for the run of the next job.
         holdNext_ = true;
         for (qsizetype k = 0; k < run.costsUs.size(); ++k) {
@@ -485,6 +492,14 @@ void Gauge::runWholeBatch() {
         }
         job->wholeWhy = QStringLiteral("laid out in their fullest forms, its fields took more than %1 ms").arg(ms(job->budget));
         job->phase = Job::Phase::Alone;
+        // A field that stood alone in the view laid out whole has been measured alone in its
+        // fullest form already: that took more than the budget.
+        const QStringList& whole = job->whole = trials[stopped].values;
+        for (qsizetype i = 0; i < job->states.size(); ++i) {
+            bool alone = !job->states[i].forms.isEmpty();
+            for (qsizetype j = 0; alone && j < whole.size(); ++j) alone = j == i || whole[j].isEmpty();
+            if (alone) job->states[i].costs[0] = over;
+        }
         step(job);
     });
 }
@@ -527,29 +542,42 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             // fullest forms of the fields after it (each will be needed): in one run, beside the
             // view without outside text.
             qint64 left = job->budget - std::max<qint64>(job->base, 0);
-            QList<std::pair<int, int>> asked;
+            // Each form asked, with the cap of its trial: a field decided in turn has only what the
+            // fields before it left, and a trial past that has told all that is needed.
+            struct Asked {
+                int field;
+                int form;
+                qint64 cap;
+            };
+            QList<Asked> asked;
             bool blocked = job->base < 0;
             for (int i = 0; i < job->states.size(); ++i) {
                 Job::State& state = job->states[i];
                 if (state.forms.isEmpty()) continue;
                 if (blocked) {
-                    if (state.costs[0] < 0) asked.append({i, 0});
+                    if (state.costs[0] < 0) asked.append({i, 0, left});
                     continue;
                 }
                 int f = 0;
                 QStringList passed;
+                if (left <= 0) {
+                    passed.append(QStringLiteral("the fields before it left nothing of the %1 ms").arg(ms(job->budget)));
+                    f = int(state.forms.size());
+                }
                 while (f < state.forms.size() && state.costs[f] >= 0 && state.costs[f] > left) {
-                    passed.append(state.costs[f] == over
-                                      ? QStringLiteral("its %1 took more than %2 ms alone").arg(formName(state.forms[f]), ms(job->budget))
-                                      : QStringLiteral("its %1 took %2 ms, more than the %3 ms left")
-                                            .arg(formName(state.forms[f]), ms(state.costs[f]), ms(left)));
+                    const qint64 overAt = state.overAt.value(f, job->budget);
+                    passed.append(state.costs[f] != over ? QStringLiteral("its %1 took %2 ms, more than the %3 ms left")
+                                                               .arg(formName(state.forms[f]), ms(state.costs[f]), ms(left))
+                                  : overAt >= job->budget
+                                      ? QStringLiteral("its %1 took more than %2 ms alone").arg(formName(state.forms[f]), ms(overAt))
+                                      : QStringLiteral("its %1 took more than the %2 ms left").arg(formName(state.forms[f]), ms(overAt)));
                     ++f;
                 }
                 state.why = passed.join(QStringLiteral("; "));
                 state.chosen = f;
                 if (f == state.forms.size()) continue;
                 if (state.costs[f] < 0) {
-                    asked.append({i, f});
+                    asked.append({i, f, left});
                     blocked = true;
                     continue;
                 }
@@ -561,16 +589,16 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 return;
             }
             QList<Trial> batch{Trial{job->view, QStringList(job->fields.size(), QString()), job->budget, false}};
-            for (const auto& [i, f] : asked) {
+            for (const Asked& one : asked) {
                 QStringList alone(job->fields.size(), QString());
-                alone[i] = job->states[i].values[f];
-                batch.append(Trial{job->view, alone, job->budget, true});
+                alone[one.field] = job->states[one.field].values[one.form];
+                batch.append(Trial{job->view, alone, one.cap, true});
             }
             runBatch(job, batch, [this, job, asked](const TrialRun& run) {
                 if (!run.costsUs.isEmpty()) job->base = run.costsUs.first();
                 for (qsizetype k = 1; k < run.costsUs.size(); ++k) {
-                    const auto [i, f] = asked[k - 1];
-                    job->states[i].costs[f] = std::max<qint64>(0, run.costsUs[k] - job->base);
+                    const Asked& one = asked[k - 1];
+                    job->states[one.field].costs[one.form] = std::max<qint64>(0, run.costsUs[k] - job->base);
                 }
                 if (run.overran) {
                     if (run.costsUs.isEmpty()) {
@@ -579,8 +607,9 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                         finish(job);
                         return;
                     }
-                    const auto [i, f] = asked[run.costsUs.size() - 1];
-                    job->states[i].costs[f] = over;
+                    const Asked& one = asked[run.costsUs.size() - 1];
+                    job->states[one.field].costs[one.form] = over;
+                    job->states[one.field].overAt[one.form] = one.cap;
                 } else if (run.failed) {
                     job->verdict.fellBack = true;
                     job->verdict.why = run.what;
@@ -592,13 +621,25 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             return;
         }
         case Job::Phase::Final: {
-            runBatch(job, {Trial{job->view, valuesOf(job->fields, forms, values, chosen), job->budget, false}},
-                     [this, job](const TrialRun& run) {
+            // The forms chosen are those the view was laid out whole in: that took more than the budget.
+            const QStringList chosenValues = valuesOf(job->fields, forms, values, chosen);
+            if (chosenValues == job->whole) {
+                job->verdict.fellBack = true;
+                job->verdict.why = QStringLiteral("each field fits alone, but laid out together they took more than %1 ms").arg(ms(job->budget));
+                finish(job);
+                return;
+            }
+            // With less than the budget left of the allowance, a trial stopped may have been stopped by
+            // the allowance.
+            const bool allowanceShort = job->allowanceLeft < job->budget;
+            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}},
+                     [this, job, allowanceShort](const TrialRun& run) {
                          if (run.costsUs.size() != 1) {
                              job->verdict.fellBack = true;
-                             job->verdict.why = run.failed ? run.what
-                                                           : QStringLiteral("laid out as chosen, its fields still took more than %1 ms")
-                                                                 .arg(ms(job->budget));
+                             job->verdict.why =
+                                 run.failed       ? run.what
+                                 : allowanceShort ? QStringLiteral("measuring it took the %1 ms it may take").arg(ms(allowanceUs(job->view)))
+                                                  : QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget));
                          }
                          finish(job);
                      });
@@ -623,10 +664,11 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
         then(run);
         return;
     }
-    // The process may take what is left of the job's allowance; in a batch of whole views, the
-    // budget of each view after the first too, and each view pays for its own trial.
+    // The process may take what is left of the job's allowance, and no more; in a batch of whole
+    // views, the budget of each view after the first too, as each view pays for its own trial.
     qint64 allowance = job->allowanceLeft;
-    for (qsizetype k = 1; k < trials.size(); ++k) allowance += trials[k].capUs;
+    if (job->phase == Job::Phase::Whole)
+        for (qsizetype k = 1; k < trials.size(); ++k) allowance += trials[k].capUs;
     // The start of the measuring process serves every view measured while it lives, the first as
     // much as the others: it is no view's to pay from its allowance.
     trials_->run(trials, allowance, [job, then = std::move(then)](TrialRun run) {

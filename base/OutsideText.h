@@ -108,10 +108,12 @@ public:
 
 // The measuring process: `program` with `arguments`, started when a run needs it and kept while it
 // is used (it ends itself after idleSeconds without a request). It lays a sample of each view out
-// once, then forks a worker for each run, so that a run costs no start of a program; the worker's
-// processor time is bounded by the kernel (RLIMIT_CPU at the run's allowance) and each trial by the
-// worker's own processor-time timer; a run's wall time by a deadline, past which the process is
-// killed. A run that follows the process's start pays for it.
+// once, then, once a run comes, forks a worker that takes it and the runs after it, so that a run
+// costs no start of a program; the worker's own processor-time timer stops each trial at its cap
+// and the run where its allowance ends (all it does counted: reading the run, a view's first
+// layout in the worker, the trials), the kernel's RLIMIT_CPU behind it; a run's wall time is
+// bounded by a deadline, past which the process is killed. A run that follows the process's start
+// pays for it.
 class ProcessTrials : public Trials {
 public:
     ProcessTrials(QString program, QStringList arguments);
@@ -176,14 +178,16 @@ private:
 // --- The protocol of the measuring process ---
 
 // The process says "ready MICROSECONDS" once it has laid a sample of each view out (its processor
-// time so far), and forks a worker, which takes the requests: each a QDataStream of trials behind a
-// magic number and a version, framed by its length (a quint32 in the machine's order), on the
-// standard input. For each trial the worker says "begin I" and, after it, "cost I MICROSECONDS";
-// after the last, "done MICROSECONDS", its own processor time so far. A trial past its cap ends
-// the worker with exitOverCap, a request it cannot read with exitUsage; the process then says "end
+// time so far). The requests come on the standard input: each a QDataStream of trials behind a
+// magic number and a version, framed by its length (a quint32 in the machine's order). The first
+// request after the start, or after a worker ended, is read by the process, which forks a worker
+// with it; the worker reads those after it. For each trial the worker says "begin I" and, after
+// it, "cost I MICROSECONDS"; after the last, "done MICROSECONDS", its own processor time so far. A
+// trial past its cap, or a run past its allowance (in a trial or before one began), ends the
+// worker with exitOverCap, a request it cannot read with exitUsage; the process then says "end
 // CODE MICROSECONDS", the worker's exit code (128 and a signal's number for one ended by a signal)
-// and its processor time as the kernel counted it, and forks another. The process ends after
-// idleSeconds without a request, or when its input closes.
+// and its processor time as the kernel counted it. The process ends after idleSeconds without a
+// request, or when its input closes.
 inline constexpr int exitOverCap = 3;
 inline constexpr int exitUsage = 4;
 inline constexpr int idleSeconds = 30;

@@ -1010,6 +1010,81 @@ int main(int argc, char** argv) {
     return 2;
 }
 
+// Figures since the measuring of one text is held to its allowance (each trial stopped in the
+// measuring process at what is left of it), taken while the allowance was the budget and 1 s and a
+// worker's first layout of a view was taken from it too; it is now the budget and 1.2 s, that
+// layout not taken from it, since a 200 KB changelog as a message fell to excerpts in a CI run:
+// the rows that end in excerpts may cost up to 0.2 s more than below. On the real program (8 cores),
+// each FILTER one row's name as below ("x3": the row's text as the title, text and button title
+// too, against Hello x3). Columns as in the table after this one: the holds of the window's thread
+// in ms at delivery, at the panel's opening after a restart and as release notes, each with the
+// processor time in ms of the program and its measuring process over it and, at delivery and as
+// notes, its difference from Hello's; shown: the forms at delivery ("excerpts": the view's
+// fallback, its short title and button as excerpts too), then as release notes.
+//                                                    deliv   cpu    +/-  panel   cpu  notes   cpu    +/-  shown
+// Idle (load 0.1-3.8):
+//   Hello                                               110  1070     +0     33   459      3   640     +0  fullest; fullest
+//     x3                                                 15  1140     +0     36   440                      fullest
+//   256 Ki Hangul syllables without a blank              54  3010  +1940     65   559      7  1799  +1159  excerpts; excerpt
+//     x3                                                136  3310  +2170     42   470                      excerpts
+//   a Thai letter and 253,000 replacement characters     35  2800  +1730     75   409     22  1710  +1070  excerpts; excerpt
+//     x3                                                120  2800  +1660     62   420                      excerpts
+//   zero-width spaces between 64 Ki empty elements       16  1499   +429     31   429     47   740   +100  fullest; fullest
+//     x3                                                309  1949   +809     61   520                      fullest
+//   250,000 ideographs                                   47  2590  +1520     63   480      8  1789  +1149  excerpts; excerpt
+//     x3                                                100  2880  +1740     63   470                      excerpts
+//   50,000 line breaks after a letter                    13  2719  +1649     36   409      5  1570   +930  excerpts; excerpt
+//     x3                                                 25  3059  +1919     34   409                      excerpts
+//   9,000 paragraphs of one letter                       30  1380   +310    187  1299     23   950   +310  text plain; plain
+//     x3                                                183  2080   +940    216  1309                      plain
+//   one list of 20,000 items                              3  2190  +1120     59   380     64  1110   +470  text excerpt; plain
+//     x3                                                 15  2469  +1329     35   360                      excerpts
+//   32 Ki paragraphs of one letter                       10  2060   +990     34   410    121  1430   +790  text excerpt; plain
+//     x3                                                 49  2520  +1380     37   420                      excerpts
+//   a 200 KB changelog                                   50  2099  +1029    107   980     38   870   +230  fullest; fullest
+// 256 Ki Hangul syllables x3, idle, in nine runs against Hello x3 (1100-1300): +1.5 to +2.5 s, three
+// of them past 2 s (3310, 3469 and 3639 ms where the others took 2800-3030).
+// Beside busy-machine.sh and a run of .ci/run (load 15-28); against Hello as taken at the end, at
+// load 15 (1550, x3 1479, notes 1020 ms; at the start, at load 2 and 22: 1769, 1850 and 1320 ms):
+//   256 Ki Hangul syllables without a blank              99  3429  +1879     91   349     19  2580  +1560  excerpts; excerpt
+//     x3                                                221  3679  +2200     79   489                      excerpts
+//   a Thai letter and 253,000 replacement characters     34  3410  +1860     85   399     16  2510  +1490  excerpts; excerpt
+//     x3                                                425  3620  +2141    107   370                      excerpts
+//   zero-width spaces between 64 Ki empty elements      317  2199   +649    126   430     28  1209   +189  fullest; fullest
+//     x3                                                116  3380  +1901    119   319                      excerpts
+//   250,000 ideographs                                  157  3619  +2069    117   500     32  3039  +2019  excerpts; excerpt
+//     x3                                                269  4430  +2951     69   449                      excerpts
+//   50,000 line breaks after a letter                   172  3150  +1600     88   489     41  3159  +2139  excerpts; excerpt
+//     x3                                                 89  3940  +2461     73   459                      excerpts
+//   9,000 paragraphs of one letter                       66  3710  +2160     53   410     63  1759   +739  excerpts; plain
+//     x3                                                314  3489  +2010     83   500                      excerpts
+//   one list of 20,000 items                             43  3169  +1619     54   359    110  1640   +620  excerpts; plain
+//     x3                                                108  3469  +1990     75   470                      excerpts
+//   32 Ki paragraphs of one letter                      364  3030  +1480     76   410     17  1690   +670  excerpts; excerpt
+//     x3                                                280  3219  +1740    110   339                      excerpts
+//   a 200 KB changelog                                   28  2719  +1169     70   359    102  1620   +600  excerpts; fullest
+// Beside busy-machine.sh alone (load 10-16), each row between two runs of its Hello:
+//   Hello x3 1789, 1430, 1490, 1990, 1650, 1710; Hello 1730; as notes 920, 960
+//   256 Ki Hangul syllables without a blank x3          150  3429  +1439..+1779
+//   a Thai letter and 253,000 replacement characters x3 283  3650  +1660..+2000
+//   250,000 ideographs x3                               303  3409  +1620..+1979
+//   50,000 line breaks after a letter x3                107  3050  +1560..+1620
+//   9,000 paragraphs of one letter                      293  1960   +230 (text plain)
+//     x3                                                106  3280  +1570..+1990
+//   250,000 ideographs as notes                          26  2170  +1210..+1250
+//   50,000 line breaks after a letter as notes           10  2110  +1150..+1190
+// Verdict: every hold within 1 s of Hello's (the longest 425 ms). Beside the busy script, every row
+// taken between two runs of its Hello within 2 s of Hello's processor time (the Thai letter x3 at
+// +2.0 against the lower of them). Idle, every row within 2 s but three of nine runs of 256 Ki
+// Hangul syllables x3 (+2.17 to +2.5 s). Beside the busy script and a CI run together, the x3 rows of
+// Hangul, Thai, 250,000 ideographs, 50,000 line breaks and 9,000 paragraphs, 250,000 ideographs and
+// 9,000 paragraphs alone, and 250,000 ideographs and 50,000 line breaks as notes passed it by
+// 0.01-0.95 s against a Hello taken at lower load. The measuring process was held to its 1.4 s (up
+// to 1.44 s as the kernel counts a stopped worker, in the cost test); the rest is the program's own work on the 256 Ki fields, which grows with the load,
+// and the spread of Hello's own figure (0.2-0.5 s between runs).
+
+// Figures from before the measuring was held to its allowance (then the budget and 1.2 s, checked
+// between runs only; every view warmed up in each worker):
 // Figures since outside text is measured first, of `shown` and `offer` on the real program (8
 // cores, other sessions' work on the machine), each FILTER one row's name of: Hello, the six shapes
 // of runs without a break and of line breaks and paragraphs, one list of 20,000 items, 32 Ki

@@ -259,6 +259,57 @@ private:
     qint64 times_;
 };
 
+// A run of the measuring process takes no more than its allowance, whatever its trials' caps allow:
+// the worker stops where the allowance ends, in a trial or before it, and the next run is taken by
+// a worker of its own.
+TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
+    ProcessTrials process(QStringLiteral(APPLICATION_PROGRAM), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)});
+    const auto runOf = [&process](const QList<Trial>& trials, qint64 allowanceUs) {
+        std::optional<TrialRun> result;
+        process.run(trials, allowanceUs, [&result](TrialRun run) { result = std::move(run); });
+        while (!result) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        return *result;
+    };
+    // 256 Ki Hangul syllables without a blank take seconds as a message.
+    QString hangul;
+    for (int i = 0; i < 256 * 1024; ++i) hangul += QChar(char16_t(0xAC00 + (i * 7919) % 11172));
+    const QStringList hello{QStringLiteral("Hello"), QStringLiteral("Hello"), QStringLiteral("Hello")};
+    const QStringList costly{QStringLiteral("Notes"), hangul, QStringLiteral("Open")};
+    // The process's own start is counted apart.
+    const TrialRun first = runOf({Trial{View::Message, hello, 2000 * 1000, false}}, 2000 * 1000);
+    ASSERT_FALSE(first.failed) << first.what.toStdString();
+    ASSERT_EQ(first.costsUs.size(), 1);
+    struct Case {
+        const char* what;
+        QList<Trial> trials;
+        qint64 allowanceUs;
+        int costs;  // trials that ended within it
+    };
+    const Case cases[] = {
+        {"in a trial, its cap far off", {Trial{View::Message, costly, 5000 * 1000, false}}, 300 * 1000, 0},
+        {"in the second trial", {Trial{View::Message, hello, 5000 * 1000, false}, Trial{View::Message, costly, 5000 * 1000, false}},
+         400 * 1000, 1},
+        {"in a trial of another view, in a worker that has laid out none",
+         {Trial{View::ReleaseNotes, {QString(), hangul}, 5000 * 1000, false}}, 300 * 1000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TrialRun run = runOf(c.trials, c.allowanceUs);
+        EXPECT_FALSE(run.failed) << run.what.toStdString();
+        EXPECT_TRUE(run.overran);
+        EXPECT_EQ(run.costsUs.size(), c.costs);
+        // What the kernel counted of the worker, its end included: within a few of the processor
+        // clock's ticks of the allowance.
+        EXPECT_LE(run.spentUs - run.startUs, c.allowanceUs + 100 * 1000);
+        std::printf("%-64s %lld ms of %lld\n", c.what, static_cast<long long>((run.spentUs - run.startUs) / 1000),
+                    static_cast<long long>(c.allowanceUs / 1000));
+        // A worker of its own takes the next run.
+        const TrialRun after = runOf({Trial{View::Message, hello, 2000 * 1000, false}}, 2000 * 1000);
+        EXPECT_FALSE(after.failed) << after.what.toStdString();
+        EXPECT_EQ(after.costsUs.size(), 1);
+    }
+}
+
 // Real texts, the largest a product publishes: each keeps its rich form, and the views hold its end.
 // Whether a text keeps its form depends on how fast the machine lays it out against the budget, and
 // a loaded machine (a CI runner beside other tests) takes twice the processor time for the same

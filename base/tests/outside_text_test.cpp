@@ -55,9 +55,13 @@ struct Decision {
     std::optional<Verdict> verdict;
 };
 
+// The gauge's choices, its allowance aside: a field that passes its budget in both its forms takes
+// three budgets and the final layout of the measuring's processor time, more than a view may take
+// (WhatTheMeasuringMayTakeIsBounded), while the choices hold on any machine.
 Decision decide(StandInTrials::Cost cost, QList<Field> fields = message(), View view = View::Message) {
     Decision decision;
     decision.trials = std::make_shared<StandInTrials>(std::move(cost));
+    decision.trials->allowanceAside = true;
     Gauge::instance()->setTrials(decision.trials);
     Gauge::instance()->measure(view, fields, fallback, QStringLiteral("message \"m\""), nullptr,
                                [&decision](const Verdict& verdict) { decision.verdict = verdict; });
@@ -77,7 +81,8 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
         QMap<QString, qint64> costs;
         QStringList shown;
         // Runs of the measuring process: the whole; the fields' fullest forms until one passes the
-        // budget, a run after each that does for the forms still needed; the whole as chosen.
+        // budget, a run after each that does for the forms still needed; the whole as chosen. A
+        // field the fields before it left nothing has no form measured.
         int runs;
     };
     const Case cases[] = {
@@ -97,7 +102,7 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
         {"the fields before take the budget first",
          {{"title:rich", budget / 2}, {"text:rich", budget / 2}, {"button:rich", budget / 2}, {"button:plain", budget / 4}},
          {"title:rich", "text:rich", "button:excerpt"},
-         4},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +118,49 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
         const auto lines = capture.withPrefix("message \"m\": its ");
         EXPECT_EQ(int(lines.size()), lesser);
         for (const auto& line : lines) EXPECT_NE(line.message.find("ms"), std::string::npos) << line.message;
+    }
+}
+
+TEST(Gauge, AFormIsMeasuredOnlyUpToWhatIsLeftAndNoLayoutTwice) {
+    const qint64 budget = budgetUs(View::Message);
+    {
+        // The title takes 100 ms: the text's plain form and the button's rich form are stopped at the
+        // 300 ms left, and the text's plain form, past it, shows as its excerpt.
+        const Decision decision = decide(costs({{"title:rich", budget / 4}, {"text:rich", 5 * budget}, {"text:plain", 5 * budget}}));
+        ASSERT_TRUE(decision.verdict);
+        EXPECT_EQ(valuesOf(*decision.verdict), (QStringList{"title:rich", "text:excerpt", "button:rich"}));
+        // The last trial of each form alone: the text's plain form once, the button's after the run
+        // that stopped at the text's rich form.
+        QMap<QString, qint64> caps;
+        for (const Trial& trial : decision.trials->asked)
+            for (const QString& value : {QStringLiteral("text:plain"), QStringLiteral("button:rich")})
+                if (trial.capPlusFirst && trial.values.contains(value)) caps[value] = trial.capUs;
+        EXPECT_EQ(caps.value(QStringLiteral("text:plain")), budget * 3 / 4);
+        EXPECT_EQ(caps.value(QStringLiteral("button:rich")), budget * 3 / 4);
+    }
+    {
+        // A field alone in the view laid out whole is not laid out alone again in the same form.
+        QList<Field> notes{Field{}, field("description", "description:rich", "description:plain", "description:excerpt")};
+        const Decision decision = decide(costs({{"description:rich", 5 * budget}}), notes, View::ReleaseNotes);
+        ASSERT_TRUE(decision.verdict);
+        EXPECT_EQ(decision.verdict->fields.value(1).value, QStringLiteral("description:plain"));
+        int rich = 0;
+        for (const Trial& trial : decision.trials->asked) rich += trial.values.contains(QStringLiteral("description:rich"));
+        EXPECT_EQ(rich, 1);
+    }
+    {
+        // Each field fits alone in its fullest form, the three together do not: the view is not laid
+        // out whole in those forms again, and shows its fallback.
+        const Decision decision = decide([budget](const Trial& trial) {
+            int present = 0;
+            for (const QString& value : trial.values) present += value.isEmpty() ? 0 : 1;
+            return present == 3 ? budget + 1 : budget / 10;
+        });
+        ASSERT_TRUE(decision.verdict);
+        EXPECT_TRUE(decision.verdict->fellBack);
+        int whole = 0;
+        for (const Trial& trial : decision.trials->asked) whole += trial.values == QStringList{"title:rich", "text:rich", "button:rich"};
+        EXPECT_EQ(whole, 1);
     }
 }
 
@@ -160,6 +208,21 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
     EXPECT_TRUE(verdict->fellBack);
     EXPECT_LE(trials->runs, 2);
     EXPECT_LE(verdict->spentUs - trials->startUs, allowanceUs(View::Message) + budget);
+
+    // A text past the budget in both its forms: the whole, its rich form alone and its plain form
+    // alone are each stopped at their caps, and what is left of the allowance cannot hold the view
+    // laid out as chosen. The view shows its fallback, the measuring within its allowance, and says why.
+    velmora::test::LogCapture capture;
+    auto hostile = std::make_shared<StandInTrials>(costs({{"text:rich", 5 * budget}, {"text:plain", 2 * budget}}));
+    Gauge::instance()->setTrials(hostile);
+    std::optional<Verdict> shown;
+    Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m"), nullptr,
+                               [&shown](const Verdict& v) { shown = v; });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->fellBack);
+    EXPECT_EQ(valuesOf(*shown), fallback);
+    EXPECT_LE(shown->spentUs, allowanceUs(View::Message));
+    EXPECT_EQ(capture.withPrefix("m: its text shown as its excerpt: measuring it took the").size(), 1u);
 }
 
 TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
@@ -280,6 +343,10 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
          1, true, false, 100705},
         {"the second ended its worker", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1, true,
          false, 905},
+        {"the run's allowance spent before the second began",
+         "printf 'ready 5\\nbegin 0\\ncost 0 700\\nend 3 900\\n'; sleep 5", 1, true, false, 905},
+        {"a worker ended otherwise between trials", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1, false,
+         true, -1},
         {"the process gone in the second", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, true, false,
          -1},
         {"a cost past its cap, whatever it says next",

@@ -396,7 +396,11 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEachDescriptionInTheFullestFormTha
         }
         return total;
     };
-    Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>(costOf));
+    // The choices, and what the notes show of them; the measuring's allowance, which a note past the
+    // budget in both forms spends, is the gauge's own tests'.
+    auto standIn = std::make_shared<velmora::test::StandInTrials>(costOf);
+    standIn->allowanceAside = true;
+    Base::OutsideText::Gauge::instance()->setTrials(standIn);
     // A description of "note-<index>", its costs, and words enough that its excerpt ends before them.
     const auto note = [](int index, int rich, int plain) {
         return QStringLiteral("<p>note-%1 %2</p><p><b>rich %3</b> plain %4</p>")

@@ -27,12 +27,12 @@ public:
         for (qsizetype i = 0; i < trials.size(); ++i) {
             const qint64 cost = cost_(trials[i]);
             const qint64 cap = trials[i].capUs + (trials[i].capPlusFirst && i > 0 ? run.costsUs.first() : 0);
-            if (cost > cap || run.spentUs - run.startUs + cost > allowanceUs) {
+            if (cost > cap || (!allowanceAside && run.spentUs - run.startUs + cost > allowanceUs)) {
                 run.overran = true;
-                run.spentUs += cap;
+                run.spentUs += allowanceAside ? 0 : cap;
                 break;
             }
-            run.spentUs += cost;
+            run.spentUs += allowanceAside ? 0 : cost;
             run.costsUs.append(cost);
         }
         asked.append(trials);
@@ -42,6 +42,9 @@ public:
     qint64 startUs = 0;          // what the process's start costs, paid by its first run
     qint64 runUs = 0;            // what each run costs beside its trials
     int runs = 0;                // runs asked for
+    // The runs take no processor time of the measuring process's: the gauge's choices alone, as if
+    // its allowance had no end (which the gauge's own tests of the allowance leave in place).
+    bool allowanceAside = false;
     QList<Base::OutsideText::Trial> asked;
 
 private:
