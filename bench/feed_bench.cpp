@@ -1010,17 +1010,83 @@ int main(int argc, char** argv) {
     return 2;
 }
 
-// Figures since the measuring of one text is held to its allowance (each trial stopped in the
-// measuring process at what is left of it), taken while the allowance was the budget and 1 s and a
-// worker's first layout of a view was taken from it too; it is now the budget and 1.2 s, that
-// layout not taken from it, since a 200 KB changelog as a message fell to excerpts in a CI run:
-// the rows that end in excerpts may cost up to 0.2 s more than below. On the real program (8 cores),
-// each FILTER one row's name as below ("x3": the row's text as the title, text and button title
-// too, against Hello x3). Columns as in the table after this one: the holds of the window's thread
-// in ms at delivery, at the panel's opening after a restart and as release notes, each with the
-// processor time in ms of the program and its measuring process over it and, at delivery and as
-// notes, its difference from Hello's; shown: the forms at delivery ("excerpts": the view's
-// fallback, its short title and button as excerpts too), then as release notes.
+// Figures since the measuring of one text is held to the budget and 0.8 s (each trial stopped in
+// the measuring process at what is left of it, a worker's first layout of a view taken from it too),
+// on the real program (8 cores), each FILTER one row's name as below, the whole table run as it
+// stands from Hello to Hello ("x3": the row's text as the title, text and button title too, against
+// Hello x3). Columns: the holds of the window's thread in ms at delivery, at the panel's opening
+// after a restart and as release notes, each with the processor time in ms of the program and its
+// measuring process over it; +/-: at delivery and as notes, its difference from the lower of the
+// Hellos before and after it (the three Hellos of the run are given); shown: the forms at delivery
+// ("excerpts": the view's fallback, its short title and button as excerpts too), then as notes.
+//                                                    deliv   cpu    +/-  panel   cpu  notes   cpu    +/-  shown
+// Idle (load 0.1-1.8):
+//   Hello (first, middle, last)                         23  1400     +0     45   449      1   540     +0  fullest; fullest
+//                                                       18  1520     +0     61   450     14   810     +0
+//                                                       22  2170     +0     55   460     17   690     +0
+//     x3                                                17  1760     +0     37   389                      fullest
+//                                                       11  1900     +0     58   460
+//                                                       18  1199     +0     43   439
+//   256 Ki Hangul syllables without a blank              36  2290   +890     65   409      6  1589  +1049  excerpts; excerpt
+//     x3                                                 97  3050  +1290     53   470                      excerpts
+//   a Thai letter and 253,000 replacement characters     20  2560  +1160     73   449      3  1680  +1140  excerpts; excerpt
+//     x3                                                 97  2990  +1230     43   530                      excerpts
+//   zero-width spaces between 64 Ki empty elements       24  1050   -350     44   439     50   680   +140  fullest; fullest
+//     x3                                                225  2490   +730     83   480                      fullest
+//   250,000 ideographs                                   40  2530  +1130     47   439      4  1740  +1200  excerpts; excerpt
+//     x3                                                123  2700   +940     70   480                      excerpts
+//   50,000 line breaks after a letter                    21  2489   +969     54   529     13  1740  +1050  excerpts; excerpt
+//     x3                                                 35  2550  +1351     35   500                      excerpts
+//   9,000 paragraphs of one letter                       53  1970   +450    210  1460     43  1049   +359  text plain; plain
+//     x3                                                 45  2909  +1710     60   430                      excerpts
+//   one list of 20,000 items                              9  3069  +1549     53   389     73  1139   +449  text excerpt; plain
+//     x3                                                 33  2450  +1251     52   439                      excerpts
+//   32 Ki paragraphs of one letter                       10  2280   +760     59   470    173  1740  +1050  text excerpt; plain
+//     x3                                                 43  2500  +1301     35   410                      excerpts
+//   a 200 KB changelog                                   46  1710   +190     84  1069     45   789    +99  fullest; fullest
+// Beside busy-machine.sh (load 13.7-16.1):
+//   Hello (first, middle, last)                         46  1750     +0     72   389      1   990     +0  fullest; fullest
+//                                                      288  1609     +0     47   270     13  1150     +0
+//                                                      305  1790     +0     49   300     12  1119     +0
+//     x3                                                176  1710     +0     49   360                      fullest
+//                                                      291  1600     +0     63   330
+//                                                      149  1520     +0     35   350
+//   256 Ki Hangul syllables without a blank              65  2940  +1331     71   379    197  2170  +1180  excerpts; excerpt
+//     x3                                                226  3229  +1629     65   399                      excerpts
+//   a Thai letter and 253,000 replacement characters     33  3030  +1421     83   439     24  2430  +1440  excerpts; excerpt
+//     x3                                                215  3610  +2010     91   439                      excerpts
+//   zero-width spaces between 64 Ki empty elements      131  1759   +150     60   399     43  1050    +60  fullest; fullest
+//     x3                                                119  3149  +1549     64   380                      excerpts
+//   250,000 ideographs                                   70  2990  +1381    168   410     23  2370  +1380  excerpts; excerpt
+//     x3                                                154  3019  +1419    119   500                      excerpts
+//   50,000 line breaks after a letter                   173  2630  +1021     60   270     19  2180  +1061  excerpts; excerpt
+//     x3                                                 66  2979  +1459     76   409                      excerpts
+//   9,000 paragraphs of one letter                       24  2560   +951     54   360     54  1630   +511  excerpts; plain
+//     x3                                                241  2980  +1460     82   340                      excerpts
+//   one list of 20,000 items                             30  2719  +1110     66   409    104  1730   +611  excerpts; plain
+//     x3                                                 55  3019  +1499     75   449                      excerpts
+//   32 Ki paragraphs of one letter                      121  2659  +1050     70   350     22  1679   +560  excerpts; excerpt
+//     x3                                                 53  2839  +1319     53   310                      excerpts
+//   a 200 KB changelog (*)                              141  2630  +1021     85   400    110  1500   +381  excerpts; fullest
+// Verdict: every hold within 1 s of Hello's, idle and busy (the longest 241 ms, Hello's own up to
+// 305 ms). Idle, every row within 2 s of the lower Hello around it (the most +1.71 s, 9,000
+// paragraphs x3). Beside the busy script, every row within 2 s of it but the Thai letter x3, at
+// +2.01 s against the lower Hello (1600 ms) and +1.90 s against the higher (1710 ms). Hello's own
+// figure moves by up to 0.8 s between runs of one table; the measuring process takes at most its
+// 1.2 s, and the rest of a row's difference is the program's own work on the 256 Ki fields.
+// (*) Its `shown` taken again on its own beside the busy script (load 8-10), as the table's run
+// gave no figures for it. There its whole took more than the 400 ms budget, and what was left of
+// the 1.2 s could not hold its plain form and the final layout: it showed as excerpts (and so at
+// the panel's opening, from the forms kept beside its row). Idle it keeps its form, as do the
+// notes of 30 and 60 versions and the Japanese, Korean and Chinese changelogs in the cost test.
+//
+// Figures taken while the allowance was the budget and 1 s (the same design otherwise), on the real
+// program (8 cores), each FILTER one row's name as below ("x3": the row's text as the title, text
+// and button title too, against Hello x3). Columns as in the table after this one: the holds of the
+// window's thread in ms at delivery, at the panel's opening after a restart and as release notes,
+// each with the processor time in ms of the program and its measuring process over it and, at
+// delivery and as notes, its difference from Hello's; shown: the forms at delivery ("excerpts": the
+// view's fallback, its short title and button as excerpts too), then as release notes.
 //                                                    deliv   cpu    +/-  panel   cpu  notes   cpu    +/-  shown
 // Idle (load 0.1-3.8):
 //   Hello                                               110  1070     +0     33   459      3   640     +0  fullest; fullest

@@ -314,8 +314,9 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
 // Whether a text keeps its form depends on how fast the machine lays it out against the budget, and
 // a loaded machine (a CI runner beside other tests) takes twice the processor time for the same
 // layout. So the measuring process is seen here as three times as fast: a layout that costs several
-// times what it should, or a choice that throws a fitting form away, still fails; what these texts
-// cost against the real budget on the real program is feed-bench's ("shown" and "offer").
+// times what it should, or a choice that throws a fitting form away, still fails. What measuring each
+// took on this machine is printed; what such texts cost the real program against the real budget is
+// feed-bench's ("shown" and "offer").
 TEST(OutsideTextCost, RealTextsKeepTheirFormAndTheirEnd) {
     namespace test = velmora::test;
     constexpr qint64 faster = 3;
