@@ -17,11 +17,13 @@
 #include <QTextBrowser>
 #include <QThreadPool>
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <ctime>
@@ -231,6 +233,34 @@ void limitItself() {
 // A worker that had no request for the idle time, or whose input closed: the starter ends too.
 constexpr int exitIdle = 5;
 
+// A forked worker pays for each page of memory it first writes, which the window, long warm, lays
+// its text out in already: a 200 KB changelog's first layout in a worker faulted in some 4,700 pages
+// and took a third more than the next. So before its trials a worker writes, once, as much heap as
+// they will take (about 64 bytes for each byte of the request, 30 MiB at most; within the run's
+// allowance) and keeps it: freed, it stays in the heap, below the size from which an allocation is
+// mapped on its own, and the layouts take their memory from it.
+constexpr std::size_t heapPerRequestByte = 64;
+constexpr std::size_t mostHeapMade = 30u << 20;
+
+void keepHeap() {
+    ::mallopt(M_MMAP_THRESHOLD, int(mostHeapMade + (2u << 20)));
+    ::mallopt(M_TRIM_THRESHOLD, int(mostHeapMade * 4));
+}
+
+// Writes each page of `bytes` of the heap once, unless as much was made already.
+void makeHeap(std::size_t bytes, std::size_t& made) {
+    bytes = std::min(bytes, mostHeapMade);
+    if (bytes <= made) return;
+    void* block = std::malloc(bytes);
+    if (!block) return;
+    // Written through a volatile pointer: a compiler may not take the writes, or the block, away.
+    volatile char* pages = static_cast<volatile char*>(block);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (std::size_t at = 0; at < bytes; at += std::size_t(page > 0 ? page : 4096)) pages[at] = 0;
+    std::free(block);
+    made = bytes;
+}
+
 }  // namespace
 
 Layouts::Layouts() = default;
@@ -298,6 +328,8 @@ bool nextRequest(QByteArray& request, int idleMs) {
     if (::getppid() == 1) ::_exit(exitIdle);
     CapTimer cap;
     if (!cap.ok()) ::_exit(Base::OutsideText::exitUsage);
+    keepHeap();
+    std::size_t heapMade = 0;
     bool warm[5] = {};
     do {
         // All that a run does is counted against its allowance: reading its trials, each view's
@@ -307,6 +339,7 @@ bool nextRequest(QByteArray& request, int idleMs) {
         QList<Trial> trials;
         qint64 allowance = 0;
         if (!Base::OutsideText::decodeTrials(request, trials, allowance)) ::_exit(Base::OutsideText::exitUsage);
+        const std::size_t heapWanted = std::size_t(request.size()) * heapPerRequestByte;
         request.clear();
         const qint64 runEnd = runStart + allowance;
         const auto armWithin = [&](qint64 capUs) {
@@ -321,7 +354,10 @@ bool nextRequest(QByteArray& request, int idleMs) {
         ::alarm(60);
         // The pages a view's layout writes are the starter's until the worker writes them: each view
         // a run lays out is laid out once before it is measured, so that no trial pays for copying
-        // them, which the window does not.
+        // them, which the window does not; nor for the memory its text takes.
+        armWithin(runEnd - processorUs());
+        makeHeap(heapWanted, heapMade);
+        cap.disarm();
         for (const Trial& trial : trials) {
             if (warm[int(trial.view)]) continue;
             armWithin(runEnd - processorUs());

@@ -32,6 +32,9 @@
 //                                    program's appcast offers (one version for each description):
 //                                    the longest hold until the offer has shown, and the processor
 //                                    time of the program and its children over it
+//   feed-bench worker [ROUNDS]       the real measuring process: the first trial of a worker just
+//                                    forked, and the two after it, of the 200 KB changelog as a
+//                                    message (default 5 rounds, each with a new worker)
 //   feed-bench layout [bounds|table|FILTER]
 //                                    in this process, through the real views (the notification card
 //                                    of the application's views in an offscreen window, the update
@@ -49,6 +52,7 @@
 
 #include "hostile_markup.h"
 
+#include "base/OutsideText.h"
 #include "base/RichText.h"
 #include "feedback/MessageCenter.h"
 #include "mvvm/MetaTypeInit.h"
@@ -984,6 +988,44 @@ int layout(const QString& filter) {
     return 0;
 }
 
+// What a trial costs in a measuring worker just forked against one that has laid text out before:
+// the real measuring process of the build's program, given the 200 KB changelog as a message's text
+// over and over. Each round takes a new worker (the last trial of a round passes its cap, which ends
+// the worker) and gives its first trial and the two after it, in ms of the worker's processor time.
+int worker(int rounds) {
+    namespace OutsideText = Base::OutsideText;
+    OutsideText::ProcessTrials trials(app_test::buildProgram(), {QStringLiteral("--lay-out-outside-text")});
+    const QStringList changelog{QStringLiteral("Notes"), fromStd(velmora::test::changelogMarkup(200 * 1024)),
+                                QStringLiteral("Open")};
+    const auto runOnce = [&](const OutsideText::Trial& trial) {
+        OutsideText::TrialRun result;
+        QEventLoop loop;
+        trials.run({trial}, 20 * 1000 * 1000, [&](OutsideText::TrialRun run) {
+            result = std::move(run);
+            loop.quit();
+        });
+        if (result.costsUs.isEmpty() && !result.overran && !result.failed) loop.exec();
+        return result;
+    };
+    std::printf("%-6s %9s %9s %9s\n", "round", "first", "second", "third");
+    for (int round = 1; round <= rounds; ++round) {
+        std::printf("%-6d", round);
+        for (int i = 0; i < 3; ++i) {
+            const OutsideText::TrialRun run = runOnce({OutsideText::View::Message, changelog, 5 * 1000 * 1000, false});
+            if (run.costsUs.size() != 1) {
+                std::printf(" failed: %s\n", qPrintable(run.what));
+                return 1;
+            }
+            std::printf(" %9.0f", double(run.costsUs.first()) / 1000);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+        // A trial past its cap ends the worker: the next round has a new one.
+        runOnce({OutsideText::View::Message, changelog, 1, false});
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1005,10 +1047,40 @@ int main(int argc, char** argv) {
     if (mode == "program") return program(filter);
     if (mode == "shown") return shown(filter);
     if (mode == "offer") return offer(filter);
+    if (mode == "worker") return worker(filter.isEmpty() ? 5 : filter.toInt());
     std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown [FILTER] | "
-                         "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER]\n");
+                         "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER] | feed-bench worker [ROUNDS]\n");
     return 2;
 }
+
+// Figures since a measuring worker writes the heap its trials will take before them (within the
+// run's allowance), so that a worker just forked pays for no page the window has long had.
+// `feed-bench worker 5` (idle) and `worker 3` (beside busy-machine.sh), the 200 KB changelog as a
+// message, ms of the worker's processor time, first trial of a new worker against the next two:
+//   before (idle):          first 210-225, next 135-140
+//   now (idle):             first 153-158, next 133-142
+//   before (busy, 10-12):   first 300-432, next 156-230
+//   now (busy, 11-12):      first 214-299, next 156-241
+// The gauge's first trial of a message is the whole view in a new worker: beside the busy script it
+// passed the 400 ms budget, and the changelog went to its alone and final trials (+1 s) or to
+// excerpts. `shown` beside busy-machine.sh (load 6-15.5), on the real program, rows taken in turn
+// (+/-: against the lower Hello around it):
+//                                                    deliv   cpu    +/-  panel   cpu  shown
+//   Hello x3                                            33  1480     +0     63   310  fullest
+//                                                      160  1779     +0     64   340
+//                                                       72  1630     +0     58   360
+//   a Thai letter and 253,000 replacement characters x3
+//                                                      352  3010  +1530     50   399  excerpts
+//                                                      184  2880  +1250     89   430
+//                                                       93  3030  +1400     86   409
+//   256 Ki Hangul syllables without a blank x3         101  2920  +1440     78   399  excerpts
+//                                                      171  3070  +1440     48   389
+//                                                      484  2940  +1310     94   420
+//   a 200 KB changelog (7 runs)                     54-271 1889-2090        121-183 869-1119  fullest
+//     before, 3 runs beside the same load: 53-105 ms, 2080-3150 ms, fullest, two of them at about
+//     +1 s (the whole past the budget, then its alone and final trials); excerpts in the table's
+//     run below (load 8-10).
+// Idle, 9,000 paragraphs (text plain form) and a list of 20,000 items (text excerpt) show as before.
 
 // Figures since the measuring of one text is held to the budget and 0.8 s (each trial stopped in
 // the measuring process at what is left of it, a worker's first layout of a view taken from it too),

@@ -78,13 +78,38 @@ QString Analytics::queryTail() const {
     return QStringLiteral("&z=%1").arg(second & 0xffffu);
 }
 
+namespace {
+
+// A collector keeps at most 500 bytes of an event's label. A longer one comes only from outside text
+// (a message that names no statistics identity is named by its title): it is cut after its last whole
+// character within those bytes, so that what an event costs to build, log and send stays bounded.
+constexpr qsizetype maxLabelBytes = 500;
+
+QString boundedLabel(const QString& label) {
+    // No UTF-16 unit takes more than 3 bytes in UTF-8.
+    if (label.size() * 3 <= maxLabelBytes) return label;
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < label.size()) {
+        const char16_t unit = label[kept].unicode();
+        const bool pair = QChar::isHighSurrogate(unit) && kept + 1 < label.size() && label[kept + 1].isLowSurrogate();
+        const int width = pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes + width > maxLabelBytes) break;
+        bytes += width;
+        kept += pair ? 2 : 1;
+    }
+    return label.left(kept);
+}
+
+}  // namespace
+
 QString Analytics::buildQuery(const QString& category, const QString& action, const QString& label,
                               const boost::optional<int>& value, const QVariantMap& userProperties) {
     QString query = QStringLiteral("?%1&t=event&an=%2&av=%3&ec=%4&ea=%5")
                         .arg(queryHead(), QString::fromLatin1(encodeUrl(applicationName_)), applicationVersion_,
                              QString::fromLatin1(encodeUrl(category)), QString::fromLatin1(encodeUrl(action)));
     if (!label.isEmpty())
-        query += QStringLiteral("&el=") + QString::fromLatin1(encodeUrl(label));
+        query += QStringLiteral("&el=") + QString::fromLatin1(encodeUrl(boundedLabel(label)));
     if (value)
         query += QStringLiteral("&ev=") + QString::number(*value);
     if (!userProperties.isEmpty() || !pendingUserProperties_.isEmpty()) {

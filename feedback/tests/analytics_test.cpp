@@ -43,6 +43,12 @@ struct AnalyticsFixture : ::testing::Test {
     std::shared_ptr<RecordingSender> sender;
 };
 
+std::string repeated(const std::string& unit, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += unit;
+    return text;
+}
+
 }  // namespace
 
 TEST_F(AnalyticsFixture, HitsAreByteExact) {
@@ -73,6 +79,25 @@ TEST_F(AnalyticsFixture, HitsAreByteExact) {
          head + "&ec=c&ea=a"},
         {"a percent sign is no placeholder",
          [] { Analytics::addEvent(QStringLiteral("%1%2"), QStringLiteral("%3")); }, head + "&ec=%251%252&ea=%253"},
+        // A label is kept to the 500 bytes a collector keeps, cut after a whole character.
+        {"a label of exactly 500 bytes",
+         [] { Analytics::addEvent(QStringLiteral("c"), QStringLiteral("a"), QString(250, QChar(0xe9))); },
+         head + "&ec=c&ea=a&el=" + repeated("%C3%A9", 250)},
+        {"a 256 Ki title as label",
+         [] { Analytics::addEvent(QStringLiteral("c"), QStringLiteral("a"), QString(256 * 1024, QChar(0xfffd))); },
+         head + "&ec=c&ea=a&el=" + repeated("%EF%BF%BD", 166)},
+        {"a letter of three bytes past the end",
+         [] { Analytics::addEvent(QStringLiteral("c"), QStringLiteral("a"), QString(499, u'x') + QChar(0x0e01)); },
+         head + "&ec=c&ea=a&el=" + std::string(499, 'x')},
+        {"a character of two units past the end",
+         [] {
+             Analytics::addEvent(QStringLiteral("c"), QStringLiteral("a"),
+                                 QString(497, u'x') + QString::fromUcs4(U"\U0001F600", 1) + QStringLiteral("yy"));
+         },
+         head + "&ec=c&ea=a&el=" + std::string(497, 'x')},
+        {"a character of two units at the end",
+         [] { Analytics::addEvent(QStringLiteral("c"), QStringLiteral("a"), QString(496, u'x') + QString::fromUcs4(U"\U0001F600", 1) + u'y'); },
+         head + "&ec=c&ea=a&el=" + std::string(496, 'x') + "%F0%9F%98%80"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
