@@ -1080,6 +1080,14 @@ int main(int argc, char** argv) {
 //     before, 3 runs beside the same load: 53-105 ms, 2080-3150 ms, fullest, two of them at about
 //     +1 s (the whole past the budget, then its alone and final trials); excerpts in the table's
 //     run below (load 8-10).
+//   then, in one more run of rows:
+//   Hello x3                                           154  1500     +0     67   300  fullest
+//                                                       30  1499     +0     46   309
+//                                                      315  1519     +0     38   299
+//   9,000 paragraphs of one letter x3                  418  2790  +1290     58   330  excerpts
+//   50,000 line breaks after a letter x3                65  2840  +1341     50   339  excerpts
+//   250,000 ideographs x3                               83  3070  +1571     52   320  excerpts
+//   one list of 20,000 items x3                         46  2710  +1191     47   329  excerpts
 // Idle, 9,000 paragraphs (text plain form) and a list of 20,000 items (text excerpt) show as before.
 
 // Figures since the measuring of one text is held to the budget and 0.8 s (each trial stopped in
