@@ -235,7 +235,7 @@ constexpr int exitIdle = 5;
 
 // A forked worker pays for each page of memory it first writes, which the window, long warm, lays
 // its text out in already: a 200 KB changelog's first layout in a worker faulted in some 4,700 pages
-// and took a third more than the next. So before its trials a worker writes, once, as much heap as
+// and took half as much again as the next. So before its trials a worker writes, once, as much heap as
 // they will take (about 64 bytes for each byte of the request, 30 MiB at most; within the run's
 // allowance) and keeps it: freed, it stays in the heap, below the size from which an allocation is
 // mapped on its own, and the layouts take their memory from it.

@@ -80,9 +80,10 @@ QString Analytics::queryTail() const {
 
 namespace {
 
-// A collector keeps at most 500 bytes of an event's label. A longer one comes only from outside text
-// (a message that names no statistics identity is named by its title): it is cut after its last whole
-// character within those bytes, so that what an event costs to build, log and send stays bounded.
+// A collector keeps at most 500 bytes of an event's label. Outside text can make one far longer (a
+// message that names no statistics identity is named by its title): a label is cut after its last
+// whole character within those bytes, so that what an event costs to build, log and send stays
+// bounded.
 constexpr qsizetype maxLabelBytes = 500;
 
 QString boundedLabel(const QString& label) {
