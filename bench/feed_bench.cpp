@@ -1088,6 +1088,9 @@ int main(int argc, char** argv) {
 //   50,000 line breaks after a letter x3                65  2840  +1341     50   339  excerpts
 //   250,000 ideographs x3                               83  3070  +1571     52   320  excerpts
 //   one list of 20,000 items x3                         46  2710  +1191     47   329  excerpts
+//   and in a third (Hello x3 1459, 1420, 1380):
+//   zero-width spaces between 64 Ki empty elements x3  365  2870  +1450     73   320  excerpts
+//   32 Ki paragraphs of one letter x3                  433  2630  +1250     73   360  excerpts
 // Idle, 9,000 paragraphs (text plain form) and a list of 20,000 items (text excerpt) show as before.
 
 // Figures since the measuring of one text is held to the budget and 0.8 s (each trial stopped in
