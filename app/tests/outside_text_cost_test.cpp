@@ -287,8 +287,11 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
     };
     const Case cases[] = {
         {"in a trial, its cap far off", {Trial{View::Message, costly, 5000 * 1000, false}}, 300 * 1000, 0},
+        // Before its first trial a new worker writes its heap and lays the view out once, within the
+        // allowance: some 100 ms here, several times that on a loaded machine. The Hangul takes
+        // seconds more, so the allowance ends in it whatever the machine's speed.
         {"in the second trial", {Trial{View::Message, hello, 5000 * 1000, false}, Trial{View::Message, costly, 5000 * 1000, false}},
-         400 * 1000, 1},
+         1500 * 1000, 1},
         {"in a trial of another view, in a worker that has laid out none",
          {Trial{View::ReleaseNotes, {QString(), hangul}, 5000 * 1000, false}}, 300 * 1000, 0},
     };
@@ -301,8 +304,11 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
         // What the kernel counted of the worker, its end included: within a few of the processor
         // clock's ticks of the allowance.
         EXPECT_LE(run.spentUs - run.startUs, c.allowanceUs + 100 * 1000);
-        std::printf("%-64s %lld ms of %lld\n", c.what, static_cast<long long>((run.spentUs - run.startUs) / 1000),
-                    static_cast<long long>(c.allowanceUs / 1000));
+        QStringList costs;
+        for (const qint64 cost : run.costsUs) costs.append(QString::number(cost / 1000));
+        std::printf("%-64s %lld ms of %lld (trials ended within it: %s ms)\n", c.what,
+                    static_cast<long long>((run.spentUs - run.startUs) / 1000), static_cast<long long>(c.allowanceUs / 1000),
+                    qPrintable(costs.join(QLatin1Char(' '))));
         // A worker of its own takes the next run.
         const TrialRun after = runOf({Trial{View::Message, hello, 2000 * 1000, false}}, 2000 * 1000);
         EXPECT_FALSE(after.failed) << after.what.toStdString();

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -364,6 +365,24 @@ protected:
         return std::make_unique<ChildProcess>(setpriv_, command + arguments, environment(otherRuntime_.path()));
     }
 
+    // The other user's child started with a key of its own, up to a few keys: the kernel keys a
+    // segment and its lock by 16 bits of a file's inode, so a key may fall on a lock some other
+    // process left, which the other user may not open. Its instance then runs without a segment, as
+    // it should; but what is tested here needs one, so the key is given up for another. `said` is
+    // the child's first line: "planted" or "first" when it has its segment, else why not.
+    std::unique_ptr<ChildProcess> asOtherUserWithSegment(const std::function<QStringList(const QString& key)>& arguments,
+                                                         QString& key, QString& said) const {
+        std::unique_ptr<ChildProcess> child;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            key = uniqueKey();
+            child = asOtherUser(arguments(key));
+            said = child->waitForLine(QString());
+            if (said == QStringLiteral("planted") || said == QStringLiteral("first")) break;
+            child->quit();
+        }
+        return child;
+    }
+
     QString setpriv_;
     uid_t otherUid_ = 0;
     gid_t otherGid_ = 0;
@@ -373,15 +392,16 @@ protected:
 };
 
 TEST_F(TwoUsers, EachUserHasItsOwnInstanceAndHandOver) {
-    const QString key = uniqueKey();
-    const QStringList claim{QStringLiteral("single-instance"), key};
-    auto mine = asThisUser(claim);
-    ASSERT_EQ(mine->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
-
     // The other user's first start is a first instance of its own, and its second start hands over
     // to it at once, not to this user's instance.
-    auto theirs = asOtherUser(claim);
-    ASSERT_EQ(theirs->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    QString key;
+    QString said;
+    auto theirs = asOtherUserWithSegment([](const QString& key) { return QStringList{QStringLiteral("single-instance"), key}; },
+                                         key, said);
+    ASSERT_EQ(said.toStdString(), "first");
+    const QStringList claim{QStringLiteral("single-instance"), key};
+    auto mine = asThisUser(claim);
+    ASSERT_EQ(mine->waitForLine(QString()).toStdString(), "first");
     QElapsedTimer timer;
     timer.start();
     auto theirSecond = asOtherUser(claim + QStringList{QStringLiteral("from-them")});
@@ -402,10 +422,15 @@ TEST_F(TwoUsers, EachUserHasItsOwnInstanceAndHandOver) {
 }
 
 TEST_F(TwoUsers, ASegmentMadeByAnotherUserIsNeverAttached) {
-    const QString key = uniqueKey();
     // The other user makes a segment under this user's name.
-    auto squatter = asOtherUser({QStringLiteral("plant"), Base::Application::instanceKeyOfUser(key, uint(::geteuid()))});
-    ASSERT_EQ(squatter->waitForLine(QString()), QStringLiteral("planted"));  // else the reason
+    QString key;
+    QString said;
+    auto squatter = asOtherUserWithSegment(
+        [](const QString& key) {
+            return QStringList{QStringLiteral("plant"), Base::Application::instanceKeyOfUser(key, uint(::geteuid()))};
+        },
+        key, said);
+    ASSERT_EQ(said.toStdString(), "planted");  // else the reason
 
     // This user's first start does not take it over: what the other user writes into it later never
     // arrives as a command line.

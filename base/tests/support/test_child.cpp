@@ -1,8 +1,9 @@
 // A program the Base tests start as a real child process.
 //   single-instance <key> [words...]: claims the single instance of the key; a first instance
-//     prints "first" and then "message:<text>" for every hand-over until it is killed (or told
-//     "quit"; told "release", it gives up its claim, prints "released" and keeps running); a
-//     second start sends its words joined by blanks, prints "sent" and ends with 0.
+//     prints "first" (after "no segment: <reason>" when its segment can be neither made nor had)
+//     and then "message:<text>" for every hand-over until it is killed (or told "quit"; told
+//     "release", it gives up its claim, prints "released" and keeps running); a second start
+//     sends its words joined by blanks, prints "sent" and ends with 0.
 //   plant <segment key>: makes a single-instance segment under the key, as this user, prints
 //     "planted", then for each line "send <text>" leaves the text in it as a waiting message and
 //     prints "sent", until "quit".
@@ -22,6 +23,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
                 QCoreApplication::quit();
             }
         });
+        QSharedMemory segment(Base::Application::instanceKeyOfUser(arguments.at(2), uint(::geteuid())));
+        if (!segment.attach(QSharedMemory::ReadOnly)) say(QStringLiteral("no segment: ") + segment.errorString());
+        segment.detach();
         say(QStringLiteral("first"));
         return application.exec();
     }
