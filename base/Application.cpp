@@ -273,14 +273,17 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
     const QByteArray nativeKey = QFile::encodeName(segment_.nativeKey());
-    poll_ = std::make_unique<Poll>(this, static_cast<const char*>(segment_.constData()), segmentIdOfKey(nativeKey),
-                                   nativeKey, QFile::encodeName(doorbellPath_));
+    segmentId_ = segmentIdOfKey(nativeKey);
+    poll_ = std::make_unique<Poll>(this, static_cast<const char*>(segment_.constData()), segmentId_, nativeKey,
+                                   QFile::encodeName(doorbellPath_));
     openDoorbell();
 }
 
 void Application::keepSegment() {
     if (!poll_ || !lock_) return;
     const QByteArray nativeKey = QFile::encodeName(segment_.nativeKey());
+    // Asked again by a look queued before the last one was answered.
+    if (segment_.isAttached() && segmentIdOfKey(nativeKey) == segmentId_) return;
     // The look saw the key name another segment than ours (ours removed, or its key file): a second
     // start would find none and wait in vain. A new one is made under the key while this instance
     // still holds the lock, so no other start can make one in between.
@@ -295,13 +298,15 @@ void Application::keepSegment() {
         // Looked at again only once the key names something else.
         Log::warning(QStringLiteral("Application"),
                      QStringLiteral("The single-instance segment went and cannot be made again: %1").arg(segment_.errorString()));
+        segmentId_ = -1;
         poll_->holdSegment(nullptr, segmentIdOfKey(nativeKey));
         return;
     }
     segment_.lock();
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
-    poll_->holdSegment(static_cast<const char*>(segment_.constData()), segmentIdOfKey(nativeKey));
+    segmentId_ = segmentIdOfKey(nativeKey);
+    poll_->holdSegment(static_cast<const char*>(segment_.constData()), segmentId_);
     Log::info(QStringLiteral("Application"), QStringLiteral("The single-instance segment went; it was made again"));
 }
 

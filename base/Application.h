@@ -85,6 +85,7 @@ private:
     bool running_ = false;
     bool unreachable_ = false;
     QSharedMemory segment_;
+    int segmentId_ = -1;  // the system's id of the segment attached, as its key named it
     class Poll;
     std::unique_ptr<Poll> poll_;
     std::unique_ptr<QLockFile> lock_;
