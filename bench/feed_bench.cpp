@@ -519,7 +519,10 @@ public:
     }
     // Stops it: the longest hold in ms, -1 when it gave none.
     qint64 stop() {
-        ::kill(pid_t(ping_.processId()), SIGTERM);
+        // A probe that never started has no process id: 0 would signal this program's own group.
+        const qint64 pid = ping_.processId();
+        if (pid <= 0) return -1;
+        ::kill(pid_t(pid), SIGTERM);
         ping_.waitForFinished(60000);
         const QString out = QString::fromUtf8(ping_.readAllStandardOutput());
         const qsizetype held = out.lastIndexOf(QStringLiteral("held "));
