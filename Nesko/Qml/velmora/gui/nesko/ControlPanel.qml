@@ -38,7 +38,9 @@ NeskoGui.ModalWindow {
     }
 
     implicitWidth: 372
-    implicitHeight: Math.max(minHeight, headerHeight + (topLoader.active ? 40 : 0) + flick.contentHeight + 20)
+    // As high as all it holds, the whole notification list counted, however little of the list shows.
+    implicitHeight: Math.max(minHeight, headerHeight + (topLoader.active ? 40 : 0) + flick.contentHeight
+                             - notificationList.height + (notificationList.visible ? notificationList.contentHeight : 0) + 20)
     Behavior on implicitHeight { NumberAnimation { duration: 100 } }
     radius: 6
     contentClip: false
@@ -88,6 +90,7 @@ NeskoGui.ModalWindow {
             }
             Flickable {
                 id: flick
+                objectName: "controlPanelContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 contentHeight: column.implicitHeight
@@ -181,19 +184,24 @@ NeskoGui.ModalWindow {
                             onOutOfStories: root.closeStoriesView()
                         }
                     }
+                    // The list is at most as high as the panel shows, so that it makes only the
+                    // cards in sight. The panel scrolls until the list fills it (the buttons and
+                    // the news scrolled away), and only then does the list scroll; scrolled back to
+                    // its first card, it gives the wheel back to the panel.
                     Notification.FullList {
                         id: notificationList
                         objectName: "notificationFullList"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: contentHeight
+                        Layout.preferredHeight: Math.min(contentHeight, Math.max(0, flick.height - column.spacing - listEnd.height))
                         visible: count > 0
                         viewModel: Notification.Center
                         delegate: root.notificationDelegate
                         defaultNotificationSpacing: 8
                         defaultNotificationWidth: width
-                        interactive: false
+                        interactive: flick.atYEnd || !atYBeginning
                     }
-                    Item { Layout.preferredHeight: clearAllButton.visible ? 46 : 0; Layout.fillWidth: true }
+                    // Room for the "Clear All" button, which lies over the panel's bottom.
+                    Item { id: listEnd; Layout.preferredHeight: clearAllButton.visible ? 46 : 0; Layout.fillWidth: true }
                 }
             }
         }
