@@ -32,6 +32,14 @@
 //                                    program's appcast offers (one version for each description):
 //                                    the longest hold until the offer has shown, and the processor
 //                                    time of the program and its children over it
+//   feed-bench panel [FILTER]        the real program on a display of its own with many kept
+//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, seven
+//                                    of 1,000 distinct ideographs and one of 3,000; "Hello" alone
+//                                    first, and the rows whose name holds FILTER), measured by the
+//                                    program, with each renderer (its own choice, OpenGL with the
+//                                    basic render loop): the longest hold of its window's thread
+//                                    while the control panel opens and shows them, against Hello
+//                                    alone, and while the wheel turns the list to its end
 //   feed-bench worker [ROUNDS]       the real measuring process: the first trial of a worker just
 //                                    forked, and the two after it, of the 200 KB changelog as a
 //                                    message (default 5 rounds, each with a new worker)
@@ -63,6 +71,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -88,6 +97,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -537,19 +547,20 @@ struct OnScreen {
     qint64 startMs = -1;  // from the start to the main window's first frame
 };
 
-OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
-                        const Display& display) {
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+// The program of `home` started on the display with `arguments` and the environment's variables
+// and those of `extra`, its main window shown.
+OnScreen startOnDisplay(const app_test::ApplicationHome& home, const QStringList& arguments, const Display& display,
+                        const QProcessEnvironment& extra = {}) {
     OnScreen started{std::make_unique<QProcess>(), {}};
     QProcessEnvironment environment = home.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display.name());
+    environment.insert(extra);
     started.app->setProcessEnvironment(environment);
     started.app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     started.app->setStandardOutputFile(QProcess::nullDevice());
     const qsizetype windowsBefore = home.reported(QStringLiteral("window")).size();
-    started.app->start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
-                                                  QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
+    started.app->start(app_test::buildProgram(), arguments);
     QElapsedTimer clock;
     clock.start();
     if (!started.app->waitForStarted()) return started;
@@ -566,6 +577,16 @@ OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::te
         if (started.window.isEmpty()) QThread::msleep(100);
     }
     return started;
+}
+
+// The program of `home` started on the display with the feeds of `nginx`.
+OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
+                        const Display& display) {
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+    return startOnDisplay(home,
+                          {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
+                           base + QStringLiteral("/appcast.xml")},
+                          display);
 }
 
 void endProgram(OnScreen& started) {
@@ -769,6 +790,192 @@ int offer(const QString& filter) {
                     static_cast<long long>(row.descriptions.size()), static_cast<long long>(held), static_cast<long long>(cpu),
                     qPrintable(outcome));
         std::fflush(stdout);
+    }
+    return 0;
+}
+
+// --- The control panel over many kept notifications ---
+
+// Notifications kept by the program: each text once (the title "Notes"), a minute apart, newest
+// first, each stored `copies` times.
+struct PanelRow {
+    QString what;
+    QStringList texts;
+    int copies = 1;
+};
+
+// `count` ideographs, each once, from the `from`th of the block of unified ideographs on.
+QString distinctIdeographs(int from, int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QChar(char16_t(0x4E00 + from + i));
+    return text;
+}
+
+std::vector<PanelRow> panelRows() {
+    PanelRow ideographs{QStringLiteral("7 rows of 1,000 distinct ideographs, then one of 3,000"), {}};
+    for (int row = 0; row < 7; ++row) ideographs.texts << distinctIdeographs(row * 1000, 1000);
+    ideographs.texts << distinctIdeographs(7000, 3000);
+    return {
+        {QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
+        {QStringLiteral("200 rows of Hello"), {fromStd(velmora::test::helloMarkup())}, 200},
+        {QStringLiteral("200 rows of a 20 KB changelog"), {fromStd(velmora::test::changelogMarkup(20 * 1024))}, 200},
+        ideographs,
+    };
+}
+
+// The program's own choice (the software renderer where OpenGL is drawn by the processor), and
+// OpenGL with the basic render loop.
+struct PanelRenderer {
+    const char* name;
+    const char* graphicsApi;
+};
+const PanelRenderer panelRenderers[] = {{"its choice", nullptr}, {"opengl", "opengl"}};
+
+// The probe's last line about the control panel's list from `pid`, or nothing.
+QString lastPanel(const app_test::ApplicationHome& home, qint64 pid) {
+    const QStringList lines = home.reportedBy(pid, QStringLiteral("panel"));
+    return lines.isEmpty() ? QString() : lines.last();
+}
+// Its number of rows, whether it is at its end, and the cards it has made.
+int panelField(const QString& line, const QString& name) {
+    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype at = fields.indexOf(name);
+    return at < 0 || at + 1 >= fields.size() ? -1 : fields[at + 1].toInt();
+}
+int panelCards(const QString& line) {
+    const qsizetype at = line.indexOf(QStringLiteral(" cards"));
+    return at < 0 ? -1 : int(line.mid(at + 6).split(u' ', Qt::SkipEmptyParts).size());
+}
+
+// Waits up to `ms` for the probe's "panel" lines of `pid` to stop changing for a second.
+void panelAtRest(const app_test::ApplicationHome& home, qint64 pid, int ms) {
+    QDeadlineTimer deadline(ms);
+    for (QString before = QStringLiteral("-"); !deadline.hasExpired() && before != lastPanel(home, pid);) {
+        before = lastPanel(home, pid);
+        QThread::msleep(1000);
+    }
+}
+
+// The rows stored in a home of their own and measured by the program (its first start makes the
+// database; the next, the control panel opened, measures the rows and keeps their forms), then
+// copied.
+bool keepPanelRow(const app_test::ApplicationHome& home, const Display& display, const PanelRow& row) {
+    home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+    if (!app_test::runUntil(
+            home, "<feed></feed>",
+            [&home](qint64 pid) {
+                return !home.reportedBy(pid, QStringLiteral("window")).isEmpty() &&
+                       !app_test::StoredNotifications::file(home).isEmpty();
+            },
+            120000))
+        return false;
+    const qint64 newest = QDateTime::currentSecsSinceEpoch() - 60;
+    {
+        app_test::StoredNotifications stored(home);
+        for (qsizetype i = 0; i < row.texts.size(); ++i)
+            if (!stored.add(QStringLiteral("Notes"), row.texts[i], newest - 60 * i)) return false;
+    }
+    const QString none = home.path() + QStringLiteral("/none.xml");
+    if (!writeFile(none, "<feed></feed>")) return false;
+    OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none}, display);
+    bool measured = false;
+    if (!started.window.isEmpty()) {
+        QThread::msleep(2000);
+        openPanel(display, started.window);
+        QDeadlineTimer deadline(600000);
+        while (!deadline.hasExpired() && !(measured = panelField(lastPanel(home, started.app->processId()), QStringLiteral("count")) ==
+                                                      int(row.texts.size())))
+            QThread::msleep(200);
+    }
+    endProgram(started);
+    home.endReportedProcesses();
+    app_test::StoredNotifications stored(home);
+    return measured && stored.measured() == int(row.texts.size()) && (row.copies <= 1 || stored.copy(row.copies - 1, 60));
+}
+
+// Each row kept, then with each renderer: the longest hold of the window's thread while the control
+// panel opens and shows its list, and the processor time of the program and its children over it;
+// then the longest hold while the wheel turns the list down to its end.
+int panel(const QString& filter) {
+    Display display;
+    if (display.name().isEmpty()) {
+        std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
+        return 1;
+    }
+    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out, while the panel\n"
+                "opens (panel; +/-: against Hello's with the same renderer) and while it is scrolled to its end\n"
+                "(scroll); the processor time of the program and its children while it opens in ms (cpu); the\n"
+                "cards the list made as it opened\n");
+    std::printf("%-56s %-10s %5s %6s %6s %7s %6s %7s  %s\n", "kept notifications", "renderer", "rows", "cards", "panel",
+                "+/-", "cpu", "scroll", "shown");
+    std::map<QString, qint64> hello;
+    for (const PanelRow& row : panelRows()) {
+        if (!filter.isEmpty() && !row.what.contains(filter) && row.what != QLatin1String("Hello")) continue;
+        app_test::ApplicationHome home;
+        if (!keepPanelRow(home, display, row)) {
+            std::printf("%-56s the rows could not be kept and measured\n", qPrintable(row.what.left(56)));
+            continue;
+        }
+        const int rows = app_test::StoredNotifications(home).count();
+        const QString none = home.path() + QStringLiteral("/none.xml");
+        for (const PanelRenderer& renderer : panelRenderers) {
+            QProcessEnvironment extra;
+            if (renderer.graphicsApi) {
+                extra.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(renderer.graphicsApi));
+                extra.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+            }
+            qint64 held = -1;
+            qint64 cpu = -1;
+            qint64 scrolled = -1;
+            int cards = -1;
+            OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none},
+                                              display, extra);
+            if (!started.window.isEmpty()) {
+                const qint64 pid = started.app->processId();
+                QThread::msleep(3000);
+                const double cpuStart = treeCpuSeconds(std::to_string(pid));
+                {
+                    Ping ping(display, started.window, pingThreads(pid, display));
+                    QThread::msleep(1000);
+                    openPanel(display, started.window);
+                    QDeadlineTimer shownIn(120000);
+                    while (!shownIn.hasExpired() && panelCards(lastPanel(home, pid)) <= 0) QThread::msleep(50);
+                    panelAtRest(home, pid, 60000);
+                    QThread::msleep(2000);
+                    held = ping.stop();
+                    cpu = qint64((treeCpuSeconds(std::to_string(pid)) - cpuStart) * 1000);
+                }
+                cards = panelCards(lastPanel(home, pid));
+                screenshot(display, row.what + u' ' + QLatin1String(renderer.name), QStringLiteral("panel"));
+                // The wheel turned down over the list, a few notches at a time, until it is at its end.
+                const QStringList place = lastPanel(home, pid).split(u' ', Qt::SkipEmptyParts);
+                if (place.size() > 4) {
+                    const QString x = QString::number(place[0].toInt() + place[2].toInt() / 2);
+                    const QString y = QString::number(place[1].toInt() + place[3].toInt() / 2);
+                    Ping ping(display, started.window, pingThreads(pid, display));
+                    for (int turn = 0; turn < 300 && panelField(lastPanel(home, pid), QStringLiteral("end")) != 1; ++turn) {
+                        onDisplay(display, QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QStringLiteral("--window"), started.window, x, y,
+                                   QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("8"),
+                                   QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
+                        panelAtRest(home, pid, 30000);
+                    }
+                    scrolled = ping.stop();
+                    screenshot(display, row.what + u' ' + QLatin1String(renderer.name), QStringLiteral("scrolled"));
+                }
+            }
+            endProgram(started);
+            home.endReportedProcesses();
+            if (row.what == QLatin1String("Hello")) hello[QLatin1String(renderer.name)] = held;
+            const auto base = hello.find(QLatin1String(renderer.name));
+            const QString against = base == hello.end() || held < 0 ? QStringLiteral("") : QStringLiteral("%1%2").arg(
+                                                                                                 held >= base->second ? "+" : "")
+                                                                                                 .arg(held - base->second);
+            std::printf("%-56s %-10s %5d %6d %6lld %7s %6lld %7lld  %s\n", qPrintable(row.what.left(56)), renderer.name, rows,
+                        cards, static_cast<long long>(held), qPrintable(against), static_cast<long long>(cpu),
+                        static_cast<long long>(scrolled), qPrintable(shownForms(home.logs())));
+            std::fflush(stdout);
+        }
     }
     return 0;
 }
@@ -1047,9 +1254,11 @@ int main(int argc, char** argv) {
     if (mode == "program") return program(filter);
     if (mode == "shown") return shown(filter);
     if (mode == "offer") return offer(filter);
+    if (mode == "panel") return panel(filter);
     if (mode == "worker") return worker(filter.isEmpty() ? 5 : filter.toInt());
     std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown [FILTER] | "
-                         "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER] | feed-bench worker [ROUNDS]\n");
+                         "feed-bench offer [FILTER] | feed-bench panel [FILTER] | feed-bench layout [bounds|table|FILTER] | "
+                         "feed-bench worker [ROUNDS]\n");
     return 2;
 }
 

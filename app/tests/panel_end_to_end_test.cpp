@@ -53,20 +53,23 @@ struct Card {
     int y, height;
 };
 
-// A "panel" line of the probe: the list's rectangle in the window, whether it is scrolled to its
-// end, and the cards it has made, top first.
+// A "panel" line of the probe: the list's rectangle in the window, its number of rows, whether it
+// is scrolled to its end, and the cards it has made, top first.
 struct Panel {
-    int x, y, width, height;
+    int x, y, width, height, count;
     bool atEnd;
     std::vector<Card> cards;
 };
 
 std::optional<Panel> parsePanel(const QString& line) {
     const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
-    // "<x> <y> <width> <height> end <0|1> cards <timestamp>:<y>:<height>..."
-    if (fields.size() < 7 || fields[4] != QLatin1String("end") || fields[6] != QLatin1String("cards")) return std::nullopt;
-    Panel panel{fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[5] == u'1', {}};
-    for (qsizetype i = 7; i < fields.size(); ++i) {
+    // "<x> <y> <width> <height> count <rows> end <0|1> cards <timestamp>:<y>:<height>..."
+    if (fields.size() < 9 || fields[4] != QLatin1String("count") || fields[6] != QLatin1String("end") ||
+        fields[8] != QLatin1String("cards"))
+        return std::nullopt;
+    Panel panel{fields[0].toInt(), fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), fields[5].toInt(),
+                fields[7] == u'1', {}};
+    for (qsizetype i = 9; i < fields.size(); ++i) {
         const QStringList card = fields[i].split(u':');
         if (card.size() != 3) return std::nullopt;
         panel.cards.push_back({card[0].toLongLong(), card[1].toInt(), card[2].toInt()});
@@ -227,6 +230,7 @@ TEST(PanelEndToEnd, TheFullListMakesTheCardsInItsViewAndScrollsToTheOldestInTime
         std::optional<Panel> last;
         ASSERT_NO_FATAL_FAILURE(checkPanels(run, checked, first, last));
         ASSERT_TRUE(last && !last->cards.empty()) << "the list made no card";
+        EXPECT_EQ(last->count, keptRows);
         EXPECT_EQ(last->cards.front().timestamp, newest) << "the newest notification is not first";
         EXPECT_LT(last->cards.size(), std::size_t(keptRows) / 4) << "the list made " << last->cards.size() << " cards";
         screenshot(run, QStringLiteral("opened"));

@@ -160,12 +160,18 @@ Item {
                 Notification.Center.userNotificationList.append({ object: createTemporaryObject(rowComponent, top, {
                     title: "Row " + i, description: data.description, timestamp: now - 60 * i }) })
             const popup = createTemporaryObject(popupComponent, top, { notificationDelegate: cardComponent })
-            popup.open()
-            tryCompare(popup, "opened", true)
             const content = findChild(popup.contentItem, "controlPanelContent")
             const list = findChild(popup.contentItem, "notificationFullList")
             const view = list.children[0]
             tryCompare(list, "count", data.count)
+            // Closed, the panel is not yet given its height: its list makes no delegate for each row.
+            wait(0)
+            let delegates = 0
+            for (let i = 0; i < view.contentItem.children.length; ++i)
+                delegates += view.contentItem.children[i].objectName === "notificationDelegate" ? 1 : 0
+            verify(delegates < data.count, "the closed panel's list made " + delegates + " delegates")
+            popup.open()
+            tryCompare(popup, "opened", true)
             tryVerify(function() { return madeCards(popup).length > 0 })
             verify(list.height < content.height, "the list is " + list.height + " high in a panel of " + content.height)
 

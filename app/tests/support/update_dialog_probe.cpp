@@ -52,12 +52,12 @@
 //                                         alone once it is empty, after it held rows)
 //   "<pid> opener <x> <y>"                the centre of the main window's control-panel button in the
 //                                         window, whenever it changes
-//   "<pid> panel <x> <y> <width> <height> end <0|1> cards <timestamp>:<y>:<height>..."
+//   "<pid> panel <x> <y> <width> <height> count <rows> end <0|1> cards <timestamp>:<y>:<height>..."
 //                                         the control panel's notification list shown, whenever it
-//                                         changes: its rectangle in the window, whether its view is
-//                                         scrolled to its end, and each card it has made, top first,
-//                                         with its notification's time and its top and height in
-//                                         the list
+//                                         changes: its rectangle in the window, the number of its
+//                                         rows, whether its view is scrolled to its end, and each
+//                                         card it has made, top first, with its notification's time
+//                                         and its top and height in the list
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -387,11 +387,12 @@ private:
         }
         std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         const QRectF rect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
-        QString line = QStringLiteral("panel %1 %2 %3 %4 end %5 cards")
+        QString line = QStringLiteral("panel %1 %2 %3 %4 count %5 end %6 cards")
                            .arg(qRound(rect.x()))
                            .arg(qRound(rect.y()))
                            .arg(qRound(rect.width()))
                            .arg(qRound(rect.height()))
+                           .arg(list->property("count").toInt())
                            .arg(view->property("atYEnd").toBool() ? 1 : 0);
         for (const auto& card : cards) line += u' ' + card.second;
         if (line != panel_) {

@@ -16,7 +16,8 @@ Item {
     property Component delegate: null
 
     implicitWidth: list.implicitWidth
-    implicitHeight: list.contentHeight
+    // No height of its own: as high as its rows, it would make a card for each of them. The one who
+    // places it gives it the height it shows.
 
     ListView {
         id: list

@@ -38,9 +38,7 @@ NeskoGui.ModalWindow {
     }
 
     implicitWidth: 372
-    // As high as all it holds, the whole notification list counted, however little of the list shows.
-    implicitHeight: Math.max(minHeight, headerHeight + (topLoader.active ? 40 : 0) + flick.contentHeight
-                             - notificationList.height + (notificationList.visible ? notificationList.contentHeight : 0) + 20)
+    implicitHeight: Math.max(minHeight, headerHeight + (topLoader.active ? 40 : 0) + flick.contentHeight + 20)
     Behavior on implicitHeight { NumberAnimation { duration: 100 } }
     radius: 6
     contentClip: false
@@ -185,14 +183,17 @@ NeskoGui.ModalWindow {
                         }
                     }
                     // The list is at most as high as the panel shows, so that it makes only the
-                    // cards in sight. The panel scrolls until the list fills it (the buttons and
-                    // the news scrolled away), and only then does the list scroll; scrolled back to
-                    // its first card, it gives the wheel back to the panel.
+                    // cards in sight, and never higher than the window (a panel not given its
+                    // height, as a closed popup's, is as high as all it holds). The panel scrolls
+                    // until the list fills it (the buttons and the news scrolled away), and only
+                    // then does the list scroll; scrolled back to its first card, it gives the wheel
+                    // back to the panel.
                     Notification.FullList {
                         id: notificationList
                         objectName: "notificationFullList"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: Math.min(contentHeight, Math.max(0, flick.height - column.spacing - listEnd.height))
+                        Layout.preferredHeight: Math.min(contentHeight, Math.max(0, Math.min(flick.height, Window.height)
+                                                                                   - column.spacing - listEnd.height))
                         visible: count > 0
                         viewModel: Notification.Center
                         delegate: root.notificationDelegate
