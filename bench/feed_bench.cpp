@@ -27,14 +27,16 @@
 //                                    program and its children (the measuring process) spent over
 //                                    each, the time of that restart to the main window's first frame
 //                                    (the stored notification is read before it), and the form each
-//                                    field was shown in as the program logged it
+//                                    field was shown in as the program logged it; with
+//                                    FEED_BENCH_GRAPHICS=opengl the program draws with OpenGL and the
+//                                    basic render loop
 //   feed-bench offer [FILTER]        the same with the rows as the release notes of an update the
 //                                    program's appcast offers (one version for each description):
 //                                    the longest hold until the offer has shown, and the processor
 //                                    time of the program and its children over it
 //   feed-bench panel [FILTER]        the real program on a display of its own with many kept
-//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, seven
-//                                    of 1,000 distinct ideographs and one of 3,000; "Hello" alone
+//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, one of
+//                                    3,000 distinct ideographs and seven of 1,000; "Hello" alone
 //                                    first, and the rows whose name holds FILTER), measured by the
 //                                    program, with each renderer (its own choice, OpenGL with the
 //                                    basic render loop): the longest hold of its window's thread
@@ -445,6 +447,13 @@ std::vector<RichRow> costliestRows() {
     };
 }
 
+// `count` ideographs, each once, from the `from`th of the block of unified ideographs on.
+QString distinctIdeographs(int from, int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QChar(char16_t(0x4E00 + from + i));
+    return text;
+}
+
 // The hostile shapes, "Hello", and the largest real texts, as a message's text.
 std::vector<RichRow> messageRows() {
     std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
@@ -459,6 +468,12 @@ std::vector<RichRow> messageRows() {
     }
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
     rows.push_back({QStringLiteral("a 200 KB changelog"), {fromStd(velmora::test::changelogMarkup(200 * 1024))}});
+    // Text of many distinct characters: each glyph is made once, as the window first draws it.
+    for (const int count : {3000, 8407}) {
+        const QString text = distinctIdeographs(0, count);
+        rows.push_back({QStringLiteral("%1 distinct ideographs").arg(count), {text}});
+        rows.push_back({QStringLiteral("%1 distinct ideographs as title, text and button title").arg(count), {text}, true});
+    }
     rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
     rows.push_back({QStringLiteral("20 paragraphs"), {fromStd(velmora::test::paragraphsMarkup(20))}});
     for (const auto& shape : velmora::test::wideMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
@@ -579,14 +594,20 @@ OnScreen startOnDisplay(const app_test::ApplicationHome& home, const QStringList
     return started;
 }
 
-// The program of `home` started on the display with the feeds of `nginx`.
+// The program of `home` started on the display with the feeds of `nginx`; with FEED_BENCH_GRAPHICS
+// naming a graphics API ("opengl"), drawn with it by the basic render loop.
 OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
                         const Display& display) {
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+    QProcessEnvironment extra;
+    if (const QString api = qEnvironmentVariable("FEED_BENCH_GRAPHICS"); !api.isEmpty()) {
+        extra.insert(QStringLiteral("QSG_RHI_BACKEND"), api);
+        extra.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+    }
     return startOnDisplay(home,
                           {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
                            base + QStringLiteral("/appcast.xml")},
-                          display);
+                          display, extra);
 }
 
 void endProgram(OnScreen& started) {
@@ -804,17 +825,9 @@ struct PanelRow {
     int copies = 1;
 };
 
-// `count` ideographs, each once, from the `from`th of the block of unified ideographs on.
-QString distinctIdeographs(int from, int count) {
-    QString text;
-    for (int i = 0; i < count; ++i) text += QChar(char16_t(0x4E00 + from + i));
-    return text;
-}
-
 std::vector<PanelRow> panelRows() {
-    PanelRow ideographs{QStringLiteral("7 rows of 1,000 distinct ideographs, then one of 3,000"), {}};
-    for (int row = 0; row < 7; ++row) ideographs.texts << distinctIdeographs(row * 1000, 1000);
-    ideographs.texts << distinctIdeographs(7000, 3000);
+    PanelRow ideographs{QStringLiteral("one row of 3,000 distinct ideographs, then 7 of 1,000"), {distinctIdeographs(0, 3000)}};
+    for (int row = 0; row < 7; ++row) ideographs.texts << distinctIdeographs(3000 + row * 1000, 1000);
     return {
         {QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
         {QStringLiteral("200 rows of Hello"), {fromStd(velmora::test::helloMarkup())}, 200},
@@ -904,8 +917,8 @@ int panel(const QString& filter) {
     }
     std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out, while the panel\n"
                 "opens (panel; +/-: against Hello's with the same renderer) and while it is scrolled to its end\n"
-                "(scroll); the processor time of the program and its children while it opens in ms (cpu); the\n"
-                "cards the list made as it opened\n");
+                "(scroll; *: 30 turns of the wheel did not reach it); the processor time of the program and its\n"
+                "children while it opens in ms (cpu); the cards the list made as it opened\n");
     std::printf("%-56s %-10s %5s %6s %6s %7s %6s %7s  %s\n", "kept notifications", "renderer", "rows", "cards", "panel",
                 "+/-", "cpu", "scroll", "shown");
     std::map<QString, qint64> hello;
@@ -928,6 +941,7 @@ int panel(const QString& filter) {
             qint64 cpu = -1;
             qint64 scrolled = -1;
             int cards = -1;
+            bool atEnd = false;
             OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none},
                                               display, extra);
             if (!started.window.isEmpty()) {
@@ -947,13 +961,14 @@ int panel(const QString& filter) {
                 }
                 cards = panelCards(lastPanel(home, pid));
                 screenshot(display, row.what + u' ' + QLatin1String(renderer.name), QStringLiteral("panel"));
-                // The wheel turned down over the list, a few notches at a time, until it is at its end.
+                // The wheel turned down over the list, a few notches at a time, until it is at its end
+                // (or for 30 turns, some 60,000 pixels).
                 const QStringList place = lastPanel(home, pid).split(u' ', Qt::SkipEmptyParts);
                 if (place.size() > 4) {
                     const QString x = QString::number(place[0].toInt() + place[2].toInt() / 2);
                     const QString y = QString::number(place[1].toInt() + place[3].toInt() / 2);
                     Ping ping(display, started.window, pingThreads(pid, display));
-                    for (int turn = 0; turn < 300 && panelField(lastPanel(home, pid), QStringLiteral("end")) != 1; ++turn) {
+                    for (int turn = 0; turn < 30 && panelField(lastPanel(home, pid), QStringLiteral("end")) != 1; ++turn) {
                         onDisplay(display, QStringLiteral("xdotool"),
                                   {QStringLiteral("mousemove"), QStringLiteral("--window"), started.window, x, y,
                                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("8"),
@@ -961,6 +976,7 @@ int panel(const QString& filter) {
                         panelAtRest(home, pid, 30000);
                     }
                     scrolled = ping.stop();
+                    atEnd = panelField(lastPanel(home, pid), QStringLiteral("end")) == 1;
                     screenshot(display, row.what + u' ' + QLatin1String(renderer.name), QStringLiteral("scrolled"));
                 }
             }
@@ -971,9 +987,9 @@ int panel(const QString& filter) {
             const QString against = base == hello.end() || held < 0 ? QStringLiteral("") : QStringLiteral("%1%2").arg(
                                                                                                  held >= base->second ? "+" : "")
                                                                                                  .arg(held - base->second);
-            std::printf("%-56s %-10s %5d %6d %6lld %7s %6lld %7lld  %s\n", qPrintable(row.what.left(56)), renderer.name, rows,
+            std::printf("%-56s %-10s %5d %6d %6lld %7s %6lld %6lld%s  %s\n", qPrintable(row.what.left(56)), renderer.name, rows,
                         cards, static_cast<long long>(held), qPrintable(against), static_cast<long long>(cpu),
-                        static_cast<long long>(scrolled), qPrintable(shownForms(home.logs())));
+                        static_cast<long long>(scrolled), atEnd ? " " : "*", qPrintable(shownForms(home.logs())));
             std::fflush(stdout);
         }
     }
