@@ -1558,3 +1558,42 @@ int main(int argc, char** argv) {
 // their first 19 versions rich. (*) Taken once plain text was cut after 8 Ki lines, on an idle
 // machine (load average 1-3); before, its 32 Ki lines held the window 1269 ms at delivery, 1181 ms
 // as the panel opened and 783 ms as release notes.
+
+// Figures of `panel` (8 cores, other sessions' work on the machine, load average from `uptime`),
+// the holds in ms; +/-: against Hello alone with the same renderer. Before, the control panel's list
+// was as high as all its rows and made a card for each as the panel opened; now it is no higher than
+// the panel shows and makes the cards in its view.
+//                                                         renderer    cards  panel    +/-  scroll
+// Before (load 36-47):
+//   200 rows of Hello                                     its choice    200    840   +803
+//                                                         opengl        200   1019   +892
+//   200 rows of a 20 KB changelog                         its choice    200   5844  +5807
+//                                                         opengl        200   6836  +6709
+//   one row of 3,000 distinct ideographs, then 7 of 1,000 its choice      8    222   +185
+//                                                         opengl          8   1973  +1846
+// Now (load 29-58):
+//   200 rows of Hello                                     its choice      7     31     -5      51
+//                                                         opengl          7    147    +10     393
+//   200 rows of a 20 KB changelog                         its choice      1     56    +20      30*
+//                                                         opengl          1    648   +511     118*
+//   one row of 3,000 distinct ideographs, then 7 of 1,000 its choice      1     67    +31      64
+//                                                         opengl          1    719   +582     426
+// Now, beside busy-machine.sh (load 65-95): +20, +275; +83, +415; +95, +1825 (the card of 3,000
+// distinct ideographs under OpenGL).
+// Under OpenGL the window makes a distance field of each glyph it draws first, about ten times what
+// the software renderer (and so the measuring of outside text) pays for it, and a text item makes
+// the glyphs of its whole text, whatever of it shows: a card of 3,000 distinct ideographs took 67 ms
+// under the software renderer and 719 ms under OpenGL. Drawing outside text by the font engine's
+// own glyphs (native rendering) was tried and left: Qt 6.4's glyph cache for it under OpenGL grows
+// with each new glyph at the cost of the whole cache, so that the cost rises faster than the
+// number of glyphs. `shown "distinct ideographs"` with FEED_BENCH_GRAPHICS=opengl (load 80-125):
+//                                                          delivery   panel  (distance fields)
+//   3000 distinct ideographs                                    511     744
+//   3000 distinct ideographs as title, text and button title    470     488
+//   8407 distinct ideographs                                   1071    1538
+//                                                          delivery   panel  (native rendering)
+//   3000 distinct ideographs                                    608    4063
+//   3000 distinct ideographs as title, text and button title   3246    3800
+// and a lone text item of N distinct ideographs, 268 pixels wide, to its first frame (load 127):
+// 500: 148 / 206 ms, 1,000: 170 / 480, 3,000: 396 / 2611 (distance fields / native); the software
+// renderer 21, 32, 58 ms.
