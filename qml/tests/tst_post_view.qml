@@ -240,17 +240,19 @@ Item {
         readonly property var sides: ({ left: ["red", "yellow"], right: ["blue", "magenta"],
                                          top: ["red", "blue"], bottom: ["yellow", "magenta"] })
 
-        // The names of the colours of `count` pixels of the area from (x, y) on, one step of
-        // (dx, dy) apart. The whole scene is grabbed: a grab of a nested item is taken at its
-        // position in its parent, not in the window.
-        function line(window, x, y, dx, dy, count) {
+        // The window as shown, with where its image area lies in it. The whole scene is grabbed: a
+        // grab of a nested item is taken at its position in its parent, not in the window.
+        function shoot(window) {
             const area = findChild(window, "imageArea")
-            const shot = grabImage(top)
-            const origin = area.mapToItem(top, 0, 0)
+            return { image: grabImage(top), origin: area.mapToItem(top, 0, 0), background: area.color }
+        }
+        // The names of the colours of `count` pixels of the image area from (x, y) on, one step of
+        // (dx, dy) apart.
+        function line(shot, x, y, dx, dy, count) {
             const names = []
             for (let i = 0; i < count; ++i) {
-                names.push(colourName(shot.pixel(Math.round(origin.x + x + i * dx), Math.round(origin.y + y + i * dy)),
-                                      area.color))
+                const pixel = shot.image.pixel(Math.round(shot.origin.x + x + i * dx), Math.round(shot.origin.y + y + i * dy))
+                names.push(colourName(pixel, shot.background))
             }
             return names
         }
@@ -266,18 +268,30 @@ Item {
             }
             return NaN
         }
-        // The first and the last pixel of a line that shows something other than the background.
-        function extent(names) {
-            let first = -1
-            let last = -1
-            for (let i = 0; i < names.length; ++i) {
-                if (names[i] !== "background") {
-                    if (first < 0)
-                        first = i
-                    last = i
-                }
+        // How many pixels of a line, from the first that shows something other than the
+        // background to the last, looked for from both ends.
+        function extent(shot, x, y, dx, dy, count) {
+            const shows = function(i) {
+                const pixel = shot.image.pixel(Math.round(shot.origin.x + x + i * dx), Math.round(shot.origin.y + y + i * dy))
+                return colourName(pixel, shot.background) !== "background"
             }
-            return { first: first, last: last, length: first < 0 ? 0 : last - first + 1 }
+            let first = 0
+            while (first < count && !shows(first))
+                ++first
+            let last = count - 1
+            while (last > first && !shows(last))
+                --last
+            return first < count ? last - first + 1 : 0
+        }
+        // Whether `condition` holds within `timeout` milliseconds, asked again every 50.
+        function holdsWithin(condition, timeout) {
+            const end = Date.now() + timeout
+            while (!condition()) {
+                if (Date.now() > end)
+                    return false
+                wait(50)
+            }
+            return true
         }
 
         // The boxes each picture is fitted into: the whole area, or its halves beside a 2-pixel line.
@@ -299,10 +313,10 @@ Item {
             const box = boxes(window, screen)[0]
             const cx = box.x + box.width / 2
             const cy = box.height / 2
-            const across = extent(line(window, box.x, cy - 30, 1, 0, box.width))
-            const down = extent(line(window, cx - 30, 0, 0, 1, box.height))
-            return across.length >= down.length ? across.length / picture.width * 100
-                                                : down.length / picture.height * 100
+            const shot = shoot(window)
+            const across = extent(shot, box.x, cy - 30, 1, 0, box.width)
+            const down = extent(shot, cx - 30, 0, 0, 1, box.height)
+            return across >= down ? across / picture.width * 100 : down / picture.height * 100
         }
 
         // Opens the scale menu with the keyboard and takes the entry `label` ("Fit" for "Fit: N%").
@@ -363,23 +377,25 @@ Item {
             mouseRelease(pan, x, y)
         }
 
-        // With the offsets at 0, each picture's quadrants meet at the centre of its box.
-        function checkCentre(window, screen, what) {
-            const tolerance = 2
+        // With the offsets at 0, each picture's quadrants meet at the centre of its box: "" if so,
+        // else where they meet.
+        function offCentre(window, screen) {
+            const shot = shoot(window)
             for (const box of boxes(window, screen)) {
                 const cx = box.x + box.width / 2
                 const cy = box.height / 2
                 for (const dy of [-30, 30]) {
-                    const at = cx - 50 + edge(line(window, cx - 50, cy + dy, 1, 0, 101), sides.left, sides.right)
-                    verify(Math.abs(at - cx) <= tolerance,
-                           what + ": left and right meet at x " + at + ", not at the box's centre " + cx)
+                    const at = cx - 50 + edge(line(shot, cx - 50, cy + dy, 1, 0, 101), sides.left, sides.right)
+                    if (!(Math.abs(at - cx) <= 2))
+                        return "left and right meet at x " + at + ", not at the box's centre " + cx
                 }
                 for (const dx of [-30, 30]) {
-                    const at = cy - 50 + edge(line(window, cx + dx, cy - 50, 0, 1, 101), sides.top, sides.bottom)
-                    verify(Math.abs(at - cy) <= tolerance,
-                           what + ": top and bottom meet at y " + at + ", not at the box's centre " + cy)
+                    const at = cy - 50 + edge(line(shot, cx + dx, cy - 50, 0, 1, 101), sides.top, sides.bottom)
+                    if (!(Math.abs(at - cy) <= 2))
+                        return "top and bottom meet at y " + at + ", not at the box's centre " + cy
                 }
             }
+            return ""
         }
 
         // Pans to both ends of each axis along which the zoomed picture overflows its box and finds
@@ -398,10 +414,11 @@ Item {
                 const room = across ? first.width : first.height
                 if (axis.size * scale <= room + 2) {
                     if (pixelSize) {
-                        const shown = across ? extent(line(window, first.x, first.height / 2 - 30, 1, 0, first.width))
-                                             : extent(line(window, first.x + first.width / 2 - 30, 0, 0, 1, first.height))
-                        verify(Math.abs(shown.length - axis.size) <= 1.5,
-                               what + ": " + axis.size + " pixels along " + axis.name + " show as " + shown.length)
+                        const shot = shoot(window)
+                        const shown = across ? extent(shot, first.x, first.height / 2 - 30, 1, 0, first.width)
+                                             : extent(shot, first.x + first.width / 2 - 30, 0, 0, 1, first.height)
+                        verify(Math.abs(shown - axis.size) <= 1.5,
+                               what + ": " + axis.size + " pixels along " + axis.name + " show as " + shown)
                         ++measured
                     }
                     continue
@@ -409,11 +426,13 @@ Item {
                 for (const toward of [1, -1]) {
                     panToEnd(window, across ? toward : 0, across ? 0 : toward)
                     const side = (toward > 0 ? "start" : "end") + " of " + axis.name
+                    const shot = shoot(window)
+                    // From the box's edge inwards: across the box to measure, else a few pixels.
+                    const count = pixelSize ? room : 3
                     for (const box of boxes(window, screen)) {
-                        // From the box's edge inwards.
                         const names = across
-                            ? line(window, toward > 0 ? box.x : box.x + box.width - 1, box.height / 2 - 30, toward, 0, room)
-                            : line(window, box.x + box.width / 2 - 30, toward > 0 ? 0 : box.height - 1, 0, toward, room)
+                            ? line(shot, toward > 0 ? box.x : box.x + box.width - 1, box.height / 2 - 30, toward, 0, count)
+                            : line(shot, box.x + box.width / 2 - 30, toward > 0 ? 0 : box.height - 1, 0, toward, count)
                         verify(names[2] === "black", what + ": panned to the " + side + ", the box's edge shows "
                                + names[2] + ", not the picture's frame")
                         if (!pixelSize)
@@ -434,6 +453,42 @@ Item {
                 }
             }
             return measured
+        }
+
+        // A row whose pictures are empty paths or files gone since: the views show no picture,
+        // offer no scale, and their buttons, the menu, the keys and a drag do no harm.
+        function test_pictures_missing_data() {
+            return [{ tag: "empty paths", gone: false }, { tag: "files gone", gone: true }]
+        }
+        function test_pictures_missing(data) {
+            failOnWarning(/TypeError|ReferenceError/)
+            let inputPath = ""
+            let outputPath = ""
+            if (data.gone) {
+                const folder = Test.TestPictures.quadrants(10, 10, "beside.png").url.replace(/[^/]*$/, "")
+                inputPath = folder + "gone-input.png"
+                outputPath = folder + "gone-output.png"
+            }
+            const compared = createTemporaryObject(pictureItemComponent, top,
+                                                   { inputPath: inputPath, outputPath: outputPath })
+            const window = createTemporaryObject(pictureWindowComponent, top, { currentItem: compared })
+            const scaleBox = findChild(window, "scaleBox")
+            const pan = findChild(window, "panArea")
+            for (const screen of [screens.two, screens.one, screens.split]) {
+                mouseClick(findChild(window, buttons[screen]))
+                compare(window.screenState, screen)
+                compare(fitPercentInMenu(window), 0)
+                chooseFromMenu(window, "100%")
+                keyClick(Qt.Key_Plus, Qt.ControlModifier)
+                mouseDrag(pan, 60, 60, 40, 30)
+                const shot = shoot(window)
+                for (const box of boxes(window, screen)) {
+                    const names = line(shot, box.x, box.height / 2 - 30, 1, 0, box.width)
+                        .concat(line(shot, box.x + box.width / 2 - 30, 0, 0, 1, box.height))
+                    for (const part of ["red", "blue", "yellow", "magenta", "black"])
+                        verify(names.indexOf(part) < 0, "a picture shows in the " + buttons[screen] + "'s view")
+                }
+            }
         }
 
         function test_each_zoom_keeps_the_centre_and_pans_to_each_edge_data() {
@@ -467,10 +522,20 @@ Item {
                 mouseClick(findChild(window, buttons[screen]))
                 compare(window.screenState, screen)
                 const what = buttons[screen] + " pressed"
-                tryVerify(function() { return Math.abs(shownPercent(window, screen, input) - fitPercentInMenu(window)) <= 1 },
-                          loadTime, what + ": the menu's Fit entry says " + fitPercentInMenu(window)
-                          + "%, the picture shows at " + shownPercent(window, screen, input) + "%")
+                let shown = 0
+                let offered = 0
+                const agree = function() {
+                    shown = shownPercent(window, screen, input)
+                    offered = fitPercentInMenu(window)
+                    return Math.abs(shown - offered) <= 1
+                }
+                verify(holdsWithin(agree, loadTime),
+                       what + ": the menu's Fit entry says " + offered + "%, the picture shows at " + shown + "%")
                 compare(scaleBox.currentValue, "Fit")
+                // The other pictures of the view load on their own.
+                let off = ""
+                verify(holdsWithin(function() { off = offCentre(window, screen); return off === "" }, loadTime),
+                       what + ", fitted: " + off)
             }
 
             const zooms = [
@@ -492,7 +557,8 @@ Item {
                         keyClick(Qt.Key_Minus, Qt.ControlModifier)
                     fuzzyCompare(window.zoom, 1 + (zoom.zoomIn - zoom.zoomOut) / 10, 1e-9)
                 }
-                checkCentre(window, data.screen, zoom.what)
+                const off = offCentre(window, data.screen)
+                verify(off === "", zoom.what + ": " + off)
                 const measured = checkEdges(window, data.screen, input, zoom.what, zoom.menu === "100%")
                 if (zoom.menu === "100%")
                     verify(measured > 0, "the pixel size was measured along an axis")
