@@ -2,8 +2,9 @@
 # End-to-end run of the comparison window's zoom on the application under Xvfb, with the software
 # renderer and with OpenGL in turn: two pictures, 1000 x 500 and 3200 x 800, each a black frame
 # around four quadrants (red and blue above, yellow and magenta below), are pasted and compressed,
-# and the comparison window of each is opened. In each of the three views, reached with its button
-# after the pictures loaded, the screenshots must show: the scale menu offering the presets above
+# and the comparison window of each is opened. In each of the three views (the large picture's side
+# by side and in the slider view), reached with its button after the pictures loaded, the
+# screenshots must show: the scale menu offering the presets above
 # the fitted scale the picture shows at; at 100 % (chosen in the menu) and after Ctrl++ the
 # quadrants meeting at the centre of each picture's box; at 100 % the picture at its pixel size;
 # and, dragged with the pointer as far as it goes, the picture's frame at each edge of its box.
@@ -33,8 +34,9 @@ quadrants 3200 800 "$inputs/large.png"
 
 # The window is moved to the display's corner at 1280 x 860; the comparison window, 800 x 537, sits
 # in the middle of the space below the 30-pixel menu bar. Its image area is 752 x 413, 24 pixels in
-# from the left and 66 from the top; its bottom row's controls are centred 508 pixels below that
-# top: with the scale menu showing "Fit", the buttons of the three views and the scale menu itself.
+# from the left and 66 from the top; its bottom row's controls are centred 442 pixels below the
+# area's top: with the scale menu showing "Fit", the buttons of the three views and the scale menu
+# itself at these x.
 area_left=264
 area_top=243
 area_width=752
@@ -153,7 +155,7 @@ centred() {
         cx=$((box_left + box_width / 2))
         for offset in -30 30; do
             at=$(colours $((cx - 50)) $((cy + offset)) 1 0 101 | edge "red|yellow" "blue|magenta")
-            near "$at" "$(awk -v c="$box_left + $box_width / 2" -v s=$((cx - 50)) 'BEGIN { split(c, p, " "); print p[1] + p[3] / 2 - s }')" 2.5 ||
+            near "$at" "$(awk -v l="$box_left" -v w="$box_width" -v s=$((cx - 50)) 'BEGIN { print l + w / 2 - s }')" 2.5 ||
                 { why="left and right meet $at pixels right of x $((cx - 50)), not at the centre of the box at $box_left"; return 1; }
             at=$(colours $((cx + offset)) $((cy - 50)) 0 1 101 | edge "red|blue" "yellow|magenta")
             near "$at" "$(awk -v h="$area_height" 'BEGIN { print h / 2 - int(h / 2) + 50 }')" 2.5 ||
