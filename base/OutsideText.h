@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Base::OutsideText {
 
@@ -106,6 +107,17 @@ public:
     virtual void run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) = 0;
 };
 
+// How the application's windows draw, which the measuring process draws as too: Qt Quick's software
+// renderer, or a graphics API, for which it draws with OpenGL. Under a graphics API Qt Quick draws
+// text with distance fields, which it makes on the processor for each glyph it has not drawn before:
+// for text of many distinct characters (Chinese, Japanese, Korean) several times what the software
+// renderer pays.
+enum class Renderer : quint8 { Software, OpenGl };
+// Set by the application once it has chosen how its windows draw, before it shows outside text;
+// the software renderer until then. A measuring process started after it draws so.
+void setWindowsRenderer(Renderer renderer);
+Renderer windowsRenderer();
+
 // The measuring process: `program` with `arguments`, started when a run needs it and kept while it
 // is used (it ends itself after idleSeconds without a request). It lays a sample of each view out
 // once, then, once a run comes, forks a worker that takes it and the runs after it, so that a run
@@ -113,12 +125,22 @@ public:
 // and the run where its allowance ends (all it does counted: reading the run, a view's first
 // layout in the worker, the trials), the kernel's RLIMIT_CPU behind it; a run's wall time is
 // bounded by a deadline, past which the process is killed. A run that follows the process's start
-// pays for it.
+// pays for it. The process draws as the windows do (windowsRenderer); where it cannot make an
+// OpenGL context (no X display: a Wayland session without X, or GLX refused) it draws with the
+// software renderer, and the log says so once.
 class ProcessTrials : public Trials {
 public:
     ProcessTrials(QString program, QStringList arguments);
     ~ProcessTrials() override;
     void run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) override;
+
+    // How the measuring process said it draws, once it has: with OpenGL, the name of its OpenGL
+    // renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"); with the software renderer, an empty name.
+    struct Drawing {
+        Renderer renderer = Renderer::Software;
+        QString name;
+    };
+    std::optional<Drawing> drawing() const;
 
     // The wall time a run may take before it is killed; long, as a busy machine stretches it.
     static constexpr int deadlineMs = 120 * 1000;
@@ -177,8 +199,10 @@ private:
 
 // --- The protocol of the measuring process ---
 
-// The process says "ready MICROSECONDS" once it has laid a sample of each view out (its processor
-// time so far). The requests come on the standard input: each a QDataStream of trials behind a
+// The process is started with rendererArgument of the renderer it is to draw with after its first
+// argument. It says "ready MICROSECONDS RENDERER" once it has laid a sample of each view out (its
+// processor time so far), RENDERER being what it draws with: "software", or "opengl" and the
+// OpenGL renderer's name (printable ASCII, at most maxRendererName characters). The requests come on the standard input: each a QDataStream of trials behind a
 // magic number and a version, framed by its length (a quint32 in the machine's order). The first
 // request after the start, or after a worker ended, is read by the process, which forks a worker
 // with it; the worker reads those after it. For each trial the worker says "begin I" and, after
@@ -188,6 +212,8 @@ private:
 // CODE MICROSECONDS", the worker's exit code (128 and a signal's number for one ended by a signal)
 // and its processor time as the kernel counted it. The process ends after idleSeconds without a
 // request, or when its input closes.
+QString rendererArgument(Renderer renderer);
+inline constexpr int maxRendererName = 128;
 inline constexpr int exitOverCap = 3;
 inline constexpr int exitUsage = 4;
 inline constexpr int idleSeconds = 30;
