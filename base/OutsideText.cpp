@@ -426,7 +426,7 @@ void Gauge::next() {
         if (jobs_.front()->phase == Job::Phase::Whole)
             runWholeBatch();
         else
-            step(jobs_.front());
+            step(std::shared_ptr<Job>(jobs_.front()));
     }
     inNext_ = false;
 }
@@ -681,7 +681,9 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
     });
 }
 
-void Gauge::finish(const std::shared_ptr<Job>& job) {
+// The job is held here: it leaves the queue before its caller hears, and the caller may hear before
+// the measure() that asked returns.
+void Gauge::finish(std::shared_ptr<Job> job) {
     Verdict& verdict = job->verdict;
     verdict.fields.clear();
     for (qsizetype i = 0; i < job->fields.size(); ++i) {

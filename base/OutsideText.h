@@ -163,7 +163,7 @@ private:
     void next();
     void runWholeBatch();
     void step(const std::shared_ptr<Job>& job);
-    void finish(const std::shared_ptr<Job>& job);
+    void finish(std::shared_ptr<Job> job);
     void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);
 
     std::shared_ptr<Trials> trials_;

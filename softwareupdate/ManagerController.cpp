@@ -141,8 +141,10 @@ void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error
     }
     // The reason may quote what came from outside (a package's entry names, the install's own
     // output): it is written into the box's rich text as text, in the form its measuring chose.
+    // The box is modal: it runs its event loop on a turn of its own, not inside the measuring's
+    // answer, which may come before measureReason returns and holds the measuring of what follows.
     ReleaseNotes::measureReason(description, this, [this, text](const QString& reason) {
-        showFailure(text + QStringLiteral("<br><br>") + reason);
+        QTimer::singleShot(0, this, [this, text, reason] { showFailure(text + QStringLiteral("<br><br>") + reason); });
     });
 }
 

@@ -50,6 +50,12 @@
 //   "<pid> list <title> | <title>..."     the titles of the rows of the main window's file list,
 //                                         in the list's order, whenever they change ("list"
 //                                         alone once it is empty, after it held rows)
+//   "<pid> panel <x> <y>"                 the centre of the toolbar's control panel button in the
+//                                         main window, once it shows
+//   "<pid> story <x> <y>"                 the centre of the first story of the control panel's
+//                                         news strip in the window, whenever it shows or moves
+//   "<pid> slide <index> <count>"         the story view shows the slide at the index (from 0) of
+//                                         its story's slides, whenever that changes
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -368,6 +374,44 @@ private:
         }
     }
 
+    // The control panel opens as a popup of the main window, above its content: the whole scene is
+    // searched.
+    void lookAtPanel(QQuickWindow* window) {
+        QQuickItem* scene = window->contentItem();
+        while (scene->parentItem()) scene = scene->parentItem();
+        const auto centre = [](const QQuickItem* item) {
+            const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            return QStringLiteral("%1 %2").arg(qRound(point.x())).arg(qRound(point.y()));
+        };
+        if (!panelSeen_) {
+            if (const QQuickItem* button = find(scene, QStringLiteral("controlPanelButton")); button && button->isVisible()) {
+                panelSeen_ = true;
+                report(QStringLiteral("panel ") + centre(button));
+            }
+        }
+        const QQuickItem* preview = find(scene, QStringLiteral("newsPreview"));
+        const QString story = preview && preview->isVisible() && preview->opacity() > 0 ? QStringLiteral("story ") + centre(preview) : QString();
+        if (!story.isEmpty() && story != story_) report(story);
+        story_ = story;
+        QString slide;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!slide.isEmpty() || !child->isVisible()) continue;
+                if (QByteArray(child->metaObject()->className()).startsWith("NewsStoriesView")) {
+                    const QVariantList slides = child->property("slidesModel").toList();
+                    const QObject* current = child->property("currentSlide").value<QObject*>();
+                    for (qsizetype i = 0; current && i < slides.size(); ++i)
+                        if (slides[i].value<QObject*>() == current) slide = QStringLiteral("slide %1 %2").arg(i).arg(slides.size());
+                    continue;
+                }
+                walk(child);
+            }
+        };
+        walk(scene);
+        if (!slide.isEmpty() && slide != slide_) report(slide);
+        slide_ = slide;
+    }
+
     // Points in the offer's window, where the pointer goes to click into the notes; the offer's
     // own X window, with no window manager's frame around it, is where the points count from.
     void lookAtNotes(QWidget* offer) {
@@ -428,6 +472,7 @@ private:
                 lookAtRows(quick->contentItem());
                 lookAtToasts(quick);
                 lookAtList(quick);
+                lookAtPanel(quick);
             }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
@@ -481,6 +526,9 @@ private:
     QString toasts_;
     QString list_;
     QString notes_;
+    QString story_;
+    QString slide_;
+    bool panelSeen_ = false;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;
