@@ -3,7 +3,12 @@
 #include "base/Log.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
 #include <QTimer>
@@ -93,6 +98,7 @@ public:
         done_ = std::move(done);
         result_ = TrialRun();
         begun_ = false;
+        warmed_ = false;
         answered_ = false;
         timedOut_ = false;
         retried_ = false;
@@ -189,7 +195,12 @@ private:
         // Between runs the process says nothing.
         if (!ready_ || answered_) return false;
         const qsizetype index = result_.costsUs.size();
-        if (words.size() == 2 && words[0] == "begin" && !begun_ && number(words[1], value) && value == index &&
+        if (words.size() == 2 && words[0] == "warm" && !warmed_ && !begun_ && index == 0 && number(words[1], value)) {
+            warmed_ = true;
+            result_.warmUs = value;
+            return true;
+        }
+        if (words.size() == 2 && words[0] == "begin" && warmed_ && !begun_ && number(words[1], value) && value == index &&
             index < trials_.size()) {
             begun_ = true;
             return true;
@@ -224,12 +235,24 @@ private:
             // A worker ended: its processor time as the kernel counted it. The next one starts anew.
             charge(std::max<qint64>(0, cost - workerUs_));
             workerUs_ = 0;
-            // A worker past its run's allowance before a trial began ends as one past a trial's cap:
-            // the trial it did not begin costs more than is left.
-            if (begun_ || (value == exitOverCap && result_.costsUs.size() < trials_.size()))
+            if (pastCap_) {
                 overrun();
-            else
-                fail(QStringLiteral("the worker of the measuring process ended with exit code %1 between trials").arg(value));
+            } else if (value == exitOverAllowance && result_.costsUs.size() < trials_.size()) {
+                // Stopped by what the run (or the worker's start) may take, not by a trial's cost.
+                result_.cut = true;
+                result_.what = begun_ ? QStringLiteral("the measuring's allowance ended in a trial")
+                               : warmed_ ? QStringLiteral("the measuring's allowance ended between trials")
+                                         : QStringLiteral("the start of a worker of the measuring process took more than %1 ms")
+                                               .arg(workerStartUs / 1000);
+                finish();
+            } else if (begun_ && value != exitOverAllowance && value != exitUsage) {
+                // Past its own cap, or ended by what it laid out.
+                overrun();
+            } else {
+                fail(QStringLiteral("the worker of the measuring process ended with exit code %1 %2")
+                         .arg(value)
+                         .arg(begun_ ? QStringLiteral("in a trial") : QStringLiteral("between trials")));
+            }
             return true;
         }
         return false;
@@ -250,33 +273,32 @@ private:
         finish();
     }
 
+    // The process itself lays nothing out (its workers do): its end, whenever it comes, says nothing
+    // of a text; neither does a run that passed its deadline, as a stopped or starved process does.
     void ended(int exitCode, QProcess::ExitStatus status) {
         read();
         if (answered_) return;
         const QString how = status == QProcess::CrashExit ? QStringLiteral("it ended by a signal")
                                                            : QStringLiteral("it ended with exit code %1").arg(exitCode);
-        if (!ready_) {
-            fail(timedOut_ ? QStringLiteral("the measuring process was not ready within %1 s").arg(deadlineMs / 1000)
-                           : QStringLiteral("the measuring process ended before it was ready: %1").arg(how));
+        if (timedOut_) {
+            fail(ready_ ? QStringLiteral("the measuring process did not end its run within %1 s").arg(deadlineMs / 1000)
+                        : QStringLiteral("the measuring process was not ready within %1 s").arg(deadlineMs / 1000));
             return;
         }
-        if (begun_) {
-            result_.startUs = startCounted_ ? 0 : startUs_;
-            result_.spentUs = result_.startUs + trials_[result_.costsUs.size()].capUs;
-            for (const qint64 cost : result_.costsUs) result_.spentUs += cost;
-            result_.overran = true;
-            finish();
+        if (!ready_) {
+            fail(QStringLiteral("the measuring process ended before it was ready: %1").arg(how));
             return;
         }
         // Gone before the run began (idle at the moment the request came): once more, with a
         // process started for it.
-        if (result_.costsUs.isEmpty() && !retried_ && !timedOut_) {
+        if (result_.costsUs.isEmpty() && !warmed_ && !begun_ && !retried_) {
             retried_ = true;
             stop();
             send();
             return;
         }
-        fail(QStringLiteral("the measuring process ended between trials: %1").arg(how));
+        fail(QStringLiteral("the measuring process ended %1: %2")
+                 .arg(begun_ ? QStringLiteral("in a trial") : QStringLiteral("between trials"), how));
     }
 
     void fail(const QString& what) {
@@ -312,6 +334,7 @@ private:
     bool ready_ = false;
     bool startCounted_ = false;
     bool begun_ = false;
+    bool warmed_ = false;
     bool pastCap_ = false;
     bool answered_ = true;
     bool timedOut_ = false;
@@ -347,6 +370,40 @@ qint64 budgetUs(View view) {
 
 qint64 allowanceUs(View view) { return budgetUs(view) + 800 * 1000; }
 
+namespace {
+
+QStringList& viewSources() {
+    static QStringList sources;
+    return sources;
+}
+
+}  // namespace
+
+void setViewSources(QStringList paths) { viewSources() = std::move(paths); }
+
+QString viewsKey(View view) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(measureRevision) + ' ' + QByteArray::number(budgetUs(view)) + ' ' +
+                 QByteArray::number(allowanceUs(view)) + ' ' + QByteArray::number(int(view)) + ' ' + qVersion());
+    for (const QString& source : viewSources()) {
+        QStringList files;
+        if (QFileInfo(source).isDir()) {
+            QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) files.append(it.next());
+            files.sort();
+        } else {
+            files.append(source);
+        }
+        for (const QString& name : files) {
+            QFile file(name);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            hash.addData(name.toUtf8() + '\0');
+            hash.addData(file.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 struct Gauge::Job {
     View view = View::Message;
     QList<Field> fields;
@@ -355,8 +412,11 @@ struct Gauge::Job {
     QPointer<QObject> context;
     bool hasContext = false;
     std::function<void(const Verdict&)> done;
+    Options options;
 
     enum class Phase : quint8 { Whole, Alone, Final } phase = Phase::Whole;
+    bool finished = false;
+    bool answeredEarly = false;
     qint64 budget = 0;
     qint64 allowanceLeft = 0;
     QString wholeWhy;  // why the fullest forms did not do
@@ -374,6 +434,14 @@ struct Gauge::Job {
     QList<State> states;
     qint64 base = -1;  // the view without outside text
     Verdict verdict;
+    // The measuring could not be done, or was cut short: the verdict is for now.
+    bool unsure = false;
+
+    void fallBack(const QString& why, bool sure) {
+        verdict.fellBack = true;
+        verdict.why = why;
+        if (!sure) unsure = true;
+    }
 };
 
 Gauge* Gauge::instance() {
@@ -386,13 +454,14 @@ Gauge::Gauge(QObject* parent) : QObject(parent) {}
 void Gauge::setTrials(std::shared_ptr<Trials> trials) { trials_ = std::move(trials); }
 
 void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
-                    std::function<void(const Verdict&)> done) {
+                    std::function<void(const Verdict&)> done, Options options) {
     auto job = std::make_shared<Job>();
     job->view = view;
     job->hasContext = !context.isNull();
     job->context = context;
     job->done = std::move(done);
     job->subject = std::move(subject);
+    job->options = options;
     job->budget = budgetUs(view);
     job->allowanceLeft = allowanceUs(view);
     while (fallback.size() < fields.size()) fallback.append(QString());
@@ -412,7 +481,18 @@ void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QStrin
         job->states.append(std::move(state));
     }
     job->fields = std::move(fields);
-    jobs_.push_back(std::move(job));
+    // Texts about to show go before those measured again, behind the one being measured.
+    auto at = jobs_.end();
+    if (options.priority == Priority::Now) {
+        at = std::find_if(jobs_.begin() + (running_ && !jobs_.empty() ? 1 : 0), jobs_.end(),
+                          [](const std::shared_ptr<Job>& waiting) { return waiting->options.priority == Priority::Later; });
+    }
+    jobs_.insert(at, job);
+    if (options.patienceMs > 0) {
+        QTimer::singleShot(options.patienceMs, this, [this, weak = std::weak_ptr<Job>(job)] {
+            if (const std::shared_ptr<Job> waiting = weak.lock(); waiting && !waiting->finished) answerEarly(waiting);
+        });
+    }
     next();
 }
 
@@ -435,6 +515,10 @@ namespace {
 
 qint64 trialsCap(const QList<std::shared_ptr<Gauge::Job>>& batch, qsizetype index) { return batch[index]->budget; }
 
+// Views measured again behind those about to show share a run with fewer others: one of those
+// asked meanwhile waits for no more than this many.
+constexpr int maxLaterBatch = 8;
+
 }  // namespace
 
 // The jobs waiting to be laid out whole, one after another in one run of the measuring process: a
@@ -445,6 +529,7 @@ void Gauge::runWholeBatch() {
     QList<Trial> trials;
     for (const auto& job : jobs_) {
         if (job->phase != Job::Phase::Whole || batch.size() == maxBatch) break;
+        if (job->options.priority == Priority::Later && batch.size() >= maxLaterBatch) break;
         const bool measured =
             std::any_of(job->states.cbegin(), job->states.cend(), [](const Job::State& s) { return !s.forms.isEmpty(); });
         // Nothing but excerpts: nothing to measure.
@@ -479,14 +564,13 @@ void Gauge::runWholeBatch() {
         }
         const std::shared_ptr<Job>& job = batch[stopped];
         if (stopped > 0) {
-            const qint64 last = run.overran ? trialsCap(batch, stopped) : 0;
+            const qint64 last = run.overran || run.cut ? trialsCap(batch, stopped) : 0;
             job->allowanceLeft -= last;
             job->verdict.spentUs += last;
         }
         running_ = true;
-        if (run.failed) {
-            job->verdict.fellBack = true;
-            job->verdict.why = run.what;
+        if (run.failed || run.cut) {
+            job->fallBack(run.what, false);
             finish(job);
             return;
         }
@@ -600,21 +684,26 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                     const Asked& one = asked[k - 1];
                     job->states[one.field].costs[one.form] = std::max<qint64>(0, run.costsUs[k] - job->base);
                 }
+                if (run.costsUs.isEmpty() && (run.overran || run.cut)) {
+                    // The view without outside text is what each field is measured beside: it did not
+                    // fit here, and that says nothing of the texts.
+                    job->fallBack(run.cut ? QStringLiteral("the view without outside text was cut short: %1").arg(run.what)
+                                          : QStringLiteral("the view without outside text took more than %1 ms: the machine "
+                                                           "was too busy to measure")
+                                                .arg(ms(job->budget)),
+                                  false);
+                    finish(job);
+                    return;
+                }
+                if (run.failed || run.cut) {
+                    job->fallBack(run.what, false);
+                    finish(job);
+                    return;
+                }
                 if (run.overran) {
-                    if (run.costsUs.isEmpty()) {
-                        job->verdict.fellBack = true;
-                        job->verdict.why = QStringLiteral("the view without outside text took more than %1 ms").arg(ms(job->budget));
-                        finish(job);
-                        return;
-                    }
                     const Asked& one = asked[run.costsUs.size() - 1];
                     job->states[one.field].costs[one.form] = over;
                     job->states[one.field].overAt[one.form] = one.cap;
-                } else if (run.failed) {
-                    job->verdict.fellBack = true;
-                    job->verdict.why = run.what;
-                    finish(job);
-                    return;
                 }
                 step(job);
             });
@@ -624,25 +713,21 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             // The forms chosen are those the view was laid out whole in: that took more than the budget.
             const QStringList chosenValues = valuesOf(job->fields, forms, values, chosen);
             if (chosenValues == job->whole) {
-                job->verdict.fellBack = true;
-                job->verdict.why = QStringLiteral("each field fits alone, but laid out together they took more than %1 ms").arg(ms(job->budget));
+                job->fallBack(QStringLiteral("each field fits alone, but laid out together they took more than %1 ms").arg(ms(job->budget)),
+                              true);
                 finish(job);
                 return;
             }
-            // With less than the budget left of the allowance, a trial stopped may have been stopped by
-            // the allowance.
-            const bool allowanceShort = job->allowanceLeft < job->budget;
-            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}},
-                     [this, job, allowanceShort](const TrialRun& run) {
-                         if (run.costsUs.size() != 1) {
-                             job->verdict.fellBack = true;
-                             job->verdict.why =
-                                 run.failed       ? run.what
-                                 : allowanceShort ? QStringLiteral("measuring it took the %1 ms it may take").arg(ms(allowanceUs(job->view)))
-                                                  : QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget));
-                         }
-                         finish(job);
-                     });
+            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& run) {
+                if (run.costsUs.size() != 1) {
+                    if (run.overran)
+                        job->fallBack(QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget)),
+                                      true);
+                    else
+                        job->fallBack(run.what, false);
+                }
+                finish(job);
+            });
             return;
         }
     }
@@ -656,7 +741,7 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
         then(run);
         return;
     }
-    // What is left of the allowance must hold a start of the process and the trials' caps.
+    // What is left of the allowance must hold the trials' caps.
     if (job->allowanceLeft <= 0) {
         TrialRun run;
         run.failed = true;
@@ -670,22 +755,59 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
     if (job->phase == Job::Phase::Whole)
         for (qsizetype k = 1; k < trials.size(); ++k) allowance += trials[k].capUs;
     // The start of the measuring process serves every view measured while it lives, the first as
-    // much as the others: it is no view's to pay from its allowance.
+    // much as the others, and so does a worker's start: neither is a view's to pay from its
+    // allowance.
     trials_->run(trials, allowance, [job, then = std::move(then)](TrialRun run) {
-        qint64 spent = run.spentUs - run.startUs;
+        qint64 spent = run.spentUs - run.startUs - run.warmUs;
         for (qsizetype k = 1; k < run.costsUs.size(); ++k) spent -= job->phase == Job::Phase::Whole ? run.costsUs[k] : 0;
         spent = std::max<qint64>(0, spent);
         job->allowanceLeft -= spent;
-        job->verdict.spentUs += spent + run.startUs;
+        job->verdict.spentUs += spent + run.startUs + run.warmUs;
         then(run);
     });
+}
+
+namespace {
+
+// The log line of a field shown in less than its fullest form, or none.
+QString lineOf(const QString& subject, const Field& field, const Shown& shown, bool fullest, const QString& because) {
+    if (!field.present() || (fullest && field.why.isEmpty())) return {};
+    QString line = QStringLiteral("%1: its %2 shown as its %3").arg(subject, field.name, formName(shown.form));
+    QStringList reasons;
+    if (!field.why.isEmpty()) reasons.append(field.why);
+    if (!because.isEmpty()) reasons.append(because);
+    if (!reasons.isEmpty()) line += QStringLiteral(": ") + reasons.join(QStringLiteral("; "));
+    return line;
+}
+
+}  // namespace
+
+// Past the time its view waits, a job not yet decided shows its fallback for now; its measuring goes
+// on, and its verdict follows.
+void Gauge::answerEarly(const std::shared_ptr<Job>& job) {
+    job->answeredEarly = true;
+    Verdict verdict;
+    verdict.early = true;
+    verdict.fellBack = true;
+    verdict.why = QStringLiteral("not measured within %1 ms, shown so until it is").arg(job->options.patienceMs);
+    for (qsizetype i = 0; i < job->fields.size(); ++i) {
+        Shown shown;
+        shown.value = job->fallback.value(i);
+        verdict.fields.append(shown);
+        const QString line = lineOf(job->subject, job->fields[i], shown, false, verdict.why);
+        if (!line.isEmpty()) Base::Log::info(logChannel, line);
+    }
+    if (!job->hasContext || job->context) job->done(verdict);
 }
 
 // The job is held here: it leaves the queue before its caller hears, and the caller may hear before
 // the measure() that asked returns.
 void Gauge::finish(std::shared_ptr<Job> job) {
     Verdict& verdict = job->verdict;
+    job->finished = true;
+    verdict.lasting = !job->unsure;
     verdict.fields.clear();
+    const QString again = job->unsure ? QStringLiteral("; measured again later") : QString();
     for (qsizetype i = 0; i < job->fields.size(); ++i) {
         const Field& field = job->fields[i];
         const Job::State& state = job->states[i];
@@ -703,22 +825,16 @@ void Gauge::finish(std::shared_ptr<Job> job) {
             shown.why = state.why;
         }
         verdict.fields.append(shown);
-        if (!field.present()) continue;
         const bool fullest = !state.forms.isEmpty() && shown.form == state.forms.first() && !verdict.fellBack;
-        if (fullest && field.why.isEmpty()) continue;
-        QString line = QStringLiteral("%1: its %2 shown as its %3").arg(job->subject, field.name, formName(shown.form));
-        QStringList because;
-        if (!field.why.isEmpty()) because.append(field.why);
-        if (verdict.fellBack)
-            because.append(verdict.why);
-        else if (!shown.why.isEmpty())
-            because.append(QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy));
-        if (!because.isEmpty()) line += QStringLiteral(": ") + because.join(QStringLiteral("; "));
-        Base::Log::warning(logChannel, line);
+        const QString because = verdict.fellBack      ? verdict.why + again
+                                : shown.why.isEmpty() ? QString()
+                                                      : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
+        const QString line = lineOf(job->subject, field, shown, fullest, because);
+        if (!line.isEmpty()) Base::Log::warning(logChannel, line);
     }
-    if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why);
+    if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why + again);
     // Taken off the queue before the caller hears: what it does next may ask for more.
-    if (!jobs_.empty() && jobs_.front() == job) jobs_.pop_front();
+    if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
     running_ = false;
     if (!job->hasContext || job->context) job->done(verdict);
     next();

@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+#include <utility>
+
 namespace SoftwareUpdate {
 
 namespace {
@@ -106,8 +109,14 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
     discard(updateView_);
     // The offer shows once its release notes are measured; a later offer or failure replaces it.
     const quint64 offer = ++offers_;
-    ReleaseNotes::measure(patch, this, [this, offer, patch](const ShownNotes& notes) {
-        if (offer == offers_) showOffer(patch, notes);
+    ReleaseNotes::measure(patch, this, [this, offer, patch, shown = std::make_shared<bool>(false)](const ShownNotes& notes) {
+        if (offer != offers_) return;
+        // Notes measured after the offer showed their excerpts take their place.
+        if (std::exchange(*shown, true)) {
+            if (updateView_) updateView_->showNotes(notes);
+            return;
+        }
+        showOffer(patch, notes);
     });
 }
 

@@ -3,6 +3,9 @@
 #include "base/OutsideText.h"
 #include "base/RichText.h"
 
+#include <memory>
+#include <utility>
+
 namespace SoftwareUpdate::ReleaseNotes {
 
 namespace {
@@ -57,8 +60,10 @@ void measure(const Patch& patch, QPointer<QObject> context, std::function<void(c
             ShownNotes notes;
             notes.systemVersion = verdict.fields.value(0).value;
             for (qsizetype i = 1; i < verdict.fields.size(); ++i) notes.descriptions.append(verdict.fields[i].value);
+            notes.early = verdict.early;
             done(notes);
-        });
+        },
+        {Base::OutsideText::Priority::Now, patienceMs});
 }
 
 void measureReason(const QString& reason, QPointer<QObject> context, std::function<void(const QString&)> done) {
@@ -67,11 +72,15 @@ void measureReason(const QString& reason, QPointer<QObject> context, std::functi
     const QString plain = RichText::cutPlainText(reason);
     field.plain = RichText::fromPlainText(plain);
     field.excerpt = RichText::fromPlainText(RichText::excerpt(plain));
-    Base::OutsideText::Gauge::instance()->measure(Base::OutsideText::View::FailureReason, {field}, {field.excerpt},
-                                                  QStringLiteral("the reason an update failed"), context,
-                                                  [done = std::move(done)](const Base::OutsideText::Verdict& verdict) {
-                                                      done(verdict.fields.value(0).value);
-                                                  });
+    auto answered = std::make_shared<bool>(false);
+    Base::OutsideText::Gauge::instance()->measure(
+        Base::OutsideText::View::FailureReason, {field}, {field.excerpt}, QStringLiteral("the reason an update failed"), context,
+        [done = std::move(done), answered](const Base::OutsideText::Verdict& verdict) {
+            // The box shows once, in the forms of the first answer.
+            if (std::exchange(*answered, true)) return;
+            done(verdict.fields.value(0).value);
+        },
+        {Base::OutsideText::Priority::Now, patienceMs});
 }
 
 }  // namespace SoftwareUpdate::ReleaseNotes

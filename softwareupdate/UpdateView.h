@@ -29,6 +29,8 @@ public:
 
     QCheckBox* autoUpdateBox() const;
     QSpacerItem* autoUpdateBoxSpacer() const;
+    // The release notes in other forms: those chosen once measured, after their excerpts showed.
+    void showNotes(const ShownNotes& notes);
 
 
 signals:

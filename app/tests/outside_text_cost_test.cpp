@@ -260,8 +260,9 @@ private:
 };
 
 // A run of the measuring process takes no more than its allowance, whatever its trials' caps allow:
-// the worker stops where the allowance ends, in a trial or before it, and the next run is taken by
-// a worker of its own.
+// the worker stops where the allowance ends, in a trial or before it, says the run was cut (not that
+// a trial passed its cap), and the next run is taken by a worker of its own. A worker's own start is
+// not the run's.
 TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
     ProcessTrials process(QStringLiteral(APPLICATION_PROGRAM), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)});
     const auto runOf = [&process](const QList<Trial>& trials, qint64 allowanceUs) {
@@ -287,9 +288,9 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
     };
     const Case cases[] = {
         {"in a trial, its cap far off", {Trial{View::Message, costly, 5000 * 1000, false}}, 300 * 1000, 0},
-        // Before its first trial a new worker writes its heap and lays the view out once, within the
-        // allowance: some 100 ms here, several times that on a loaded machine. The Hangul takes
-        // seconds more, so the allowance ends in it whatever the machine's speed.
+        // Before its first trial a new worker writes its heap and lays the view out once, apart from
+        // the allowance. The Hangul takes seconds, so the allowance ends in it whatever the
+        // machine's speed.
         {"in the second trial", {Trial{View::Message, hello, 5000 * 1000, false}, Trial{View::Message, costly, 5000 * 1000, false}},
          1500 * 1000, 1},
         {"in a trial of another view, in a worker that has laid out none",
@@ -299,16 +300,19 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
         SCOPED_TRACE(c.what);
         const TrialRun run = runOf(c.trials, c.allowanceUs);
         EXPECT_FALSE(run.failed) << run.what.toStdString();
-        EXPECT_TRUE(run.overran);
+        EXPECT_TRUE(run.cut);
+        EXPECT_FALSE(run.overran);
         EXPECT_EQ(run.costsUs.size(), c.costs);
-        // What the kernel counted of the worker, its end included: within a few of the processor
-        // clock's ticks of the allowance.
-        EXPECT_LE(run.spentUs - run.startUs, c.allowanceUs + 100 * 1000);
+        // What the kernel counted of the worker, its end included, less its own start: within a few
+        // of the processor clock's ticks of the allowance.
+        EXPECT_LE(run.spentUs - run.startUs - run.warmUs, c.allowanceUs + 100 * 1000);
+        EXPECT_LT(run.warmUs, workerStartUs);
         QStringList costs;
         for (const qint64 cost : run.costsUs) costs.append(QString::number(cost / 1000));
-        std::printf("%-64s %lld ms of %lld (trials ended within it: %s ms)\n", c.what,
-                    static_cast<long long>((run.spentUs - run.startUs) / 1000), static_cast<long long>(c.allowanceUs / 1000),
-                    qPrintable(costs.join(QLatin1Char(' '))));
+        std::printf("%-64s %lld ms of %lld (trials ended within it: %s ms), the worker's start %lld ms\n", c.what,
+                    static_cast<long long>((run.spentUs - run.startUs - run.warmUs) / 1000),
+                    static_cast<long long>(c.allowanceUs / 1000), qPrintable(costs.join(QLatin1Char(' '))),
+                    static_cast<long long>(run.warmUs / 1000));
         // A worker of its own takes the next run.
         const TrialRun after = runOf({Trial{View::Message, hello, 2000 * 1000, false}}, 2000 * 1000);
         EXPECT_FALSE(after.failed) << after.what.toStdString();

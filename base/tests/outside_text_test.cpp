@@ -211,7 +211,8 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
 
     // A text past the budget in both its forms: the whole, its rich form alone and its plain form
     // alone are each stopped at their caps, and what is left of the allowance cannot hold the view
-    // laid out as chosen. The view shows its fallback, the measuring within its allowance, and says why.
+    // laid out as chosen. The view shows its fallback for now, the measuring within its allowance,
+    // and says why: the verdict is not the texts' own.
     velmora::test::LogCapture capture;
     auto hostile = std::make_shared<StandInTrials>(costs({{"text:rich", 5 * budget}, {"text:plain", 2 * budget}}));
     Gauge::instance()->setTrials(hostile);
@@ -222,7 +223,10 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
     EXPECT_TRUE(shown->fellBack);
     EXPECT_EQ(valuesOf(*shown), fallback);
     EXPECT_LE(shown->spentUs, allowanceUs(View::Message));
-    EXPECT_EQ(capture.withPrefix("m: its text shown as its excerpt: measuring it took the").size(), 1u);
+    EXPECT_FALSE(shown->lasting);
+    const auto lines = capture.withPrefix("m: its text shown as its excerpt: measuring it took the");
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(capture.warnings());
+    EXPECT_NE(lines.front().message.find("; measured again later"), std::string::npos) << lines.front().message;
 }
 
 TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
@@ -333,38 +337,46 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         const char* script;
         int costs;
         bool overran;
+        bool cut;
         bool failed;
         qint64 spentUs;  // -1: not checked
     };
     const Case cases[] = {
-        {"both trials", "printf 'ready 5000\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2, false,
-         false, 7000},
-        {"the second past its cap by the worker's timer", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5",
-         1, true, false, 100705},
-        {"the second ended its worker", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1, true,
-         false, 905},
+        {"both trials", "printf 'ready 5000\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2,
+         false, false, false, 7000},
+        {"the second past its cap by the worker's timer",
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5", 1, true, false, false, 100705},
+        {"the second ended its worker", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1,
+         true, false, false, 905},
+        {"the run's allowance ended in the second",
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
         {"the run's allowance spent before the second began",
-         "printf 'ready 5\\nbegin 0\\ncost 0 700\\nend 3 900\\n'; sleep 5", 1, true, false, 905},
-        {"a worker ended otherwise between trials", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1, false,
-         true, -1},
-        {"the process gone in the second", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, true, false,
-         -1},
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
+        {"a worker's start past its bound", "printf 'ready 5\\nend 6 2000000\\n'; sleep 5", 0, false, true, false, 2000005},
+        {"a worker ended otherwise between trials", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1,
+         false, false, true, -1},
+        {"the process gone in the second", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, false,
+         false, true, -1},
         {"a cost past its cap, whatever it says next",
-         "printf 'ready 5\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false, -1},
-        {"never ready", "exit 1", 0, false, true, -1},
-        {"ready twice", "printf 'ready 5\\nready 5\\n'; sleep 5", 0, false, true, -1},
-        {"a trial out of turn", "printf 'ready 5\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, true, -1},
-        {"a cost of no trial begun", "printf 'ready 5\\ncost 0 5\\n'; sleep 5", 0, false, true, -1},
-        {"a figure that is no number", "printf 'ready 5\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, true, -1},
-        {"a line without end", "printf 'ready 5\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, true, -1},
-        {"a run ended between trials", "printf 'ready 5\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, true, -1},
-        {"gone before every run began", "printf 'ready 5\\n'", 0, false, true, -1},
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false,
+         false, -1},
+        {"never ready", "exit 1", 0, false, false, true, -1},
+        {"ready twice", "printf 'ready 5\\nready 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a trial out of turn", "printf 'ready 5\\nwarm 0\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a trial before the worker said its start", "printf 'ready 5\\nbegin 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a cost of no trial begun", "printf 'ready 5\\nwarm 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a figure that is no number", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a line without end", "printf 'ready 5\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, false, true, -1},
+        {"a run ended between trials", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, false, true,
+         -1},
+        {"gone before every run began", "printf 'ready 5\\n'", 0, false, false, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TrialRun run = runScript(QString::fromLatin1(c.script));
         EXPECT_EQ(run.costsUs.size(), c.costs);
         EXPECT_EQ(run.overran, c.overran);
+        EXPECT_EQ(run.cut, c.cut);
         EXPECT_EQ(run.failed, c.failed) << run.what.toStdString();
         if (c.spentUs >= 0) EXPECT_EQ(run.spentUs, c.spentUs);
     }
