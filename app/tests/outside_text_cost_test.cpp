@@ -349,6 +349,7 @@ TEST(OutsideTextCost, RealTextsKeepTheirFormAndTheirEnd) {
         {"a 200 KB changelog", {fromStd(test::changelogMarkup(200 * 1000))}},
         {"a Japanese changelog of 50 K characters", {fromStd(test::changelogIn(test::Language::Japanese, 50 * 1000))}},
         {"a Japanese changelog of 80 K characters", {fromStd(test::changelogIn(test::Language::Japanese, 80 * 1000))}},
+        {"a Japanese changelog of 40 versions, 480 items", {fromStd(test::changelogOfVersions(test::Language::Japanese, 40, 12))}},
         {"a Korean changelog of 100 K characters", {fromStd(test::changelogIn(test::Language::Korean, 100 * 1000))}},
         {"a Chinese changelog of 100 K characters", {fromStd(test::changelogIn(test::Language::Chinese, 100 * 1000))}},
     };
@@ -375,7 +376,8 @@ TEST(OutsideTextCost, RealTextsKeepTheirFormAndTheirEnd) {
                                       {QStringLiteral("News"), text.excerpt});
         EXPECT_FALSE(message.fellBack) << message.why.toStdString();
         EXPECT_EQ(message.fields.value(1).form, Form::Rich);
-        std::printf("%-44s as a message: %s, measured in %lld ms\n", c.what, qPrintable(formOf(message)),
+        std::printf("%-44s as a message of %lld characters: %s, measured in %lld ms\n", c.what,
+                    static_cast<long long>(c.descriptions.first().size()), qPrintable(formOf(message)),
                     static_cast<long long>(message.spentUs * faster / 1000));
     }
 }

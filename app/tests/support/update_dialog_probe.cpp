@@ -12,7 +12,8 @@
 //   "<pid> window"                        when the main window has shown
 //   "<pid> notification <title> <text>"   the first frame the main window drew with a notification
 //                                         in it, with the lengths of its title and text as shown
-//                                         (as rich text)
+//                                         (as rich text), and each frame after it in which those of
+//                                         the first notification found changed
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits), or accepted
 //                                         when UPDATE_PROBE_PASTE is set
@@ -249,9 +250,9 @@ private:
         report(QStringLiteral("pasted ") + pasted_);
     }
 
-    // Once per frame until one is seen: a notification whose title or text holds anything.
+    // Once per frame: a notification whose title or text holds anything, and whether what it shows
+    // changed since.
     void lookForNotification(QQuickWindow* window) {
-        if (notificationSeen_) return;
         QQuickItem* notification = find(window->contentItem(), QStringLiteral("notification"));
         if (!notification) return;
         // The labels show the notification's title and text after a style of the view's own, and
@@ -261,8 +262,10 @@ private:
         const qsizetype title = shown ? shown->property("title").toString().size() : 0;
         const qsizetype text = shown ? shown->property("description").toString().size() : 0;
         if (title == 0 && text == 0) return;
-        notificationSeen_ = true;
-        report(QStringLiteral("notification %1 %2").arg(title).arg(text));
+        const QString line = QStringLiteral("notification %1 %2").arg(title).arg(text);
+        if (line == notificationShown_) return;
+        notificationShown_ = line;
+        report(line);
     }
 
     static QQuickItem* find(QQuickItem* item, const QString& name) {
@@ -535,7 +538,7 @@ private:
     bool pasteDone_ = false;
     bool settled_ = false;
     bool windowShown_ = false;
-    bool notificationSeen_ = false;
+    QString notificationShown_;
     bool quitAfterWindow_ = false;
 };
 
