@@ -635,12 +635,46 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             };
             QList<Asked> asked;
             bool blocked = job->base < 0;
+            bool fullestSoFar = true;  // every field before is in its fullest form, or may be
+            int longest = -1;
+            for (int i = 0; i < job->states.size(); ++i)
+                if (!job->states[i].forms.isEmpty() &&
+                    (longest < 0 || job->states[i].values.first().size() > job->states[longest].values.first().size()))
+                    longest = i;
             for (int i = 0; i < job->states.size(); ++i) {
                 Job::State& state = job->states[i];
                 if (state.forms.isEmpty()) continue;
                 if (blocked) {
-                    if (state.costs[0] < 0) asked.append({i, 0, left});
+                    // The longest field's fullest form waits for the others (below).
+                    const bool waits = i == longest && !job->whole.isEmpty() && fullestSoFar;
+                    if (state.costs[0] < 0 && !waits) asked.append({i, 0, left});
                     continue;
+                }
+                // The view laid out whole, each field in its fullest form, passed the budget. When the
+                // fields before the longest one are in their fullest forms there too and those after
+                // it take next to nothing alone, its fullest form is what passed it: taken as past
+                // what is left, it is not laid out alone again. Those after it are measured first to
+                // tell.
+                if (i == longest && state.costs[0] < 0 && !job->whole.isEmpty() && left > 0) {
+                    const bool fullestBefore = fullestSoFar;
+                    bool unknownAfter = false;
+                    qint64 after = 0;
+                    for (int j = i + 1; j < job->states.size(); ++j) {
+                        const Job::State& later = job->states[j];
+                        if (later.forms.isEmpty()) continue;
+                        if (later.costs[0] < 0)
+                            unknownAfter = true;
+                        else
+                            after = later.costs[0] == over || after == over ? over : after + later.costs[0];
+                    }
+                    if (fullestBefore && unknownAfter) {
+                        blocked = true;
+                        continue;
+                    }
+                    if (fullestBefore && after <= job->budget / 20) {
+                        state.costs[0] = over;
+                        state.overAt[0] = left;
+                    }
                 }
                 int f = 0;
                 QStringList passed;
@@ -659,6 +693,7 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 }
                 state.why = passed.join(QStringLiteral("; "));
                 state.chosen = f;
+                if (f > 0) fullestSoFar = false;
                 if (f == state.forms.size()) continue;
                 if (state.costs[f] < 0) {
                     asked.append({i, f, left});

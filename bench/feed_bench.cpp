@@ -449,6 +449,8 @@ std::vector<RichRow> messageRows() {
     }
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
     rows.push_back({QStringLiteral("a 200 KB changelog"), {fromStd(velmora::test::changelogMarkup(200 * 1024))}});
+    rows.push_back({QStringLiteral("a Japanese changelog of 40 versions, 480 items"),
+                    {fromStd(velmora::test::changelogOfVersions(velmora::test::Language::Japanese, 40, 12))}});
     rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
     rows.push_back({QStringLiteral("20 paragraphs"), {fromStd(velmora::test::paragraphsMarkup(20))}});
     for (const auto& shape : velmora::test::wideMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
@@ -686,6 +688,7 @@ int shown(const QString& filter) {
             }
             endProgram(started);
         }
+        const qsizetype logsBefore = home.logs().size();
         {
             // Started again: the stored notification is read before the main window is made (the
             // time to its first frame is given), then shown when the panel opens.
@@ -705,8 +708,12 @@ int shown(const QString& filter) {
                 panel = ping.stop();
                 panelCpu = qint64((treeCpuSeconds(pid) - cpuStart) * 1000);
                 screenshot(display, row.what, QStringLiteral("panel"));
-                if (home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                const QStringList inPanel = home.reportedBy(started.app->processId(), QStringLiteral("notification"));
+                if (inPanel.isEmpty())
                     outcome += QStringLiteral("; NOT SHOWN IN THE PANEL");
+                else
+                    outcome += QStringLiteral("; after a restart %1 (title, text: %2 characters)")
+                                   .arg(shownForms(home.logs().mid(logsBefore)), QString(inPanel.last()).replace(u' ', QStringLiteral(", ")));
             }
             endProgram(started);
         }

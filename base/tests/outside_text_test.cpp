@@ -209,24 +209,28 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
     EXPECT_LE(trials->runs, 2);
     EXPECT_LE(verdict->spentUs - trials->startUs, allowanceUs(View::Message) + budget);
 
-    // A text past the budget in both its forms: the whole, its rich form alone and its plain form
-    // alone are each stopped at their caps, and what is left of the allowance cannot hold the view
-    // laid out as chosen. The view shows its fallback for now, the measuring within its allowance,
-    // and says why: the verdict is not the texts' own.
-    velmora::test::LogCapture capture;
-    auto hostile = std::make_shared<StandInTrials>(costs({{"text:rich", 5 * budget}, {"text:plain", 2 * budget}}));
+    // A long text past the budget in both its forms beside a short title and button: the view laid
+    // out whole tells that its rich form passes what is left once the button, measured first, is
+    // seen to take next to nothing; its plain form is stopped at its cap. The view shows the text's
+    // excerpt with the title and button whole, decided by the texts' own costs, within the
+    // allowance.
+    const QString text = QStringLiteral("text:rich ") + QString(200, u'x');
+    QList<Field> fields{field("title", "title:rich", "title:plain", "title:excerpt"),
+                        field("text", text, "text:plain", "text:excerpt"),
+                        field("button", "button:rich", "button:plain", "button:excerpt")};
+    auto hostile = std::make_shared<StandInTrials>(costs({{text, 5 * budget}, {"text:plain", 2 * budget}}));
     Gauge::instance()->setTrials(hostile);
     std::optional<Verdict> shown;
-    Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m"), nullptr,
+    Gauge::instance()->measure(View::Message, fields, fallback, QStringLiteral("m"), nullptr,
                                [&shown](const Verdict& v) { shown = v; });
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->fellBack);
-    EXPECT_EQ(valuesOf(*shown), fallback);
+    EXPECT_FALSE(shown->fellBack) << shown->why.toStdString();
+    EXPECT_TRUE(shown->lasting);
+    EXPECT_EQ(valuesOf(*shown), (QStringList{"title:rich", "text:excerpt", "button:rich"}));
     EXPECT_LE(shown->spentUs, allowanceUs(View::Message));
-    EXPECT_FALSE(shown->lasting);
-    const auto lines = capture.withPrefix("m: its text shown as its excerpt: measuring it took the");
-    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(capture.warnings());
-    EXPECT_NE(lines.front().message.find("; measured again later"), std::string::npos) << lines.front().message;
+    int alone = 0;
+    for (const Trial& trial : hostile->asked) alone += trial.capPlusFirst && trial.values.contains(text) ? 1 : 0;
+    EXPECT_EQ(alone, 0);
 }
 
 TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
@@ -267,9 +271,10 @@ TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
         while (order.size() < 5 && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         EXPECT_EQ(order, QStringList({"0 text 0", "1 text 1", "2 text:plain", "3 text 3", "4 text 4"}));
         // The first view asked runs at once; those asked while it runs share the next run, which ends
-        // at the third. Two runs for the third's fields alone (its rich text ends the first), one for
+        // at the third. Three runs for the third's fields alone (its text first, as its title is the
+        // longer: the rich text ends that run; then the title; then the text's plain form), one for
         // it as chosen, one for the last two whole.
-        EXPECT_EQ(deferred->runs, 6);
+        EXPECT_EQ(deferred->runs, 7);
         EXPECT_EQ(deferred->asked.first().values.value(1), QStringLiteral("text 0"));
     }
     EXPECT_EQ(Gauge::instance()->pending(), 0);
