@@ -544,10 +544,13 @@ TEST_F(CenterTest, MessagesShowOnceMeasuredInTheFormThatFitsAndInTheOrderPushed)
     ASSERT_EQ(center->notifications()->count(), 1);
     EXPECT_EQ(listed(0)->title(), QStringLiteral("own"));
     EXPECT_TRUE(center->contains(QStringLiteral("m")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return center->notifications()->count() == 3; }, 10000));
+    // On a machine too busy to measure them within the few seconds a message waits, they show their
+    // excerpts first: what is looked at is the forms chosen, which follow.
+    const QString plain = Base::RichText::fromPlainText(QStringLiteral("A costly text"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return center->notifications()->count() == 3 && listed(1)->description() == plain; }, 60000));
     EXPECT_EQ(listed(0)->title(), QStringLiteral("Second"));
     EXPECT_EQ(listed(1)->title(), QStringLiteral("<i>News</i>"));
-    EXPECT_EQ(listed(1)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
     // What the card names it by: its texts as they read.
     EXPECT_EQ(listed(1)->titleText(), QStringLiteral("News"));
     EXPECT_EQ(listed(1)->descriptionText(), QStringLiteral("A costly text"));
