@@ -189,19 +189,30 @@ namespace {
 
 // The update offer with its release notes: the minimum system version of its banner, then each
 // description, as the window shows them, at its narrowest.
-void releaseNotes(const QStringList& values) {
+// Given `afterField`, the view is made with the banner alone, then each description is added to its
+// end and laid out, and `afterField` told after each field.
+void releaseNotes(const QStringList& values, const std::function<void(qsizetype)>& afterField) {
     SoftwareUpdate::Patch patch;
     patch.version = QStringLiteral("99.0");
     patch.minimumSystemVersion = values.value(0).isEmpty() ? QString() : QStringLiteral("1");
     SoftwareUpdate::UpdateView::ShownNotes notes;
     notes.systemVersion = values.value(0);
-    for (qsizetype i = 1; i < values.size(); ++i) notes.descriptions.append(values[i]);
+    if (!afterField)
+        for (qsizetype i = 1; i < values.size(); ++i) notes.descriptions.append(values[i]);
     SoftwareUpdate::UpdateView view(QStringLiteral("Zelto Image Compressor"), QStringLiteral("26.0"), patch, notes);
     view.resize(notesWidth, view.height());
     view.show();
     view.grab();
     // The notes as a whole, what the offer lays out as its user scrolls or widens it.
-    if (auto* browser = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"))) browser->document()->size();
+    auto* browser = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
+    if (browser) browser->document()->size();
+    if (!afterField) return;
+    afterField(0);
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        view.appendDescription(values[i]);
+        if (browser) browser->document()->size();
+        afterField(i);
+    }
 }
 
 void failureReason(const QString& value) {
@@ -270,7 +281,7 @@ void makeHeap(std::size_t bytes, std::size_t& made) {
 Layouts::Layouts() = default;
 Layouts::~Layouts() = default;
 
-void Layouts::layOut(View view, const QStringList& values) {
+void Layouts::layOut(View view, const QStringList& values, const std::function<void(qsizetype)>& afterField) {
     switch (view) {
         case View::Message:
         case View::SlideCaption:
@@ -280,7 +291,7 @@ void Layouts::layOut(View view, const QStringList& values) {
             else
                 quick_->caption(values.value(0));
             return;
-        case View::ReleaseNotes: releaseNotes(values); return;
+        case View::ReleaseNotes: releaseNotes(values, afterField); return;
         case View::FailureReason: failureReason(values.value(0)); return;
     }
 }
@@ -385,7 +396,13 @@ bool nextRequest(QByteArray& request, int idleMs) {
             say("begin " + QByteArray::number(i));
             armWithin(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
             const qint64 start = processorUs();
-            layouts.layOut(trial.view, trial.values);
+            // A progressive trial tells its processor time after each field.
+            const auto afterField = [&](qsizetype field) {
+                say("part " + QByteArray::number(i) + ' ' + QByteArray::number(field) + ' ' +
+                    QByteArray::number(processorUs() - start));
+            };
+            layouts.layOut(trial.view, trial.values, trial.progressive ? std::function<void(qsizetype)>(afterField)
+                                                                       : std::function<void(qsizetype)>());
             cap.disarm();
             if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
             const qint64 cost = processorUs() - start;

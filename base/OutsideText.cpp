@@ -23,7 +23,7 @@ namespace {
 const QString logChannel = QStringLiteral("OutsideText");
 
 constexpr quint32 requestMagic = 0x4f545831;  // "OTX1"
-constexpr quint16 requestVersion = 1;
+constexpr quint16 requestVersion = 2;
 constexpr qint64 over = std::numeric_limits<qint64>::max();
 
 QString ms(qint64 us) { return QString::number((us + 500) / 1000); }
@@ -47,7 +47,7 @@ QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs) {
     out.setVersion(QDataStream::Qt_6_4);
     out << requestMagic << requestVersion << qint64(allowanceUs) << quint32(trials.size());
     for (const Trial& trial : trials)
-        out << quint8(trial.view) << qint64(trial.capUs) << bool(trial.capPlusFirst) << trial.values;
+        out << quint8(trial.view) << qint64(trial.capUs) << bool(trial.capPlusFirst) << bool(trial.progressive) << trial.values;
     return request;
 }
 
@@ -66,7 +66,7 @@ bool decodeTrials(const QByteArray& request, QList<Trial>& trials, qint64& allow
     for (quint32 i = 0; i < count; ++i) {
         quint8 view = 0;
         Trial trial;
-        in >> view >> trial.capUs >> trial.capPlusFirst >> trial.values;
+        in >> view >> trial.capUs >> trial.capPlusFirst >> trial.progressive >> trial.values;
         if (in.status() != QDataStream::Ok || view < quint8(View::Message) || view > quint8(View::FailureReason) ||
             trial.capUs <= 0)
             return false;
@@ -203,9 +203,22 @@ private:
         if (words.size() == 2 && words[0] == "begin" && warmed_ && !begun_ && number(words[1], value) && value == index &&
             index < trials_.size()) {
             begun_ = true;
+            result_.partsUs.clear();
             return true;
         }
         qint64 cost = 0;
+        qint64 part = 0;
+        // Past its cap, what a trial says next is not taken.
+        if (words.size() == 4 && words[0] == "part" && pastCap_) return true;
+        if (words.size() == 4 && words[0] == "part" && begun_ && trials_[index].progressive && number(words[1], value) &&
+            value == index && number(words[2], part) && part == result_.partsUs.size() && part < trials_[index].values.size() &&
+            number(words[3], cost) && cost >= (result_.partsUs.isEmpty() ? 0 : result_.partsUs.last())) {
+            if (cost > trials_[index].capUs)
+                pastCap_ = true;
+            else
+                result_.partsUs.append(cost);
+            return true;
+        }
         if (words.size() == 3 && words[0] == "cost" && begun_ && !pastCap_ && number(words[1], value) && value == index &&
             number(words[2], cost)) {
             // A cost past its cap is a trial past its cap, whatever the process then says.
@@ -414,7 +427,11 @@ struct Gauge::Job {
     std::function<void(const Verdict&)> done;
     Options options;
 
-    enum class Phase : quint8 { Whole, Alone, Final } phase = Phase::Whole;
+    // A list of fields (release notes: the banner, then each description, newest first) is laid
+    // out field by field (List), then, when the newer ones take most of the budget, as chosen at
+    // once (ListWhole).
+    enum class Phase : quint8 { Whole, Alone, Final, List, ListWhole } phase = Phase::Whole;
+    qsizetype listKept = 0;  // in ListWhole: the fields after this one show their excerpts
     bool finished = false;
     bool answeredEarly = false;
     qint64 budget = 0;
@@ -481,6 +498,7 @@ void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QStrin
         job->states.append(std::move(state));
     }
     job->fields = std::move(fields);
+    if (view == View::ReleaseNotes) job->phase = Job::Phase::List;
     // Texts about to show go before those measured again, behind the one being measured.
     auto at = jobs_.end();
     if (options.priority == Priority::Now) {
@@ -619,6 +637,10 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
     switch (job->phase) {
         case Job::Phase::Whole:
             runWholeBatch();
+            return;
+        case Job::Phase::List:
+        case Job::Phase::ListWhole:
+            stepList(job);
             return;
         case Job::Phase::Alone: {
             // In order, each field keeps the fullest form that fits what the fields before it left.
@@ -768,6 +790,97 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
     }
 }
 
+// A list of fields, newest first: laid out field by field, the field where the budget ends tells
+// what gives way. One whose own layout took what the fields before it left of the budget (they took
+// less than half), or one of the last two, shows in its next form; when the fields before it took
+// more, the newest ones that fit with the excerpts of those after them stay as they are and those
+// after them show their excerpts, the whole then laid out at once as chosen (a field laid out after
+// others costs more than in the whole, which the window lays out), with half as many kept as they
+// are while it does not fit.
+void Gauge::stepList(const std::shared_ptr<Job>& job) {
+    QStringList values;
+    for (qsizetype i = 0; i < job->fields.size(); ++i) {
+        const Job::State& state = job->states[i];
+        values.append(state.chosen < state.forms.size() ? state.values[state.chosen] : job->fields[i].excerpt);
+    }
+    const bool whole = job->phase == Job::Phase::ListWhole;
+    Trial trial{job->view, values, job->budget, false, !whole};
+    runBatch(job, {trial}, [this, job, whole](const TrialRun& run) {
+        if (run.failed || run.cut) {
+            job->fallBack(run.what, false);
+            finish(job);
+            return;
+        }
+        if (run.costsUs.size() == 1) {
+            finish(job);
+            return;
+        }
+        const qint64 budget = job->budget;
+        // Those after the field kept last show their excerpts.
+        const auto keep = [job, budget](qsizetype kept) {
+            job->listKept = kept;
+            job->phase = Job::Phase::ListWhole;
+            for (qsizetype i = kept + 1; i < job->states.size(); ++i) {
+                Job::State& state = job->states[i];
+                if (state.chosen >= state.forms.size()) continue;
+                state.chosen = int(state.forms.size());
+                state.why = QStringLiteral("the newer ones took most of the %1 ms").arg(ms(budget));
+            }
+        };
+        if (whole) {
+            if (job->listKept <= 0) {
+                job->fallBack(QStringLiteral("laid out with the excerpts of its fields, it still took more than %1 ms").arg(ms(budget)), true);
+                finish(job);
+                return;
+            }
+            keep(job->listKept / 2);
+            stepList(job);
+            return;
+        }
+        // Every field laid out, and its view taken away past the cap: as the newer ones taking most.
+        const qsizetype stopped = std::min(run.partsUs.size(), job->states.size() - 1);
+        Job::State& state = job->states[stopped];
+        const qint64 before = stopped > 0 ? run.partsUs[stopped - 1] : 0;
+        // The field that passed the budget gives way itself when its own layout took what the fields
+        // before it left, or when it is one of the last two.
+        const bool itself = stopped == 0 || before <= budget / 2 || job->states.size() - stopped <= 2;
+        if (run.partsUs.size() < job->states.size() && itself && (stopped == 0 || state.chosen < state.forms.size())) {
+            if (state.chosen >= state.forms.size()) {
+                // The view with nothing of its list: that says nothing of the texts.
+                job->fallBack(QStringLiteral("the view without its list took more than %1 ms: the machine was too busy to measure").arg(ms(budget)),
+                              false);
+                finish(job);
+                return;
+            }
+            if (!state.why.isEmpty()) state.why += QStringLiteral("; ");
+            state.why += stopped == 0 ? QStringLiteral("its %1 took more than %2 ms").arg(formName(state.forms[state.chosen]), ms(budget))
+                                      : QStringLiteral("its %1 took more than the %2 ms left")
+                                            .arg(formName(state.forms[state.chosen]), ms(budget - before));
+            ++state.chosen;
+            stepList(job);
+            return;
+        }
+        // What the excerpts of those after them will cost is taken from what the fields laid out so
+        // far cost for each character of theirs: a field laid out after others costs more than in
+        // the whole, so the guess is high.
+        const qsizetype laid = std::min(stopped, run.partsUs.size());
+        qint64 characters = 0;
+        for (qsizetype i = 0; i < laid; ++i) {
+            const Job::State& field = job->states[i];
+            characters += field.chosen < field.forms.size() ? field.values[field.chosen].size() : job->fields[i].excerpt.size();
+        }
+        const double perCharacter = laid > 0 ? double(run.partsUs[laid - 1]) / double(std::max<qint64>(characters, 1)) : 0;
+        QList<double> excerptsAfter(job->states.size() + 1, 0);
+        for (qsizetype i = job->states.size() - 1; i >= 0; --i)
+            excerptsAfter[i] = excerptsAfter[i + 1] + perCharacter * double(job->fields[i].excerpt.size());
+        qsizetype kept = 0;
+        for (qsizetype i = 1; i < laid; ++i)
+            if (double(run.partsUs[i]) + excerptsAfter[i + 1] <= double(budget) * 9 / 10) kept = i;
+        keep(kept);
+        stepList(job);
+    });
+}
+
 void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then) {
     if (!trials_) {
         TrialRun run;
@@ -843,6 +956,26 @@ void Gauge::finish(std::shared_ptr<Job> job) {
     verdict.lasting = !job->unsure;
     verdict.fields.clear();
     const QString again = job->unsure ? QStringLiteral("; measured again later") : QString();
+    // A line for each field not in its fullest form; fields one after another shown so for the same
+    // reason (the older descriptions of long notes) share one.
+    struct Said {
+        qsizetype first = -1;
+        qsizetype last = -1;
+        Form form = Form::Excerpt;
+        QString because;
+    } said;
+    const auto say = [&] {
+        if (said.first < 0) return;
+        if (said.first == said.last) {
+            Base::Log::warning(logChannel, lineOf(job->subject, job->fields[said.first], verdict.fields[said.first], false, said.because));
+        } else {
+            QString line = QStringLiteral("%1: its %2 to %3 shown as their %4s")
+                               .arg(job->subject, job->fields[said.first].name, job->fields[said.last].name, formName(said.form));
+            if (!said.because.isEmpty()) line += QStringLiteral(": ") + said.because;
+            Base::Log::warning(logChannel, line);
+        }
+        said = Said();
+    };
     for (qsizetype i = 0; i < job->fields.size(); ++i) {
         const Field& field = job->fields[i];
         const Job::State& state = job->states[i];
@@ -861,12 +994,24 @@ void Gauge::finish(std::shared_ptr<Job> job) {
         }
         verdict.fields.append(shown);
         const bool fullest = !state.forms.isEmpty() && shown.form == state.forms.first() && !verdict.fellBack;
-        const QString because = verdict.fellBack      ? verdict.why + again
-                                : shown.why.isEmpty() ? QString()
-                                                      : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
-        const QString line = lineOf(job->subject, field, shown, fullest, because);
-        if (!line.isEmpty()) Base::Log::warning(logChannel, line);
+        const QString because = verdict.fellBack         ? verdict.why + again
+                                : shown.why.isEmpty()    ? QString()
+                                : job->wholeWhy.isEmpty() ? shown.why
+                                                         : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
+        if (lineOf(job->subject, field, shown, fullest, because).isEmpty()) {
+            say();
+            continue;
+        }
+        const bool list = job->phase == Job::Phase::List || job->phase == Job::Phase::ListWhole;
+        if (list && said.first >= 0 && field.why.isEmpty() && job->fields[said.last].why.isEmpty() && said.form == shown.form &&
+            said.because == because && said.last == i - 1) {
+            said.last = i;
+            continue;
+        }
+        say();
+        said = Said{i, i, shown.form, because};
     }
+    say();
     if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why + again);
     // Taken off the queue before the caller hears: what it does next may ask for more.
     if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);

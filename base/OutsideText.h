@@ -92,6 +92,9 @@ struct Trial {
     QStringList values;
     qint64 capUs = 0;
     bool capPlusFirst = false;
+    // The view laid out field by field, in order, its processor time told after each: a list of
+    // fields (release notes) shows as far as it fits. Only release notes are laid out so.
+    bool progressive = false;
 };
 
 // What a run of trials gave: the trials run in order, each with its processor time, up to the first
@@ -102,6 +105,9 @@ struct Trial {
 // last cost is known.
 struct TrialRun {
     QList<qint64> costsUs;
+    // For the last trial begun, when it was progressive: its processor time once each field was laid
+    // out, for each field it laid out, also when the trial then passed its cap.
+    QList<qint64> partsUs;
     bool overran = false;
     bool cut = false;
     bool failed = false;
@@ -197,6 +203,7 @@ private:
     void next();
     void runWholeBatch();
     void step(const std::shared_ptr<Job>& job);
+    void stepList(const std::shared_ptr<Job>& job);
     void finish(std::shared_ptr<Job> job);
     void answerEarly(const std::shared_ptr<Job>& job);
     void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);
@@ -217,8 +224,9 @@ private:
 // magic number and a version, framed by its length (a quint32 in the machine's order). The first
 // request after the start, or after a worker ended, is read by the process, which forks a worker
 // with it; the worker reads those after it. For each request the worker says "warm MICROSECONDS",
-// what its own start took in it; for each trial "begin I" and, after it, "cost I MICROSECONDS";
-// after the last, "done MICROSECONDS", its own processor time so far. A trial past its own cap ends
+// what its own start took in it; for each trial "begin I", for a progressive one "part I K
+// MICROSECONDS" once its fields up to K are laid out, and after it "cost I MICROSECONDS"; after the
+// last, "done MICROSECONDS", its own processor time so far. A trial past its own cap ends
 // the worker with exitOverCap; a run past its allowance (in a trial or before one began), or a
 // worker's start past workerStartUs, with exitOverAllowance; a request it cannot read with
 // exitUsage; the process then says "end CODE MICROSECONDS", the worker's exit code (128 and a

@@ -9,6 +9,7 @@
 #include "feedback/Links.h"
 
 #include <QDesktopServices>
+#include <QTextCursor>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVersionNumber>
@@ -102,6 +103,15 @@ void UpdateView::showNotes(const ShownNotes& shown) {
     ui_->releaseNotesLabel->setVisible(!notes.isEmpty());
     // The banner, when there is one, stays in the notes' view.
     ui_->releaseNotes->setVisible(!html.isEmpty());
+}
+
+void UpdateView::appendDescription(const QString& description) {
+    if (description.isEmpty()) return;
+    QTextCursor end(ui_->releaseNotes->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(description + spacing);
+    ui_->releaseNotesLabel->setVisible(true);
+    ui_->releaseNotes->setVisible(true);
 }
 
 QCheckBox* UpdateView::autoUpdateBox() const { return ui_->autoUpdateBox; }

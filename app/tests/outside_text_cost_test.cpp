@@ -12,6 +12,7 @@
 #include "base/RichText.h"
 #include "hostile_markup.h"
 #include "mvvm/MetaTypeInit.h"
+#include "softwareupdate/ReleaseNotes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -248,7 +249,9 @@ public:
         for (Trial& trial : roomier) trial.capUs *= times_;
         trials_->run(roomier, allowanceUs * times_, [times = times_, done = std::move(done)](TrialRun run) {
             for (qint64& cost : run.costsUs) cost /= times;
+            for (qint64& cost : run.partsUs) cost /= times;
             run.startUs /= times;
+            run.warmUs /= times;
             run.spentUs /= times;
             done(std::move(run));
         });
@@ -380,6 +383,65 @@ TEST(OutsideTextCost, RealTextsKeepTheirFormAndTheirEnd) {
                     static_cast<long long>(c.descriptions.first().size()), qPrintable(formOf(message)),
                     static_cast<long long>(message.spentUs * faster / 1000));
     }
+}
+
+// Long release notes as the offer shows them, measured by the measuring process: the newest
+// descriptions keep their rich form, the older ones show their excerpts, every one of them there,
+// and the window lays the notes out as chosen within their budget. How many stay rich depends on
+// the machine's speed (some 60 of versions of 13 KB on an idle one; feed-bench offer measures it in
+// the real program): here at least the newest few. A minimum system version that passes the budget
+// by itself costs the banner alone: 30 versions beside 256 Ki Hangul syllables stay rich, on a
+// machine seen as three times as fast as this one (see RealTextsKeepTheirFormAndTheirEnd).
+TEST(OutsideTextCost, LongReleaseNotesKeepTheirNewestVersionsWhole) {
+    const auto process = std::make_shared<ProcessTrials>(
+        QStringLiteral(APPLICATION_PROGRAM), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)});
+    Layouts layouts;
+    const auto measure = [](const SoftwareUpdate::Patch& patch) {
+        std::optional<SoftwareUpdate::ShownNotes> shown;
+        SoftwareUpdate::ReleaseNotes::measure(patch, nullptr, [&shown](const SoftwareUpdate::ShownNotes& notes) {
+            if (!notes.early) shown = notes;
+        });
+        while (!shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        return *shown;
+    };
+    for (const int count : {120, 300}) {
+        SCOPED_TRACE(count);
+        Gauge::instance()->setTrials(process);
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("99.0");
+        for (int i = 0; i < count; ++i) patch.descriptions.append(QString::fromStdString(velmora::test::changelogMarkup(13000)));
+        const SoftwareUpdate::ShownNotes notes = measure(patch);
+        ASSERT_EQ(notes.descriptions.size(), count);
+        const QString rich = Base::RichText::rebuild(patch.descriptions.first()).markup;
+        qsizetype newest = 0;
+        while (newest < count && notes.descriptions[newest] == rich) ++newest;
+        for (qsizetype i = newest; i < count; ++i) {
+            EXPECT_NE(notes.descriptions[i], rich) << i;
+            EXPECT_LE(notes.descriptions[i].size(), 2 * Base::RichText::maxExcerptLength) << i;
+        }
+        EXPECT_GE(newest, 5);
+        QStringList values{notes.systemVersion};
+        values += notes.descriptions;
+        const double start = threadMs();
+        layouts.layOut(View::ReleaseNotes, values);
+        const double cost = threadMs() - start;
+        std::printf("%d versions of 13 KB: the newest %lld rich, laid out in %.0f ms\n", count, static_cast<long long>(newest), cost);
+        EXPECT_LE(cost, double(budgetUs(View::ReleaseNotes)) / 1000 * 1.5);
+    }
+    {
+        SCOPED_TRACE("256 Ki Hangul as the minimum system version");
+        Gauge::instance()->setTrials(std::make_shared<FasterMachine>(process, 3));
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("99.0");
+        for (int i = 0; i < 256 * 1024; ++i) patch.minimumSystemVersion += QChar(char16_t(0xAC00 + (i * 7919) % 11172));
+        for (const std::string& note : velmora::test::versionNotes(30)) patch.descriptions.append(QString::fromStdString(note));
+        const SoftwareUpdate::ShownNotes notes = measure(patch);
+        EXPECT_LE(notes.systemVersion.size(), 2 * Base::RichText::maxExcerptLength);
+        ASSERT_EQ(notes.descriptions.size(), 30);
+        for (qsizetype i = 0; i < 30; ++i)
+            EXPECT_EQ(notes.descriptions[i], Base::RichText::rebuild(patch.descriptions[i]).markup) << i;
+    }
+    Gauge::instance()->setTrials(nullptr);
 }
 
 }  // namespace

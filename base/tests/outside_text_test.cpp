@@ -141,7 +141,7 @@ TEST(Gauge, AFormIsMeasuredOnlyUpToWhatIsLeftAndNoLayoutTwice) {
     {
         // A field alone in the view laid out whole is not laid out alone again in the same form.
         QList<Field> notes{Field{}, field("description", "description:rich", "description:plain", "description:excerpt")};
-        const Decision decision = decide(costs({{"description:rich", 5 * budget}}), notes, View::ReleaseNotes);
+        const Decision decision = decide(costs({{"description:rich", 5 * budget}}), notes, View::Message);
         ASSERT_TRUE(decision.verdict);
         EXPECT_EQ(decision.verdict->fields.value(1).value, QStringLiteral("description:plain"));
         int rich = 0;
@@ -231,6 +231,91 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
     int alone = 0;
     for (const Trial& trial : hostile->asked) alone += trial.capPlusFirst && trial.values.contains(text) ? 1 : 0;
     EXPECT_EQ(alone, 0);
+}
+
+// Release notes, their descriptions newest first, degrade one description at a time: laid out one
+// after another, the newest keep their fullest form as far as they fit, and the older ones show
+// their excerpts; a banner or a description past the budget by itself costs only itself. Each
+// within the measuring's allowance, decided by the texts' own costs.
+TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
+    const qint64 budget = budgetUs(View::ReleaseNotes);
+    constexpr qint64 ms = 1000;
+    // As real notes of versions of 13 KB: a description's rich form (13,000 characters) costs 5 ms,
+    // its plain form 2 ms, its excerpt (500 characters) what the case says; "hostile" costs five
+    // budgets in any form.
+    const auto costOf = [budget](qint64 excerptUs) {
+        return [budget, excerptUs](const Trial& trial) {
+            qint64 total = 0;
+            for (const QString& value : trial.values) {
+                if (value.contains(QStringLiteral("hostile"))) total += 5 * budget;
+                else if (value.startsWith(QStringLiteral("rich"))) total += 5 * ms;
+                else if (value.startsWith(QStringLiteral("plain"))) total += 2 * ms;
+                else if (value.startsWith(QStringLiteral("excerpt"))) total += excerptUs;
+            }
+            return total;
+        };
+    };
+    const auto notes = [](QString banner, int count, int hostileAt = -1) {
+        QList<Field> fields{Field{QStringLiteral("minimum system version"), {}, banner,
+                                  banner.isEmpty() ? QString() : QStringLiteral("excerpt banner")}};
+        for (int i = 0; i < count; ++i) {
+            const QString mark = i == hostileAt ? QStringLiteral(" hostile") : QString();
+            fields.append(Field{QStringLiteral("description %1").arg(i + 1),
+                                QStringLiteral("rich %1 ").arg(i).leftJustified(13000, u'x') + mark,
+                                QStringLiteral("plain %1 ").arg(i).leftJustified(8000, u'x') + mark,
+                                QStringLiteral("excerpt %1 ").arg(i).leftJustified(500, u'x')});
+        }
+        return fields;
+    };
+    // The forms the descriptions show in, newest first, as runs of one form: "70 rich, 50 excerpt".
+    const auto runsOf = [](const Verdict& verdict) {
+        QStringList runs;
+        Form last = Form::Rich;
+        int count = 0;
+        for (qsizetype i = 1; i <= verdict.fields.size(); ++i) {
+            if (i < verdict.fields.size() && (count == 0 || verdict.fields[i].form == last)) {
+                last = verdict.fields[i].form;
+                ++count;
+                continue;
+            }
+            if (count > 0) runs.append(QStringLiteral("%1 %2").arg(count).arg(last == Form::Rich ? "rich" : last == Form::Plain ? "plain" : "excerpt"));
+            if (i < verdict.fields.size()) {
+                last = verdict.fields[i].form;
+                count = 1;
+            }
+        }
+        return runs.join(QStringLiteral(", "));
+    };
+    struct Case {
+        const char* what;
+        QList<Field> fields;
+        qint64 excerptUs;
+        QString banner;  // the form the banner shows in: its value's first word
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"60 that fit", notes({}, 60), 200, {}, "60 rich"},
+        {"120: the newest that fit with the excerpts of the older ones", notes({}, 120), 200, {}, "70 rich, 50 excerpt"},
+        {"300", notes({}, 300), 200, {}, "62 rich, 238 excerpt"},
+        {"300 whose excerpts cost more than guessed: half as many kept whole", notes({}, 300), 400, {}, "31 rich, 269 excerpt"},
+        {"a hostile banner and 30", notes(QStringLiteral("banner hostile"), 30), 200, QStringLiteral("excerpt"), "30 rich"},
+        {"the newest hostile in its rich and plain forms", notes({}, 30, 0), 200, {}, "1 excerpt, 29 rich"},
+        {"the last past what is left: it gives way alone", notes({}, 81), 0, {}, "80 rich, 1 excerpt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto trials = std::make_shared<StandInTrials>(costOf(c.excerptUs));
+        Gauge::instance()->setTrials(trials);
+        std::optional<Verdict> verdict;
+        Gauge::instance()->measure(View::ReleaseNotes, c.fields, {}, QStringLiteral("notes"), nullptr,
+                                   [&verdict](const Verdict& v) { verdict = v; });
+        ASSERT_TRUE(verdict);
+        EXPECT_FALSE(verdict->fellBack) << verdict->why.toStdString();
+        EXPECT_TRUE(verdict->lasting);
+        EXPECT_LE(verdict->spentUs, allowanceUs(View::ReleaseNotes));
+        EXPECT_EQ(verdict->fields.value(0).value.section(u' ', 0, 0), c.banner);
+        EXPECT_EQ(runsOf(*verdict).toStdString(), c.shown);
+    }
 }
 
 TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {

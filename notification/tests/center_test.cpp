@@ -775,6 +775,10 @@ TEST_F(CenterTest, VerdictsAreKeptOnlyWhenTheTextsDecidedThem) {
          false},
         {"the rich text past the budget by its own cost", nullptr, true},
     };
+    // Whatever fails, the tests after this one measure with the stand-in that fits everything.
+    struct Restore {
+        ~Restore() { Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>()); }
+    } restore;
     const QString content = QStringLiteral("<p>A <b>costly</b> text</p>");
     const QString excerpt = Base::RichText::fromPlainText(Base::RichText::excerpt(QStringLiteral("A costly text")));
     const QString plain = Base::RichText::fromPlainText(QStringLiteral("A costly text"));
