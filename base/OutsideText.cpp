@@ -1,6 +1,7 @@
 #include "base/OutsideText.h"
 
 #include "base/Log.h"
+#include "base/RichText.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -38,6 +39,49 @@ QString formName(Form form) {
 }
 
 }  // namespace
+
+// --- The forms of a field ---
+
+Field fieldOf(const QString& name, const QString& text, Shape shape) {
+    Field field;
+    field.name = name;
+    if (text.isEmpty()) return field;
+    QString plain = text;
+    qsizetype length = text.size();
+    QStringList why;
+    if (shape == Shape::Text || shape == Shape::Label || shape == Shape::Paragraph) {
+        const RichText::Rebuilt rebuilt = RichText::rebuild(text);
+        if (rebuilt.rich() && !rebuilt.markup.isEmpty()) field.rich = rebuilt.markup;
+        if (!rebuilt.rich()) why.append(QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure)));
+        plain = rebuilt.plain;
+        length = rebuilt.plainLength;
+    }
+    // Its plain form is cut; said where that is the fullest form it has.
+    if (field.rich.isEmpty() && length > RichText::maxPlainLength)
+        why.append(QStringLiteral("its %1 characters cut at a line within %2").arg(length).arg(RichText::maxPlainLength));
+    field.why = why.join(QStringLiteral("; "));
+    if (shape == Shape::Label) plain.replace(u'\n', u' ');
+    if (plain.isEmpty()) return field;
+    const QString cut = RichText::cutPlainText(plain);
+    const QString excerpt = RichText::excerpt(plain);
+    switch (shape) {
+        case Shape::Plain:
+            field.plain = cut;
+            field.excerpt = excerpt;
+            break;
+        case Shape::Paragraph:
+            field.plain = QStringLiteral("<p>") + RichText::fromPlainText(cut) + QStringLiteral("</p>");
+            field.excerpt = QStringLiteral("<p>") + RichText::fromPlainText(excerpt) + QStringLiteral("</p>");
+            break;
+        case Shape::Text:
+        case Shape::Label:
+        case Shape::PlainInMarkup:
+            field.plain = RichText::fromPlainText(cut);
+            field.excerpt = RichText::fromPlainText(excerpt);
+            break;
+    }
+    return field;
+}
 
 // --- The protocol ---
 

@@ -55,6 +55,30 @@ struct Field {
     bool present() const { return !rich.isEmpty() || !plain.isEmpty() || !excerpt.isEmpty(); }
 };
 
+// How a view shows an outside text, which decides the forms of its field.
+enum class Shape : quint8 {
+    // Rich text of the allowed set (base/RichText.h) in a text of several lines (a card's text): its
+    // rebuilt markup, and its plain text written as markup.
+    Text,
+    // The same in a label of a line or two (a card's title, a button's title): its plain text on one
+    // line.
+    Label,
+    // The same as one of several paragraphs (a description of release notes): its plain forms each
+    // a paragraph.
+    Paragraph,
+    // Plain text written into markup (the version in the offer's banner, the reason an update
+    // failed): its plain forms only, escaped.
+    PlainInMarkup,
+    // Plain text shown as plain text (a picture's caption, the caption of a slide's button).
+    Plain,
+};
+
+// The field of an outside text in the forms its shape gives it: rebuilt markup, the plain text cut at
+// a line within RichText::maxPlainLength, an excerpt. Why it has no rich form though it came as
+// markup, and that its plain text was cut, are said in the field for the log. An empty text is no
+// field (nothing to measure).
+Field fieldOf(const QString& name, const QString& text, Shape shape);
+
 // How a field shows.
 struct Shown {
     Form form = Form::Excerpt;

@@ -1,7 +1,6 @@
 #include "feedback/NewsCenter.h"
 
 #include "base/OutsideText.h"
-#include "base/RichText.h"
 
 #include "base/Dispatch.h"
 #include "base/Log.h"
@@ -733,12 +732,9 @@ bool NewsCenter::replaceStories(DecodedNews& decoded) {
             QList<OutsideText::Field> fields;
             QStringList fallback;
             for (const Decoded::Button& button : slide.buttons) {
-                OutsideText::Field field;
-                field.name = QStringLiteral("button caption %1").arg(fields.size() + 1);
-                field.plain = button.text.left(Base::RichText::maxPlainLength);
-                field.excerpt = Base::RichText::excerpt(field.plain);
-                fallback.append(field.excerpt);
-                fields.append(field);
+                fields.append(OutsideText::fieldOf(QStringLiteral("button caption %1").arg(fields.size() + 1), button.text,
+                                                   OutsideText::Shape::Plain));
+                fallback.append(fields.last().excerpt);
             }
             ++*left;
             // The stories show once, with the captions of the first answer: their excerpts when

@@ -6,7 +6,6 @@
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
 #include "base/OutsideText.h"
-#include "base/RichText.h"
 #include "feedback/Analytics.h"
 #include "feedback/Clock.h"
 #include "feedback/Message.h"
@@ -41,37 +40,10 @@ const QString irrelevantMark = QStringLiteral("irrelevant");
 const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
 const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
-namespace RichText = Base::RichText;
 namespace OutsideText = Base::OutsideText;
 
-// An outside text's forms as a card shows it (base/OutsideText.h): its rebuilt markup, its plain text
-// (that of a title or a button's title on one line, as a label of a line or two shows it), and an
-// excerpt. `stored` is its fullest form of those, what the store keeps of it.
-struct Forms {
-    OutsideText::Field field;
-    QString stored;
-};
-enum class Shape : quint8 { Text, Label };
-Forms formsOf(const QString& name, const QString& text, Shape shape) {
-    Forms forms;
-    forms.field.name = name;
-    if (text.isEmpty()) return forms;
-    const RichText::Rebuilt rebuilt = RichText::rebuild(text);
-    if (rebuilt.rich() && !rebuilt.markup.isEmpty()) forms.field.rich = rebuilt.markup;
-    if (!rebuilt.rich()) {
-        forms.field.why = QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure));
-        if (rebuilt.plainLength > RichText::maxPlainLength)
-            forms.field.why += QStringLiteral("; its %1 characters cut at a line within %2").arg(rebuilt.plainLength).arg(RichText::maxPlainLength);
-    }
-    QString plain = rebuilt.plain;
-    if (shape == Shape::Label) plain.replace(u'\n', u' ');
-    if (!plain.isEmpty()) {
-        forms.field.plain = RichText::fromPlainText(RichText::cutPlainText(plain));
-        forms.field.excerpt = RichText::fromPlainText(RichText::excerpt(plain));
-    }
-    forms.stored = !forms.field.rich.isEmpty() ? forms.field.rich : forms.field.plain;
-    return forms;
-}
+// What the store keeps of an outside text: its fullest form.
+QString storedOf(const OutsideText::Field& field) { return !field.rich.isEmpty() ? field.rich : field.plain; }
 
 // The value of a field in `form`; a form it lacks gives way to the next.
 QString valueIn(const OutsideText::Field& field, int form) {
@@ -205,14 +177,9 @@ void Center::pushNotification(const QSharedPointer<Notification>& notification, 
     QStringList fallback(3);
     bool outside = false;
     for (qsizetype i = 0; i < thumbnails.size(); ++i) {
-        OutsideText::Field field;
-        field.name = QStringLiteral("picture caption %1").arg(i + 1);
-        const QString caption = thumbnails[i].description();
-        if (!caption.isEmpty()) {
-            field.plain = caption.left(RichText::maxPlainLength);
-            field.excerpt = RichText::excerpt(field.plain);
-            outside = true;
-        }
+        const OutsideText::Field field = OutsideText::fieldOf(QStringLiteral("picture caption %1").arg(i + 1),
+                                                              thumbnails[i].description(), OutsideText::Shape::Plain);
+        outside = outside || field.present();
         fields.append(field);
         fallback.append(field.excerpt);
     }
@@ -358,21 +325,20 @@ void Center::showMessage(const Feedback::Message& message) {
     // only its beginning goes into the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const Forms title = formsOf(QStringLiteral("title"), message.title, Shape::Label);
-    const Forms content = formsOf(QStringLiteral("text"), message.content, Shape::Text);
-    const Forms button = formsOf(QStringLiteral("button title"), buttonText, Shape::Label);
+    const OutsideText::Field title = OutsideText::fieldOf(QStringLiteral("title"), message.title, OutsideText::Shape::Label);
+    const OutsideText::Field content = OutsideText::fieldOf(QStringLiteral("text"), message.content, OutsideText::Shape::Text);
+    const OutsideText::Field button = OutsideText::fieldOf(QStringLiteral("button title"), buttonText, OutsideText::Shape::Label);
     auto pending = std::make_shared<Pending>();
     pending->id = message.id;
     pending->ready = false;
     pending_.push_back(pending);
     if (!message.id.isEmpty()) measuring_.insert(message.id);
     OutsideText::Gauge::instance()->measure(
-        OutsideText::View::Message, {title.field, content.field, button.field},
-        {title.field.excerpt, content.field.excerpt, button.field.excerpt}, subject, this,
+        OutsideText::View::Message, {title, content, button}, {title.excerpt, content.excerpt, button.excerpt}, subject, this,
         [this, pending, message, title, content](const OutsideText::Verdict& verdict) {
             if (pending->notification) {
                 // The forms chosen for a message shown with its excerpts while it was measured.
-                showMeasured(*pending->notification, verdict, stored(title.stored, content.stored));
+                showMeasured(*pending->notification, verdict, stored(storedOf(title), storedOf(content)));
                 return;
             }
             measuring_.remove(message.id);
@@ -380,8 +346,8 @@ void Center::showMessage(const Feedback::Message& message) {
             params.type = NotificationType::Web;
             params.title = verdict.fields.value(0).value;
             params.description = verdict.fields.value(1).value;
-            params.storedTitle = title.stored;
-            params.storedDescription = content.stored;
+            params.storedTitle = storedOf(title);
+            params.storedDescription = storedOf(content);
             // Only forms the texts' own costs decided are kept: a row shown so for now is measured
             // again at the next start.
             params.forms = keptForms(verdict);
@@ -407,8 +373,8 @@ void Center::showMessage(const Feedback::Message& message) {
 // valid for.
 Center::Stored Center::stored(const QString& title, const QString& text) {
     Stored result;
-    result.title = formsOf(QStringLiteral("title"), title, Shape::Label).field;
-    result.text = formsOf(QStringLiteral("text"), text, Shape::Text).field;
+    result.title = OutsideText::fieldOf(QStringLiteral("title"), title, OutsideText::Shape::Label);
+    result.text = OutsideText::fieldOf(QStringLiteral("text"), text, OutsideText::Shape::Text);
     result.digest = digestOf(result.title, result.text);
     return result;
 }

@@ -180,31 +180,16 @@ TEST(OutsideTextCost, NoTextHoldsTheWindowPastItsBudget) {
             for (int n = 0; n < perFamily; ++n) {
                 const QString text = texts.make(family, length);
                 // The text as the views' callers give it: rebuilt, plain and an excerpt.
-                const auto fieldOf = [&](const QString& name, bool label, bool plainView) {
-                    const Base::RichText::Rebuilt rebuilt = Base::RichText::rebuild(text);
-                    Field field;
-                    field.name = name;
-                    QString plain = rebuilt.plain;
-                    if (label) plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                    if (plainView) {
-                        field.plain = text.left(Base::RichText::maxPlainLength);
-                        field.excerpt = Base::RichText::excerpt(field.plain);
-                        return field;
-                    }
-                    if (rebuilt.rich()) field.rich = rebuilt.markup;
-                    field.plain = Base::RichText::fromPlainText(Base::RichText::cutPlainText(plain));
-                    field.excerpt = Base::RichText::fromPlainText(Base::RichText::excerpt(plain));
-                    return field;
-                };
+                const auto fieldOf = [&](const QString& name, Shape shape) { return Base::OutsideText::fieldOf(name, text, shape); };
                 struct Asked {
                     View view;
                     const char* name;
                     QList<Field> fields;
                 };
                 const Asked asked[] = {
-                    {View::Message, "message", {fieldOf("title", true, false), fieldOf("text", false, false), fieldOf("button", true, false)}},
-                    {View::ReleaseNotes, "release notes", {Field{}, fieldOf("description", false, false)}},
-                    {View::SlideCaption, "slide caption", {fieldOf("caption", false, true)}},
+                    {View::Message, "message", {fieldOf("title", Shape::Label), fieldOf("text", Shape::Text), fieldOf("button", Shape::Label)}},
+                    {View::ReleaseNotes, "release notes", {Field{}, fieldOf("description", Shape::Paragraph)}},
+                    {View::SlideCaption, "slide caption", {fieldOf("caption", Shape::Plain)}},
                 };
                 for (const Asked& one : asked) {
                     QStringList fallback;

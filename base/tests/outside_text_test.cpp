@@ -5,6 +5,7 @@
 // a broken or hostile process would.
 #include "base/OutsideText.h"
 #include "base/tests/support/outside_text_trials.h"
+#include "base/RichText.h"
 
 #include "log_capture.h"
 
@@ -387,6 +388,53 @@ TEST(Gauge, NothingIsAnsweredToAContextThatIsGone) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_FALSE(answered);
     EXPECT_EQ(Gauge::instance()->pending(), 0);
+}
+
+// One function gives every outside text its field, as the view that shows it takes it: markup of
+// the allowed set rebuilt, with its plain text as the view writes plain text; plain text escaped
+// where a view reads markup, as it stands where it reads plain text; what is dropped or cut said for
+// the log.
+TEST(Gauge, EachOutsideTextIsGivenTheFormsItsViewTakes) {
+    const QString tooDeep = QStringLiteral("<div>").repeated(40) + QStringLiteral("deep") + QStringLiteral("</div>").repeated(40);
+    const QString tooLong = QStringLiteral("line of text\n").repeated(20000);
+    struct Case {
+        const char* what;
+        QString text;
+        Shape shape;
+        bool rich;              // has a rich form
+        QString plainHolds;     // the plain form holds this
+        QString plainLacks;     // and not this
+        QString why;            // what the field says for the log begins so; empty: nothing
+    };
+    const Case cases[] = {
+        {"markup in a text", QStringLiteral("<b>bold</b> line\nnext"), Shape::Text, true, QStringLiteral("bold line"),
+         QStringLiteral("<b>"), {}},
+        {"markup in a label: one line", QStringLiteral("<p>one</p><p>two</p>"), Shape::Label, true, QStringLiteral("one two"),
+         QStringLiteral("\n"), {}},
+        {"markup as a paragraph", QStringLiteral("<i>note</i>"), Shape::Paragraph, true, QStringLiteral("<p>"), QStringLiteral("<i>"), {}},
+        {"markup past a bound", tooDeep, Shape::Text, false, QStringLiteral("deep"), QStringLiteral("<div"),
+         QStringLiteral("it has elements nested")},
+        {"plain text written into markup", QStringLiteral("<b>1</b> & 2"), Shape::PlainInMarkup, false, QStringLiteral("&lt;b&gt;1"),
+         QStringLiteral("<b>"), {}},
+        {"plain text shown as it stands", QStringLiteral("<b>1</b> & 2"), Shape::Plain, false, QStringLiteral("<b>1</b> & 2"), {}, {}},
+        {"plain text past the bound of plain text", tooLong, Shape::Plain, false, QStringLiteral("\u2026"), {},
+         QStringLiteral("its 260000 characters cut at a line within")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Field field = fieldOf(QStringLiteral("f"), c.text, c.shape);
+        EXPECT_EQ(field.name, QStringLiteral("f"));
+        EXPECT_EQ(!field.rich.isEmpty(), c.rich) << field.rich.left(200).toStdString();
+        EXPECT_TRUE(field.plain.contains(c.plainHolds)) << field.plain.left(200).toStdString();
+        if (!c.plainLacks.isEmpty()) EXPECT_FALSE(field.plain.contains(c.plainLacks)) << field.plain.left(200).toStdString();
+        EXPECT_LE(field.plain.size(), 2 * Base::RichText::maxPlainLength);
+        EXPECT_FALSE(field.excerpt.isEmpty());
+        EXPECT_LE(field.excerpt.size(), 2 * Base::RichText::maxExcerptLength);
+        EXPECT_TRUE(field.why.startsWith(c.why)) << field.why.toStdString();
+        EXPECT_EQ(field.why.isEmpty(), c.why.isEmpty()) << field.why.toStdString();
+    }
+    for (const Shape shape : {Shape::Text, Shape::Label, Shape::Paragraph, Shape::PlainInMarkup, Shape::Plain})
+        EXPECT_FALSE(fieldOf(QStringLiteral("empty"), QString(), shape).present());
 }
 
 // --- The measuring process's protocol ---
