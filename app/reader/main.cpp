@@ -261,8 +261,14 @@ int readWithImageReaders(const Picture& picture, const QByteArray& input) {
         reader.setDevice(&buffer);
     }
     reader.setAutoTransform(true);
+    // Asked before reading: once read, the reader no longer tells it.
+    const QByteArray format = reader.format();
     const QImage read = reader.read();
     if (read.isNull()) return Unreadable;
+    // The drawing reader draws on without what it was refused memory for: a picture the drawing
+    // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
+    // not what its file draws.
+    if ((format == "svg" || format == "svgz") && (pastAllocationLimit || allocationRefused())) return DrawingIncomplete;
     return handOver(read, picture.request.memory);
 }
 
@@ -306,9 +312,10 @@ void endedFirstWhenMemoryRunsShort() {
     } catch (const std::exception&) {
         code = Unreadable;
     }
-    if (code != Read && allocationRefused())
+    const bool failed = code != Read && code != DrawingIncomplete;
+    if (failed && allocationRefused())
         code = OutOfMemory;
-    else if (code != Read && pastAllocationLimit)
+    else if (failed && pastAllocationLimit)
         code = PastAllocationLimit;
     // Nothing to tidy: the memory files are the application's, and the rest goes with the process.
     ::_exit(code);

@@ -125,13 +125,17 @@ QByteArray plainHeic() {
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
 // read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file (also
 // one whose reader prints the words of the image reader's refusal, from the file or its name), a
-// picture past the image reader's allocation limit, a decoder's allocation the kernel refuses past
+// picture past the image reader's allocation limit, a drawing whose embedded picture is (the
+// drawing reader draws on without it), a decoder's allocation the kernel refuses past
 // the address-space limit, a drawing past its processor time, a file that never gives its data (a
 // FIFO) past the deadline by the clock.
 TEST(PictureReaders, EachWayAReaderEnds) {
     QTemporaryDir dir;
     const std::uint64_t enough = std::uint64_t{1} << 30;
     QImage indexed = app_test::photo(120, 90).convertToFormat(QImage::Format_Indexed8);
+    QImage flat(2000, 2000, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    const QByteArray embeddingDrawing = app_test::drawingEmbedding(300, 200, encoded(flat, "PNG"), "image/png");
     const Case cases[] = {
         {"a PNG file", encoded(app_test::photo(300, 200, true), "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
         {"a PNG as data", encoded(app_test::photo(300, 200, true), "PNG"), false, enough, 30, 0, Outcome::Read, nullptr},
@@ -152,6 +156,13 @@ TEST(PictureReaders, EachWayAReaderEnds) {
          Outcome::Unreadable, nullptr, false, "past the allocation limit.svg"},
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
+        // Its 16 MB picture, where the image reader's limit is 4 MiB: drawn without it, the drawing
+        // is not handed back.
+        {"a drawing embedding a picture", embeddingDrawing, true, enough, 30, 0, Outcome::Read, nullptr},
+        {"a drawing embedding a picture past the image reader's limit", embeddingDrawing, true, std::uint64_t{8} << 20,
+         30, 0, Outcome::OutOfMemory, "drawn without"},
+        {"the drawing as data", embeddingDrawing, false, std::uint64_t{8} << 20, 30, 0, Outcome::OutOfMemory,
+         "drawn without"},
         // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
         {"past the address space", plainHeic(), false, std::uint64_t{1} << 20, 30, 0,
          Outcome::OutOfMemory, "kernel", true},

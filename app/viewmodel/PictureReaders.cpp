@@ -632,6 +632,11 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 result.outcome = Outcome::OutOfMemory;
                 result.detail = QStringLiteral("the image reader refused the picture by its allocation limit");
                 break;
+            case PictureReader::DrawingIncomplete:
+                result.outcome = Outcome::OutOfMemory;
+                result.detail = QStringLiteral("the drawing was drawn without what memory was refused to (a picture it "
+                                               "embeds, a layer) by the image reader's allocation limit or the kernel");
+                break;
             case PictureReader::NoRoomForHandover:
                 result.outcome = Outcome::OutOfMemory;
                 result.detail = QStringLiteral("the picture and its hand-over do not fit its memory");

@@ -36,7 +36,8 @@ public:
     enum class Outcome {
         Read,
         Unreadable,          // the reader could not read the picture (damaged, unknown), or handed back none
-        OutOfMemory,         // the address-space limit (or the image reader's limit just below it)
+        OutOfMemory,         // the address-space limit (or the image reader's limit just below it),
+                             // also a drawing drawn without what one of them refused
         OutOfProcessorTime,  // the processor-time limit
         KilledBySystem,      // SIGKILL the application did not send: the processor-time limit's
                              // hard bound, or the kernel short of memory
