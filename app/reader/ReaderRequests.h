@@ -60,6 +60,7 @@ inline constexpr std::uint64_t readingMappings = std::uint64_t{64} << 20;
 enum RequestFlag : std::uint32_t {
     HeifPicture = 1,    // read by the engine's HEIF decoder
     PictureAsData = 2,  // the picture is the data in the second memory file, not a file's path
+    GivesWay = 4,       // runs as batch work (SCHED_BATCH): a drawing's, which may take minutes
 };
 
 struct Request {

@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -284,6 +285,12 @@ void endedFirstWhenMemoryRunsShort() {
 // In the picture's process, once its descriptors are in place: the limits, then the picture.
 [[noreturn]] void readPicture(const Picture& picture) {
     endedFirstWhenMemoryRunsShort();
+    // Before any thread is made, which takes it on: the scheduler lets the window and other
+    // programs' work that wakes go first, without lowering the share the reader has beside them.
+    if (picture.request.flags & GivesWay) {
+        const sched_param batch{};
+        ::sched_setscheduler(0, SCHED_BATCH, &batch);
+    }
     const QByteArray input = (picture.request.flags & PictureAsData) ? mappedInput() : QByteArray();
     if ((picture.request.flags & PictureAsData) && input.isEmpty()) ::_exit(Unreadable);
 

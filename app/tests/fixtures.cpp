@@ -432,4 +432,6 @@ int readerProcesses() { return int(readerProgramProcesses(2).size()); }
 
 QStringList readerStarters() { return readerProgramProcesses(1); }
 
+QStringList readerProcessIds() { return readerProgramProcesses(2); }
+
 }  // namespace app_test

@@ -75,6 +75,8 @@ QByteArray tiffOfJpegStrip(const QByteArray& jpeg);
 int readerProcesses();
 // The reader program's starters this process runs, by pid.
 QStringList readerStarters();
+// The pictures' processes of readerProcesses(), by pid.
+QStringList readerProcessIds();
 
 // Runs the event loop until the item's job has ended (true) or the time is up (false).
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);

@@ -142,7 +142,13 @@ void PictureJob::admitDeclared(DeclaredPicture declared) {
     queue_.enqueue(share, [self](Ticket ticket) {
         // On whichever thread gave a ticket back: the work goes to the context.
         self->post([self, ticket = std::move(ticket)]() mutable { self->run(std::move(ticket)); });
-    });
+    }, ImageJobQueue::Place::Last, lane());
+}
+
+// A drawing may take minutes whatever it declares: it goes in the drawings' lane, which never holds
+// the rows, and its reader gives way to them.
+ImageJobQueue::Lane PictureJob::lane() const {
+    return declared_ && declared_->kind == DeclaredPicture::Kind::Vector ? ImageJobQueue::Lane::Drawings : ImageJobQueue::Lane::Rows;
 }
 
 void PictureJob::run(Ticket ticket) {
@@ -177,6 +183,7 @@ void PictureJob::read(Ticket ticket) {
     request.path = input_.path;
     request.data = input_.data;
     request.heif = declared_->kind == DeclaredPicture::Kind::Heif;
+    request.givesWay = lane() == ImageJobQueue::Lane::Drawings;
     const auto share = readerShare(*declared_);
     request.limits.memory = alone || !share ? whole : std::min(*share, whole);
     request.limits.processorTime = readerProcessorTime(*declared_);
@@ -270,7 +277,7 @@ void PictureJob::readAgainAlone(Ticket ticket, std::uint64_t memoryMet) {
         self->post([self, alone = std::move(alone)]() mutable {
             if (!self->cancelled()) self->read(std::move(alone));
         });
-    }, ImageJobQueue::Place::First);
+    }, ImageJobQueue::Place::First, lane());
     ticket->release();
 }
 
@@ -302,7 +309,7 @@ void PictureJob::work(Ticket ticket, QImage picture) {
         self->post([self, more = std::move(more), picture = std::move(picture)]() mutable {
             if (!self->cancelled()) self->convert(std::move(more), std::move(picture));
         });
-    }, ImageJobQueue::Place::First);
+    }, ImageJobQueue::Place::First, lane());
     ticket->release();
 }
 
