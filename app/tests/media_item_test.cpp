@@ -617,8 +617,8 @@ std::string passing(char kind, int first, int count, std::vector<int>& started) 
 // runs alone, once no ticket is out, and none starts beside it until it covers no more than the
 // budget; a job on its way again is passed by none. Drawings have four places of their own and
 // never hold a row: not by their places, not waiting however often they were passed, not on their
-// way again; a waiting drawing passed often enough holds the drawings after it, a waiting row the
-// drawings too.
+// way again, not out while a row runs alone; a waiting drawing passed often enough holds the
+// drawings after it, a waiting row the drawings too.
 TEST(ImageJobQueue, WhichJobsStartAndWhen) {
     const int passes = ViewModel::ImageJobQueue::maxPasses;
     std::vector<int> rowsPastADrawing{0};
@@ -662,6 +662,9 @@ TEST(ImageJobQueue, WhichJobsStartAndWhen) {
          drawingsPast.c_str(), drawingsPastADrawing, 65, {}},
         {"a drawing on its way again is passed by rows", "~0:40 ~1:40 @2:* +3:5 -0 -1 +4:5", {0, 1, 3, 4}, 10, {}},
         {"a row on its way again holds the drawings too", "+0:40 +1:40 ^2:* ~3:5", {0, 1}, 80, {}},
+        {"a row alone starts beside the drawings out, on what they leave of the budget",
+         "~0:30 ~1:30 +2:101 +3:5 ~4:5", {0, 1, 2}, 100, {2}},
+        {"a drawing alone waits for the rows out too, and rows pass it", "+0:30 @1:* ~2:5 +3:5 -0", {0, 3}, 5, {}},
     };
     for (const QueueRow& row : rows) {
         SCOPED_TRACE(row.what);

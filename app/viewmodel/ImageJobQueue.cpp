@@ -32,7 +32,9 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
 
     bool roomFor(const Job& job, std::uint64_t budgetNow) const {
         if (aloneOut) return false;
-        if (job.bytes > budgetNow) return rowsRunning + drawingsRunning == 0;
+        // A row alone does not wait for the drawings out: they stand stopped while it is worked on,
+        // and its whole limit is read from the memory there is beside what they hold.
+        if (job.bytes > budgetNow) return rowsRunning == 0 && (!job.drawing || drawingsRunning == 0);
         return runningIn(job.drawing) < capacity && bytesOut <= budgetNow && job.bytes <= budgetNow - bytesOut;
     }
 
@@ -91,7 +93,8 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
             Job job = std::move(*found);
             waiting.erase(found);
             const bool alone = job.bytes > budgetNow;
-            const std::uint64_t held = alone ? budgetNow : job.bytes;
+            // Alone, it holds what the drawings out leave of the budget.
+            const std::uint64_t held = alone ? budgetNow - std::min(bytesOut, budgetNow) : job.bytes;
             ++(job.drawing ? drawingsRunning : rowsRunning);
             bytesOut += held;
             aloneOut = alone;

@@ -13,8 +13,8 @@
 // - A job starts when fewer than `capacity` tickets are out and its bytes fit in what the tickets
 //   out leave of the budget.
 // - A job of more bytes than the budget (or of a size no one can tell) runs alone: it starts once
-//   no ticket is out, and none starts beside it until it holds no more than the budget
-//   (Ticket::cover).
+//   no ticket is out (a row's: no ticket of a row), and none starts beside it until it holds no
+//   more than the budget (Ticket::cover).
 // - The waiting jobs are looked at in the order they came. One that does not fit yet does not hold
 //   back the later ones that do: they start past it. But no waiting job is passed by more than
 //   `maxPasses` later jobs: once it has been passed that often, no job behind it starts until it
@@ -25,7 +25,8 @@
 //   before it is drawn and its reader may take minutes: their tickets count against a capacity of
 //   their own, and a drawing never holds a job of the rows' lane. A waiting drawing is passed by any
 //   number of rows and holds back only the drawings after it; a waiting row holds back both lanes
-//   as above. The budget is one for both.
+//   as above. The budget is one for both: a row alone holds what the drawings out leave of it. A
+//   drawing alone waits for every ticket and holds both lanes, as it may need all the memory.
 // - Whether jobs of the rows' lane are out is told to the one watching (watchRows) each time it
 //   changes: drawing readers stop while rows are worked on (PictureReaders::holdDrawings).
 #pragma once
@@ -49,7 +50,8 @@ public:
         Ticket(const Ticket&) = delete;
         Ticket& operator=(const Ticket&) = delete;
         void release();
-        // The bytes held; for a job that runs alone, the whole budget.
+        // The bytes held; for a job that runs alone, the budget (a row's: what the drawings out
+        // left of it).
         std::uint64_t bytes() const;
         bool alone() const;
         // The whole limit the queue read when it let the job through (UINT64_MAX without one).
