@@ -499,7 +499,8 @@ TEST_F(MainTest, ReadersEndWithTheirRows) {
 
 // A drawing's reader gives way to the rows added after it: it stands stopped while their pictures
 // are read and compressed, runs as batch work, goes on once they are written, and holds none of
-// their turns (more photos than the queue's places are written while it reads).
+// their turns (more photos than the queue's places are written while it reads, and a drawing read
+// again under the whole limit).
 TEST_F(MainTest, ADrawingGivesWayToTheRowsAfterIt) {
     main_->advancedCompressingSettings()->extensionTypeList()->setIndex(2);  // "JPEG"
     const QString drawing = app_test::writeBytes(input_.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
@@ -536,6 +537,21 @@ TEST_F(MainTest, ADrawingGivesWayToTheRowsAfterIt) {
     EXPECT_EQ(outputFiles().size(), count);
     ASSERT_EQ(app_test::readerProcessIds(), QStringList{reader}) << "the drawing's reader did not outlast the photos";
     EXPECT_TRUE(QTest::qWaitFor([&state] { return state() != 'T'; }, 10000)) << "the drawing's reader did not go on";
+
+    // A drawing whose embedded picture passes its share is read again under the whole limit beside
+    // it, not after it.
+    QImage flat(2000, 2000, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    flat.save(&buffer, "PNG");
+    main_->addItems({app_test::writeBytes(input_.path(), QStringLiteral("embedding.svg"),
+                                          app_test::drawingEmbedding(600, 400, png, "image/png"))},
+                    QStringLiteral("ctrlo"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main_->compressCount() == 1; }, 120000));
+    EXPECT_TRUE(outputFiles().contains(QStringLiteral("embedding.jpeg")));
+    EXPECT_EQ(app_test::readerProcessIds(), QStringList{reader}) << "the first drawing's reader did not outlast the second drawing";
     main_->clearItems();
     EXPECT_TRUE(QTest::qWaitFor([] { return app_test::readerProcesses() == 0; }, 10000));
 }

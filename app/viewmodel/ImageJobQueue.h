@@ -26,7 +26,8 @@
 //   their own, and a drawing never holds a job of the rows' lane. A waiting drawing is passed by any
 //   number of rows and holds back only the drawings after it; a waiting row holds back both lanes
 //   as above. The budget is one for both: a row alone holds what the drawings out leave of it. A
-//   drawing alone waits for every ticket and holds both lanes, as it may need all the memory.
+//   drawing alone (more than the budget, or no size) waits for every ticket and holds both lanes,
+//   as it may need all the memory.
 // - Whether jobs of the rows' lane are out is told to the one watching (watchRows) each time it
 //   changes: drawing readers stop while rows are worked on (PictureReaders::holdDrawings).
 #pragma once
