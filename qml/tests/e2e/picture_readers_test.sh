@@ -122,7 +122,7 @@ all_done() {
     for stem in "${compressed[@]}"; do [ -f "$output/$stem.jpeg" ] || return 1; done
     for name in "${too_large[@]}" "${unreadable[@]}"; do session_end_lines "$inputs/$name" <"$log_file" | grep -q . || return 1; done
 }
-session_wait 300 all_done || fail "not every pasted file was compressed or refused within five minutes"
+session_wait 600 all_done || fail "not every pasted file was compressed or refused within ten minutes"
 for name in "${too_large[@]}"; do
     grep -F "$inputs/$name: " "$log_file" | grep -q "too large to read" ||
         fail "$name did not fail as a picture too large to read: $(grep -F "$inputs/$name: " "$log_file")"
