@@ -158,7 +158,7 @@ TEST(BlankOutsideTextEndToEnd, TheProgramLivesAndShowsEachView) {
                                                     QStringLiteral("--name"), QStringLiteral("^Zelto Image Compressor$")})
                                    .section(u'\n', 0, 0);
         ASSERT_FALSE(window.isEmpty()) << "xdotool found no main window (scripts/install-deps.sh test installs it)";
-        const QString panel = waitForLine(run, QStringLiteral("panel"), 60000);
+        const QString panel = waitForLine(run, QStringLiteral("opener"), 60000);
         ASSERT_FALSE(panel.isEmpty()) << "no control panel button; " << whatHappened(run);
         QString story;
         // A click that came while the window was still busy is made again, as a user would.

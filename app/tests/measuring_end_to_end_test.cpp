@@ -148,7 +148,7 @@ TEST_F(MeasuringEndToEnd, AMeasuringProcessKilledBeforeItIsReadyKeepsNothing) {
     // Started again: the row, which kept nothing, is measured again and shows whole in the panel.
     Session run;
     ASSERT_NO_FATAL_FAILURE(start(run, home, messages));
-    const QStringList panel = waitForLines(run, home, QStringLiteral("panel"), 120000, any);
+    const QStringList panel = waitForLines(run, home, QStringLiteral("opener"), 120000, any);
     ASSERT_FALSE(panel.isEmpty()) << "no control panel button";
     const QString window = app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
                                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
@@ -162,8 +162,8 @@ TEST_F(MeasuringEndToEnd, AMeasuringProcessKilledBeforeItIsReadyKeepsNothing) {
     // A click that came while the window was still busy is made again, as a user would.
     for (int attempt = 0; attempt < 3 && !whole(shown); ++attempt) {
         app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
-                            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, panel.first().section(u' ', 0, 0),
-                             panel.first().section(u' ', 1, 1), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, panel.last().section(u' ', 0, 0),
+                             panel.last().section(u' ', 1, 1), QStringLiteral("sleep"), QStringLiteral("0.3"),
                              QStringLiteral("click"), QStringLiteral("1")});
         shown = waitForLines(run, home, QStringLiteral("notification"), 40000, whole);
     }

@@ -51,8 +51,14 @@
 //   "<pid> list <title> | <title>..."     the titles of the rows of the main window's file list,
 //                                         in the list's order, whenever they change ("list"
 //                                         alone once it is empty, after it held rows)
-//   "<pid> panel <x> <y>"                 the centre of the toolbar's control panel button in the
-//                                         main window, once it shows
+//   "<pid> opener <x> <y>"                the centre of the main window's control-panel button in the
+//                                         window, whenever it changes
+//   "<pid> panel <x> <y> <width> <height> count <rows> end <0|1> cards <timestamp>:<y>:<height>..."
+//                                         the control panel's notification list shown, whenever it
+//                                         changes: its rectangle in the window, the number of its
+//                                         rows, whether its view is scrolled to its end, and each
+//                                         card it has made, top first, with its notification's time
+//                                         and its top and height in the list
 //   "<pid> story <x> <y>"                 the centre of the first story of the control panel's
 //                                         news strip in the window, whenever it shows or moves
 //   "<pid> slide <index> <count>"         the story view shows the slide at the index (from 0) of
@@ -358,6 +364,50 @@ private:
         }
     }
 
+    void lookAtPanel(QQuickWindow* window) {
+        if (const QQuickItem* opener = find(window->contentItem(), QStringLiteral("controlPanelButton"))) {
+            const QPointF centre = opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2));
+            const QString line = QStringLiteral("opener %1 %2").arg(qRound(centre.x())).arg(qRound(centre.y()));
+            if (line != opener_) {
+                opener_ = line;
+                report(line);
+            }
+        }
+        QQuickItem* list = find(window->contentItem(), QStringLiteral("notificationFullList"));
+        if (!list || !list->isVisible()) return;
+        QQuickItem* view = nullptr;
+        for (QQuickItem* child : list->childItems())
+            if (child->inherits("QQuickFlickable")) view = child;
+        const auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!content) return;
+        QList<std::pair<qreal, QString>> cards;
+        for (QQuickItem* delegate : content->childItems()) {
+            if (delegate->objectName() != QLatin1String("notificationDelegate")) continue;
+            const QQuickItem* card = find(delegate, QStringLiteral("notification"));
+            const QObject* shown = card ? card->property("viewModel").value<QObject*>() : nullptr;
+            if (!shown) continue;
+            const qreal top = delegate->mapToItem(list, QPointF(0, 0)).y();
+            cards.append({top, QStringLiteral("%1:%2:%3")
+                                   .arg(shown->property("timestamp").toLongLong())
+                                   .arg(qRound(top))
+                                   .arg(qRound(delegate->height()))});
+        }
+        std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const QRectF rect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QString line = QStringLiteral("panel %1 %2 %3 %4 count %5 end %6 cards")
+                           .arg(qRound(rect.x()))
+                           .arg(qRound(rect.y()))
+                           .arg(qRound(rect.width()))
+                           .arg(qRound(rect.height()))
+                           .arg(list->property("count").toInt())
+                           .arg(view->property("atYEnd").toBool() ? 1 : 0);
+        for (const auto& card : cards) line += u' ' + card.second;
+        if (line != panel_) {
+            panel_ = line;
+            report(line);
+        }
+    }
+
     // The rows of the main window's file list, from its model: the list makes items for the rows
     // it shows only.
     void lookAtList(QQuickWindow* window) {
@@ -377,21 +427,15 @@ private:
         }
     }
 
-    // The control panel opens as a popup of the main window, above its content: the whole scene is
-    // searched.
-    void lookAtPanel(QQuickWindow* window) {
+    // The news of the control panel, which opens as a popup of the main window, above its content:
+    // the whole scene is searched.
+    void lookAtNews(QQuickWindow* window) {
         QQuickItem* scene = window->contentItem();
         while (scene->parentItem()) scene = scene->parentItem();
         const auto centre = [](const QQuickItem* item) {
             const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             return QStringLiteral("%1 %2").arg(qRound(point.x())).arg(qRound(point.y()));
         };
-        if (!panelSeen_) {
-            if (const QQuickItem* button = find(scene, QStringLiteral("controlPanelButton")); button && button->isVisible()) {
-                panelSeen_ = true;
-                report(QStringLiteral("panel ") + centre(button));
-            }
-        }
         const QQuickItem* preview = find(scene, QStringLiteral("newsPreview"));
         const QString story = preview && preview->isVisible() && preview->opacity() > 0 ? QStringLiteral("story ") + centre(preview) : QString();
         if (!story.isEmpty() && story != story_) report(story);
@@ -476,6 +520,7 @@ private:
                 lookAtToasts(quick);
                 lookAtList(quick);
                 lookAtPanel(quick);
+                lookAtNews(quick);
             }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
@@ -528,10 +573,11 @@ private:
     QString toast_;
     QString toasts_;
     QString list_;
+    QString opener_;
+    QString panel_;
     QString notes_;
     QString story_;
     QString slide_;
-    bool panelSeen_ = false;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;
