@@ -494,7 +494,8 @@ void setViewSources(QStringList paths) { viewSources() = std::move(paths); }
 QString viewsKey(View view) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArray::number(measureRevision) + ' ' + QByteArray::number(budgetUs(view)) + ' ' +
-                 QByteArray::number(allowanceUs(view)) + ' ' + QByteArray::number(int(view)) + ' ' + qVersion());
+                 QByteArray::number(allowanceUs(view)) + ' ' + QByteArray::number(int(view)) + ' ' + qVersion() + ' ' +
+                 rendererArgument(windowsRenderer()).toLatin1());
     for (const QString& source : viewSources()) {
         QStringList files;
         if (QFileInfo(source).isDir()) {

@@ -201,14 +201,15 @@ qint64 budgetUs(View view);
 qint64 allowanceUs(View view);
 
 // What the forms chosen for a view's fields hold for, whatever the program's version: the view as
-// it is made (the files of its sources, Qt's version), its budget and how it is measured. Forms
+// it is made (the files of its sources, Qt's version) and drawn (windowsRenderer), its budget and
+// how it is measured. Forms
 // kept under another key are measured again.
 QString viewsKey(View view);
 // The resource files, or folders of them, the views are made of: the application sets them at its
 // start.
 void setViewSources(QStringList paths);
 // Raised whenever the measuring, or what the views make of a text, changes what a text costs.
-inline constexpr int measureRevision = 1;
+inline constexpr int measureRevision = 2;
 
 // What is measured first: texts about to show (a message, an offer, a failure, news) come before
 // those already shown in a form of their own (stored rows measured again).
