@@ -288,7 +288,8 @@ inline constexpr int exitOverCap = 3;
 inline constexpr int exitUsage = 4;
 inline constexpr int exitOverAllowance = 6;
 inline constexpr int idleSeconds = 30;
-// What a worker's own start may take: some 30 ms on an idle machine.
+// What a worker's own start may take: some 30 ms on an idle machine, some 130 ms under OpenGL (its
+// connection to the display, its context and its first drawing).
 inline constexpr qint64 workerStartUs = 1000 * 1000;
 // No request is larger: a feed hands over at most 4 MiB, rebuilt and written in its forms.
 inline constexpr qint64 maxRequestBytes = 256LL * 1024 * 1024;

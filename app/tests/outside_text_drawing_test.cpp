@@ -94,8 +94,9 @@ TEST_F(OutsideTextDrawing, EachTrialDrawsItsGlyphsAnew) {
         ASSERT_EQ(measured.run.costsUs.size(), 2);
         ASSERT_TRUE(measured.drawing);
         EXPECT_EQ(measured.drawing->renderer, renderer);
-        std::printf("%-8s first %lld ms, again %lld ms\n", renderer == Renderer::OpenGl ? "OpenGL" : "software",
-                    static_cast<long long>(measured.run.costsUs[0] / 1000), static_cast<long long>(measured.run.costsUs[1] / 1000));
+        std::printf("%-8s the worker's start %lld ms, first %lld ms, again %lld ms\n", renderer == Renderer::OpenGl ? "OpenGL" : "software",
+                    static_cast<long long>(measured.run.warmUs / 1000), static_cast<long long>(measured.run.costsUs[0] / 1000),
+                    static_cast<long long>(measured.run.costsUs[1] / 1000));
         EXPECT_GE(measured.run.costsUs[1] * 3, measured.run.costsUs[0]);
     }
 }
