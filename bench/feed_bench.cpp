@@ -35,10 +35,11 @@
 //                                    the longest hold until the offer has shown, and the processor
 //                                    time of the program and its children over it
 //   feed-bench panel [FILTER]        the real program on a display of its own with many kept
-//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, one of
-//                                    3,000 distinct ideographs and seven of 1,000; "Hello" alone
-//                                    first, and the rows whose name holds FILTER), measured by the
-//                                    program, with each renderer (its own choice, OpenGL with the
+//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, the
+//                                    same kept without forms as after an update whose views lay
+//                                    text out otherwise, one of 3,000 distinct ideographs and seven
+//                                    of 1,000; "Hello" alone first, and the rows whose name holds
+//                                    FILTER), measured by the program, with each renderer (its own choice, OpenGL with the
 //                                    basic render loop): the longest hold of its window's thread
 //                                    while the control panel opens and shows them, against Hello
 //                                    alone, and while the wheel turns the list to its end
@@ -850,6 +851,9 @@ struct PanelRow {
     QString what;
     QStringList texts;
     int copies = 1;
+    // Kept without forms, as after an update whose views lay text out otherwise: the program shows
+    // them as their excerpts and measures them again behind what is about to show.
+    bool measured = true;
 };
 
 std::vector<PanelRow> panelRows() {
@@ -859,6 +863,10 @@ std::vector<PanelRow> panelRows() {
         {QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
         {QStringLiteral("200 rows of Hello"), {fromStd(velmora::test::helloMarkup())}, 200},
         {QStringLiteral("200 rows of a 20 KB changelog"), {fromStd(velmora::test::changelogMarkup(20 * 1024))}, 200},
+        {QStringLiteral("200 rows of a 20 KB changelog, forms for other views"),
+         {fromStd(velmora::test::changelogMarkup(20 * 1024))},
+         200,
+         false},
         ideographs,
     };
 }
@@ -917,6 +925,7 @@ bool keepPanelRow(const app_test::ApplicationHome& home, const Display& display,
     }
     const QString none = home.path() + QStringLiteral("/none.xml");
     if (!writeFile(none, "<feed></feed>")) return false;
+    if (!row.measured) return app_test::StoredNotifications(home).copy(row.copies - 1, 60);
     OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none}, display);
     bool measured = false;
     if (!started.window.isEmpty()) {
