@@ -35,10 +35,11 @@
 //                                    the longest hold until the offer has shown, and the processor
 //                                    time of the program and its children over it
 //   feed-bench panel [FILTER]        the real program on a display of its own with many kept
-//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, one of
-//                                    3,000 distinct ideographs and seven of 1,000; "Hello" alone
-//                                    first, and the rows whose name holds FILTER), measured by the
-//                                    program, with each renderer (its own choice, OpenGL with the
+//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, the
+//                                    same kept without forms as after an update whose views lay
+//                                    text out otherwise, one of 3,000 distinct ideographs and seven
+//                                    of 1,000; "Hello" alone first, and the rows whose name holds
+//                                    FILTER), measured by the program, with each renderer (its own choice, OpenGL with the
 //                                    basic render loop): the longest hold of its window's thread
 //                                    while the control panel opens and shows them, against Hello
 //                                    alone, and while the wheel turns the list to its end
@@ -850,6 +851,9 @@ struct PanelRow {
     QString what;
     QStringList texts;
     int copies = 1;
+    // Kept without forms, as after an update whose views lay text out otherwise: the program shows
+    // them as their excerpts and measures them again behind what is about to show.
+    bool measured = true;
 };
 
 std::vector<PanelRow> panelRows() {
@@ -859,6 +863,10 @@ std::vector<PanelRow> panelRows() {
         {QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
         {QStringLiteral("200 rows of Hello"), {fromStd(velmora::test::helloMarkup())}, 200},
         {QStringLiteral("200 rows of a 20 KB changelog"), {fromStd(velmora::test::changelogMarkup(20 * 1024))}, 200},
+        {QStringLiteral("200 rows of a 20 KB changelog, forms for other views"),
+         {fromStd(velmora::test::changelogMarkup(20 * 1024))},
+         200,
+         false},
         ideographs,
     };
 }
@@ -917,6 +925,7 @@ bool keepPanelRow(const app_test::ApplicationHome& home, const Display& display,
     }
     const QString none = home.path() + QStringLiteral("/none.xml");
     if (!writeFile(none, "<feed></feed>")) return false;
+    if (!row.measured) return app_test::StoredNotifications(home).copy(row.copies - 1, 60);
     OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none}, display);
     bool measured = false;
     if (!started.window.isEmpty()) {
@@ -1640,6 +1649,22 @@ int main(int argc, char** argv) {
 //     banner as its excerpt, the 30 rich. Busy: Hello 2 / 290; 120 versions 107 / 1330, the newest
 //     48 rich; 300 versions 136 / 1569, the newest 59 rich; the Hangul banner: the offer showed its
 //     excerpts after 3 s, then, 0.25 s later, the banner's excerpt and the 30 descriptions rich.
+
+// Figures taken again on the same design (8 cores, other sessions' work on the machine, load
+// average 46-63 from `uptime` before the busy script; "busy": beside ../shared/tools/busy-machine.sh
+// as well, load 51-74). Holds in ms, the processor time in ms.
+//   shown: the Japanese changelog as a message: hold 30 / 590 at delivery, rich, rich in the panel
+//     after a restart; busy: rich, rich after the restart (the ping gave no hold).
+//   offer (hold / processor time): Hello 4 / 280; 120 versions of 13 KB 138 / 1400, the newest 63
+//     rich with their links; 300 versions 123 / 1520, the newest 59 rich; the Hangul banner 12 / 800,
+//     the banner as its excerpt, the 30 descriptions rich. Busy, four runs: Hello 2-8; 120 versions
+//     92-139, the newest 42, 62, 50 rich; 300 versions 129-502, the newest 28, 47, 52, 55 rich (the
+//     run of 28 at load 60-63, after the busy script had run for minutes); the Hangul banner 8, the
+//     30 descriptions rich.
+//   panel, 200 rows of a 20 KB changelog kept without forms (as after an update whose views lay
+//     text out otherwise): its choice 87 ms (+46 against Hello), the rows in the list at once and
+//     measured behind, rich a few seconds later; busy: 35 ms (-19), the rows as their excerpts while
+//     measured behind.
 
 // Figures once outside text is measured as the windows draw it (the measuring process draws with
 // OpenGL where the windows do, each trial drawing its glyphs anew, and forms kept for the renderer

@@ -5,7 +5,8 @@
 //   shows as its excerpt, nothing is kept beside its row, and after a restart its row, measured
 //   again, shows whole in the control panel;
 // - stopped (SIGSTOP) as soon as it runs: the message's toast still comes, with the excerpts,
-//   within the few seconds a message waits, long before the measuring's deadline.
+//   within the few seconds a message waits, long before the measuring's deadline, and a
+//   notification of the program's own pushed meanwhile shows without waiting for it.
 // The child is found by its command line among the program's children. What shows is read through
 // the probe loaded into the program (update_dialog_probe.cpp); the click that opens the control
 // panel goes to the display. With SCREENSHOTS naming a folder, the screens are saved there.
@@ -79,6 +80,7 @@ void start(Session& run, const app_test::ApplicationHome& home, const QString& m
     QProcessEnvironment environment = home.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), run.display->name());
+    environment.insert(QStringLiteral("UPDATE_PROBE_PUSH"), home.path() + QStringLiteral("/push"));
     run.app = std::make_unique<base_test::ChildProcess>(app_test::buildProgram(),
                                                         QStringList{QStringLiteral("--messages"), messages}, environment);
     ASSERT_TRUE(run.app->process().waitForStarted());
@@ -185,14 +187,30 @@ TEST_F(MeasuringEndToEnd, AStoppedMeasuringProcessHoldsTheMessageAFewSecondsOnly
         since.start();
     });
     ASSERT_NE(child, 0) << "the program started no measuring process; the log:\n" << home.logs().right(3000).toStdString();
+    // The program's own notification, pushed meanwhile, waits for no measuring.
+    ASSERT_TRUE(writeFile(home.path() + QStringLiteral("/push"), "Files compressed"));
+    QElapsedTimer pushed;
+    pushed.start();
+    const auto titled = [](const QString& title) {
+        return [title](const QStringList& lines) { return !lines.isEmpty() && lines.last().split(QStringLiteral(" | ")).contains(title); };
+    };
+    const QStringList own = waitForLines(run, home, QStringLiteral("titles"), 60000, titled(QStringLiteral("Files compressed")));
+    const qint64 ownAfter = pushed.elapsed();
+    screenshot(run, QStringLiteral("stopped-own-toast"));
     // The measuring's deadline is two minutes: a toast long before it came without it.
-    const QStringList shown = waitForLines(run, home, QStringLiteral("toast"), 60000, any);
+    const QStringList shown = waitForLines(run, home, QStringLiteral("titles"), 60000, titled(QStringLiteral("What is new")));
     const qint64 after = since.elapsed();
     ::kill(pid_t(child), SIGCONT);
-    ASSERT_FALSE(shown.isEmpty()) << "no toast while the measuring process was stopped; the log:\n"
-                                  << home.logs().right(3000).toStdString();
-    std::printf("the message's toast came %lld ms after its measuring process was stopped\n", static_cast<long long>(after));
+    ASSERT_TRUE(titled(QStringLiteral("Files compressed"))(own))
+        << "no toast of the program's own while the measuring process was stopped; the probe saw:\n"
+        << home.reportedBy(run.app->process().processId(), QStringLiteral("titles")).join(u'\n').toStdString();
+    ASSERT_TRUE(titled(QStringLiteral("What is new"))(shown)) << "no toast while the measuring process was stopped; the log:\n"
+                                                              << home.logs().right(3000).toStdString();
+    std::printf("the program's own toast came %lld ms after it was asked for, the message's toast %lld ms after its "
+                "measuring process was stopped\n",
+                static_cast<long long>(ownAfter), static_cast<long long>(after));
     EXPECT_TRUE(home.logs().contains(QStringLiteral("not measured within 3000 ms"))) << home.logs().right(3000).toStdString();
+    runsAfter(run, 1000);
     screenshot(run, QStringLiteral("stopped-toast"));
     run.app->kill();
 }

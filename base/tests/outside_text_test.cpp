@@ -362,6 +362,18 @@ TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
         // it as chosen, one for the last two whole.
         EXPECT_EQ(deferred->runs, 7);
         EXPECT_EQ(deferred->asked.first().values.value(1), QStringLiteral("text 0"));
+
+        // Rows measured again (as a start after an update reloads its stored rows) wait behind a
+        // view about to show, asked after them, once the run in progress ends.
+        order.clear();
+        for (int i = 0; i < 4; ++i) {
+            const Options options{i == 3 ? Priority::Now : Priority::Later, 0};
+            Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m%1").arg(i), nullptr,
+                                       [&order, i](const Verdict&) { order.append(QString::number(i)); }, options);
+        }
+        clock.restart();
+        while (order.size() < 4 && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(order, QStringList({"0", "3", "1", "2"}));
     }
     EXPECT_EQ(Gauge::instance()->pending(), 0);
 }

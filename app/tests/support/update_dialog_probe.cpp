@@ -44,6 +44,12 @@
 //                                         its close button and the toolbar's bottom edge (-1
 //                                         without one) in the window, and the window's size
 //   "<pid> toast none"                    no toast shows any more, after one did
+//   "<pid> pushed <title>"                with UPDATE_PROBE_PUSH=<file>: once that file exists, a
+//                                         notification of the program's own (a short one, as the
+//                                         program gives when its work is done) whose title is the
+//                                         file's first line was pushed
+//   "<pid> titles <title> | <title>..."   the titles of the toasts of the main window shown whole, top
+//                                         first, whenever they change
 //   "<pid> toasts <x> <y> <width> <height>..."
 //                                         every toast of the main window shown whole, top first,
 //                                         whenever they change: their rectangles in the window
@@ -88,6 +94,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -256,6 +263,21 @@ private:
         report(QStringLiteral("pasted ") + pasted_);
     }
 
+    // A notification of the program's own, pushed through the centre the views use, as the program
+    // pushes one when its work is done.
+    void pushWhenAsked() {
+        if (push_.isEmpty() || pushDone_ || !mainWindowShown_ || !mainWindow_) return;
+        QFile file(push_);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        pushDone_ = true;
+        const QString title = QString::fromUtf8(file.readLine()).trimmed();
+        QQmlEngine* engine = qmlEngine(mainWindow_->contentItem()->childItems().value(0));
+        const int type = qmlTypeId("velmora.notification", 1, 0, "Center");
+        QObject* center = engine && type >= 0 ? engine->singletonInstance<QObject*>(type) : nullptr;
+        if (center && QMetaObject::invokeMethod(center, "pushShortTermNotification", Q_ARG(QString, title)))
+            report(QStringLiteral("pushed ") + title);
+    }
+
     // Once per frame: a notification whose title or text holds anything, and whether what it shows
     // changed since.
     void lookForNotification(QQuickWindow* window) {
@@ -307,6 +329,7 @@ private:
         QQuickItem* newest = nullptr;
         QRectF newestRect;
         QList<QRectF> shown;
+        QList<std::pair<qreal, QString>> titled;
         std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             for (QQuickItem* child : item->childItems()) {
                 if (!child->isVisible()) continue;
@@ -315,6 +338,8 @@ private:
                     if (!card || child->opacity() < 1) continue;
                     const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
                     shown << rect;
+                    const QObject* model = card->property("viewModel").value<QObject*>();
+                    titled.append({rect.top(), model ? model->property("titleText").toString() : QString()});
                     if (!newest || rect.top() > newestRect.top()) {
                         newest = card;
                         newestRect = rect;
@@ -325,6 +350,13 @@ private:
             }
         };
         walk(list);
+        std::sort(titled.begin(), titled.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList titles;
+        for (const auto& [top, title] : titled) titles << title;
+        if (const QString line = titles.join(QStringLiteral(" | ")); line != titles_ && (!titled.isEmpty() || !titles_.isEmpty())) {
+            titles_ = line;
+            report(QStringLiteral("titles ") + line);
+        }
         std::sort(shown.begin(), shown.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
         QString all = QStringLiteral("toasts");
         for (const QRectF& rect : shown)
@@ -514,6 +546,7 @@ private:
     // The dialogs are modal and run their own event loops; the timer runs in them too.
     void look() {
         pasteWhenReady();
+        pushWhenAsked();
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
                 lookAtRows(quick->contentItem());
@@ -579,6 +612,9 @@ private:
     QString story_;
     QString slide_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
+    const QString push_ = qEnvironmentVariable("UPDATE_PROBE_PUSH");
+    bool pushDone_ = false;
+    QString titles_;
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;
     bool pasteDone_ = false;
