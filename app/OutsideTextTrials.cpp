@@ -1,12 +1,14 @@
 #include "app/OutsideTextTrials.h"
 
 #include "base/OutsideText.h"
+#include "gui/qml/SceneGraph.h"
 #include "notification/Notification.h"
 #include "softwareupdate/Patch.h"
 #include "softwareupdate/UpdateView.h"
 #include "softwareupdate/VelMessageBox.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QQmlComponent>
@@ -14,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTextBrowser>
 #include <QThreadPool>
 
@@ -29,6 +32,7 @@
 #include <ctime>
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace ZeltoImageCompressor::OutsideTextTrials {
@@ -104,11 +108,11 @@ private:
 
 }  // namespace
 
-// The Qt Quick views: a window of the offscreen platform drawn by the software renderer, an engine
-// with the application's modules and theme.
+// The Qt Quick views: a window of the offscreen platform drawn as the application's windows draw,
+// an engine with the application's modules and theme.
 class Layouts::Quick {
 public:
-    Quick() {
+    explicit Quick(bool openGl) : openGl_(openGl) {
         for (const char* path : {"qrc:/base/qml", "qrc:/gui/qml", "qrc:/AppUtils/Qml", "qrc:/notification/Gui",
                                  "qrc:/Nesko/Qml", "qrc:/zeltobase/Qml"})
             engine_.addImportPath(QString::fromLatin1(path));
@@ -128,11 +132,34 @@ public:
                          QUrl());
         window_.resize(400, 800);
         window_.setColor(Qt::white);
-        window_.show();
+        // Without a handler here a context that cannot be made ends the process.
+        QObject::connect(&window_, &QQuickWindow::sceneGraphError, [this] { failed_ = true; });
+        if (!openGl_) startDrawing();
     }
 
     // False once a view could not be made: what it would have cost is not known.
     bool ok() const { return card_.isReady() && caption_.isReady() && !failed_; }
+
+    // The window shown: from now on the views are drawn. Under OpenGL that makes the process's
+    // connection to the display and its context, which must be its own: a worker's, never the
+    // starter's, whose every worker would share them. The window is drawn once it is exposed, which
+    // the offscreen platform says through an event.
+    void startDrawing() {
+        if (drawing_) return;
+        drawing_ = true;
+        window_.show();
+        if (!openGl_) return;
+        for (int turn = 0; turn < 100 && !window_.isExposed(); ++turn) QCoreApplication::processEvents();
+        if (!window_.isExposed()) failed_ = true;
+    }
+
+    // The next view draws each glyph anew, as the window draws a glyph it has not drawn yet: Qt drops
+    // its glyph caches, distance fields and font engines when the font database changes.
+    void forgetGlyphs() {
+        if (!drawing_) return;
+        emit qGuiApp->fontDatabaseChanged();
+        window_.grabWindow();
+    }
 
     // A notification of the fields as a toast, then as a card of the full list.
     void message(const QStringList& values) {
@@ -172,7 +199,11 @@ private:
         item->setWidth(width);
         item->setParentItem(window_.contentItem());
         set(item.get());
-        window_.grabWindow();
+        if (drawing_) {
+            window_.grabWindow();
+            // Nothing else would tell that Qt fell back to another renderer.
+            if (openGl_ && window_.rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) failed_ = true;
+        }
         item->setParentItem(nullptr);
         item.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -182,6 +213,8 @@ private:
     QQmlComponent card_{&engine_};
     QQmlComponent caption_{&engine_};
     QQuickWindow window_;
+    const bool openGl_;
+    bool drawing_ = false;
     bool failed_ = false;
 };
 
@@ -245,6 +278,58 @@ void limitItself() {
     }
 }
 
+// Whether this process can draw with OpenGL, and its renderer's name as the protocol carries it
+// (printable, bounded): asked in a process forked for it, so that the connection to the display and
+// the context it makes never pass into a worker. `spentUs` gets its processor time. Nothing where
+// no context can be made (no display, GLX refused) or the probe does not answer within its time.
+std::optional<QByteArray> openGlRenderer(qint64& spentUs) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t probe = ::fork();
+    if (probe < 0) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        return std::nullopt;
+    }
+    if (probe == 0) {
+        ::close(pipe[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() == 1) ::_exit(1);
+        const std::optional<QByteArray> name = Gui::Qml::SceneGraph::openGlRenderer();
+        if (!name) ::_exit(1);
+        QByteArray said = name->left(Base::OutsideText::maxRendererName);
+        for (char& c : said)
+            if (c < 0x20 || c > 0x7e) c = '?';
+        if (said.isEmpty()) said = "?";
+        [[maybe_unused]] const ssize_t written = ::write(pipe[1], said.constData(), std::size_t(said.size()));
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray name;
+    // Some tenths of a second on a busy machine; a display that does not answer is no display.
+    QDeadlineTimer deadline(10 * 1000);
+    for (;;) {
+        pollfd from{pipe[0], POLLIN, 0};
+        const int ready = ::poll(&from, 1, int(std::max<qint64>(0, deadline.remainingTime())));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char chunk[256];
+        const ssize_t got = ::read(pipe[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || name.size() + got > Base::OutsideText::maxRendererName) break;
+        name.append(chunk, got);
+    }
+    ::close(pipe[0]);
+    ::kill(probe, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(probe, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    spentUs = qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || name.isEmpty()) return std::nullopt;
+    return name;
+}
+
 // A worker that had no request for the idle time, or whose input closed: the starter ends too.
 constexpr int exitIdle = 5;
 
@@ -278,14 +363,26 @@ void makeHeap(std::size_t bytes, std::size_t& made) {
 
 }  // namespace
 
-Layouts::Layouts() = default;
+Layouts::Layouts(bool openGl) : openGl_(openGl) {}
 Layouts::~Layouts() = default;
+
+void Layouts::startDrawing() {
+    drawing_ = true;
+    if (quick_) quick_->startDrawing();
+}
+
+void Layouts::forgetGlyphs() {
+    if (quick_) quick_->forgetGlyphs();
+}
 
 void Layouts::layOut(View view, const QStringList& values, const std::function<void(qsizetype)>& afterField) {
     switch (view) {
         case View::Message:
         case View::SlideCaption:
-            if (!quick_) quick_ = std::make_unique<Quick>();
+            if (!quick_) {
+                quick_ = std::make_unique<Quick>(openGl_);
+                if (drawing_) quick_->startDrawing();
+            }
             if (view == View::Message)
                 quick_->message(values);
             else
@@ -368,6 +465,10 @@ bool nextRequest(QByteArray& request, int idleMs) {
         limit(RLIMIT_CPU, rlim_t((warmEnd + allowance + 999999) / 1000000) + 1);
         cap.arm(warmEnd - processorUs(), Base::OutsideText::exitOverAllowance);
         makeHeap(heapWanted, heapMade);
+        // Under OpenGL the worker's own connection to the display and its context, and its first
+        // drawing's shaders: no text's.
+        layouts.startDrawing();
+        if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
         for (const Trial& trial : trials) {
             if (warm[int(trial.view)]) continue;
             layouts.warmUp(trial.view);
@@ -393,6 +494,10 @@ bool nextRequest(QByteArray& request, int idleMs) {
         qint64 first = 0;
         for (qsizetype i = 0; i < trials.size(); ++i) {
             const Trial& trial = trials[i];
+            // What the trials before drew is no trial's: the window draws a text's glyphs anew.
+            armWithin(runEnd - processorUs());
+            layouts.forgetGlyphs();
+            cap.disarm();
             say("begin " + QByteArray::number(i));
             armWithin(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
             const qint64 start = processorUs();
@@ -422,10 +527,12 @@ int run(int argc, char** argv) {
     limitItself();
     // The application may have gone before this process could follow it.
     if (::getppid() == 1) return Base::OutsideText::exitUsage;
-    // Drawn off screen by the software renderer on this one thread, with Qt's own event loop; no
-    // bus of the user's session is spoken to by a process that lays outside text out.
+    const bool openGlAsked = argc >= 3 && argv[2] == Base::OutsideText::rendererArgument(Base::OutsideText::Renderer::OpenGl);
+    // Drawn off screen on this one thread by the basic render loop, with Qt's own event loop; no
+    // bus of the user's session is spoken to by a process that lays outside text out. The renderer
+    // is chosen below, not by the environment.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    qunsetenv("QT_QUICK_BACKEND");
     qunsetenv("QSG_RHI_BACKEND");
     qputenv("QSG_RENDER_LOOP", "basic");
     qputenv("QT_NO_GLIB", "1");
@@ -433,15 +540,25 @@ int run(int argc, char** argv) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
+    qint64 probeUs = 0;
+    const std::optional<QByteArray> openGl = openGlAsked ? openGlRenderer(probeUs) : std::nullopt;
+    if (openGl) {
+        // The offscreen platform draws with the software renderer unless asked for another.
+        QQuickWindow::setSceneGraphBackend(QStringLiteral("rhi"));
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    } else {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
     // Each view once: what its first showing loads (its component, the fonts' glyphs of plain
     // words) the window has loaded long before it shows outside text, and a worker forked from
-    // here finds it loaded.
-    Layouts layouts;
+    // here finds it loaded. Under OpenGL the starter only lays the views out; each worker draws
+    // them once before its first trial.
+    Layouts layouts(openGl.has_value());
     for (const View view : {View::Message, View::SlideCaption, View::ReleaseNotes, View::FailureReason}) layouts.warmUp(view);
     if (!layouts.ok()) return Base::OutsideText::exitUsage;
     // The pool's threads would not pass into a worker: they are ended before any is forked.
     QThreadPool::globalInstance()->waitForDone();
-    say("ready " + QByteArray::number(processorUs()));
+    say("ready " + QByteArray::number(processorUs() + probeUs) + (openGl ? " opengl " + *openGl : QByteArray(" software")));
 
     // A worker forked from this warmed process once a request comes takes it and those after it, so
     // that a request costs no start of a program; one whose trial passed its cap, or that a layout

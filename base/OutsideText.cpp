@@ -122,6 +122,20 @@ bool decodeTrials(const QByteArray& request, QList<Trial>& trials, qint64& allow
 
 // --- The measuring process ---
 
+namespace {
+
+Renderer renderer_ = Renderer::Software;
+
+}  // namespace
+
+void setWindowsRenderer(Renderer renderer) { renderer_ = renderer; }
+
+Renderer windowsRenderer() { return renderer_; }
+
+QString rendererArgument(Renderer renderer) {
+    return renderer == Renderer::OpenGl ? QStringLiteral("opengl") : QStringLiteral("software");
+}
+
 // The measuring process, kept while it is used: a run is one request to it, answered by a worker it
 // forks. Every line is checked as it stands: the process lays out outside text and is trusted with
 // nothing but the figures it must give, in the order it must give them.
@@ -150,6 +164,8 @@ public:
         send();
     }
 
+    const std::optional<Drawing>& drawing() const { return drawing_; }
+
 private:
     void send() {
         if (!process_ || process_->state() == QProcess::NotRunning) {
@@ -172,7 +188,8 @@ private:
         environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
         process_->setProcessEnvironment(environment);
         process_->setProgram(program_);
-        process_->setArguments(arguments_);
+        asked_ = windowsRenderer();
+        process_->setArguments(arguments_ + QStringList{rendererArgument(asked_)});
         process_->setStandardErrorFile(QProcess::nullDevice());
         connect(process_, &QProcess::readyReadStandardOutput, this, &Starter::read);
         connect(process_, &QProcess::finished, this, &Starter::ended);
@@ -231,7 +248,7 @@ private:
     bool take(const QByteArray& line) {
         const QList<QByteArray> words = line.split(' ');
         qint64 value = 0;
-        if (words.size() == 2 && words[0] == "ready" && !ready_ && number(words[1], value)) {
+        if (words.size() >= 3 && words[0] == "ready" && !ready_ && number(words[1], value) && drawn(words)) {
             ready_ = true;
             startUs_ = value;
             return true;
@@ -315,6 +332,38 @@ private:
         return false;
     }
 
+    // How the process draws, from its "ready" line: the software renderer, or OpenGL asked for and
+    // named. Said in the log when it is not what was said before.
+    bool drawn(const QList<QByteArray>& words) {
+        Drawing drawing;
+        if (words.size() == 3 && words[2] == "software") {
+            drawing.renderer = Renderer::Software;
+        } else if (words[2] == "opengl" && asked_ == Renderer::OpenGl) {
+            const QByteArray name = words.mid(3).join(' ');
+            if (name.isEmpty() || name.size() > maxRendererName ||
+                !std::all_of(name.cbegin(), name.cend(), [](char c) { return c >= 0x20 && c <= 0x7e; }))
+                return false;
+            drawing.renderer = Renderer::OpenGl;
+            drawing.name = QString::fromLatin1(name);
+        } else {
+            return false;
+        }
+        if (!drawing_ || drawing_->renderer != drawing.renderer || drawing_->name != drawing.name) {
+            if (drawing.renderer == Renderer::OpenGl)
+                Base::Log::info(logChannel, QStringLiteral("outside text is measured as OpenGL draws it (%1)").arg(drawing.name));
+            else if (asked_ == Renderer::OpenGl)
+                Base::Log::warning(logChannel,
+                                   QStringLiteral("the measuring process can make no OpenGL context (no X display, or GLX "
+                                                  "refused): outside text is measured as the software renderer draws it, "
+                                                  "which costs less than the windows' OpenGL for text of many distinct "
+                                                  "characters"));
+            else
+                Base::Log::info(logChannel, QStringLiteral("outside text is measured as the software renderer draws it"));
+        }
+        drawing_ = std::move(drawing);
+        return true;
+    }
+
     // What a run took: the worker's processor time since the run before, and the start of the
     // process when this run is the first it took.
     void charge(qint64 workerSinceUs) {
@@ -380,6 +429,8 @@ private:
 
     QString program_;
     QStringList arguments_;
+    Renderer asked_ = Renderer::Software;
+    std::optional<Drawing> drawing_;
     QProcess* process_ = nullptr;
     QTimer deadline_;
     QList<Trial> trials_;
@@ -407,6 +458,8 @@ ProcessTrials::~ProcessTrials() = default;
 void ProcessTrials::run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) {
     starter_->run(trials, allowanceUs, std::move(done));
 }
+
+std::optional<ProcessTrials::Drawing> ProcessTrials::drawing() const { return starter_->drawing(); }
 
 // --- The gauge ---
 
@@ -441,7 +494,8 @@ void setViewSources(QStringList paths) { viewSources() = std::move(paths); }
 QString viewsKey(View view) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArray::number(measureRevision) + ' ' + QByteArray::number(budgetUs(view)) + ' ' +
-                 QByteArray::number(allowanceUs(view)) + ' ' + QByteArray::number(int(view)) + ' ' + qVersion());
+                 QByteArray::number(allowanceUs(view)) + ' ' + QByteArray::number(int(view)) + ' ' + qVersion() + ' ' +
+                 rendererArgument(windowsRenderer()).toLatin1());
     for (const QString& source : viewSources()) {
         QStringList files;
         if (QFileInfo(source).isDir()) {

@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Base::OutsideText {
 
@@ -149,6 +150,17 @@ public:
     virtual void run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) = 0;
 };
 
+// How the application's windows draw, which the measuring process draws as too: Qt Quick's software
+// renderer, or a graphics API, for which it draws with OpenGL. Under a graphics API Qt Quick draws
+// text with distance fields, which it makes on the processor for each glyph it has not drawn before:
+// for text of many distinct characters (Chinese, Japanese, Korean) several times what the software
+// renderer pays.
+enum class Renderer : quint8 { Software, OpenGl };
+// Set by the application once it has chosen how its windows draw, before it shows outside text;
+// the software renderer until then. A measuring process started after it draws so.
+void setWindowsRenderer(Renderer renderer);
+Renderer windowsRenderer();
+
 // The measuring process: `program` with `arguments`, started when a run needs it and kept while it
 // is used (it ends itself after idleSeconds without a request). It lays a sample of each view out
 // once, then, once a run comes, forks a worker that takes it and the runs after it, so that a run
@@ -156,12 +168,22 @@ public:
 // and the run where its allowance ends (reading the run and the trials counted; the worker's own
 // start, its heap and a view's first layout in it, bounded apart by workerStartUs), the kernel's
 // RLIMIT_CPU behind it; a run's wall time is bounded by a deadline, past which the process is
-// killed. A run that follows the process's start pays for it.
+// killed. A run that follows the process's start pays for it. The process draws as the windows do
+// (windowsRenderer); where it cannot make an OpenGL context (no X display: a Wayland session
+// without X, or GLX refused) it draws with the software renderer, and the log says so once.
 class ProcessTrials : public Trials {
 public:
     ProcessTrials(QString program, QStringList arguments);
     ~ProcessTrials() override;
     void run(const QList<Trial>& trials, qint64 allowanceUs, std::function<void(TrialRun)> done) override;
+
+    // How the measuring process said it draws, once it has: with OpenGL, the name of its OpenGL
+    // renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"); with the software renderer, an empty name.
+    struct Drawing {
+        Renderer renderer = Renderer::Software;
+        QString name;
+    };
+    std::optional<Drawing> drawing() const;
 
     // The wall time a run may take before it is killed; long, as a busy machine stretches it.
     static constexpr int deadlineMs = 120 * 1000;
@@ -179,14 +201,15 @@ qint64 budgetUs(View view);
 qint64 allowanceUs(View view);
 
 // What the forms chosen for a view's fields hold for, whatever the program's version: the view as
-// it is made (the files of its sources, Qt's version), its budget and how it is measured. Forms
+// it is made (the files of its sources, Qt's version) and drawn (windowsRenderer), its budget and
+// how it is measured. Forms
 // kept under another key are measured again.
 QString viewsKey(View view);
 // The resource files, or folders of them, the views are made of: the application sets them at its
 // start.
 void setViewSources(QStringList paths);
 // Raised whenever the measuring, or what the views make of a text, changes what a text costs.
-inline constexpr int measureRevision = 1;
+inline constexpr int measureRevision = 2;
 
 // What is measured first: texts about to show (a message, an offer, a failure, news) come before
 // those already shown in a form of their own (stored rows measured again).
@@ -243,12 +266,15 @@ private:
 
 // --- The protocol of the measuring process ---
 
-// The process says "ready MICROSECONDS" once it has laid a sample of each view out (its processor
-// time so far). The requests come on the standard input: each a QDataStream of trials behind a
-// magic number and a version, framed by its length (a quint32 in the machine's order). The first
+// The process is started with rendererArgument of the renderer it is to draw with after its first
+// argument. It says "ready MICROSECONDS RENDERER" once it has laid a sample of each view out (its
+// processor time so far), RENDERER being what it draws with: "software", or "opengl" and the
+// OpenGL renderer's name (printable ASCII, at most maxRendererName characters). The requests come
+// on the standard input: each a QDataStream of trials behind a magic number and a version, framed by its length (a quint32 in the machine's order). The first
 // request after the start, or after a worker ended, is read by the process, which forks a worker
 // with it; the worker reads those after it. For each request the worker says "warm MICROSECONDS",
-// what its own start took in it; for each trial "begin I", for a progressive one "part I K
+// what its own start took in it (under OpenGL, the first request's includes its connection to the
+// display and its context); for each trial "begin I", for a progressive one "part I K
 // MICROSECONDS" once its fields up to K are laid out, and after it "cost I MICROSECONDS"; after the
 // last, "done MICROSECONDS", its own processor time so far. A trial past its own cap ends
 // the worker with exitOverCap; a run past its allowance (in a trial or before one began), or a
@@ -256,11 +282,14 @@ private:
 // exitUsage; the process then says "end CODE MICROSECONDS", the worker's exit code (128 and a
 // signal's number for one ended by a signal) and its processor time as the kernel counted it. The
 // process ends after idleSeconds without a request, or when its input closes.
+QString rendererArgument(Renderer renderer);
+inline constexpr int maxRendererName = 128;
 inline constexpr int exitOverCap = 3;
 inline constexpr int exitUsage = 4;
 inline constexpr int exitOverAllowance = 6;
 inline constexpr int idleSeconds = 30;
-// What a worker's own start may take: some 30 ms on an idle machine.
+// What a worker's own start may take: some 30 ms on an idle machine, some 130 ms under OpenGL (its
+// connection to the display, its context and its first drawing).
 inline constexpr qint64 workerStartUs = 1000 * 1000;
 // No request is larger: a feed hands over at most 4 MiB, rebuilt and written in its forms.
 inline constexpr qint64 maxRequestBytes = 256LL * 1024 * 1024;

@@ -1665,3 +1665,41 @@ int main(int argc, char** argv) {
 //     text out otherwise): its choice 87 ms (+46 against Hello), the rows in the list at once and
 //     measured behind, rich a few seconds later; busy: 35 ms (-19), the rows as their excerpts while
 //     measured behind.
+
+// Figures once outside text is measured as the windows draw it (the measuring process draws with
+// OpenGL where the windows do, each trial drawing its glyphs anew, and forms kept for the renderer
+// that measured them), 8 cores, other sessions' work on the machine, load average from `uptime`;
+// "busy": beside ../shared/tools/busy-machine.sh as well. Holds in ms as above.
+//   panel "ideographs" (one row of 3,000 distinct ideographs, then 7 of 1,000; against Hello alone
+//   with the same renderer):
+//                                                         renderer    cards  panel    +/-  scroll
+//   idle (load 51):        Hello                          its choice      1     50     +0
+//                                                         opengl          1    172     +0
+//                          3,000, then 7 of 1,000         its choice      1     98    +48      62
+//                                                         opengl          1    160    -12     317
+//   busy (load 51-75):     Hello                          its choice      1     30     +0
+//                                                         opengl          1    158     +0
+//                          3,000, then 7 of 1,000         its choice      1     61    +31     130
+//                                                         opengl          1    448   +290     203
+//   Under OpenGL the measuring now refuses the card of 3,000 idle (its text as its excerpt; before,
+//   +582 idle and +1825 busy with it rich) and passed it busy, at the edge of the budget: the
+//   measuring process takes 370-560 ms for it under OpenGL, 110-130 ms under the software renderer
+//   (app.outside_text_drawing prints it), and a worker's own start 127 ms under OpenGL against 17 ms.
+//   shown "distinct ideographs" (delivery / panel after a restart, and the form shown):
+//                                                     software (load 57-74)  opengl (load 40-57)
+//   3000 distinct ideographs                            46 /  86 rich          374 / 164 excerpt
+//   3000 distinct ideographs as title, text, button    213 /  87 rich          105 / 157 excerpts*
+//   8407 distinct ideographs                            54 / 172 rich           97 / 154 excerpt
+//   8407 distinct ideographs as title, text, button     45 /  44 excerpts*      97 / 161 excerpts*
+//                                                     busy software (40-69)  busy opengl (69-77)
+//   3000 distinct ideographs                           125 /  46 fullest      1032 / 174 fullest (47, 556)
+//   3000 distinct ideographs as title, text, button    115 /  49 fullest       120 / 533 fullest (556, 556)
+//   8407 distinct ideographs                          2353 / 196 fullest       679 / 244 fullest (47, 556)
+//   8407 distinct ideographs as title, text, button   1145 /  81 fullest (556, 556)  1247 / 172 fullest (556, 556)
+//   (*) not decided within the allowance, measured again at each start. "fullest": no field was
+//   logged as shown in another form; in brackets the characters of title and text the panel showed
+//   after the restart where they were not the whole text (556: an excerpt). Before, under OpenGL
+//   (load 80-125): 3000 distinct ideographs 511 / 744, 8407 distinct ideographs 1071 / 1538. Busy,
+//   the window's holds at delivery pass a second under either renderer for texts the measuring
+//   passed at the edge of their budget: the busy machine stretches the window's drawing more than
+//   the measuring's processor time.

@@ -5,6 +5,7 @@
 #include "base/Application.h"
 #include "base/Log.h"
 #include "base/MetaTypeInit.h"
+#include "base/OutsideText.h"
 #include "base/QmlMetaTypeInit.h"
 #include "feedback/Analytics.h"
 #include "feedback/MessageCenter.h"
@@ -76,8 +77,12 @@ void AppInitializer::initBaseDialog() {
 }
 
 void AppInitializer::initSpecificResources() {
-    // Before the first window: the renderer is chosen once for all of them.
-    Base::Log::info(QStringLiteral("SceneGraph"), Gui::Qml::SceneGraph::chooseRenderer());
+    // Before the first window: the renderer is chosen once for all of them, and outside text is
+    // measured as it draws.
+    const Gui::Qml::SceneGraph::Choice renderer = Gui::Qml::SceneGraph::chooseRenderer();
+    Base::Log::info(QStringLiteral("SceneGraph"), renderer.why);
+    Base::OutsideText::setWindowsRenderer(renderer.software ? Base::OutsideText::Renderer::Software
+                                                            : Base::OutsideText::Renderer::OpenGl);
     initBaseResources();
     initBaseDialog();
     initSpecificQmlResources();

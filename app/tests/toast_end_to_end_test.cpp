@@ -1,6 +1,6 @@
 // The real program on a screen of its own (Xvfb), once with each renderer (its own choice, the
 // software renderer where OpenGL is drawn by the processor, and OpenGL named by QSG_RHI_BACKEND,
-// which its log must say drew the window), the two side by side, given
+// which its log must say drew the window and measured the message's text), the two side by side, given
 // a message whose text is a 41.5 K changelog, laid out far taller than the window: once the message
 // is delivered (the first fetch of messages comes 30 s after the start), its toast lies inside the
 // window below the toolbar, and a click of the pointer on the toast's close button closes it. Where
@@ -28,9 +28,13 @@ struct Renderer {
     const char* name;
     const char* graphicsApi;  // QSG_RHI_BACKEND, or none: the program's choice
     const char* drawnBy;      // what the scene graph's log (QSG_INFO) says it draws with, or nothing to check
+    const char* measuredAs;   // what the log says the measuring process of the message's text drew with
 };
 
-const Renderer renderers[] = {{"default", nullptr, nullptr}, {"opengl", "opengl", "Using QRhi with backend OpenGL"}};
+// Under Xvfb OpenGL is Mesa's rasteriser on the processor: the program's choice is the software renderer.
+const Renderer renderers[] = {
+    {"default", nullptr, nullptr, "outside text is measured as the software renderer draws it"},
+    {"opengl", "opengl", "Using QRhi with backend OpenGL", "outside text is measured as OpenGL draws it ("}};
 
 struct Session {
     const Renderer* renderer;
@@ -139,6 +143,9 @@ TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClos
         if (run.renderer->drawnBy)
             EXPECT_TRUE(run.home->logs().contains(QLatin1String(run.renderer->drawnBy)))
                 << "the log does not say \"" << run.renderer->drawnBy << "\":\n" << run.home->logs().right(4000).toStdString();
+        // Its text was measured as the window draws it.
+        EXPECT_TRUE(run.home->logs().contains(QLatin1String(run.renderer->measuredAs)))
+            << "the log does not say \"" << run.renderer->measuredAs << "\":\n" << run.home->logs().right(4000).toStdString();
 
         EXPECT_GE(toast->x, 0) << shown.toStdString();
         EXPECT_LE(toast->x + toast->width, toast->windowWidth) << shown.toStdString();

@@ -172,8 +172,9 @@ TEST_F(UpdateEndToEnd, CheckDownloadUnpackHandOffInstallRelaunch) {
     EXPECT_THAT(seen, testing::Contains(QStringLiteral("ready Install and Relaunch")));
     // The program's own starts; the process it lays outside text out in (the release notes) is
     // no start of the program's.
-    const QStringList starts = seen.filter(QRegularExpression(QStringLiteral("^start(?! --lay-out-outside-text$)")));
-    EXPECT_THAT(seen, testing::Contains(QStringLiteral("start --lay-out-outside-text")));
+    const QStringList starts = seen.filter(QRegularExpression(QStringLiteral("^start(?! --lay-out-outside-text )")));
+    EXPECT_THAT(seen, testing::Contains(testing::AnyOf(QStringLiteral("start --lay-out-outside-text software"),
+                                                       QStringLiteral("start --lay-out-outside-text opengl"))));
     ASSERT_EQ(starts.size(), 3) << seen.join(u'\n').toStdString();
     EXPECT_EQ(starts.at(0), QStringLiteral("start ") + arguments.join(u' '));
     EXPECT_EQ(starts.at(1), QStringLiteral("start --suinstall=") + oldTree);

@@ -492,34 +492,34 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         qint64 spentUs;  // -1: not checked
     };
     const Case cases[] = {
-        {"both trials", "printf 'ready 5000\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2,
+        {"both trials", "printf 'ready 5000 software\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2,
          false, false, false, 7000},
         {"the second past its cap by the worker's timer",
-         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5", 1, true, false, false, 100705},
-        {"the second ended its worker", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1,
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5", 1, true, false, false, 100705},
+        {"the second ended its worker", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1,
          true, false, false, 905},
         {"the run's allowance ended in the second",
-         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
         {"the run's allowance spent before the second began",
-         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
-        {"a worker's start past its bound", "printf 'ready 5\\nend 6 2000000\\n'; sleep 5", 0, false, true, false, 2000005},
-        {"a worker ended otherwise between trials", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1,
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
+        {"a worker's start past its bound", "printf 'ready 5 software\\nend 6 2000000\\n'; sleep 5", 0, false, true, false, 2000005},
+        {"a worker ended otherwise between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1,
          false, false, true, -1},
-        {"the process gone in the second", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, false,
+        {"the process gone in the second", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, false,
          false, true, -1},
         {"a cost past its cap, whatever it says next",
-         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false,
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false,
          false, -1},
         {"never ready", "exit 1", 0, false, false, true, -1},
-        {"ready twice", "printf 'ready 5\\nready 5\\n'; sleep 5", 0, false, false, true, -1},
-        {"a trial out of turn", "printf 'ready 5\\nwarm 0\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, false, true, -1},
-        {"a trial before the worker said its start", "printf 'ready 5\\nbegin 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
-        {"a cost of no trial begun", "printf 'ready 5\\nwarm 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
-        {"a figure that is no number", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, false, true, -1},
-        {"a line without end", "printf 'ready 5\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, false, true, -1},
-        {"a run ended between trials", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, false, true,
+        {"ready twice", "printf 'ready 5 software\\nready 5 software\\n'; sleep 5", 0, false, false, true, -1},
+        {"a trial out of turn", "printf 'ready 5 software\\nwarm 0\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a trial before the worker said its start", "printf 'ready 5 software\\nbegin 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a cost of no trial begun", "printf 'ready 5 software\\nwarm 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a figure that is no number", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a line without end", "printf 'ready 5 software\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, false, true, -1},
+        {"a run ended between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, false, true,
          -1},
-        {"gone before every run began", "printf 'ready 5\\n'", 0, false, false, true, -1},
+        {"gone before every run began", "printf 'ready 5 software\\n'", 0, false, false, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -529,6 +529,53 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         EXPECT_EQ(run.cut, c.cut);
         EXPECT_EQ(run.failed, c.failed) << run.what.toStdString();
         if (c.spentUs >= 0) EXPECT_EQ(run.spentUs, c.spentUs);
+    }
+}
+
+// Asked to draw as the windows do, the process says what it draws with, and may say only that: the
+// software renderer, or OpenGL when asked for it, with its renderer's name.
+TEST(Trials, AProcessSaysHowItDrawsAndNothingElse) {
+    struct Case {
+        const char* what;
+        Renderer asked;
+        QString ready;  // the line, or the script that says it
+        bool failed;
+        Renderer drawn;
+        QString name;
+    };
+    const QString trial = QStringLiteral("\nwarm 0\nbegin 0\ncost 0 700\ndone 2000\n'; sleep 5");
+    const Case cases[] = {
+        {"the software renderer", Renderer::Software, QStringLiteral("printf 'ready 5 software"), false, Renderer::Software, {}},
+        {"OpenGL, asked for by the argument after the others", Renderer::OpenGl,
+         QStringLiteral("test \"$0\" = opengl && printf 'ready 5 opengl Mesa Intel(R) UHD Graphics 620 (KBL GT2)"), false,
+         Renderer::OpenGl, QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)")},
+        {"OpenGL asked for, none at hand", Renderer::OpenGl, QStringLiteral("printf 'ready 5 software"), false, Renderer::Software, {}},
+        {"OpenGL not asked for", Renderer::Software, QStringLiteral("printf 'ready 5 opengl llvmpipe"), true, {}, {}},
+        {"OpenGL without a name", Renderer::OpenGl, QStringLiteral("printf 'ready 5 opengl"), true, {}, {}},
+        {"a name past its bound", Renderer::OpenGl, QStringLiteral("printf 'ready 5 opengl ") + QString(maxRendererName + 1, u'x'),
+         true, {}, {}},
+        {"a name with a control character", Renderer::OpenGl, QStringLiteral("printf 'ready 5 opengl Mesa\tswrast"), true, {}, {}},
+        {"no renderer", Renderer::Software, QStringLiteral("printf 'ready 5"), true, {}, {}},
+        {"a renderer of its own", Renderer::OpenGl, QStringLiteral("printf 'ready 5 vulkan"), true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setWindowsRenderer(c.asked);
+        ProcessTrials process(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), c.ready + trial});
+        std::optional<TrialRun> result;
+        process.run({Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}}, 2000 * ms,
+                    [&result](TrialRun run) { result = std::move(run); });
+        QElapsedTimer clock;
+        clock.start();
+        while (!result && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        setWindowsRenderer(Renderer::Software);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->failed, c.failed) << result->what.toStdString();
+        ASSERT_EQ(process.drawing().has_value(), !c.failed);
+        if (c.failed) continue;
+        EXPECT_EQ(result->costsUs.size(), 1);
+        EXPECT_EQ(process.drawing()->renderer, c.drawn);
+        EXPECT_EQ(process.drawing()->name, c.name);
     }
 }
 

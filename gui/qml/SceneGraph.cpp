@@ -11,9 +11,6 @@
 
 namespace Gui::Qml::SceneGraph {
 
-namespace {
-
-// The renderer string of the default OpenGL context, or nothing when none can be made current.
 std::optional<QByteArray> openGlRenderer() {
     QOpenGLContext context;
     if (!context.create())
@@ -29,8 +26,6 @@ std::optional<QByteArray> openGlRenderer() {
     return renderer;
 }
 
-}  // namespace
-
 bool isSoftwareRasteriser(const QByteArray& renderer) {
     // Mesa's rasterisers (llvmpipe, softpipe, the older swrast and its "Software Rasterizer") and
     // SwiftShader.
@@ -42,22 +37,25 @@ bool isSoftwareRasteriser(const QByteArray& renderer) {
     return false;
 }
 
-QString chooseRenderer() {
-    for (const char* variable : {"QT_QUICK_BACKEND", "QSG_RHI_BACKEND"}) {
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return QStringLiteral("%1=%2 names the renderer").arg(QLatin1String(variable), qEnvironmentVariable(variable));
-    }
+Choice chooseRenderer() {
+    // A Qt Quick backend named wins over a graphics API named; of the backends, only the software
+    // one (under either of its names) draws without a graphics API.
+    if (const QString backend = qEnvironmentVariable("QT_QUICK_BACKEND"); !backend.isEmpty())
+        return {backend == QLatin1String("software") || backend == QLatin1String("softwarecontext"),
+                QStringLiteral("QT_QUICK_BACKEND=%1 names the renderer").arg(backend)};
+    if (const QString api = qEnvironmentVariable("QSG_RHI_BACKEND"); !api.isEmpty())
+        return {false, QStringLiteral("QSG_RHI_BACKEND=%1 names the renderer").arg(api)};
     const std::optional<QByteArray> renderer = openGlRenderer();
     if (!renderer) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        return QStringLiteral("no OpenGL context can be made: the software renderer draws the windows");
+        return {true, QStringLiteral("no OpenGL context can be made: the software renderer draws the windows")};
     }
     const QString name = QString::fromLatin1(*renderer);
     if (isSoftwareRasteriser(*renderer)) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        return QStringLiteral("OpenGL is drawn by the processor (%1): the software renderer draws the windows").arg(name);
+        return {true, QStringLiteral("OpenGL is drawn by the processor (%1): the software renderer draws the windows").arg(name)};
     }
-    return QStringLiteral("OpenGL draws the windows (%1)").arg(name);
+    return {false, QStringLiteral("OpenGL draws the windows (%1)").arg(name)};
 }
 
 }  // namespace Gui::Qml::SceneGraph

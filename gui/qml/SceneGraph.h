@@ -10,15 +10,28 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace Gui::Qml::SceneGraph {
 
 // Whether an OpenGL renderer (its GL_RENDERER string) is a rasteriser running on the processor.
 bool isSoftwareRasteriser(const QByteArray& renderer);
 
+// The renderer string of an OpenGL context made now on the application's platform, or nothing when
+// none can be made current.
+std::optional<QByteArray> openGlRenderer();
+
+struct Choice {
+    // The windows draw with the software renderer; else with a graphics API (OpenGL where nothing
+    // names another), which draws text with distance fields made on the processor for each glyph.
+    bool software = false;
+    QString why;  // what was chosen and why, for the log
+};
+
 // Chooses the renderer of the windows to come: the software one where OpenGL is drawn by the
 // processor or cannot be had, none where the environment already names a Qt Quick backend or
-// graphics API (QT_QUICK_BACKEND, QSG_RHI_BACKEND). Call once the application object exists and
-// before the first window. Returns what was chosen and why, for the log.
-QString chooseRenderer();
+// graphics API (QT_QUICK_BACKEND, QSG_RHI_BACKEND), which then decides. Call once the application
+// object exists and before the first window.
+Choice chooseRenderer();
 
 }  // namespace Gui::Qml::SceneGraph

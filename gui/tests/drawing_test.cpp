@@ -71,6 +71,39 @@ TEST(SceneGraph, RenderersDrawnByTheProcessor) {
         EXPECT_EQ(Gui::Qml::SceneGraph::isSoftwareRasteriser(row.renderer), row.software) << row.renderer;
 }
 
+// A renderer the environment names is the windows' and is not tried: only the software backend (by
+// either of its names) draws without a graphics API, and a backend named wins over an API named.
+TEST(SceneGraph, TheEnvironmentNamesTheRenderer) {
+    const struct {
+        const char* backend;
+        const char* api;
+        bool software;
+    } cases[] = {
+        {"software", nullptr, true},  {"softwarecontext", nullptr, true}, {"rhi", nullptr, false},
+        {nullptr, "opengl", false},   {"software", "opengl", true},       {"rhi", "vulkan", false},
+    };
+    const QByteArray backend = qgetenv("QT_QUICK_BACKEND");
+    const QByteArray api = qgetenv("QSG_RHI_BACKEND");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.backend ? row.backend : "-") + " " + (row.api ? row.api : "-"));
+        for (const auto& [variable, value] : {std::pair{"QT_QUICK_BACKEND", row.backend}, std::pair{"QSG_RHI_BACKEND", row.api}}) {
+            if (value)
+                qputenv(variable, value);
+            else
+                qunsetenv(variable);
+        }
+        const Gui::Qml::SceneGraph::Choice choice = Gui::Qml::SceneGraph::chooseRenderer();
+        EXPECT_EQ(choice.software, row.software);
+        EXPECT_TRUE(choice.why.contains(QLatin1String("names the renderer"))) << choice.why.toStdString();
+    }
+    for (const auto& [variable, value] : {std::pair{"QT_QUICK_BACKEND", backend}, std::pair{"QSG_RHI_BACKEND", api}}) {
+        if (value.isNull())
+            qunsetenv(variable);
+        else
+            qputenv(variable, value);
+    }
+}
+
 class RecoloredPictures : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -625,8 +625,8 @@ TEST_F(CenterTest, AMessageNotMeasuredInTimeShowsItsExcerptsThenItsForms) {
 }
 
 // A stored row shows in the forms kept beside it for its texts and the views that measured them: a
-// start does not measure it again, nor does another version of the program. Views made otherwise,
-// or a text changed in the store, measure it again; a row an earlier version stored with its
+// start does not measure it again, nor does another version of the program. Views made otherwise
+// or drawn by another renderer, or a text changed in the store, measure it again; a row an earlier version stored with its
 // zero-width spaces keeps them.
 TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
     using namespace Base::OutsideText;
@@ -666,15 +666,20 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
         const char* what;
         QString version;
         QByteArray view;
+        Renderer windows;
         bool measured;
     };
-    for (const Start& start : {Start{"the same program", QStringLiteral("1.0"), "Item { width: 1 }", false},
-                               Start{"another version of the program", QStringLiteral("2.0"), "Item { width: 1 }", false},
-                               Start{"views made otherwise", QStringLiteral("2.0"), "Item { width: 2 }", true},
-                               Start{"the same again", QStringLiteral("2.0"), "Item { width: 2 }", false}}) {
+    for (const Start& start :
+         {Start{"the same program", QStringLiteral("1.0"), "Item { width: 1 }", Renderer::Software, false},
+          Start{"another version of the program", QStringLiteral("2.0"), "Item { width: 1 }", Renderer::Software, false},
+          Start{"views made otherwise", QStringLiteral("2.0"), "Item { width: 2 }", Renderer::Software, true},
+          Start{"the same again", QStringLiteral("2.0"), "Item { width: 2 }", Renderer::Software, false},
+          Start{"windows drawn with OpenGL", QStringLiteral("2.0"), "Item { width: 2 }", Renderer::OpenGl, true},
+          Start{"with OpenGL again", QStringLiteral("2.0"), "Item { width: 2 }", Renderer::OpenGl, false}}) {
         SCOPED_TRACE(start.what);
         QCoreApplication::setApplicationVersion(start.version);
         writeView(start.view);
+        setWindowsRenderer(start.windows);
         const int before = trials->runs;
         center = std::make_unique<Center>();
         center->setStorage(openStore());
@@ -682,6 +687,7 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
         EXPECT_EQ(listed(0)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
         EXPECT_EQ(trials->runs > before, start.measured);
     }
+    setWindowsRenderer(Renderer::Software);
     EXPECT_GT(trials->runs, runs);
     // A text changed in the store is measured again; one stored with zero-width spaces keeps them.
     {
