@@ -956,6 +956,7 @@ struct RetryRow {
     bool compressed;
     MediaItem::Error error;  // when not compressed
     int reads;               // how many readers the picture is given
+    int processorSeconds = 1;  // the base of its readers' processor time, as the settings give it
 };
 
 // A reader is read again only where the new try has a higher limit than the one it met, with the
@@ -979,7 +980,8 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
         for (int shift = 0; shift < 32; shift += 8) ico += char(value >> shift & 0xFF);
     ico += png;
     const RetryRow rows[] = {
-        {"its memory met on a share below the whole limit", "icon.ico", ico, true, MediaItem::NoError, 2},
+        // Its second read decodes 16 megapixels: 0.4 s of processor time at rest, 2 s on a loaded machine.
+        {"its memory met on a share below the whole limit", "icon.ico", ico, true, MediaItem::NoError, 2, 10},
         {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, MediaItem::TooLargeError, 1},
         {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, MediaItem::TooLargeError, 1},
         {"an XPM whose colour reads \"allocation limit\"", "colours.xpm", app_test::xpmNamingTheLimit(), false,
@@ -991,8 +993,6 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
     };
     QSettings().clear();
     QSettings().setValue(QStringLiteral("PictureReader/memoryLimitMiB"), 1024);
-    QSettings().setValue(QStringLiteral("PictureReader/processorTimeSeconds"), 1);
-    ViewModel::PictureLimits::readSettings();
     QTemporaryDir inputs;
     QTemporaryDir output;
     const auto settings = QSharedPointer<ViewModel::Settings>::create(nullptr);
@@ -1003,6 +1003,8 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
     const velmora::test::LogCapture log;
     for (const RetryRow& row : rows) {
         SCOPED_TRACE(row.what);
+        QSettings().setValue(QStringLiteral("PictureReader/processorTimeSeconds"), row.processorSeconds);
+        ViewModel::PictureLimits::readSettings();
         const QString path = app_test::writeBytes(inputs.path(), QString::fromLatin1(row.name), row.bytes);
         const auto item = QSharedPointer<MediaItem>::create(path, settings, toolbar, provider);
         ASSERT_TRUE(app_test::waitFinished(*item, 120000));
