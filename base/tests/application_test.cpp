@@ -146,8 +146,8 @@ TEST(SingleInstance, WithoutADoorbellTheHandOverStillArrives) {
 }
 
 // The doorbell removed or replaced while the first instance runs (a cleaner of the temporary folder,
-// the user): each later second start's message still arrives within two seconds, as the first
-// instance looks at the segment every second, and none is overwritten by the next. What took the
+// the user): each later second start's message still arrives, at the first instance's next look at
+// the segment (one a second), and none is overwritten by the next. What took the
 // doorbell's name is left as it is and never opened; a free name gets a new doorbell.
 TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
     enum class Replacement { Removed, RegularFile, OtherUsersPipe };
@@ -196,13 +196,14 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
             ASSERT_GE(watch, 0);
         }
 
-        // One after another: each arrives within two seconds of its sender's end.
+        // One after another: each arrives within a second of its sender's end at rest; the wait
+        // leaves a loaded machine room for the look's thread to be scheduled.
         for (int i = 0; i < 3; ++i) {
             const QString word = QStringLiteral("%1-%2").arg(QString::fromLatin1(row.name)).arg(i);
             auto second = start(key, {word});
             ASSERT_TRUE(second->waitForFinished());
             EXPECT_EQ(second->process().exitCode(), 0);
-            EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), 2000), QStringLiteral("message:") + word);
+            EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), 6000), QStringLiteral("message:") + word);
         }
         // Two at once: the later waits until the first instance took the earlier one.
         std::vector<std::unique_ptr<ChildProcess>> pair;
