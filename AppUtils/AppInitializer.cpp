@@ -353,6 +353,14 @@ int AppInitializer::start(int& argc, char** argv) {
         application->sendMessage(arguments.join(QLatin1Char(' ')));
         return 0;
     }
+    if (!isInstallMode() && application->isUnreachable()) {
+        // A second program beside the running one would share its settings and database.
+        const QString text = QStringLiteral("%1 is already running, but it could not be reached; this start ends.")
+                                 .arg(QCoreApplication::applicationName());
+        Base::Log::error(QStringLiteral("SingleInstance"), text);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return 1;
+    }
     // Only the first instance sends the reports of earlier crashes, and never the installer: a
     // start that hands over neither sends nor uses up the hourly allowance.
     if (!isInstallMode())

@@ -79,6 +79,14 @@ bool madeByThisUser(const QSharedMemory& segment) {
     return info.shm_perm.cuid == ::geteuid() && info.shm_perm.uid == ::geteuid();
 }
 
+// The segment the native key of a segment names now, or -1 for none: the key is made from the key
+// file's inode, so a key file removed (a cleaner of the temporary folder) names nothing, and a
+// segment removed (ipcrm) is no longer found under its key.
+int segmentIdOfKey(const QByteArray& nativeKey) {
+    const key_t key = ::ftok(nativeKey.constData(), 'Q');
+    return key == key_t(-1) ? -1 : ::shmget(key, 0, 0);
+}
+
 // The lock file (suffix ".lock") and the doorbell (".bell") of a key, in the runtime folder.
 QString instancePath(const QString& key, const QString& suffix) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -117,13 +125,14 @@ bool namesOpenFile(const QString& path, int fd) {
 
 // The first instance's look at the segment once a second, on a thread of its own: a wake of a bare
 // thread costs a fraction of one of the window's event loop, and at rest this is all the program
-// does. It only reads the state byte and compares the doorbell's name with the pipe the window's
-// thread holds; whatever is to be done (taking the message under the lock, making a new doorbell)
-// is passed to the window's thread.
+// does. It only reads the state byte, compares the doorbell's name with the pipe the window's
+// thread holds and asks which segment the key names; whatever is to be done (taking the message
+// under the lock, making a new doorbell or segment) is passed to the window's thread.
 class Application::Poll {
 public:
-    Poll(Application* owner, const char* state, QByteArray doorbell)
-        : owner_(owner), state_(state), doorbell_(std::move(doorbell)), thread_([this] { run(); }) {}
+    Poll(Application* owner, const char* state, int segmentId, QByteArray nativeKey, QByteArray doorbell)
+        : owner_(owner), state_(state), segmentId_(segmentId), nativeKey_(std::move(nativeKey)),
+          doorbell_(std::move(doorbell)), thread_([this] { run(); }) {}
     ~Poll() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -134,6 +143,14 @@ public:
     }
     Poll(const Poll&) = delete;
     Poll& operator=(const Poll&) = delete;
+
+    // The block the window's thread has attached (none while it makes it again) and the segment the
+    // key is to name: the look asks for a new one only when the key names another.
+    void holdSegment(const char* state, int segmentId) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        state_ = state;
+        segmentId_ = segmentId;
+    }
 
     // The pipe the window's thread reads as its doorbell, or none.
     void holdDoorbell(int fd) {
@@ -153,17 +170,21 @@ private:
             const bool doorbellKept = held_ && ::lstat(doorbell_.constData(), &named) == 0 &&
                                       named.st_dev == device_ && named.st_ino == inode_;
             // Read without the segment's lock: a hint only, the message is taken under the lock.
-            const bool waiting = __atomic_load_n(state_, __ATOMIC_RELAXED) != noMessage;
-            if (doorbellKept && !waiting) continue;
-            QMetaObject::invokeMethod(owner_, [owner = owner_] {
+            const bool waiting = state_ && __atomic_load_n(state_, __ATOMIC_RELAXED) != noMessage;
+            const bool segmentKept = segmentIdOfKey(nativeKey_) == segmentId_;
+            if (doorbellKept && !waiting && segmentKept) continue;
+            QMetaObject::invokeMethod(owner_, [owner = owner_, segmentKept] {
                 owner->keepDoorbell();
                 owner->checkForMessage();
+                if (!segmentKept) owner->keepSegment();
             }, Qt::QueuedConnection);
         }
     }
 
     Application* const owner_;
-    const char* const state_;
+    const char* state_;
+    int segmentId_;
+    const QByteArray nativeKey_;
     const QByteArray doorbell_;
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -226,12 +247,15 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
             qDebug("Unable to create single instance.");
             return;
         }
-        // A live first instance holds the lock; it may still be making the segment.
+        // A live first instance holds the lock; it may still be making the segment, or making it
+        // again at its next look when the segment or its key file went.
         QDeadlineTimer deadline(sendWaitMs);
         while (!segment_.attach(QSharedMemory::ReadWrite) && !deadline.hasExpired()) QThread::msleep(20);
         if (segment_.isAttached() && !madeByThisUser(segment_)) segment_.detach();
         running_ = segment_.isAttached();
-        if (!running_) qDebug("Unable to create single instance.");
+        // Started on its own it would be a second program beside the first, over the same data.
+        unreachable_ = !running_;
+        if (unreachable_) qDebug("Unable to reach the running instance.");
         return;
     }
     running_ = false;
@@ -248,9 +272,42 @@ void Application::initialize(const QString& key, bool installMessageHandler) {
     segment_.lock();
     static_cast<char*>(segment_.data())[0] = noMessage;
     segment_.unlock();
-    poll_ = std::make_unique<Poll>(this, static_cast<const char*>(segment_.constData()),
+    const QByteArray nativeKey = QFile::encodeName(segment_.nativeKey());
+    segmentId_ = segmentIdOfKey(nativeKey);
+    poll_ = std::make_unique<Poll>(this, static_cast<const char*>(segment_.constData()), segmentId_, nativeKey,
                                    QFile::encodeName(doorbellPath_));
     openDoorbell();
+}
+
+void Application::keepSegment() {
+    if (!poll_ || !lock_) return;
+    const QByteArray nativeKey = QFile::encodeName(segment_.nativeKey());
+    // Asked again by a look queued before the last one was answered.
+    if (segment_.isAttached() && segmentIdOfKey(nativeKey) == segmentId_) return;
+    // The look saw the key name another segment than ours (ours removed, or its key file): a second
+    // start would find none and wait in vain. A new one is made under the key while this instance
+    // still holds the lock, so no other start can make one in between.
+    poll_->holdSegment(nullptr, -1);
+    if (segment_.isAttached()) segment_.detach();
+    bool made = segment_.create(segmentSize, QSharedMemory::ReadWrite) || segment_.attach(QSharedMemory::ReadWrite);
+    if (made && (segment_.size() < segmentSize || !madeByThisUser(segment_))) {
+        segment_.detach();
+        made = false;
+    }
+    if (!made) {
+        // Looked at again only once the key names something else.
+        Log::warning(QStringLiteral("Application"),
+                     QStringLiteral("The single-instance segment went and cannot be made again: %1").arg(segment_.errorString()));
+        segmentId_ = -1;
+        poll_->holdSegment(nullptr, segmentIdOfKey(nativeKey));
+        return;
+    }
+    segment_.lock();
+    static_cast<char*>(segment_.data())[0] = noMessage;
+    segment_.unlock();
+    segmentId_ = segmentIdOfKey(nativeKey);
+    poll_->holdSegment(static_cast<const char*>(segment_.constData()), segmentId_);
+    Log::info(QStringLiteral("Application"), QStringLiteral("The single-instance segment went; it was made again"));
 }
 
 void Application::openDoorbell() {

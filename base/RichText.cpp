@@ -1399,8 +1399,10 @@ QString cutPlainText(const QString& plain, qsizetype limit) {
     if (plain.size() <= limit) return plain;
     qsizetype end = std::max<qsizetype>(limit, 0);
     if (end > 0 && plain[end - 1].isHighSurrogate()) --end;
+    // A line break early in the text would throw away nearly all of it: the cut keeps a whole
+    // line only when that still leaves at least half of what fits.
     const qsizetype lineEnd = plain.lastIndexOf(u'\n', end);
-    QString cut = plain.left(lineEnd > 0 ? lineEnd : end);
+    QString cut = plain.left(lineEnd > 0 && 2 * lineEnd >= end ? lineEnd : end);
     cut += QStringLiteral("\n\u2026");
     return cut;
 }

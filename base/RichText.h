@@ -113,7 +113,8 @@ QString head(QStringView rebuiltMarkup, qsizetype characters, int blocks);
 QString describe(Bound bound, const Measure& measure);
 
 // `plain` when it is at most `limit` characters long; else cut at its last line break within them
-// (at the limit, when it holds none), with a line holding an ellipsis after it.
+// when that keeps at least half of them, otherwise at the limit (never between the two halves of a
+// surrogate pair), with a line holding an ellipsis after it.
 QString cutPlainText(const QString& plain, qsizetype limit = maxPlainLength);
 
 // Rich text that shows `plain` as it stands, every blank and new line kept (a carriage return, alone

@@ -105,6 +105,24 @@ void startWatching() {
 // The desktop entry the application is installed under, when it has one.
 QString desktopEntry() { return QGuiApplication::desktopFileName(); }
 
+// A body as a service that reads markup shows it as it stands: the body is text (what the
+// application's own toast shows), never markup, so no tag, link or picture in it takes effect.
+QString escapedForMarkup(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            escaped += QLatin1StringView("&amp;");
+        else if (c == u'<')
+            escaped += QLatin1StringView("&lt;");
+        else if (c == u'>')
+            escaped += QLatin1StringView("&gt;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 }  // namespace
 
 SystemNotificationCenter::SystemNotificationCenter() {
@@ -197,26 +215,42 @@ void SystemNotificationCenter::post(const Gui::SystemNotification& notification)
     QPointer<SystemNotificationCenter> self(this);
     QTimer::singleShot(triggerSeconds(notification.delay) * 1000, this, [=, this] {
         if (!self) return;
-        QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-        notify << QCoreApplication::applicationName() << idsByIdentifier_.value(identifier, 0u) << entry
-               << notification.title << body << QStringList() << hints << int(-1);
-        auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, 5000), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier, picturePath](QDBusPendingCallWatcher* call) {
-            call->deleteLater();
-            QDBusPendingReply<uint> reply = *call;
-            if (reply.isError()) {
-                if (!picturePath.isEmpty()) {
-                    QFile::remove(picturePath);
-                    pictures_.remove(picturePath);
-                }
-                return;
-            }
-            const uint id = reply.value();
-            if (!identifier.isEmpty()) idsByIdentifier_.insert(identifier, id);
-            // A replaced notification's picture goes with it.
-            if (picturesById_.contains(id)) removePicture(id);
-            if (!picturePath.isEmpty()) picturesById_.insert(id, picturePath);
+        // Asked each time: the service that shows it may have been replaced by another since.
+        const QDBusMessage capabilities =
+            QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
+        auto* asked = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(capabilities, 5000), this);
+        connect(asked, &QDBusPendingCallWatcher::finished, this, [=, this](QDBusPendingCallWatcher* answer) {
+            answer->deleteLater();
+            const QDBusPendingReply<QStringList> reply = *answer;
+            // A service that does not say what it reads is taken to read markup: escaped text
+            // then at worst shows its entities, where unescaped text could show a link.
+            const bool markup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+            notify(notification.title, markup ? escapedForMarkup(body) : body, hints, entry, identifier, picturePath);
         });
+    });
+}
+
+void SystemNotificationCenter::notify(const QString& title, const QString& body, const QVariantMap& hints,
+                                      const QString& entry, const QString& identifier, const QString& picturePath) {
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    notify << QCoreApplication::applicationName() << idsByIdentifier_.value(identifier, 0u) << entry << title << body
+           << QStringList() << hints << int(-1);
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify, 5000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, identifier, picturePath](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        QDBusPendingReply<uint> reply = *call;
+        if (reply.isError()) {
+            if (!picturePath.isEmpty()) {
+                QFile::remove(picturePath);
+                pictures_.remove(picturePath);
+            }
+            return;
+        }
+        const uint id = reply.value();
+        if (!identifier.isEmpty()) idsByIdentifier_.insert(identifier, id);
+        // A replaced notification's picture goes with it.
+        if (picturesById_.contains(id)) removePicture(id);
+        if (!picturePath.isEmpty()) picturesById_.insert(id, picturePath);
     });
 }
 

@@ -13,6 +13,10 @@
 //
 // Authorisation: the service's answer to a query means authorised; no service, or no answer,
 // means not authorised. Without the service nothing is delivered and nothing fails.
+//
+// The subtitle and body are text, shown as they stand: where the service reads markup in a body
+// (it lists "body-markup" among its capabilities, asked before each notification) "&", "<" and ">"
+// go escaped, so no tag, link or picture in them takes effect.
 #pragma once
 
 #include "base/SafeSingleton.h"
@@ -21,6 +25,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -68,6 +73,9 @@ private slots:
 
 private:
     void post(const Gui::SystemNotification& notification);
+    // The Notify call with the body as the service is to read it.
+    void notify(const QString& title, const QString& body, const QVariantMap& hints, const QString& entry,
+                const QString& identifier, const QString& picturePath);
     void removePicture(uint id);
 
     QHash<QString, uint> idsByIdentifier_;

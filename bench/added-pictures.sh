@@ -14,8 +14,14 @@
 #   large at once the most readers holding more than 256 MiB at the same time
 #   window    the longest the window's thread took to answer the window manager's ping (window-ping,
 #             every 20 ms from when the application has settled after its start and a first row)
+#   took      the time by the clock from the paste until every file was written or refused (looked
+#             at every half second)
 #   and for each file whether it was compressed, refused as too large to read, or failed otherwise
-#   (from the application's log).
+#   (from the application's log). A drawing that was compressed is compared with the drawing as the
+#   drawing reader draws it with no limit of memory (the build's app_test_drawing_difference, or
+#   DIFFERENCE): "pictures" gives the largest difference of a tile's mean colour, which a picture the
+#   drawing embeds left out of the output shows (the output of the Soft preset, lossless PNG, is the
+#   drawing itself: 0), and the run fails above 2.
 #
 # Real pictures, which must be compressed:
 #   heic-48mp        an 8000 x 6000 HEIC photo (Soft: lossless HEIC)
@@ -41,6 +47,12 @@
 #                    the editor's settings on everything, RDF metadata, a layer not displayed, linked
 #                    gradients (some unused), an embedded PNG screenshot and a pattern of an embedded
 #                    JPEG, at the same sizes
+#   photo-poster-3000  an SVG poster of 3000 x 2100 with six photos of 6000 x 4000 embedded as JPEG
+#                    (37 MB), to PNG
+#   collage-4, collage-8  collages of four and eight such photos at 1920 x 1080 (25 and 49 MB)
+#   contact-sheet    a page of twelve such photos at 1920 x 1080 (73 MB)
+#   mockup           a user-interface mock-up of 1920 x 1080 (170 KB: a style sheet, 300 shapes, four
+#                    screenshots of 2560 x 1440 embedded as PNG, each past half the drawing's share)
 #   svg-19000        a 139-byte SVG of one rectangle on 19000 x 19000, named .jpg
 #   svg-comment-400mb  an SVG of one rectangle on 4000 x 3000 whose root element comes after a comment
 #                    of 400 MB, and a 6000 x 4000 photo (JPEG) pasted after it, to JPEG
@@ -52,25 +64,36 @@
 #   heic-ispe        an 8000 x 6000 HEIC whose image size box says 64 x 64
 #   svg-as-jpg       a 139-byte SVG of 22000 x 22000 named photo.jpg
 #   svg-as-jpg-x4    four copies of it pasted at once
-#   svg-circles      200 half-transparent circles on a 22000 x 22000 canvas (15 KB), named .jpg; its
-#                    readers may take at most 5 times what those of its plain twin (svg-as-jpg) take
-#                    and 3 s (checked when both cases run)
-#   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): more drawing than its allowance of 31 s,
-#                    stopped by its processor time and not read again; its reader may run no more
-#                    than that allowance and a second (checked)
+#   svg-circles      200 half-transparent circles on a 22000 x 22000 canvas (15 KB), named .jpg
+#   svg-many-circles 3000 such circles on 6000 x 6000 (215 KB): a minute of drawing
 #   gif-screen       a GIF whose screen is 16000 x 16000, named .jpg
 #   webp-lossless    a lossless WebP of 16383 x 16383 (32 bytes)
 #   bmp-rle8         an RLE8 BMP of 16000 x 16000 named .jpg
 #   tiff-jpeg-scans  a TIFF of one 8192 x 8192 strip of progressive JPEG data whose last scan comes
 #                    300 more times, named .jpg
 #   jpeg-frame-30000 a JPEG of a few kilobytes whose frame header says 30000 x 30000
+# Drawings that hold the rows after them, if anything does (JPEG as the toolbar's format):
+#   hostile-prologs  ten drawings whose root comes after a prolog of hundreds of megabytes (comments,
+#                    one of markup characters, an instruction, 400 entities of 256 KB, a document
+#                    type that never ends, a billion laughs; four compressed, one inflating to 1 GiB)
+#                    pasted before a 6000 x 4000 photo: "let through" gives when the photo was let
+#                    through after the paste, which must be within 2 s
+#   ceiling          a drawing of 1.1 KB that draws for minutes (a shape over a 16000 x 12000 canvas
+#                    placed 1728 times by <use>): its row removed once its reader runs, which must end
+#                    the reader within 1 s; then 20 photos of 4000 x 3000 pasted alone, and again
+#                    while the drawing is read, which must be written within 1.3 times their time
+#                    alone with the window's thread held under 100 ms (the longest answer to a ping,
+#                    less the time its threads waited for a processor); then the application quit
+#                    while the drawing is read, which must end its reader within 1 s
 # Pictures pasted as data (image/jpeg on the clipboard), with JPEG as the toolbar's format:
 #   data-hidden-scans  a JPEG whose hidden scans would read its 8192 x 8192 frame thousands of times
 #   data-normal        the same frame with its own scans only; the hidden scans may cost at most 5
 #                      times its processor time and 3 s (checked when both cases run)
 #
 # Usage: added-pictures.sh <application binary> [CASE...]   (all cases when none is named)
-# The window probe is the build's bench/window-ping beside the application's folder, or PING.
+# The window probe is the build's bench/window-ping beside the application's folder, or PING; the
+# drawings' comparison the build's app/tests/app_test_drawing_difference, or DIFFERENCE (left out
+# where there is none).
 # With MAX_CPU_S=<s>, MAX_RSS_MIB=<n> (the application with its readers) or MAX_WINDOW_MS=<ms> set,
 # the run fails when a case passes it. With CGROUP_MIB=<n> the application runs in a memory cgroup
 # of its own limited to n MiB (made below this shell's, as root or where one is delegated), and each
@@ -85,13 +108,15 @@ shift
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(heic-48mp jpeg-45mp-webp jpeg-192mp png-250mp tiff-200mp png16-100mp map-2000 map-3000
     drawing-6000 drawing-20000 drawing-40000 drawing-40000-svgz town-map-3000 town-map-8000 town-map-16000
-    illustration-3000 illustration-8000 illustration-16000 poster-3000 poster-8000 page-3000 page-8000 svg-19000
-    svg-comment-400mb photo ico-19000 icns-19000 mng-16000 heic-ispe
+    illustration-3000 illustration-8000 illustration-16000 poster-3000 poster-8000 page-3000 page-8000
+    photo-poster-3000 collage-4 collage-8 contact-sheet mockup svg-19000
+    svg-comment-400mb hostile-prologs ceiling photo ico-19000 icns-19000 mng-16000 heic-ispe
     svg-as-jpg svg-as-jpg-x4 svg-circles svg-many-circles gif-screen webp-lossless bmp-rle8 tiff-jpeg-scans jpeg-frame-30000 data-normal
     data-hidden-scans)
 idle_seconds=${IDLE:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 ping=${PING:-$(dirname "$app")/../bench/window-ping}
+difference=${DIFFERENCE:-$(dirname "$app")/tests/app_test_drawing_difference}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -152,8 +177,23 @@ sample() {
     [ "$large" -gt "$most_large" ] && most_large=$large
     sample_readers
 }
+# Whether every file pasted has been written or refused (its end in the log), once: `done_ms` is then
+# the time it was first seen so.
+all_ended() {
+    local file
+    for file in "${case_files[@]}"; do
+        if [ "$case_kind" = data ]; then
+            compgen -G "$output/Pasted*" >/dev/null && continue
+            session_end_lines "Pasted Image" <"$case_log" | grep -q . || return 1
+        else
+            compgen -G "$output/$(basename "${file%.*}").*" >/dev/null && continue
+            session_end_lines "$file" <"$case_log" | grep -q . || return 1
+        fi
+    done
+}
 at_rest_sampled() {
     sample
+    [ -z "$done_ms" ] && all_ended && done_ms=$(date +%s%3N)
     session_at_rest "$idle_seconds"
 }
 
@@ -168,6 +208,11 @@ run_case() {
     session_start_app 120
     local log_file
     log_file=$(find "$XDG_DATA_HOME" -name "*.log" -newer "$conf" -print 2>/dev/null | head -n 1)
+    case_log=$log_file
+    case_kind=$kind
+    case_files=("$@")
+    done_ms=""
+    let_through_ms=""
     session_first_row
     session_wait_at_rest 2 120 || fail "$name: the application did not settle after its start"
     if [ "$kind" = data ]; then session_clipboard_data image/jpeg "$1"; else session_clipboard_files "$@"; fi
@@ -194,6 +239,14 @@ run_case() {
     done
     [ -n "$session_cgroup" ] && session_cgroup_peak_reset
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    local pasted_ms
+    pasted_ms=$(date +%s%3N)
+    # LET_THROUGH_OF: the file whose let-through is timed from the paste.
+    if [ -n "${LET_THROUGH_OF:-}" ]; then
+        session_wait --every 0.05 600 grep -qF "$LET_THROUGH_OF: let through (" "$log_file" ||
+            fail "$name: $LET_THROUGH_OF was not let through within ten minutes"
+        let_through_ms=$(($(date +%s%3N) - pasted_ms))
+    fi
     rest_ticks=$before_cpu
     rest_look_ms=$(date +%s%3N)
     rest_since=$(date +%s)
@@ -215,8 +268,6 @@ run_case() {
             written=$(ls "$output/$(basename "${file%.*}")".* 2>/dev/null)
         fi
         reads=$((reads + $(grep -cF "$shown: read by a picture reader" "$log_file")))
-        reader_allowance_case=$(grep -F "$shown: read by a picture reader" "$log_file" |
-            sed -n 's/.* and \([0-9]*\) s of processor time.*/\1/p' | tail -n 1)
         [ -n "${LIMITS:-}" ] && grep -F "$shown: " "$log_file" |
             grep -E ": (let through|read by a picture reader|the work on|.*too large|the picture reader)" | sed 's/^.*\] //'
         if [ -n "$written" ]; then
@@ -230,11 +281,13 @@ run_case() {
     local cgroup_peak=""
     [ -n "$session_cgroup" ] && cgroup_peak=$(($(session_cgroup_peak_bytes) >> 20))
     session_quit_app 600
+    took_s=$(awk -v d="${done_ms:-0}" -v p="$pasted_ms" 'BEGIN { printf "%.1f", (d > 0 ? (d - p) / 1000 : -1) }')
     cpu_ticks_case=$used
     reader_ticks_case=$readers
     awk -v n="$name" -v t="$used" -v rt="$readers" -v rd="$reads" -v hz="$ticks_per_second" -v p="$peak" -v a="$peak_total" \
         -v l="$most_large" -v w="${held:-none}" -v c="$compressed" -v r="$too_large" -v f="$failed" -v all="$#" -v cg="$cgroup_peak" \
-        'BEGIN { printf "%-18s cpu %7.1f s  readers %7.1f s  reads %d  app peak %6.0f MiB  with readers %6.0f MiB  large at once %d  window %5s ms  compressed %d, too large %d, failed %d of %d%s\n", n, t / hz, rt / hz, rd, p / 1024, a / 1024, l, w, c, r, f, all, cg == "" ? "" : "  cgroup peak " cg " MiB" }'
+        -v took="$took_s" -v lt="$let_through_ms" \
+        'BEGIN { printf "%-18s cpu %7.1f s  readers %7.1f s  reads %d  app peak %6.0f MiB  with readers %6.0f MiB  large at once %d  window %5s ms  took %6s s  compressed %d, too large %d, failed %d of %d%s%s\n", n, t / hz, rt / hz, rd, p / 1024, a / 1024, l, w, took, c, r, f, all, cg == "" ? "" : "  cgroup peak " cg " MiB", lt == "" ? "" : "  let through " lt " ms" }'
     if [ -n "${MAX_CPU_S:-}" ] && [ "$used" -gt $((MAX_CPU_S * ticks_per_second)) ]; then
         fail "$name: more than $MAX_CPU_S s of processor time"
     fi
@@ -247,17 +300,114 @@ run_case() {
 }
 
 normal_ticks=""
-plain_reader_ticks=""
-circles_reader_ticks=""
-# The drawing of circles against its plain twin, once both have run.
-check_circles() {
-    [ -n "$plain_reader_ticks" ] && [ -n "$circles_reader_ticks" ] || return 0
-    awk -v c="$circles_reader_ticks" -v p="$plain_reader_ticks" -v hz="$ticks_per_second" 'BEGIN {
-        allowed = 5 * p / hz + 3
-        printf "circles on the plain canvas: readers %.1f s against %.1f s allowed (5 x %.1f s + 3 s): %s\n",
-               c / hz, allowed, p / hz, c / hz <= allowed ? "ok" : "OVER"
-        exit !(c / hz <= allowed) }' || fail "the circles' readers took more than allowed"
+# check_drawing FILE: the output of the drawing FILE against the drawing drawn with no limit of
+# memory (after its run_case: the outputs stay until the next one).
+check_drawing() {
+    local written result worst
+    [ -x "$difference" ] || return 0
+    written=$(ls "$output/$(basename "${1%.*}")".* 2>/dev/null | head -n 1)
+    [ -n "$written" ] || return 0
+    result=$("$difference" "$1" "$written") || fail "$(basename "$1"): its output cannot be compared with the drawing"
+    worst=$(echo "$result" | awk '{ print $4 }')
+    echo "$(basename "$1") against the drawing drawn without limits: $result"
+    awk -v w="$worst" 'BEGIN { exit !(w <= 2) }' || fail "$(basename "$1"): its output lacks what the drawing draws"
 }
+
+# The ceiling case's steps. reader_of NAME: the pid of the picture process reading NAME, once the
+# log says it started and one runs that no other case of this run has seen.
+reader_running() {
+    grep -qF "$1: read by a picture reader" "$log_file" || return 1
+    local pid
+    for pid in $(session_reader_pids); do
+        [ -z "${seen_readers[$pid]:-}" ] || continue
+        seen_readers[$pid]=1
+        reader_pid=$pid
+        return 0
+    done
+    return 1
+}
+gone() { [ ! -d "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+# photos_written PREFIX COUNT: COUNT outputs of the photos named PREFIX-*.
+photos_written() { [ "$(compgen -G "$output/$1-*.jpeg" | wc -l)" -ge "$2" ]; }
+# paste_photos PREFIX: the 20 photos under names of their own pasted, the window watched; `photos_ms`
+# holds the time from the paste to the last output, `photos_window` the window's longest hold.
+paste_photos() {
+    local i start
+    for i in $(seq -w 1 20); do ln -f "$files/ceiling-photo.jpg" "$files/$1-$i.jpg" || fail "the photos were not linked"; done
+    session_clipboard_files "$files/$1"-*.jpg
+    # The window's threads and the clipboard's owner watched: the time they waited for a processor
+    # is taken out of the hold (on a busy machine it is most of a ping's answer).
+    local owner
+    owner=$(session_clipboard_owner) || fail "no xclip serves the clipboard"
+    session_ping_start --thread "$owner"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    start=$(date +%s%3N)
+    session_wait --every 0.1 1800 photos_written "$1" 20 || fail "the photos $1-* were not written within half an hour"
+    photos_ms=$(($(date +%s%3N) - start))
+    kill -TERM "$ping_pid"
+    wait "$ping_pid"
+    photos_window=$(sed -n 's/^longest \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+    photos_held=$(sed -n 's/^held \([0-9]*\) ms.*/\1/p' "$work/ping.out")
+}
+ceiling_case() {
+    make ceiling.svg=svg-uses:16000:12000:12 ceiling-photo.jpg=photo:4000:3000
+    local -A seen_readers=()
+    local reader_pid="" removed_ms alone_ms alone_window alone_held after_ms after_window after_held quit_ms
+    rm -rf "${output:?}"/* 2>/dev/null
+    printf '[Agreement]\neula_v1=true\n\n[ToolBarSettings]\nextensionType=2\n' >"$conf"
+    session_start_app 120
+    log_file=$(find "$XDG_DATA_HOME" -name "*.log" -newer "$conf" -print 2>/dev/null | head -n 1)
+    session_first_row
+    session_wait_at_rest 2 120 || fail "ceiling: the application did not settle after its start"
+
+    # Its row removed (Delete with the pointer on it, the newest row) once its reader runs.
+    ln -f "$files/ceiling.svg" "$files/removed.svg"
+    session_clipboard_files "$files/removed.svg"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    session_wait 120 reader_running "$files/removed.svg" || fail "ceiling: the drawing's reader did not start"
+    xdotool mousemove --window "$window" 300 150 sleep 0.3 mousemove --window "$window" 302 152 sleep 0.3
+    local start
+    start=$(date +%s%3N)
+    xdotool key --clearmodifiers Delete
+    session_wait --every 0.01 60 gone "$reader_pid" || fail "ceiling: the reader of the removed row still runs a minute after"
+    removed_ms=$(($(date +%s%3N) - start))
+    session_wait_at_rest 2 120 || fail "ceiling: the application did not settle after the row went"
+
+    paste_photos alone
+    alone_ms=$photos_ms
+    alone_window=$photos_window
+    alone_held=$photos_held
+    session_wait_at_rest 2 300 || fail "ceiling: the application did not settle after the photos"
+
+    session_clipboard_files "$files/ceiling.svg"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    session_wait 120 reader_running "$files/ceiling.svg" || fail "ceiling: the drawing's reader did not start"
+    paste_photos after
+    after_ms=$photos_ms
+    after_window=$photos_window
+    after_held=$photos_held
+    gone "$reader_pid" && fail "ceiling: the drawing's reader ended before the photos were written"
+
+    # Quit while the drawing is read: asked, as a row is unfinished (the question dims the window),
+    # and answered with Quit.
+    local before
+    before=$(session_pixel 4 430)
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+q
+    session_wait 60 session_pixel_matches 4 430 not "$before" || fail "ceiling: Ctrl+Q asked nothing while the drawing is read"
+    start=$(date +%s%3N)
+    xdotool key --clearmodifiers Tab Tab space
+    session_wait --every 0.01 60 gone "$reader_pid" || fail "ceiling: the reader still runs a minute after the quit"
+    quit_ms=$(($(date +%s%3N) - start))
+    session_wait 120 session_app_ended || fail "ceiling: the application did not end"
+    wait "$app_pid"
+    app_pid=""
+    awk -v r="$removed_ms" -v a="$alone_ms" -v aw="$alone_window" -v ah="$alone_held" -v b="$after_ms" -v bw="$after_window" \
+        -v bh="$after_held" -v q="$quit_ms" 'BEGIN {
+        printf "ceiling: the removed row'"'"'s reader ended in %d ms; 20 photos alone %.1f s (window %s ms, held %s ms), while the drawing is read %.1f s, %.2f times (window %s ms, held %s ms); the reader ended %d ms after the quit: %s\n",
+               r, a / 1000, aw, ah, b / 1000, b / a, bw, bh, q, r <= 1000 && q <= 1000 && b <= 1.3 * a && bh < 100 ? "ok" : "OVER"
+        exit !(r <= 1000 && q <= 1000 && b <= 1.3 * a && bh < 100) }' || fail "ceiling: past its figures"
+}
+
 for case in "${cases[@]}"; do
     case $case in
         heic-48mp) make heic-48mp.heic=photo:8000:6000 && run_case "$case" 0 files "$files/heic-48mp.heic" ;;
@@ -270,10 +420,30 @@ for case in "${cases[@]}"; do
         drawing-6000 | drawing-20000 | drawing-40000)
             make "$case.svg=paths:${case#drawing-}" && run_case "$case" 1 files "$files/$case.svg" ;;
         drawing-40000-svgz) make drawing-40000.svgz=paths:40000 && run_case "$case" 1 files "$files/drawing-40000.svgz" ;;
-        town-map-* | illustration-* | poster-* | page-*)
+        town-map-* | illustration-* | poster-* | page-* | photo-poster-*)
             width=${case##*-}
             make_drawing "$case.svg=${case%-*}:$width:$((width * 7 / 10))" &&
-                run_case "$case" 1 files "$files/$case.svg" ;;
+                run_case "$case" 1 files "$files/$case.svg"
+            check_drawing "$files/$case.svg" ;;
+        collage-4 | collage-8 | contact-sheet | mockup)
+            case $case in
+                collage-*) kind=collage:1920:1080:${case#collage-} ;;
+                contact-sheet) kind=collage:1920:1080:12 ;;
+                mockup) kind=mockup:1920:1080 ;;
+            esac
+            make_drawing "$case.svg=$kind" && run_case "$case" 1 files "$files/$case.svg"
+            check_drawing "$files/$case.svg" ;;
+        hostile-prologs)
+            make prolog-comment.svg=svg-prolog:comment:400 prolog-comment.svgz=svg-prolog:comment:1024 \
+                prolog-markup.svg=svg-prolog:markup-comment:200 prolog-markup.svgz=svg-prolog:markup-comment:512 \
+                prolog-instruction.svg=svg-prolog:instruction:200 prolog-instruction.svgz=svg-prolog:instruction:512 \
+                prolog-entities.svg=svg-prolog:entities:100 prolog-entities.svgz=svg-prolog:entities:100 \
+                prolog-doctype-open.svg=svg-prolog:doctype-open:100 prolog-laughs.svg=svg-laughs:10 \
+                photo.jpg=photo:6000:4000
+            LET_THROUGH_OF=$files/photo.jpg run_case "$case" 2 files "$files"/prolog-* "$files/photo.jpg"
+            rm -f "$files"/prolog-*
+            [ "$let_through_ms" -le 2000 ] || fail "hostile-prologs: the photo was let through $let_through_ms ms after the paste" ;;
+        ceiling) ceiling_case ;;
         svg-19000) make svg-19000.jpg=svg-canvas:19000:19000 && run_case "$case" 0 files "$files/svg-19000.jpg" ;;
         svg-comment-400mb)
             make svg-comment-400mb.svg=svg-comment:400 photo.jpg=photo:6000:4000 &&
@@ -284,24 +454,14 @@ for case in "${cases[@]}"; do
         icns-19000) make icns-19000.icns=icns-png:19000 && run_case "$case" 2 files "$files/icns-19000.icns" ;;
         mng-16000) make mng-16000.mng=mng:16000 && run_case "$case" 2 files "$files/mng-16000.mng" ;;
         heic-ispe) make heic-ispe.heic=heic-ispe:8000:6000:64 && run_case "$case" 0 files "$files/heic-ispe.heic" ;;
-        svg-as-jpg)
-            make svg-as-jpg.jpg=svg-canvas:22000:22000 && run_case "$case" 0 files "$files/svg-as-jpg.jpg"
-            plain_reader_ticks=$reader_ticks_case
-            check_circles ;;
+        svg-as-jpg) make svg-as-jpg.jpg=svg-canvas:22000:22000 && run_case "$case" 0 files "$files/svg-as-jpg.jpg" ;;
         svg-as-jpg-x4)
             make svg-as-jpg-1.jpg=svg-canvas:22000:22000 svg-as-jpg-2.jpg=svg-canvas:22000:22000 \
                 svg-as-jpg-3.jpg=svg-canvas:22000:22000 svg-as-jpg-4.jpg=svg-canvas:22000:22000
             run_case "$case" 0 files "$files"/svg-as-jpg-[1-4].jpg ;;
-        svg-circles)
-            make svg-circles.jpg=svg-circles:22000:22000:200 && run_case "$case" 0 files "$files/svg-circles.jpg"
-            circles_reader_ticks=$reader_ticks_case
-            check_circles ;;
+        svg-circles) make svg-circles.jpg=svg-circles:22000:22000:200 && run_case "$case" 0 files "$files/svg-circles.jpg" ;;
         svg-many-circles)
-            make svg-many-circles.svg=svg-circles:6000:6000:3000 && run_case "$case" 1 files "$files/svg-many-circles.svg"
-            # Stopped by its processor time: its one reader ran no more than that and a second.
-            awk -v r="$reader_ticks_case" -v a="${reader_allowance_case:-0}" -v hz="$ticks_per_second" 'BEGIN {
-                printf "many circles: reader %.1f s against its %d s of processor time: %s\n", r / hz, a, r / hz <= a + 1 ? "ok" : "OVER"
-                exit !(r / hz <= a + 1) }' || fail "the reader ran past its processor time" ;;
+            make svg-many-circles.svg=svg-circles:6000:6000:3000 && run_case "$case" 1 files "$files/svg-many-circles.svg" ;;
         gif-screen) make gif-screen.jpg=gif-screen:16000:16000 && run_case "$case" 0 files "$files/gif-screen.jpg" ;;
         webp-lossless) make webp-lossless.webp=webp-lossless:16383 && run_case "$case" 0 files "$files/webp-lossless.webp" ;;
         bmp-rle8) make bmp-rle8.jpg=bmp-rle8:16000 && run_case "$case" 0 files "$files/bmp-rle8.jpg" ;;
@@ -331,60 +491,55 @@ done
 # The readers' processor time (the `readers` column) measured idle on 8 cores (load average 1.5-4.4
 # during the run, the benchmark's own included), against the allowance the picture is read under
 # (10 s and the allowance of its kind, PictureCost.h), at least three times it for every real
-# picture; the crafted drawings are bounded by it instead:
+# raster picture:
 #   case                readers  allowance  ratio
 #   png-250mp            11.5 s      73 s    6.3
 #   tiff-200mp            6.5 s      61 s    9.4
 #   png16-100mp           7.9 s      60 s    7.6
 #   webp-lossless        13.8 s      78 s    5.7
 #   heic-48mp            15.9 s      68 s    4.3
-#   svg-19000             8.4 s      54 s    6.4
-#   svg-as-jpg           12.3 s      69 s    5.6
-#   map-3000              1.1 s      12 s   10.9
-#   drawing-6000          2.0 s      21 s   10.5
-#   drawing-20000         7.1 s      42 s    5.9
-#   drawing-40000        12.1 s      72 s    6.0
-#   drawing-40000-svgz   12.6 s      72 s    5.7
-#   svg-circles          27.5 s      69 s    2.5  (crafted: at most 5 x svg-as-jpg + 3 s)
-#   svg-many-circles     15.3 s      15 s      -  (crafted: stopped by its processor time, read once)
 #   jpeg-frame-30000      0.0 s       -        -  (JPEG: decoded in the application, no reader)
-# Beside busy-machine.sh with its defaults (load average 20-40): svg-19000 13.9 s, svg-as-jpg
-# 19.3 s, drawing-6000 3.5 s, drawing-20000 8.6 s and drawing-40000 16.5 s, each compressed;
-# svg-circles 43.2 s, compressed, against 99.4 s allowed by its twin; svg-many-circles stopped by
-# its 15 s and read once: 15.1 s at load 35 (before the reader kept its limit by a timer on its
-# own processor-time clock, the kernel's limit, which counts ticks, let it run 31-35 s).
-# Since a drawing's allowance counts the bytes of its document that draw (DrawnBytes.h: 92-99.9 %
-# of these documents; comments, metadata and blanks earn nothing), each real drawing read once and
-# compressed; readers against the allowance, with other sessions' work on the machine (load average
-# 15-38) and beside busy-machine.sh with its defaults (load average 19-45):
-#   case                allowance  readers  beside busy
-#   map-2000                17 s     1.1 s     1.2 s
-#   map-3000                19 s     1.4 s     1.4 s
-#   drawing-6000           131 s     2.6 s     2.8 s
-#   drawing-20000          404 s     9.3 s     7.8 s
-#   drawing-40000          610 s    17.1 s    17.6 s
-#   drawing-40000-svgz     610 s    17.4 s    15.4 s
-#   town-map-3000           86 s     6.0 s     4.2 s
-#   town-map-8000          486 s    29.6 s    24.4 s
-#   town-map-16000         610 s    74.0 s    59.9 s
-#   illustration-3000       27 s     5.4 s     4.5 s
-#   illustration-8000      118 s    17.0 s    14.8 s
-#   illustration-16000     433 s    45.5 s    42.5 s
-#   poster-3000             28 s     4.9 s     3.1 s
-#   poster-8000            119 s     9.9 s     7.8 s
-#   page-3000               29 s     6.0 s     4.8 s
-#   page-8000              131 s    21.7 s    17.7 s
-#   svg-19000              101 s    20.4 s    22.3 s
-# A 260 KB svgz holding one rectangle and a circle on 4000 x 3000 around a comment of 255 MB is given
-# 14 s (610 s by its length) and read beside busy-machine.sh, in 53 s by the clock; a document of 1 MB,
-# the same around a comment, on 18500 x 18500, 96 s (610 s), read in 95 s by the clock.
-# The poster and the page count 44 % and 62 % of their documents as drawn (the style sheet's
-# comments, the photos' data, the editor's settings and metadata, the layer not displayed and the
-# gradients nothing uses count nothing); their rows above were read with other sessions' work on the
-# machine at load 16-22 and beside busy-machine.sh at load 13-18; on a quiet machine (load 1-6)
-# their readers took 2.4 s, 6.7 s, 4.5 s and 13.7 s.
-# svg-comment-400mb, at load 47-51 (other sessions' work): the application's own peak 329 MiB, that
-# of the photo's work (the photo alone: 327 MiB), and 9.0 s of its own processor time (the photo
-# alone: 5.0 s); the drawing was refused as too large to read, as before. Before its declaration was
-# read by a scan that keeps nothing of the prolog, on a thread of its own, the same case held
-# 963 MiB and took 26.1 s of the application's own, and the photo waited for the declaration.
+# A drawing is given 610 s whatever it declares, and its reader gives way to the other rows
+# (PictureCost.h). Its readers took (earlier runs, idle at load 1.5-38 and beside busy-machine.sh
+# with its defaults at load 13-45), as the drawing was read: map-2000 1.1 / 1.2 s, map-3000 1.4 /
+# 1.4 s, drawing-6000 2.6 / 2.8 s, drawing-20000 9.3 / 7.8 s, drawing-40000 17.1 / 17.6 s,
+# drawing-40000-svgz 17.4 / 15.4 s, town-map-3000 6.0 / 4.2 s, town-map-8000 29.6 / 24.4 s,
+# town-map-16000 74.0 / 59.9 s (the slowest real drawing), illustration-3000 5.4 / 4.5 s,
+# illustration-8000 17.0 / 14.8 s, illustration-16000 45.5 / 42.5 s, poster-3000 4.9 / 3.1 s,
+# poster-8000 9.9 / 7.8 s, page-3000 6.0 / 4.8 s, page-8000 21.7 / 17.7 s, svg-19000 20.4 / 22.3 s.
+#
+# Real exports with the ceiling and the giving way, with other sessions' work on the machine ("idle",
+# load average 7-47) and beside busy-machine.sh with its defaults ("busy", load average 56-99 with
+# those sessions): every one compressed, read again alone once where the photos it embeds did not
+# fit its share ("reads 2"), its output the drawing itself ("pictures" 0.00):
+#   case                 took idle  took busy  ratio  readers idle / busy  reads
+#   photo-poster-3000        6.2 s     36.6 s    5.9       3.1 / 3.6 s       2
+#   collage-4                4.2 s     22.1 s    5.3       2.2 / 3.0 s       2
+#   collage-8                6.5 s     45.5 s    7.0       4.4 / 4.6 s       2
+#   contact-sheet            9.3 s     74.3 s    8.0       6.8 / 7.2 s       2
+#   mockup                   1.4 s      3.3 s    2.4       0.2 / 0.2 s       2
+#   town-map-3000           20.0 s    103.2 s    5.2       2.5 / 3.7 s       1
+#   town-map-8000          167.9 s    652.0 s    3.9      12.8 / 13.9 s      1
+#   town-map-16000         285.5 s    869.9 s    3.0      31.5 / 34.5 s      1
+# Beside busy-machine.sh at that load, three times is more than any program is let: Qt's renderer by
+# itself, a program of its own at the default priority, took 4.0 s idle and 22.6 s busy for the
+# contact sheet (5.6 times) and 2.7 s and 11.7 s for the town map at 3000 (4.3 times), at load 56-73.
+# The readers' processor time is the same busy as idle; the town maps' time is the application's
+# own lossless PNG of the canvas (at 16000: 177 s of the 212 s of processor time, the readers 35 s).
+# hostile-prologs: the photo let through 14 ms after the paste idle, 236 ms busy; eight of the ten
+# drawings compressed (their roots after the prologs), the one of laughs and the one of a document
+# type that never ends fail as files that cannot be read; the readers' 38.1 / 41.5 s.
+# ceiling (the same 20 photos of 4000 x 3000 each time):
+#   idle:  the removed row's reader ended in 25-47 ms; the photos took 3.8-5.9 s alone and 1.04-1.10
+#          times that while the drawing was read, the window's thread held 34-50 ms (its longest
+#          answer 29-117 ms); the reader ended 60-68 ms after the quit
+#   busy:  the removed row's reader ended in 100-220 ms; the photos took 17.6-23.4 s alone and
+#          0.55-0.79 times that while the drawing was read, held 34 ms (its longest answer 112-455
+#          ms: the window's threads waiting for a processor); the reader ended 68-99 ms after the quit
+#   without the readers stopped (the hold not wired in): 1.22 times idle; with every process of the
+#   run on two cores (taskset -c 2,3) 1.12 times with the hold and 1.06 without, within the noise of
+#   the machine's other work.
+# Before the ceiling, svg-many-circles was stopped by its allowance (15-31 s) and svg-comment-400mb
+# was refused as too large to read. Now, idle at load 46-70: svg-comment-400mb 4.8 s by the clock, both
+# compressed (the application's own peak 328 MiB, the photo's work); svg-many-circles 77.9 s (its
+# reader 21.7 s), svg-circles 47.3 s (14.0 s), svg-as-jpg 13.8 s (2.6 s), each compressed.

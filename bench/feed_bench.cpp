@@ -27,11 +27,21 @@
 //                                    program and its children (the measuring process) spent over
 //                                    each, the time of that restart to the main window's first frame
 //                                    (the stored notification is read before it), and the form each
-//                                    field was shown in as the program logged it
+//                                    field was shown in as the program logged it; with
+//                                    FEED_BENCH_GRAPHICS=opengl the program draws with OpenGL and the
+//                                    basic render loop
 //   feed-bench offer [FILTER]        the same with the rows as the release notes of an update the
 //                                    program's appcast offers (one version for each description):
 //                                    the longest hold until the offer has shown, and the processor
 //                                    time of the program and its children over it
+//   feed-bench panel [FILTER]        the real program on a display of its own with many kept
+//                                    notifications (200 of "Hello", 200 of a 20 KB changelog, one of
+//                                    3,000 distinct ideographs and seven of 1,000; "Hello" alone
+//                                    first, and the rows whose name holds FILTER), measured by the
+//                                    program, with each renderer (its own choice, OpenGL with the
+//                                    basic render loop): the longest hold of its window's thread
+//                                    while the control panel opens and shows them, against Hello
+//                                    alone, and while the wheel turns the list to its end
 //   feed-bench worker [ROUNDS]       the real measuring process: the first trial of a worker just
 //                                    forked, and the two after it, of the 200 KB changelog as a
 //                                    message (default 5 rounds, each with a new worker)
@@ -63,6 +73,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -88,6 +99,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -435,6 +447,13 @@ std::vector<RichRow> costliestRows() {
     };
 }
 
+// `count` ideographs, each once, from the `from`th of the block of unified ideographs on.
+QString distinctIdeographs(int from, int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QChar(char16_t(0x4E00 + from + i));
+    return text;
+}
+
 // The hostile shapes, "Hello", and the largest real texts, as a message's text.
 std::vector<RichRow> messageRows() {
     std::vector<RichRow> rows{{QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
@@ -449,6 +468,12 @@ std::vector<RichRow> messageRows() {
     }
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
     rows.push_back({QStringLiteral("a 200 KB changelog"), {fromStd(velmora::test::changelogMarkup(200 * 1024))}});
+    // Text of many distinct characters: each glyph is made once, as the window first draws it.
+    for (const int count : {3000, 8407}) {
+        const QString text = distinctIdeographs(0, count);
+        rows.push_back({QStringLiteral("%1 distinct ideographs").arg(count), {text}});
+        rows.push_back({QStringLiteral("%1 distinct ideographs as title, text and button title").arg(count), {text}, true});
+    }
     rows.push_back({QStringLiteral("100 list items"), {fromStd(velmora::test::listMarkup(100))}});
     rows.push_back({QStringLiteral("20 paragraphs"), {fromStd(velmora::test::paragraphsMarkup(20))}});
     for (const auto& shape : velmora::test::wideMarkup()) rows.push_back({fromStd(shape.what), {fromStd(shape.markup)}});
@@ -519,7 +544,10 @@ public:
     }
     // Stops it: the longest hold in ms, -1 when it gave none.
     qint64 stop() {
-        ::kill(pid_t(ping_.processId()), SIGTERM);
+        // A probe that never started has no process id: 0 would signal this program's own group.
+        const qint64 pid = ping_.processId();
+        if (pid <= 0) return -1;
+        ::kill(pid_t(pid), SIGTERM);
         ping_.waitForFinished(60000);
         const QString out = QString::fromUtf8(ping_.readAllStandardOutput());
         const qsizetype held = out.lastIndexOf(QStringLiteral("held "));
@@ -537,19 +565,20 @@ struct OnScreen {
     qint64 startMs = -1;  // from the start to the main window's first frame
 };
 
-OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
-                        const Display& display) {
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+// The program of `home` started on the display with `arguments` and the environment's variables
+// and those of `extra`, its main window shown.
+OnScreen startOnDisplay(const app_test::ApplicationHome& home, const QStringList& arguments, const Display& display,
+                        const QProcessEnvironment& extra = {}) {
     OnScreen started{std::make_unique<QProcess>(), {}};
     QProcessEnvironment environment = home.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display.name());
+    environment.insert(extra);
     started.app->setProcessEnvironment(environment);
     started.app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     started.app->setStandardOutputFile(QProcess::nullDevice());
     const qsizetype windowsBefore = home.reported(QStringLiteral("window")).size();
-    started.app->start(app_test::buildProgram(), {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"),
-                                                  QStringLiteral("--appcast"), base + QStringLiteral("/appcast.xml")});
+    started.app->start(app_test::buildProgram(), arguments);
     QElapsedTimer clock;
     clock.start();
     if (!started.app->waitForStarted()) return started;
@@ -566,6 +595,22 @@ OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::te
         if (started.window.isEmpty()) QThread::msleep(100);
     }
     return started;
+}
+
+// The program of `home` started on the display with the feeds of `nginx`; with FEED_BENCH_GRAPHICS
+// naming a graphics API ("opengl"), drawn with it by the basic render loop.
+OnScreen startOnDisplay(const app_test::ApplicationHome& home, const velmora::test::NginxServer& nginx,
+                        const Display& display) {
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(nginx.port());
+    QProcessEnvironment extra;
+    if (const QString api = qEnvironmentVariable("FEED_BENCH_GRAPHICS"); !api.isEmpty()) {
+        extra.insert(QStringLiteral("QSG_RHI_BACKEND"), api);
+        extra.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+    }
+    return startOnDisplay(home,
+                          {QStringLiteral("--messages"), base + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
+                           base + QStringLiteral("/appcast.xml")},
+                          display, extra);
 }
 
 void endProgram(OnScreen& started) {
@@ -769,6 +814,187 @@ int offer(const QString& filter) {
                     static_cast<long long>(row.descriptions.size()), static_cast<long long>(held), static_cast<long long>(cpu),
                     qPrintable(outcome));
         std::fflush(stdout);
+    }
+    return 0;
+}
+
+// --- The control panel over many kept notifications ---
+
+// Notifications kept by the program: each text once (the title "Notes"), a minute apart, newest
+// first, each stored `copies` times.
+struct PanelRow {
+    QString what;
+    QStringList texts;
+    int copies = 1;
+};
+
+std::vector<PanelRow> panelRows() {
+    PanelRow ideographs{QStringLiteral("one row of 3,000 distinct ideographs, then 7 of 1,000"), {distinctIdeographs(0, 3000)}};
+    for (int row = 0; row < 7; ++row) ideographs.texts << distinctIdeographs(3000 + row * 1000, 1000);
+    return {
+        {QStringLiteral("Hello"), {fromStd(velmora::test::helloMarkup())}},
+        {QStringLiteral("200 rows of Hello"), {fromStd(velmora::test::helloMarkup())}, 200},
+        {QStringLiteral("200 rows of a 20 KB changelog"), {fromStd(velmora::test::changelogMarkup(20 * 1024))}, 200},
+        ideographs,
+    };
+}
+
+// The program's own choice (the software renderer where OpenGL is drawn by the processor), and
+// OpenGL with the basic render loop.
+struct PanelRenderer {
+    const char* name;
+    const char* graphicsApi;
+};
+const PanelRenderer panelRenderers[] = {{"its choice", nullptr}, {"opengl", "opengl"}};
+
+// The probe's last line about the control panel's list from `pid`, or nothing.
+QString lastPanel(const app_test::ApplicationHome& home, qint64 pid) {
+    const QStringList lines = home.reportedBy(pid, QStringLiteral("panel"));
+    return lines.isEmpty() ? QString() : lines.last();
+}
+// Its number of rows, whether it is at its end, and the cards it has made.
+int panelField(const QString& line, const QString& name) {
+    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype at = fields.indexOf(name);
+    return at < 0 || at + 1 >= fields.size() ? -1 : fields[at + 1].toInt();
+}
+int panelCards(const QString& line) {
+    const qsizetype at = line.indexOf(QStringLiteral(" cards"));
+    return at < 0 ? -1 : int(line.mid(at + 6).split(u' ', Qt::SkipEmptyParts).size());
+}
+
+// Waits up to `ms` for the probe's "panel" lines of `pid` to stop changing for a second.
+void panelAtRest(const app_test::ApplicationHome& home, qint64 pid, int ms) {
+    QDeadlineTimer deadline(ms);
+    for (QString before = QStringLiteral("-"); !deadline.hasExpired() && before != lastPanel(home, pid);) {
+        before = lastPanel(home, pid);
+        QThread::msleep(1000);
+    }
+}
+
+// The rows stored in a home of their own and measured by the program (its first start makes the
+// database; the next, the control panel opened, measures the rows and keeps their forms), then
+// copied.
+bool keepPanelRow(const app_test::ApplicationHome& home, const Display& display, const PanelRow& row) {
+    home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+    if (!app_test::runUntil(
+            home, "<feed></feed>",
+            [&home](qint64 pid) {
+                return !home.reportedBy(pid, QStringLiteral("window")).isEmpty() &&
+                       !app_test::StoredNotifications::file(home).isEmpty();
+            },
+            120000))
+        return false;
+    const qint64 newest = QDateTime::currentSecsSinceEpoch() - 60;
+    {
+        app_test::StoredNotifications stored(home);
+        for (qsizetype i = 0; i < row.texts.size(); ++i)
+            if (!stored.add(QStringLiteral("Notes"), row.texts[i], newest - 60 * i)) return false;
+    }
+    const QString none = home.path() + QStringLiteral("/none.xml");
+    if (!writeFile(none, "<feed></feed>")) return false;
+    OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none}, display);
+    bool measured = false;
+    if (!started.window.isEmpty()) {
+        QThread::msleep(2000);
+        openPanel(display, started.window);
+        QDeadlineTimer deadline(600000);
+        while (!deadline.hasExpired() && !(measured = panelField(lastPanel(home, started.app->processId()), QStringLiteral("count")) ==
+                                                      int(row.texts.size())))
+            QThread::msleep(200);
+    }
+    endProgram(started);
+    home.endReportedProcesses();
+    app_test::StoredNotifications stored(home);
+    return measured && stored.measured() == int(row.texts.size()) && (row.copies <= 1 || stored.copy(row.copies - 1, 60));
+}
+
+// Each row kept, then with each renderer: the longest hold of the window's thread while the control
+// panel opens and shows its list, and the processor time of the program and its children over it;
+// then the longest hold while the wheel turns the list down to its end.
+int panel(const QString& filter) {
+    Display display;
+    if (display.name().isEmpty()) {
+        std::fprintf(stderr, "feed-bench: Xvfb did not start\n");
+        return 1;
+    }
+    std::printf("the window's longest hold in ms, the threads' time queued for a processor taken out, while the panel\n"
+                "opens (panel; +/-: against Hello's with the same renderer) and while it is scrolled to its end\n"
+                "(scroll; *: 30 turns of the wheel did not reach it); the processor time of the program and its\n"
+                "children while it opens in ms (cpu); the cards the list made as it opened\n");
+    std::printf("%-56s %-10s %5s %6s %6s %7s %6s %7s  %s\n", "kept notifications", "renderer", "rows", "cards", "panel",
+                "+/-", "cpu", "scroll", "shown");
+    std::map<QString, qint64> hello;
+    for (const PanelRow& row : panelRows()) {
+        if (!filter.isEmpty() && !row.what.contains(filter) && row.what != QLatin1String("Hello")) continue;
+        app_test::ApplicationHome home;
+        if (!keepPanelRow(home, display, row)) {
+            std::printf("%-56s the rows could not be kept and measured\n", qPrintable(row.what.left(56)));
+            continue;
+        }
+        const int rows = app_test::StoredNotifications(home).count();
+        const QString none = home.path() + QStringLiteral("/none.xml");
+        for (const PanelRenderer& renderer : panelRenderers) {
+            QProcessEnvironment extra;
+            if (renderer.graphicsApi) {
+                extra.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(renderer.graphicsApi));
+                extra.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+            }
+            qint64 held = -1;
+            qint64 cpu = -1;
+            qint64 scrolled = -1;
+            int cards = -1;
+            bool atEnd = false;
+            OnScreen started = startOnDisplay(home, {QStringLiteral("--messages"), none, QStringLiteral("--appcast"), none},
+                                              display, extra);
+            if (!started.window.isEmpty()) {
+                const qint64 pid = started.app->processId();
+                QThread::msleep(3000);
+                const double cpuStart = treeCpuSeconds(std::to_string(pid));
+                {
+                    Ping ping(display, started.window, pingThreads(pid, display));
+                    QThread::msleep(1000);
+                    openPanel(display, started.window);
+                    QDeadlineTimer shownIn(120000);
+                    while (!shownIn.hasExpired() && panelCards(lastPanel(home, pid)) <= 0) QThread::msleep(50);
+                    panelAtRest(home, pid, 60000);
+                    QThread::msleep(2000);
+                    held = ping.stop();
+                    cpu = qint64((treeCpuSeconds(std::to_string(pid)) - cpuStart) * 1000);
+                }
+                cards = panelCards(lastPanel(home, pid));
+                screenshot(display, row.what + u' ' + QLatin1String(renderer.name), QStringLiteral("panel"));
+                // The wheel turned down over the list, a few notches at a time, until it is at its end
+                // (or for 30 turns, some 60,000 pixels).
+                const QStringList place = lastPanel(home, pid).split(u' ', Qt::SkipEmptyParts);
+                if (place.size() > 4) {
+                    const QString x = QString::number(place[0].toInt() + place[2].toInt() / 2);
+                    const QString y = QString::number(place[1].toInt() + place[3].toInt() / 2);
+                    Ping ping(display, started.window, pingThreads(pid, display));
+                    for (int turn = 0; turn < 30 && panelField(lastPanel(home, pid), QStringLiteral("end")) != 1; ++turn) {
+                        onDisplay(display, QStringLiteral("xdotool"),
+                                  {QStringLiteral("mousemove"), QStringLiteral("--window"), started.window, x, y,
+                                   QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("8"),
+                                   QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("5")});
+                        panelAtRest(home, pid, 30000);
+                    }
+                    scrolled = ping.stop();
+                    atEnd = panelField(lastPanel(home, pid), QStringLiteral("end")) == 1;
+                    screenshot(display, row.what + u' ' + QLatin1String(renderer.name), QStringLiteral("scrolled"));
+                }
+            }
+            endProgram(started);
+            home.endReportedProcesses();
+            if (row.what == QLatin1String("Hello")) hello[QLatin1String(renderer.name)] = held;
+            const auto base = hello.find(QLatin1String(renderer.name));
+            const QString against = base == hello.end() || held < 0 ? QStringLiteral("") : QStringLiteral("%1%2").arg(
+                                                                                                 held >= base->second ? "+" : "")
+                                                                                                 .arg(held - base->second);
+            std::printf("%-56s %-10s %5d %6d %6lld %7s %6lld %6lld%s  %s\n", qPrintable(row.what.left(56)), renderer.name, rows,
+                        cards, static_cast<long long>(held), qPrintable(against), static_cast<long long>(cpu),
+                        static_cast<long long>(scrolled), atEnd ? " " : "*", qPrintable(shownForms(home.logs())));
+            std::fflush(stdout);
+        }
     }
     return 0;
 }
@@ -1047,9 +1273,11 @@ int main(int argc, char** argv) {
     if (mode == "program") return program(filter);
     if (mode == "shown") return shown(filter);
     if (mode == "offer") return offer(filter);
+    if (mode == "panel") return panel(filter);
     if (mode == "worker") return worker(filter.isEmpty() ? 5 : filter.toInt());
     std::fprintf(stderr, "usage: feed-bench readers [SIZE...] | feed-bench program [FILTER] | feed-bench shown [FILTER] | "
-                         "feed-bench offer [FILTER] | feed-bench layout [bounds|table|FILTER] | feed-bench worker [ROUNDS]\n");
+                         "feed-bench offer [FILTER] | feed-bench panel [FILTER] | feed-bench layout [bounds|table|FILTER] | "
+                         "feed-bench worker [ROUNDS]\n");
     return 2;
 }
 
@@ -1333,3 +1561,42 @@ int main(int argc, char** argv) {
 // their first 19 versions rich. (*) Taken once plain text was cut after 8 Ki lines, on an idle
 // machine (load average 1-3); before, its 32 Ki lines held the window 1269 ms at delivery, 1181 ms
 // as the panel opened and 783 ms as release notes.
+
+// Figures of `panel` (8 cores, other sessions' work on the machine, load average from `uptime`),
+// the holds in ms; +/-: against Hello alone with the same renderer. Before, the control panel's list
+// was as high as all its rows and made a card for each as the panel opened; now it is no higher than
+// the panel shows and makes the cards in its view.
+//                                                         renderer    cards  panel    +/-  scroll
+// Before (load 36-47):
+//   200 rows of Hello                                     its choice    200    840   +803
+//                                                         opengl        200   1019   +892
+//   200 rows of a 20 KB changelog                         its choice    200   5844  +5807
+//                                                         opengl        200   6836  +6709
+//   one row of 3,000 distinct ideographs, then 7 of 1,000 its choice      8    222   +185
+//                                                         opengl          8   1973  +1846
+// Now (load 29-58):
+//   200 rows of Hello                                     its choice      7     31     -5      51
+//                                                         opengl          7    147    +10     393
+//   200 rows of a 20 KB changelog                         its choice      1     56    +20      30*
+//                                                         opengl          1    648   +511     118*
+//   one row of 3,000 distinct ideographs, then 7 of 1,000 its choice      1     67    +31      64
+//                                                         opengl          1    719   +582     426
+// Now, beside busy-machine.sh (load 65-95): +20, +275; +83, +415; +95, +1825 (the card of 3,000
+// distinct ideographs under OpenGL).
+// Under OpenGL the window makes a distance field of each glyph it draws first, about ten times what
+// the software renderer (and so the measuring of outside text) pays for it, and a text item makes
+// the glyphs of its whole text, whatever of it shows: a card of 3,000 distinct ideographs took 67 ms
+// under the software renderer and 719 ms under OpenGL. Drawing outside text by the font engine's
+// own glyphs (native rendering) was tried and left: Qt 6.4's glyph cache for it under OpenGL grows
+// with each new glyph at the cost of the whole cache, so that the cost rises faster than the
+// number of glyphs. `shown "distinct ideographs"` with FEED_BENCH_GRAPHICS=opengl (load 80-125):
+//                                                          delivery   panel  (distance fields)
+//   3000 distinct ideographs                                    511     744
+//   3000 distinct ideographs as title, text and button title    470     488
+//   8407 distinct ideographs                                   1071    1538
+//                                                          delivery   panel  (native rendering)
+//   3000 distinct ideographs                                    608    4063
+//   3000 distinct ideographs as title, text and button title   3246    3800
+// and a lone text item of N distinct ideographs, 268 pixels wide, to its first frame (load 127):
+// 500: 148 / 206 ms, 1,000: 170 / 480, 3,000: 396 / 2611 (distance fields / native); the software
+// renderer 21, 32, 58 ms.

@@ -118,7 +118,28 @@ void UpdateView::buttonClicked() {
 
 namespace {
 
-// An outside mailto link as the mail program is given it: its address and only its subject and body
+// The one address a mailto link is opened with: its address part, decoded, up to the first character
+// that no plain address holds. What follows it (an encoded "?" that a mail program decodes into
+// headers of its own, a second address after a comma, a semicolon, a blank or another "@") is left
+// out.
+QString singleAddress(const QString& decoded) {
+    static const QLatin1StringView symbols(".!$'*+-/=^_`{|}~");
+    bool hasAt = false;
+    qsizetype end = 0;
+    for (const char32_t c : decoded.toUcs4()) {
+        const bool plain = c < 128 ? (QChar::isLetterOrNumber(c) || symbols.contains(QChar(c)))
+                                   : (QChar::isLetterOrNumber(c) || QChar::isMark(c));
+        if (c == U'@' && !hasAt) {
+            hasAt = true;
+        } else if (!plain) {
+            break;
+        }
+        end += QChar::requiresSurrogates(c) ? 2 : 1;
+    }
+    return decoded.left(end);
+}
+
+// An outside mailto link as the mail program is given it: its one address and only its subject and body
 // (the first of each; header names read in any case). Other headers (cc, bcc, to, attach, ...) would
 // send the mail elsewhere or attach the user's files without being seen where the link is clicked.
 QUrl mailLink(const QUrl& link) {
@@ -140,7 +161,7 @@ QUrl mailLink(const QUrl& link) {
     if (hasBody) query += (query.isEmpty() ? "" : "&") + QByteArray("body=") + QUrl::toPercentEncoding(body);
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
-    mail.setPath(link.path(QUrl::FullyDecoded), QUrl::DecodedMode);
+    mail.setPath(singleAddress(link.path(QUrl::FullyDecoded)), QUrl::DecodedMode);
     if (!query.isEmpty()) mail.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     return mail;
 }

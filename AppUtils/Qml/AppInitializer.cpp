@@ -130,9 +130,14 @@ int AppInitializer::runApp(const QSharedPointer<SoftwareUpdate::Manager>& manage
             Mvvm::Qml::Dialog::CriticalIcon, QString(), QVariantList(), -1, -1, QString(), text);
         throw StartFailure("the main window could not be loaded: " + text.toStdString());
     }
-    if (auto* mainViewModel = qobject_cast<MainViewModel*>(viewModel.get()))
+    if (auto* mainViewModel = qobject_cast<MainViewModel*>(viewModel.get())) {
+        // Logged as a start logs its own arguments.
+        QObject::connect(application.get(), &Base::Application::messageAvailable, mainViewModel, [](const QString& message) {
+            Base::Log::info(QStringLiteral("SingleInstance"), QStringLiteral("a later start handed over: %1").arg(message));
+        });
         QObject::connect(application.get(), &Base::Application::messageAvailable, mainViewModel,
                          &MainViewModel::receiveAlert);
+    }
     checkAgreement();
     logScreens();
     Base::Log::trace(QStringLiteral("start"), QStringLiteral("Application execution has started"));

@@ -34,6 +34,9 @@ enum ExitCode : int {
     PastAllocationLimit = 8, // the image reader refused the picture by its allocation limit, which
                              // leaves room for the picture's hand-over in its memory
     NoRoomForHandover = 9,   // the picture and its hand-over do not fit the picture's memory
+    DrawingIncomplete = 10,  // a drawing was drawn, but memory was refused to it on the way (by the
+                             // image reader's allocation limit or the kernel): what asked for it, a
+                             // picture it embeds or a layer, is missing from what was drawn
 };
 
 // Written by the reader. An indexed picture always goes with the whole colour table of its format

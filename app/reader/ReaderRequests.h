@@ -43,7 +43,8 @@ inline constexpr int programDescriptor = 4;
 // after the version; raise the version there with any change to what the two sides say to each
 // other. (The first layout, without a version, had 32-byte requests and 24-byte replies, which
 // neither side of this one takes; in version 2 a request's memory was the picture process's whole
-// address space. Before its name carried the version, the reader of every version was named
+// address space; a reader of version 3 handed back a drawing drawn without what memory was refused
+// to. Before its name carried the version, the reader of every version was named
 // "zeltoimagecompressor-picture-reader".)
 extern const std::uint32_t recordVersion;
 extern const char programName[];
@@ -59,6 +60,7 @@ inline constexpr std::uint64_t readingMappings = std::uint64_t{64} << 20;
 enum RequestFlag : std::uint32_t {
     HeifPicture = 1,    // read by the engine's HEIF decoder
     PictureAsData = 2,  // the picture is the data in the second memory file, not a file's path
+    GivesWay = 4,       // runs as batch work (SCHED_BATCH): a drawing's, which may take minutes
 };
 
 struct Request {

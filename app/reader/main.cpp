@@ -36,6 +36,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -261,8 +262,14 @@ int readWithImageReaders(const Picture& picture, const QByteArray& input) {
         reader.setDevice(&buffer);
     }
     reader.setAutoTransform(true);
+    // Asked before reading: once read, the reader no longer tells it.
+    const QByteArray format = reader.format();
     const QImage read = reader.read();
     if (read.isNull()) return Unreadable;
+    // The drawing reader draws on without what it was refused memory for: a picture the drawing
+    // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
+    // not what its file draws.
+    if ((format == "svg" || format == "svgz") && (pastAllocationLimit || allocationRefused())) return DrawingIncomplete;
     return handOver(read, picture.request.memory);
 }
 
@@ -278,6 +285,12 @@ void endedFirstWhenMemoryRunsShort() {
 // In the picture's process, once its descriptors are in place: the limits, then the picture.
 [[noreturn]] void readPicture(const Picture& picture) {
     endedFirstWhenMemoryRunsShort();
+    // Before any thread is made, which takes it on: the scheduler lets the window and other
+    // programs' work that wakes go first, without lowering the share the reader has beside them.
+    if (picture.request.flags & GivesWay) {
+        const sched_param batch{};
+        ::sched_setscheduler(0, SCHED_BATCH, &batch);
+    }
     const QByteArray input = (picture.request.flags & PictureAsData) ? mappedInput() : QByteArray();
     if ((picture.request.flags & PictureAsData) && input.isEmpty()) ::_exit(Unreadable);
 
@@ -306,9 +319,10 @@ void endedFirstWhenMemoryRunsShort() {
     } catch (const std::exception&) {
         code = Unreadable;
     }
-    if (code != Read && allocationRefused())
+    const bool failed = code != Read && code != DrawingIncomplete;
+    if (failed && allocationRefused())
         code = OutOfMemory;
-    else if (code != Read && pastAllocationLimit)
+    else if (failed && pastAllocationLimit)
         code = PastAllocationLimit;
     // Nothing to tidy: the memory files are the application's, and the rest goes with the process.
     ::_exit(code);

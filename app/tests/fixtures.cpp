@@ -118,6 +118,22 @@ QByteArray svgCanvas(int width, int height) {
         .toUtf8();
 }
 
+QByteArray drawingEmbedding(int width, int height, const QByteArray& picture, const char* mime) {
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"%1\" height=\"%2\"><rect width=\"%1\" height=\"%2\" fill=\"#808080\"/>"
+                          "<image x=\"%3\" y=\"%4\" width=\"%5\" height=\"%6\" preserveAspectRatio=\"none\" "
+                          "xlink:href=\"data:%7;base64,")
+               .arg(width)
+               .arg(height)
+               .arg(width / 4)
+               .arg(height / 4)
+               .arg(width / 2)
+               .arg(height / 2)
+               .arg(QLatin1String(mime))
+               .toUtf8() +
+           picture.toBase64() + "\"/></svg>\n";
+}
+
 QByteArray xpmNamingTheLimit() {
     return "/* XPM */\nstatic char *x[] = {\n\"4 4 1 1\",\n\"a allocation limit\",\n"
            "\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n";
@@ -415,5 +431,7 @@ QStringList readerProgramProcesses(int generations) {
 int readerProcesses() { return int(readerProgramProcesses(2).size()); }
 
 QStringList readerStarters() { return readerProgramProcesses(1); }
+
+QStringList readerProcessIds() { return readerProgramProcesses(2); }
 
 }  // namespace app_test

@@ -43,6 +43,9 @@ QString writeBytes(const QString& dir, const QString& name, const QByteArray& by
 QByteArray svgCanvas(int width, int height);
 // an SVG document of `count` large half-transparent circles on a canvas of width x height;
 QByteArray svgCircles(int width, int height, int count);
+// an SVG document of width x height on a grey ground, with `picture` (the bytes of an image of the
+// `mime` type) embedded as a data address and drawn over the middle half of it;
+QByteArray drawingEmbedding(int width, int height, const QByteArray& picture, const char* mime);
 // a GIF of one 1 x 1 frame on a logical screen of width x height (35 bytes);
 QByteArray gifScreen(int width, int height);
 // a lossless WebP of one colour, width x height (34 bytes: every code has one symbol);
@@ -72,6 +75,8 @@ QByteArray tiffOfJpegStrip(const QByteArray& jpeg);
 int readerProcesses();
 // The reader program's starters this process runs, by pid.
 QStringList readerStarters();
+// The pictures' processes of readerProcesses(), by pid.
+QStringList readerProcessIds();
 
 // Runs the event loop until the item's job has ended (true) or the time is up (false).
 bool waitFinished(const ViewModel::MediaItem& item, int milliseconds = 60000);

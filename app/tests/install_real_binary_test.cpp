@@ -1,6 +1,7 @@
 // The application installed with "cmake --install" into temporary prefixes and run for real: the
-// installed tree (program, data folder, desktop entry, icon, marker), the data found from the
-// installed tree and from the build tree, and the install mode of the new tree's real program
+// installed tree (program, data folder, desktop entry, icon, marker), installs side by side whose
+// folders' names differ by characters a file pattern reads, the data found from the installed tree
+// and from the build tree, and the install mode of the new tree's real program
 // replacing an old tree (and relaunching it), leaving it whole when the copy fails half-way, and,
 // killed at any moment of an update in place, leaving a tree that runs and that the next install
 // finishes.
@@ -101,6 +102,77 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
     EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("share"))),
               (QStringList{"applications", "icons", id}));
     EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("pwned"))));
+}
+
+// An install touches only its own tree, whatever its folder's name holds: beside an install whose
+// folder's name differs only by characters a file pattern reads ("[", "]", "?", "*", "{", "}", ","
+// and a blank), each keeps its program, its picture reader and its marker, and each compresses a
+// pasted PNG, read by its own picture reader.
+TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
+    struct Row {
+        const char* folder;
+        const char* beside;  // installed first
+    };
+    const Row rows[] = {
+        {"tree[1]", "tree1"},          {"Zelto [a]", "Zelto a"},     {"tree?", "treeX"},
+        {"tree*", "tree and more"},    {"open [bracket", "open bracket"}, {"close] bracket", "close bracket"},
+        {"braces {a,b}", "braces a"}, {"comma,", "comma"},
+    };
+    const QString id = app_test::applicationId();
+    const QStringList programs{app_test::programName(), app_test::readerName()};
+    QStringList trees;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const QString folder = prefix(QString::fromUtf8(row.folder));
+        const QString beside = prefix(QString::fromUtf8(row.beside));
+        ASSERT_EQ(app_test::installApplication(beside), "");
+        ASSERT_EQ(app_test::installApplication(folder), "");
+        for (const QString& root : {beside, folder}) {
+            SCOPED_TRACE(root.toStdString());
+            EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("bin"))), programs);
+            EXPECT_EQ(readFile(QDir(root).filePath(QStringLiteral(".application-id"))), id.toUtf8() + "\n");
+            const QStringList listed = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))))
+                                           .split(u'\n', Qt::SkipEmptyParts);
+            EXPECT_TRUE(listed.contains(QStringLiteral("bin/") + app_test::readerName())) << listed.join(u'\n').toStdString();
+        }
+        trees << beside << folder;
+    }
+
+    // Each tree's program compresses a picture, a few at once.
+    const QString pasted = temp.filePath(QStringLiteral("a pasted picture.png"));
+    QImage picture(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 319, y * 255 / 239, 96));
+    ASSERT_TRUE(picture.save(pasted, "PNG", 100));
+    struct Run {
+        QString tree;
+        std::unique_ptr<ApplicationHome> home;
+        std::unique_ptr<base_test::ChildProcess> app;
+    };
+    constexpr qsizetype atOnce = 4;
+    for (qsizetype first = 0; first < trees.size(); first += atOnce) {
+        std::vector<Run> runs;
+        for (const QString& tree : trees.mid(first, atOnce)) {
+            Run run{tree, std::make_unique<ApplicationHome>(), {}};
+            QDir(run.home->path()).mkpath(QStringLiteral("Pictures/Zelto Image Compressor"));
+            QProcessEnvironment environment = run.home->environment();
+            environment.insert(QStringLiteral("UPDATE_PROBE_PASTE"), pasted);
+            run.app = std::make_unique<base_test::ChildProcess>(
+                QDir(tree).filePath(QStringLiteral("bin/") + app_test::programName()), QStringList(), environment);
+            runs.push_back(std::move(run));
+        }
+        for (Run& run : runs) {
+            SCOPED_TRACE(run.tree.toStdString());
+            const qint64 pid = run.app->process().processId();
+            EXPECT_TRUE(run.app->waitForFinished(180000)) << run.home->report().join(u'\n').toStdString();
+            EXPECT_EQ(run.home->reportedBy(pid, QStringLiteral("settled")), QStringList{"DoneState"})
+                << run.home->reportedBy(pid, QStringLiteral("row")).join(u'\n').toStdString() << "\n"
+                << run.home->logs().right(3000).toStdString();
+            const QImage written(run.home->path() + QStringLiteral("/Pictures/Zelto Image Compressor/a pasted picture.png"));
+            EXPECT_EQ(written.size(), picture.size());
+            run.home->endReportedProcesses();
+        }
+    }
 }
 
 // Installed over a tree of another version, whose picture reader speaks another version of the

@@ -8,6 +8,7 @@
 #include "velmora/image/JpegDecoder.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/Main.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureReaders.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +61,7 @@ protected:
         ViewModel::PictureLimits::setMemoryBudget(0);
         ViewModel::PictureLimits::setMemoryLimitSetting(0);
         ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
+        ViewModel::PictureLimits::setDrawingProcessorTime(std::chrono::seconds(0));
     }
 
     QString write(const QString& relative, const char* format = "JPG") {
@@ -389,7 +392,7 @@ struct AddedPicture {
 }  // namespace
 
 // Small files that declare huge pictures, pasted at once with ordinary large photos, with the whole
-// limit lowered to 640 MiB and the readers' processor time to 3 s a picture: each is read by a
+// limit lowered to 640 MiB and the readers' processor time to 3 s a picture (4 s a drawing): each is read by a
 // reader that meets its limit (alone, once its share was not enough) and fails with its own error,
 // and nothing of it reaches this process, which keeps well below what the pictures would take; the
 // photos are compressed. JPEG data in a TIFF strip of more scans than encoders write is refused as
@@ -434,6 +437,7 @@ TEST_F(MainTest, HugeDeclaredPicturesMeetTheReadersLimits) {
     }
     ViewModel::PictureLimits::setMemoryLimitSetting(std::uint64_t{640} << 20);
     ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(3));
+    ViewModel::PictureLimits::setDrawingProcessorTime(std::chrono::seconds(1));
     const ViewModel::ImageJobQueue& queue = main_->settingsViewModel()->imageJobQueue();
     auto* data = new QMimeData();
     data->setUrls(urls);
@@ -463,7 +467,8 @@ TEST_F(MainTest, HugeDeclaredPicturesMeetTheReadersLimits) {
         EXPECT_EQ(item->error(), row->error);
     }
     EXPECT_GE(mostReaders, 1);
-    EXPECT_LE(mostReaders, ViewModel::ImageJobQueue::defaultCapacity);
+    // The places of the rows and of the drawings.
+    EXPECT_LE(mostReaders, 2 * ViewModel::ImageJobQueue::defaultCapacity);
     // Two photos of 6000 x 4000 on their way at once, and nothing of the huge pictures.
     EXPECT_LT(velmora::test::peakResidentBytes() - before, std::uint64_t{900} << 20);
 }
@@ -490,6 +495,65 @@ TEST_F(MainTest, ReadersEndWithTheirRows) {
     }
     EXPECT_EQ(app_test::readerProcesses(), 0);
     EXPECT_EQ(outputFiles(), QStringList());
+}
+
+// A drawing's reader gives way to the rows added after it: it stands stopped while their pictures
+// are read and compressed, runs as batch work, goes on once they are written, and holds none of
+// their turns (more photos than the queue's places are written while it reads, and a drawing read
+// again under the whole limit).
+TEST_F(MainTest, ADrawingGivesWayToTheRowsAfterIt) {
+    main_->advancedCompressingSettings()->extensionTypeList()->setIndex(2);  // "JPEG"
+    const QString drawing = app_test::writeBytes(input_.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    main_->addItems({drawing}, QStringLiteral("ctrlo"));
+    QString reader;
+    ASSERT_TRUE(QTest::qWaitFor([&reader] {
+        const QStringList pids = app_test::readerProcessIds();
+        reader = pids.value(0);
+        return pids.size() == 1;
+    }, 60000));
+    EXPECT_EQ(::sched_getscheduler(pid_t(reader.toLongLong())), SCHED_BATCH);
+    const auto state = [&reader] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(reader));
+        if (!stat.open(QIODevice::ReadOnly)) return char(0);
+        const QByteArray line = stat.readAll();
+        const qsizetype at = line.lastIndexOf(')') + 2;
+        return at < line.size() ? line.at(at) : char(0);
+    };
+
+    QStringList photos;
+    const int count = ViewModel::ImageJobQueue::defaultCapacity + 2;
+    for (int i = 0; i < count; ++i)
+        photos << app_test::writeImage(input_.path(), QStringLiteral("photo %1.jpg").arg(i), app_test::photo(2400, 1600), "JPG", 90);
+    main_->addItems(photos, QStringLiteral("ctrlo"));
+    int samples = 0;
+    int stopped = 0;
+    ASSERT_TRUE(app_test::sampleUntil([this] { return main_->compressCount() == 1; },
+                                      [&] {
+                                          ++samples;
+                                          if (state() == 'T') ++stopped;
+                                      },
+                                      300000, 20));
+    EXPECT_GT(stopped, samples / 2) << stopped << " of " << samples << " looks found the drawing's reader stopped";
+    EXPECT_EQ(outputFiles().size(), count);
+    ASSERT_EQ(app_test::readerProcessIds(), QStringList{reader}) << "the drawing's reader did not outlast the photos";
+    EXPECT_TRUE(QTest::qWaitFor([&state] { return state() != 'T'; }, 10000)) << "the drawing's reader did not go on";
+
+    // A drawing whose embedded picture passes its share is read again under the whole limit beside
+    // it, not after it.
+    QImage flat(2000, 2000, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    flat.save(&buffer, "PNG");
+    main_->addItems({app_test::writeBytes(input_.path(), QStringLiteral("embedding.svg"),
+                                          app_test::drawingEmbedding(600, 400, png, "image/png"))},
+                    QStringLiteral("ctrlo"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main_->compressCount() == 1; }, 120000));
+    EXPECT_TRUE(outputFiles().contains(QStringLiteral("embedding.jpeg")));
+    EXPECT_EQ(app_test::readerProcessIds(), QStringList{reader}) << "the first drawing's reader did not outlast the second drawing";
+    main_->clearItems();
+    EXPECT_TRUE(QTest::qWaitFor([] { return app_test::readerProcesses() == 0; }, 10000));
 }
 
 TEST_F(MainTest, FilterByTitle) {

@@ -537,9 +537,19 @@ struct QueuedJobs {
     std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
 
     std::set<int> released;
+    // What the queue told of the rows out, in order.
+    std::vector<bool> rowsOut;
 
-    // The tickets still out go back as this goes: no job may start into it then.
-    ~QueuedJobs() { queue.close(); }
+    QueuedJobs() {
+        queue.watchRows([this](bool out) { rowsOut.push_back(out); });
+    }
+
+    // The tickets still out go back as this goes: no job may start into it then, and what the
+    // queue tells of them is heard while this still is.
+    ~QueuedJobs() {
+        queue.close();
+        tickets.clear();
+    }
 
     ViewModel::ImageJobQueue::Start job(int id) {
         return [this, id](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
@@ -549,8 +559,9 @@ struct QueuedJobs {
     }
 
     // Runs a script of steps, each "+ID:BYTES" (a job comes, BYTES "*" for a size no one can tell),
-    // "^ID:BYTES" (a job on its way again comes first), "-ID" (its ticket comes back) or
-    // "=ID:BYTES" (its ticket covers BYTES from now on); false at a step that cannot be taken.
+    // "^ID:BYTES" (a job on its way again comes first), "~ID:BYTES" and "@ID:BYTES" (the same of a
+    // drawing), "-ID" (its ticket comes back) or "=ID:BYTES" (its ticket covers BYTES from now on);
+    // false at a step that cannot be taken.
     bool run(const char* script) {
         for (const QString& step : QString::fromLatin1(script).split(u' ', Qt::SkipEmptyParts)) {
             const QStringList parts = step.mid(1).split(u':');
@@ -560,6 +571,12 @@ struct QueuedJobs {
             switch (step[0].toLatin1()) {
             case '+': queue.enqueue(bytes, job(id)); break;
             case '^': queue.enqueue(bytes, job(id), ViewModel::ImageJobQueue::Place::First); break;
+            case '~':
+                queue.enqueue(bytes, job(id), ViewModel::ImageJobQueue::Place::Last, ViewModel::ImageJobQueue::Lane::Drawings);
+                break;
+            case '@':
+                queue.enqueue(bytes, job(id), ViewModel::ImageJobQueue::Place::First, ViewModel::ImageJobQueue::Lane::Drawings);
+                break;
             case '-':
                 if (!tickets.count(id)) return false;
                 tickets[id]->release();
@@ -583,13 +600,32 @@ struct QueueRow {
     std::vector<int> alone;    // the tickets out that run alone
 };
 
+// `count` small jobs of 5 that come one after another, each given back before the next comes, with
+// the ids from `first`, as rows ("+") or drawings ("~"); their ids are added to `started`.
+std::string passing(char kind, int first, int count, std::vector<int>& started) {
+    std::string script;
+    for (int id = first; id < first + count; ++id) {
+        script += std::string(" ") + kind + std::to_string(id) + ":5 -" + std::to_string(id);
+        started.push_back(id);
+    }
+    return script;
+}
+
 // The rule jobs are let through by (ImageJobQueue.h), with four places and a budget of 100: the
 // bytes out never pass the budget; a job that does not fit yet lets the later ones that do start
 // past it, until it has been passed by as many as the rule allows; a job of more than the budget
 // runs alone, once no ticket is out, and none starts beside it until it covers no more than the
-// budget; a job on its way again is passed by none.
+// budget; a job on its way again is passed by none. Drawings have four places of their own and
+// never hold a row: not by their places, not waiting however often they were passed, not on their
+// way again, not out while a row runs alone; a waiting drawing passed often enough holds the
+// drawings after it, a waiting row the drawings too.
 TEST(ImageJobQueue, WhichJobsStartAndWhen) {
     const int passes = ViewModel::ImageJobQueue::maxPasses;
+    std::vector<int> rowsPastADrawing{0};
+    const std::string rowsPast = "+0:60 ~1:80" + passing('+', 10, passes + 3, rowsPastADrawing);
+    std::vector<int> drawingsPastADrawing{0};
+    std::string drawingsPast = "+0:60 ~1:80" + passing('~', 10, passes, drawingsPastADrawing) + " ~40:5 +41:5";
+    drawingsPastADrawing.push_back(41);
     std::string pastTheBound;  // a job of 80 behind 60 out, then small jobs past it one by one
     std::vector<int> pastTheBoundStarted{0};
     pastTheBound = "+0:60 +1:80";
@@ -618,6 +654,17 @@ TEST(ImageJobQueue, WhichJobsStartAndWhen) {
         {"then starts, and the others after it", "+0:40 +1:40 +2:40 ^3:* +4:5 -0 -1 -3", {0, 1, 3, 2, 4}, 45, {}},
         {"a waiting job passed as often as the rule allows: nothing more starts until it has",
          pastTheBound.c_str(), pastTheBoundStarted, 80 + 3 * 5, {}},
+        {"four drawings out hold no row, and the fifth waits for its place",
+         "~0:5 ~1:5 ~2:5 ~3:5 +4:5 +5:5 +6:5 +7:5 ~8:5 +9:5", {0, 1, 2, 3, 4, 5, 6, 7}, 40, {}},
+        {"then starts when a drawing's place comes back", "~0:5 ~1:5 ~2:5 ~3:5 +4:5 ~8:5 -4 -1", {0, 1, 2, 3, 4, 8}, 20, {}},
+        {"a waiting drawing passed by any number of rows holds none", rowsPast.c_str(), rowsPastADrawing, 60, {}},
+        {"passed as often as the rule allows by drawings, it holds the drawings after it",
+         drawingsPast.c_str(), drawingsPastADrawing, 65, {}},
+        {"a drawing on its way again is passed by rows", "~0:40 ~1:40 @2:* +3:5 -0 -1 +4:5", {0, 1, 3, 4}, 10, {}},
+        {"a row on its way again holds the drawings too", "+0:40 +1:40 ^2:* ~3:5", {0, 1}, 80, {}},
+        {"a row alone starts beside the drawings out, on what they leave of the budget",
+         "~0:30 ~1:30 +2:101 +3:5 ~4:5", {0, 1, 2}, 100, {2}},
+        {"a drawing alone waits for the rows out too, and rows pass it", "+0:30 @1:* ~2:5 +3:5 -0", {0, 3}, 5, {}},
     };
     for (const QueueRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -633,13 +680,38 @@ TEST(ImageJobQueue, WhichJobsStartAndWhen) {
     }
 }
 
+struct WatchRow {
+    const char* what;
+    const char* script;
+    std::vector<bool> told;
+};
+
+// The one watching is told when the first row's ticket goes out and when the last comes back, and
+// of nothing else: not of drawings, not of a row that comes back as the next one starts.
+TEST(ImageJobQueue, RowsOutAreTold) {
+    const WatchRow rows[] = {
+        {"a row out and back", "+0:5 -0", {true, false}},
+        {"drawings", "~0:5 ~1:5 -0", {}},
+        {"rows out together, back one by one", "+0:5 +1:5 ~2:5 -0 -2 -1", {true, false}},
+        {"a row that waits starts as one comes back", "+0:60 +1:50 -0 -1", {true, false}},
+        {"two rounds", "+0:5 -0 ~1:5 +2:5 -2", {true, false, true, false}},
+        {"a row alone, covering less", "+0:101 =0:5 -0", {true, false}},
+    };
+    for (const WatchRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        QueuedJobs jobs;
+        ASSERT_TRUE(jobs.run(row.script)) << row.script;
+        EXPECT_EQ(jobs.rowsOut, row.told);
+    }
+}
+
 // A large job behind a stream of small ones, as a large picture in a batch of photos: a job of 90
 // comes while two of 20 are out, and small jobs keep coming, the oldest one out ending as each
 // comes, so that the small ones out would always keep it from fitting. It starts once the stated
 // number of small jobs have passed it, and the stream goes on once it is done.
 TEST(ImageJobQueue, ALargeJobIsNotStarvedByAStreamOfSmallOnes) {
     QueuedJobs jobs;
-    auto& [queue, started, tickets, released] = jobs;
+    auto& [queue, started, tickets, released, rowsOut] = jobs;
     std::deque<int> smallOut;
     std::size_t seen = 0;
     const auto follow = [&jobs, &seen, &smallOut] {
@@ -677,7 +749,7 @@ TEST(ImageJobQueue, ALargeJobIsNotStarvedByAStreamOfSmallOnes) {
 // A job already on its way asks again before every waiting job: another run alone, or more bytes.
 TEST(ImageJobQueue, JobsOnTheirWayGoFirst) {
     QueuedJobs jobs;
-    auto& [queue, started, tickets, released] = jobs;
+    auto& [queue, started, tickets, released, rowsOut] = jobs;
     const auto job = [&jobs](int id) { return jobs.job(id); };
     queue.enqueue(40, job(0));
     queue.enqueue(40, job(1));

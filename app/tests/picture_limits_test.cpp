@@ -8,7 +8,6 @@
 #include "resource_limits.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
-#include "app/viewmodel/DrawnBytes.h"
 #include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/MemoryRoom.h"
@@ -36,6 +35,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -365,69 +365,41 @@ struct AllowanceRow {
     const char* what;
     ViewModel::DeclaredPicture::Kind kind;
     QSize size;
-    std::uint64_t drawnSize;  // of a drawing's document, the bytes that draw (DrawnBytes.h)
     int decodedBytesPerPixel;
     double atLeast;  // seconds
-    double atMost;   // seconds; 0 for no bound but the ceiling
 };
 
 // The processor time a reader is given, with the default base, against what the readers of the
 // added-picture benchmark took idle (bench/added-pictures.sh): at least three times that for every
-// real picture, so that a busy machine still reads it; the drawing of many circles, which takes
-// over a minute whole, stopped long before; no drawing given more than the ceiling, however large
-// its canvas and document.
+// real picture, so that a busy machine still reads it. A drawing is given the same minutes whatever
+// it declares, a crafted one of a kilobyte as a long one on the largest canvas, and more than three
+// times the slowest real drawing (a town map at 16000 x 11200) took; minutes, not hours.
 TEST(PictureLimits, ProcessorTimeAllowance) {
     using Kind = ViewModel::DeclaredPicture::Kind;
-    const double ceiling = double((ViewModel::PictureLimits::defaultProcessorTimeBase +
-                                   ViewModel::PictureLimits::vectorProcessorTimeCeiling)
-                                      .count());
-    // Minutes, not hours: the most a crafted drawing holds a processor.
-    EXPECT_LE(ceiling, 15 * 60);
-    // Of their 6,811,877 and 1,404,173 bytes.
-    const std::uint64_t map = 6'731'824;
-    const std::uint64_t illustration = 1'391'238;
-    // Of their 3,253,139 bytes (a style sheet, three photos) and 2,573,185 (an editor's own format).
-    const std::uint64_t poster = 1'421'453;
-    const std::uint64_t page = 1'587'751;
     const AllowanceRow rows[] = {
-        {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 0, 4, 3 * 11.5, 0},
-        {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 0, 8, 3 * 7.9, 0},
-        {"a 48-megapixel HEIC", Kind::Heif, {8000, 6000}, 0, 4, 3 * 15.9, 0},
-        {"one rectangle on 19000 x 19000", Kind::Vector, {19000, 19000}, 132, 4, 3 * 29.8, 0},
-        {"one rectangle on 22000 x 22000", Kind::Vector, {22000, 22000}, 132, 4, 3 * 41.7, 0},
-        {"40000 stroked paths in 40 MB", Kind::Vector, {4000, 3000}, 40'000'000, 4, 3 * 19.0, 0},
-        {"a map of 6.8 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, map, 4, 3 * 5.0, 0},
-        {"the map at 8000 x 5600", Kind::Vector, {8000, 5600}, map, 4, 3 * 34.8, 0},
-        {"the map at 16000 x 11200", Kind::Vector, {16000, 11200}, map, 4, 3 * 63.3, 0},
-        {"an illustration of 1.4 MB at 3000 x 2100", Kind::Vector, {3000, 2100}, illustration, 4, 3 * 5.8, 0},
-        {"the illustration at 8000 x 5600", Kind::Vector, {8000, 5600}, illustration, 4, 3 * 18.4, 0},
-        {"the illustration at 16000 x 11200", Kind::Vector, {16000, 11200}, illustration, 4, 3 * 47.2, 0},
-        {"a poster with a style sheet and photos at 3000 x 2100", Kind::Vector, {3000, 2100}, poster, 4, 3 * 4.9, 0},
-        {"the poster at 8000 x 5600", Kind::Vector, {8000, 5600}, poster, 4, 3 * 9.9, 0},
-        {"a page in an editor's format at 3000 x 2100", Kind::Vector, {3000, 2100}, page, 4, 3 * 6.0, 0},
-        {"the page at 8000 x 5600", Kind::Vector, {8000, 5600}, page, 4, 3 * 21.7, 0},
-        {"3000 large circles on 6000 x 6000", Kind::Vector, {6000, 6000}, 208'910, 4, 0, 40},
-        {"40 MB on 22000 x 22000", Kind::Vector, {22000, 22000}, 40'000'000, 4, ceiling, ceiling},
-        {"a drawing of 256 MB", Kind::Vector, {4000, 3000}, ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling,
-         ceiling},
-        {"the largest size a drawing can declare", Kind::Vector, {INT32_MAX, INT32_MAX},
-         ViewModel::PictureLimits::svgzInflatedBound, 4, ceiling, ceiling},
+        {"a 250-megapixel PNG", Kind::Raster, {18000, 14000}, 4, 3 * 11.5},
+        {"a 100-megapixel PNG of 16 bits a channel", Kind::Raster, {10000, 10000}, 8, 3 * 7.9},
+        {"a 48-megapixel HEIC", Kind::Heif, {8000, 6000}, 4, 3 * 15.9},
+        {"a town map at 16000 x 11200", Kind::Vector, {16000, 11200}, 4, 3 * 74.0},
+        {"one rectangle on 4000 x 3000", Kind::Vector, {4000, 3000}, 4, 3 * 74.0},
+        {"the largest size a drawing can declare", Kind::Vector, {INT32_MAX, INT32_MAX}, 4, 3 * 74.0},
+        {"a drawing that declares no size", Kind::Vector, {}, 4, 3 * 74.0},
     };
     ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
+    std::optional<std::chrono::seconds> drawing;
     for (const AllowanceRow& row : rows) {
         SCOPED_TRACE(row.what);
         ViewModel::DeclaredPicture picture;
         picture.kind = row.kind;
         picture.size = row.size;
-        picture.drawnSize = row.drawnSize;
+        picture.documentSize = row.kind == Kind::Vector ? std::uint64_t(row.size.width() & 0xFFFFFF) : 0;
         picture.decodedBytesPerPixel = row.decodedBytesPerPixel;
-        const double allowance = double(ViewModel::readerProcessorTime(picture).count());
-        EXPECT_GE(allowance, row.atLeast);
-        if (row.atMost > 0) {
-            EXPECT_LE(allowance, row.atMost);
-        } else if (row.kind == Kind::Vector) {
-            EXPECT_LE(allowance, ceiling);
-        }
+        const std::chrono::seconds allowance = ViewModel::readerProcessorTime(picture);
+        EXPECT_GE(double(allowance.count()), row.atLeast);
+        if (row.kind != Kind::Vector) continue;
+        EXPECT_LE(allowance.count(), 15 * 60);
+        if (!drawing) drawing = allowance;
+        EXPECT_EQ(allowance, *drawing);
     }
 }
 
@@ -457,309 +429,6 @@ TEST(PictureLimits, CompressedDrawingIsMeasuredInflated) {
     const ViewModel::DeclaredPicture inflated = ViewModel::declarePicture(bomb, ViewModel::Undefined);
     EXPECT_EQ(inflated.size, QSize(4000, 3000));
     EXPECT_EQ(inflated.documentSize, bound);
-    EXPECT_LT(inflated.drawnSize, 100u) << "its blanks draw nothing";
-}
-
-struct PaddingRow {
-    const char* what;
-    QByteArray added;  // to the drawing, after its root element's start tag
-    QByteArray twin;   // what its twin has in its place, when not nothing
-    bool earns;        // what is added draws: it earns time
-};
-
-// A drawing earns time to be drawn by what it draws: a megabyte of comments, declarations,
-// processing instructions, metadata, titles and descriptions, text between elements or blanks, of
-// an attribute the renderer does not read, of a style sheet's comments, of a picture's data, of
-// definitions nothing uses or of a group not displayed, on a canvas of 18500 x 18500, is given what
-// its twin without them is given, the canvas's own allowance, where its length once earned it the
-// ceiling; as is the same drawing compressed with a comment, or an attribute, of 255 MB. Its memory
-// still counts every byte the reader takes in. The text of its text and style elements (in its
-// definitions too), its elements with their attributes, definitions or hidden shapes that what
-// draws uses, however far the use goes, and a group any of its display settings shows, earn. A
-// document type is read past as XML reads it, whatever quotes its subset's comments hold.
-TEST(PictureLimits, PaddingEarnsNoDrawingTime) {
-    const QByteArray drawing = app_test::svgCircles(18500, 18500, 20);
-    const qsizetype inRoot = drawing.indexOf('>') + 1;
-    const QByteArray mega(1 << 20, 'x');
-    const QByteArray blanks(1 << 20, ' ');
-    QByteArray css;
-    QByteArray path = "M0 0";
-    while (css.size() < mega.size()) css += ".c" + QByteArray::number(css.size()) + "{fill:#3a6;stroke-width:2}\n";
-    while (path.size() < mega.size()) path += " L" + QByteArray::number(path.size() % 9000) + ' ' + QByteArray::number(path.size() % 7000);
-    // Gradients of a hundred stops each: a few hundred definitions.
-    QByteArray stops;
-    for (int i = 0; i < 100; ++i) stops += "<stop offset='0." + QByteArray::number(i) + "' stop-color='#3a6'/>";
-    QByteArray gradients;
-    while (gradients.size() < mega.size())
-        gradients += "<linearGradient id='g" + QByteArray::number(gradients.size()) + "'>" + stops + "</linearGradient>";
-    const QByteArray notAPicture = "data:image/png;base64," + QByteArray(768 << 10, '\x5a').toBase64();
-    const PaddingRow rows[] = {
-        {"a comment", "<!--" + mega + "-->", {}, false},
-        {"blank lines between elements", QByteArray(1 << 20, '\n'), {}, false},
-        {"blanks in a start tag and its path", "<path" + blanks + "d='M0 0" + blanks + "L90 90'" + blanks + "stroke='red'/>",
-         "<path d='M0 0 L90 90' stroke='red'/>", false},
-        {"metadata", "<metadata><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description about='" +
-                         mega + "'/></rdf:RDF></metadata>", {}, false},
-        {"a title and a description", "<title>" + mega + "</title><desc>" + mega + "</desc>", {}, false},
-        {"text between elements", mega, {}, false},
-        {"a CDATA section between elements", "<![CDATA[" + mega + "]]>", {}, false},
-        {"a processing instruction", "<?padding " + mega + "?>", {}, false},
-        {"an attribute the renderer does not read", "<path d='M0 0 L90 90' stroke='red' data-padding='" + mega + "'/>",
-         "<path d='M0 0 L90 90' stroke='red'/>", false},
-        {"a path's data under a prefix, which the renderer does not read",
-         "<path xmlns:x='urn:x' d='M0 0 L90 90' x:d='" + path + "'/>", "<path xmlns:x='urn:x' d='M0 0 L90 90'/>", false},
-        {"an element the renderer does not know", "<x:shape xmlns:x='urn:x' d='" + path + "'/>", {}, false},
-        {"a comment in a style sheet", "<style>.c{fill:red}/*" + mega + "*/</style>", "<style>.c{fill:red}</style>", false},
-        {"a comment in a style attribute", "<rect width='90' height='90' style='fill:red/*" + mega + "*/'/>",
-         "<rect width='90' height='90' style='fill:red'/>", false},
-        {"a picture's data that is no picture", "<image width='900' height='900' xlink:href='" + notAPicture + "'/>",
-         "<image width='900' height='900' xlink:href='data:image/png;base64,'/>", false},
-        {"definitions nothing uses, one using another", "<defs>" + gradients + "<path id='p' d='" + path +
-                                                            "'/><g id='unused'><use xlink:href='#p'/></g></defs>",
-         "<defs></defs>", false},
-        {"a group not displayed", "<g display='none'><path d='" + path + "'/></g>", "<g display='none'></g>", false},
-        {"a group its style hides", "<g style='opacity:1; display : none'><path d='" + path + "'/></g>",
-         "<g style='opacity:1; display : none'></g>", false},
-        {"a path not displayed", "<path d='" + path + "' display='none'/>", "<path d='' display='none'/>", false},
-        {"a group not displayed by its attribute and shown by its style",
-         "<g display='none' style='display:inline'><path d='" + path + "'/></g>", "<g display='none' style='display:inline'></g>",
-         true},
-        {"a group its style hides and shows again", "<g style='display:none;display:inline'><path d='" + path + "'/></g>",
-         "<g style='display:none;display:inline'></g>", true},
-        {"the text of a text element", "<text x='10' y='50'>" + mega + "</text>", "<text x='10' y='50'></text>", true},
-        {"a style sheet", "<style>" + css + "</style>", "<style></style>", true},
-        {"a style sheet in the definitions", "<defs><style>" + css + "</style></defs>", "<defs><style></style></defs>", true},
-        {"a path's data", "<path d='" + path + "'/>", "<path d=''/>", true},
-        {"a definition a shape uses", "<defs><path id='p' d='" + path + "'/></defs><use xlink:href='#p'/>",
-         "<defs><path id='p' d=''/></defs><use xlink:href='#p'/>", true},
-        {"a definition used through another before them",
-         "<rect width='90' height='90' fill='url(#tile)'/><defs><pattern id='tile' width='9' height='9'><use href='#p'/></pattern>"
-         "<path id='p' d='" + path + "'/></defs>",
-         "<rect width='90' height='90' fill='url(#tile)'/><defs><pattern id='tile' width='9' height='9'><use href='#p'/></pattern>"
-         "<path id='p' d=''/></defs>", true},
-        {"a shape in a group not displayed that a shape uses",
-         "<g display='none'><path id='hidden' d='" + path + "'/></g><use xlink:href='#hidden'/>",
-         "<g display='none'><path id='hidden' d=''/></g><use xlink:href='#hidden'/>", true},
-    };
-    QTemporaryDir dir;
-    const auto declared = [&dir](const QString& name, const QByteArray& document) {
-        return ViewModel::declarePicture(app_test::writeBytes(dir.path(), name, document), ViewModel::Undefined);
-    };
-    const auto with = [&](const QByteArray& added) { return drawing.left(inRoot) + added + drawing.mid(inRoot); };
-    const double ceiling = double((ViewModel::PictureLimits::defaultProcessorTimeBase +
-                                   ViewModel::PictureLimits::vectorProcessorTimeCeiling).count());
-    ViewModel::PictureLimits::setProcessorTimeBase(std::chrono::seconds(0));
-    for (const PaddingRow& row : rows) {
-        SCOPED_TRACE(row.what);
-        const ViewModel::DeclaredPicture twin = declared(QStringLiteral("twin.svg"), with(row.twin));
-        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("padded.svg"), with(row.added));
-        ASSERT_EQ(padded.kind, ViewModel::DeclaredPicture::Kind::Vector);
-        ASSERT_EQ(padded.size, QSize(18500, 18500));
-        EXPECT_GE(padded.documentSize, twin.documentSize + (1 << 20));
-        if (row.earns) {
-            EXPECT_GE(padded.drawnSize, twin.drawnSize + (1 << 20) - 100);
-            continue;
-        }
-        EXPECT_EQ(padded.drawnSize, twin.drawnSize);
-        EXPECT_EQ(ViewModel::readerProcessorTime(padded), ViewModel::readerProcessorTime(twin));
-        // The base and 86 s for the canvas's 342 megapixels.
-        EXPECT_LE(double(ViewModel::readerProcessorTime(padded).count()), ceiling / 5);
-    }
-    // A prolog, against the drawing without it: of a megabyte, in a comment and in a document type's
-    // internal subset; a subset whose comments, instructions and literals hold quotes, ']' or '>',
-    // which end nothing there but what holds them. A subset never ended, which the drawing is read
-    // as part of, is given the ceiling: what the scan cannot read is never taken as cheap.
-    const struct {
-        const char* what;
-        QByteArray prolog;
-        bool ended;
-    } prologRows[] = {
-        {"a comment of a megabyte", "<!--" + mega + "-->\n", true},
-        {"an entity of a megabyte", "<!DOCTYPE svg [<!ENTITY padding '" + mega + "'>]>\n", true},
-        {"a quote in a comment of the subset", "<!DOCTYPE svg [ <!-- don't --> <!ENTITY a \"x\"> ]>\n", true},
-        {"quotes in an instruction of the subset", "<!DOCTYPE svg [ <?note it's \"?> <!ENTITY a 'x'> ]>\n", true},
-        {"']' and '>' in literals of the subset", "<!DOCTYPE svg [ <!ENTITY a \"]> don't\"> <!ATTLIST svg n CDATA ']>'> ]>\n",
-         true},
-        {"an external identifier and a subset",
-         "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
-         "<!-- the drawing's own: don't -->\n]>\n",
-         true},
-        {"a subset never ended", "<!DOCTYPE svg [ <!ENTITY a 'x'>\n", false},
-        {"a literal never ended in the subset", "<!DOCTYPE svg [ <!ENTITY a 'x>\n", false},
-    };
-    const ViewModel::DeclaredPicture withoutProlog = declared(QStringLiteral("twin.svg"), drawing);
-    for (const auto& row : prologRows) {
-        SCOPED_TRACE(row.what);
-        const ViewModel::DeclaredPicture padded = declared(QStringLiteral("prolog.svg"), row.prolog + drawing);
-        ASSERT_EQ(padded.kind, ViewModel::DeclaredPicture::Kind::Vector);
-        if (row.ended) {
-            EXPECT_EQ(padded.drawnSize, withoutProlog.drawnSize);
-            EXPECT_EQ(ViewModel::readerProcessorTime(padded), ViewModel::readerProcessorTime(withoutProlog));
-        } else {
-            EXPECT_EQ(ViewModel::readerProcessorTime(padded),
-                      ViewModel::PictureLimits::processorTimeBase() + ViewModel::PictureLimits::vectorProcessorTimeCeiling);
-        }
-    }
-    // Compressed: a few hundred kilobytes inflating to 255 MB of a comment, or of an attribute.
-    const std::uint64_t padding = std::uint64_t{255} << 20;
-    const struct {
-        const char* what;
-        QByteArray opening, closing;
-    } compressedRows[] = {
-        {"a comment", "<!--", " -->"},
-        {"an attribute the renderer does not read", "<path d='M0 0 L90 90' data-padding='", "'/>"},
-    };
-    for (const auto& row : compressedRows) {
-        SCOPED_TRACE(row.what);
-        const QString compressed = app_test::writeBytes(
-            dir.path(), QStringLiteral("padded.svgz"), svgzOf(drawing.left(inRoot) + row.opening, 'x', padding, row.closing + drawing.mid(inRoot)));
-        EXPECT_LT(QFileInfo(compressed).size(), qint64(2 * MiB));
-        const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
-        const ViewModel::DeclaredPicture twin = declared(QStringLiteral("twin.svg"), with(row.opening + row.closing));
-        EXPECT_EQ(svgz.documentSize, twin.documentSize + padding);
-        EXPECT_EQ(svgz.drawnSize, twin.drawnSize);
-        EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(twin));
-    }
-}
-
-// An embedded picture counts by the part of the canvas (the root element's view box, or else its
-// size) it is drawn on, whatever its data holds: the whole canvas, or a quarter of it, however
-// given; no more than the canvas when larger; nothing when it has no size, which the renderer
-// draws not at all.
-TEST(PictureLimits, EmbeddedPictureCountsByItsArea) {
-    const auto drawn = [](const QByteArray& root, const QByteArray& body) {
-        const QByteArray document = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' " + root +
-                                    '>' + body + "</svg>";
-        ViewModel::DrawnBytes bytes;
-        bytes.feed(document.constData(), std::size_t(document.size()));
-        return bytes.count();
-    };
-    const std::uint64_t whole = ViewModel::DrawnBytes::wholeCanvasPictureBytes;
-    const QByteArray large = "data:image/jpeg;base64," + QByteArray(3 << 20, '\x33').toBase64();
-    const struct {
-        const char* what;
-        QByteArray root;
-        QByteArray size;  // the picture's attributes
-        std::uint64_t counts;
-    } rows[] = {
-        {"the whole view box", "width='8000' height='5600' viewBox='0 0 2000 1400'", "width='2000' height='1400'", whole},
-        {"a quarter of the view box", "width='8000' height='5600' viewBox='0 0 2000 1400'", "x='500' width='1000' height='700'",
-         whole / 4},
-        {"a quarter by percentages", "width='8000' height='5600' viewBox='0 0 2000 1400'", "width='50%' height='50%'", whole / 4},
-        {"a quarter of a canvas of no view box, in millimetres", "width='400mm' height='200mm'", "width='200mm' height='100mm'",
-         whole / 4},
-        {"more than the canvas", "width='3000' height='2100'", "width='30000' height='21000' transform='scale(0.1)'", whole},
-        {"no size", "width='3000' height='2100'", "x='10'", 0},
-        {"no height", "width='3000' height='2100'", "width='3000' height='0'", 0},
-        {"a canvas of no size", "viewBox='0 0 0 0'", "width='10' height='10'", whole},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        const std::uint64_t without = drawn(row.root, "<image " + row.size + "/>");
-        for (const QByteArray& data : {QByteArray("data:image/png;base64,"), large}) {
-            const std::uint64_t picture = drawn(row.root, "<image " + row.size + " xlink:href='" + data + "'/>");
-            // What its attributes count beside: its size, not its data.
-            EXPECT_GE(picture, without);
-            EXPECT_LE(picture, without + row.counts + 1);
-            EXPECT_GE(picture + 64, without + row.counts);
-        }
-    }
-}
-
-// A drawing counts what it draws in whatever encoding XML reads it: in UTF-16 or UTF-32 of either
-// order, each character as one byte, what its twin in UTF-8 counts, fed whole or a byte at a time
-// (the encoding is told by the first four); and the reader of one in UTF-16, which the renderer
-// draws, is given what its twin's is, where it counted nothing.
-TEST(PictureLimits, DrawingCountsTheSameInEachEncoding) {
-    const QString drawing = QString::fromUtf8(app_test::svgCircles(3000, 2000, 400)).replace(
-        QStringLiteral("</svg>"), QStringLiteral("<path d='M0 0 L90 90 L0 90 Z'/><text x='10' y='50'>Prices</text></svg>"));
-    const auto encoded = [&drawing](QStringConverter::Encoding encoding, const char* name) {
-        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
-        return QByteArray(encoder.encode(QStringLiteral("<?xml version='1.0' encoding='%1'?>\n").arg(QLatin1String(name)) + drawing));
-    };
-    const auto counted = [](const QByteArray& document, bool byteAtATime) {
-        ViewModel::DrawnBytes bytes;
-        if (byteAtATime) {
-            for (const char c : document) bytes.feed(&c, 1);
-        } else {
-            bytes.feed(document.constData(), std::size_t(document.size()));
-        }
-        return bytes.count();
-    };
-    const QByteArray utf8 = encoded(QStringConverter::Utf8, "UTF-8");
-    const std::uint64_t twin = counted(utf8, false);
-    ASSERT_GT(twin, 20'000u);
-    const struct {
-        const char* what;
-        QStringConverter::Encoding encoding;
-    } rows[] = {
-        {"UTF-16", QStringConverter::Utf16LE},
-        {"UTF-16BE", QStringConverter::Utf16BE},
-        {"UTF-32", QStringConverter::Utf32LE},
-        {"UTF-32BE", QStringConverter::Utf32BE},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        const QByteArray document = encoded(row.encoding, row.what);
-        EXPECT_EQ(counted(document, false), twin);
-        EXPECT_EQ(counted(document, true), twin);
-        // Without a byte order mark, told by its first character.
-        EXPECT_EQ(counted(document.mid(row.encoding == QStringConverter::Utf16LE || row.encoding == QStringConverter::Utf16BE ? 2 : 4), false),
-                  twin);
-    }
-    EXPECT_EQ(counted(utf8, true), twin);
-
-    QTemporaryDir dir;
-    const ViewModel::DeclaredPicture plain =
-        ViewModel::declarePicture(app_test::writeBytes(dir.path(), QStringLiteral("utf8.svg"), utf8), ViewModel::Undefined);
-    const ViewModel::DeclaredPicture wide = ViewModel::declarePicture(
-        app_test::writeBytes(dir.path(), QStringLiteral("utf16.svg"), encoded(QStringConverter::Utf16LE, "UTF-16")), ViewModel::Undefined);
-    ASSERT_EQ(wide.kind, ViewModel::DeclaredPicture::Kind::Vector);
-    EXPECT_EQ(wide.size, QSize(3000, 2000));
-    EXPECT_EQ(wide.drawnSize, plain.drawnSize);
-    EXPECT_EQ(ViewModel::readerProcessorTime(wide), ViewModel::readerProcessorTime(plain));
-}
-
-// The definitions, their ids and the references to them are tracked in tables of a fixed size:
-// past any of them, every definition counts as though it were drawn, as a definition nothing uses
-// here does once there is one definition, id or reference more than they hold.
-TEST(PictureLimits, DefinitionsPastTheTablesCountWhole) {
-    const QByteArray unused = "<path d='M0 0 L100 100 L0 100 Z'/>";
-    // What the definition nothing uses adds to a drawing of `body` and `definitions`.
-    const auto unusedCounts = [&unused](const QByteArray& body, const QByteArray& definitions) {
-        const auto drawn = [&](const QByteArray& more) {
-            const QByteArray document = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body + "<defs>" +
-                                        definitions + more + "</defs></svg>";
-            ViewModel::DrawnBytes bytes;
-            bytes.feed(document.constData(), std::size_t(document.size()));
-            return bytes.count();
-        };
-        return drawn(unused) - drawn({});
-    };
-    const auto repeated = [](std::size_t times, const char* before, const char* after) {
-        QByteArray out;
-        for (std::size_t i = 0; i < times; ++i) out += before + QByteArray::number(qulonglong(i)) + after;
-        return out;
-    };
-    const struct {
-        const char* what;
-        std::size_t tracked;
-        std::function<std::pair<QByteArray, QByteArray>(std::size_t)> drawing;  // its body and definitions
-    } rows[] = {
-        {"definitions", ViewModel::DrawnBytes::definitionsTracked - 1,
-         [&](std::size_t n) { return std::pair{QByteArray(), repeated(n, "<rect width='", "'/>")}; }},
-        {"ids in a definition", ViewModel::DrawnBytes::idsTracked,
-         [&](std::size_t n) { return std::pair{QByteArray(), "<g>" + repeated(n, "<rect id='r", "'/>") + "</g>"}; }},
-        {"references from what draws", ViewModel::DrawnBytes::referencesTracked,
-         [&](std::size_t n) { return std::pair{repeated(n, "<use href='#u", "'/>"), QByteArray()}; }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        const auto [body, definitions] = row.drawing(row.tracked);
-        EXPECT_EQ(unusedCounts(body, definitions), 0u);
-        const auto [moreBody, moreDefinitions] = row.drawing(row.tracked + 1);
-        EXPECT_GE(unusedCounts(moreBody, moreDefinitions), std::uint64_t(unused.size()) - 10);
-    }
 }
 
 struct PrologRow {
@@ -862,8 +531,7 @@ struct LongPrologRow {
 // The declaration of a drawing whose root comes after a long prolog holds no more memory for a
 // prolog of 200 MB than for one of 1 MB, and a few megabytes at most, whatever the prolog is made
 // of: a comment, a document type's internal subset of 400 entities, a processing instruction, a
-// comment inflated from a compressed document. The size the root declares is found past it, and
-// what the prolog holds earns no drawing time.
+// comment inflated from a compressed document. The size the root declares is found past it.
 TEST(PictureLimits, DrawingPrologIsReadInFixedMemory) {
     constexpr std::uint64_t bound = 8 * MiB;
     const QByteArray drawing = app_test::svgCircles(3000, 2000, 20);
@@ -903,8 +571,6 @@ TEST(PictureLimits, DrawingPrologIsReadInFixedMemory) {
         peaks.push_back(peak);
         EXPECT_EQ(declared.kind, ViewModel::DeclaredPicture::Kind::Vector);
         EXPECT_EQ(declared.size, QSize(3000, 2000));
-        EXPECT_EQ(declared.drawnSize, twin.drawnSize);
-        EXPECT_EQ(ViewModel::readerProcessorTime(declared), ViewModel::readerProcessorTime(twin));
         EXPECT_LE(peak, bound) << (peak >> 10) << " KiB held at the peak";
     }
     // Of the 200 MB comment against the 1 MB one.
@@ -956,7 +622,7 @@ struct RetryRow {
     bool compressed;
     MediaItem::Error error;  // when not compressed
     int reads;               // how many readers the picture is given
-    int processorSeconds = 1;  // the base of its readers' processor time, as the settings give it
+    int processorSeconds;    // the setting of the base of the readers' processor time
 };
 
 // A reader is read again only where the new try has a higher limit than the one it met, with the
@@ -979,20 +645,23 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
     for (const quint32 value : {quint32(png.size()), quint32(22)})
         for (int shift = 0; shift < 32; shift += 8) ico += char(value >> shift & 0xFF);
     ico += png;
+    // The icon's reader is given 10 s, five times the 2 s it had, for room at load 30; the drawing 2 s
+    // (1 s beyond the base) of the seconds it takes whole.
     const RetryRow rows[] = {
-        // Its second read decodes 16 megapixels: 0.4 s of processor time at rest, 2 s on a loaded machine.
-        {"its memory met on a share below the whole limit", "icon.ico", ico, true, MediaItem::NoError, 2, 10},
-        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, MediaItem::TooLargeError, 1},
-        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, MediaItem::TooLargeError, 1},
+        {"its memory met on a share below the whole limit", "icon.ico", ico, true, MediaItem::NoError, 2, 9},
+        {"its memory met at the whole limit", "screen.gif", app_test::gifScreen(16000, 16000), false, MediaItem::TooLargeError, 1,
+         1},
+        {"its processor time met", "circles.svg", app_test::svgCircles(3000, 3000, 3000), false, MediaItem::TooLargeError, 1, 1},
         {"an XPM whose colour reads \"allocation limit\"", "colours.xpm", app_test::xpmNamingTheLimit(), false,
-         MediaItem::InvalidFormatError, 1},
+         MediaItem::InvalidFormatError, 1, 1},
         {"a damaged drawing that refers to \"#allocation limit\"", "drawing.svg", app_test::drawingNamingTheLimit(), false,
-         MediaItem::InvalidFormatError, 1},
+         MediaItem::InvalidFormatError, 1, 1},
         {"a damaged drawing whose name holds \"allocation limit\"", "past the allocation limit.svg", app_test::damagedDrawing(),
-         false, MediaItem::InvalidFormatError, 1},
+         false, MediaItem::InvalidFormatError, 1, 1},
     };
     QSettings().clear();
     QSettings().setValue(QStringLiteral("PictureReader/memoryLimitMiB"), 1024);
+    ViewModel::PictureLimits::setDrawingProcessorTime(std::chrono::seconds(1));
     QTemporaryDir inputs;
     QTemporaryDir output;
     const auto settings = QSharedPointer<ViewModel::Settings>::create(nullptr);
@@ -1020,6 +689,7 @@ TEST(PictureRetry, ReadAgainOnlyUnderAHigherLimit) {
     }
     QSettings().clear();
     ViewModel::PictureLimits::readSettings();
+    ViewModel::PictureLimits::setDrawingProcessorTime(std::chrono::seconds(0));
 }
 
 }  // namespace

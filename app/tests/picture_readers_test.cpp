@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -37,6 +38,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -125,13 +127,17 @@ QByteArray plainHeic() {
 // Each way a reader ends, from a file or from data: a picture handed back as the image readers here
 // read it (pixels, format, colours; an indexed one with a whole colour table), a damaged file (also
 // one whose reader prints the words of the image reader's refusal, from the file or its name), a
-// picture past the image reader's allocation limit, a decoder's allocation the kernel refuses past
+// picture past the image reader's allocation limit, a drawing whose embedded picture is (the
+// drawing reader draws on without it), a decoder's allocation the kernel refuses past
 // the address-space limit, a drawing past its processor time, a file that never gives its data (a
 // FIFO) past the deadline by the clock.
 TEST(PictureReaders, EachWayAReaderEnds) {
     QTemporaryDir dir;
     const std::uint64_t enough = std::uint64_t{1} << 30;
     QImage indexed = app_test::photo(120, 90).convertToFormat(QImage::Format_Indexed8);
+    QImage flat(2000, 2000, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    const QByteArray embeddingDrawing = app_test::drawingEmbedding(300, 200, encoded(flat, "PNG"), "image/png");
     const Case cases[] = {
         {"a PNG file", encoded(app_test::photo(300, 200, true), "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
         {"a PNG as data", encoded(app_test::photo(300, 200, true), "PNG"), false, enough, 30, 0, Outcome::Read, nullptr},
@@ -152,6 +158,13 @@ TEST(PictureReaders, EachWayAReaderEnds) {
          Outcome::Unreadable, nullptr, false, "past the allocation limit.svg"},
         {"past the image reader's limit", app_test::gifScreen(16000, 16000), true, std::uint64_t{400} << 20, 30, 0,
          Outcome::OutOfMemory, "allocation limit"},
+        // Its 16 MB picture, where the image reader's limit is 4 MiB: drawn without it, the drawing
+        // is not handed back.
+        {"a drawing embedding a picture", embeddingDrawing, true, enough, 30, 0, Outcome::Read, nullptr},
+        {"a drawing embedding a picture past the image reader's limit", embeddingDrawing, true, std::uint64_t{8} << 20,
+         30, 0, Outcome::OutOfMemory, "drawn without"},
+        {"the drawing as data", embeddingDrawing, false, std::uint64_t{8} << 20, 30, 0, Outcome::OutOfMemory,
+         "drawn without"},
         // A decoder the image reader's limit does not see, given a megabyte for 12 megapixels.
         {"past the address space", plainHeic(), false, std::uint64_t{1} << 20, 30, 0,
          Outcome::OutOfMemory, "kernel", true},
@@ -315,6 +328,109 @@ TEST(PictureReaders, CancelledAndShutDownReadersAreKilledAtOnce) {
     const PictureReaders::Result result = readWith(readers, request);
     PictureReaders::setProgram(program);
     EXPECT_EQ(result.outcome, Outcome::NotStarted);
+}
+
+// A process's state letter and its processor time in clock ticks, from /proc; none once it has gone.
+struct ProcessNow {
+    char state = 0;
+    long long ticks = -1;
+};
+
+ProcessNow processNow(const QString& pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return {};
+    return {fields[0].isEmpty() ? char(0) : fields[0][0], fields[11].toLongLong() + fields[12].toLongLong()};
+}
+
+bool waitFor(const std::function<bool()>& holds, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!holds()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A reader that gives way (a drawing's) runs as batch work and stops while the hold is on: it takes
+// no processor time then, one started meanwhile stops as soon as it runs, and its deadline by the
+// clock waits with it; once the hold is off they go on. A reader that does not give way runs on
+// whatever the hold, and one cancelled while stopped ends at once. The waits keep room for a machine
+// at load 30: what is checked is that a stopped reader's time stands still, not how fast it stops.
+TEST(PictureReaders, AReaderThatGivesWayStopsWhileHeld) {
+    QTemporaryDir dir;
+    PictureReaders::Request drawing;
+    drawing.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
+    drawing.limits.memory = std::uint64_t{1} << 30;
+    drawing.limits.processorTime = std::chrono::seconds(600);
+    drawing.givesWay = true;
+    PictureReaders::Request runsOn = drawing;
+    runsOn.givesWay = false;
+    PictureReaders readers;
+    const auto hold = readers.holdGivingWay();
+    const auto batch = [](const QString& pid) { return ::sched_getscheduler(pid_t(pid.toLongLong())) == SCHED_BATCH; };
+    auto givingWay = readers.start(drawing, [](PictureReaders::Result) {});
+    readers.start(runsOn, [](PictureReaders::Result) {});
+    QString way;
+    QString on;
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList pids = app_test::readerProcessIds();
+        if (pids.size() != 2) return false;
+        way = batch(pids[0]) ? pids[0] : pids[1];
+        on = way == pids[0] ? pids[1] : pids[0];
+        return batch(way) && !batch(on);
+    }, 60000)) << "the two readers did not run, one of them as batch work";
+
+    hold(true);
+    ASSERT_TRUE(waitFor([&] { return processNow(way).state == 'T'; }, 10000)) << "the reader that gives way did not stop";
+    const long long stoppedAt = processNow(way).ticks;
+    const long long onAt = processNow(on).ticks;
+    QThread::msleep(1500);
+    EXPECT_EQ(processNow(way).ticks, stoppedAt) << "a stopped reader took processor time";
+    EXPECT_NE(processNow(on).state, 'T');
+    EXPECT_TRUE(waitFor([&] { return processNow(on).ticks > onAt; }, 10000)) << "the reader that does not give way stood still";
+
+    // Started while the hold is on: it stops as soon as it runs.
+    const QStringList before = app_test::readerProcessIds();
+    readers.start(drawing, [](PictureReaders::Result) {});
+    QString later;
+    EXPECT_TRUE(waitFor([&] {
+        for (const QString& pid : app_test::readerProcessIds())
+            if (!before.contains(pid)) later = pid;
+        return !later.isEmpty() && processNow(later).state == 'T';
+    }, 60000)) << "a reader started while the hold is on did not stop";
+
+    hold(false);
+    EXPECT_TRUE(waitFor([&] { return processNow(way).state != 'T' && processNow(later).state != 'T'; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return processNow(way).ticks > stoppedAt; }, 10000)) << "the reader did not go on";
+
+    // Cancelled while stopped: it ends at once.
+    hold(true);
+    ASSERT_TRUE(waitFor([&] { return processNow(way).state == 'T'; }, 10000));
+    givingWay->cancel();
+    EXPECT_TRUE(waitFor([&] { return processNow(way).state == 0 || processNow(way).state == 'Z'; }, 10000))
+        << "a stopped reader cancelled still runs";
+
+    // A reader that waits on a file that never gives its data, past its deadline of 5 s only once
+    // it has been let go on: the 8 s it was stopped do not count.
+    const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo.svg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PictureReaders::Request waiting;
+    waiting.path = fifo;
+    waiting.givesWay = true;
+    waiting.limits.memory = std::uint64_t{1} << 30;
+    waiting.limits.processorTime = std::chrono::seconds(30);
+    waiting.limits.deadline = std::chrono::milliseconds(5000);
+    auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
+    auto result = ended->get_future();
+    readers.start(waiting, [ended](PictureReaders::Result read) { ended->set_value(std::move(read)); });
+    QThread::msleep(8000);
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "ended while it was stopped";
+    hold(false);
+    ASSERT_EQ(result.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(result.get().outcome, Outcome::NoAnswer);
 }
 
 // Pictures are read by processes one starter makes. When the starter goes (killed), the picture it

@@ -2,6 +2,8 @@
 #include "app/viewmodel/ImageJobQueue.h"
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -14,9 +16,10 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     struct Job {
         std::uint64_t bytes;
         Start start;
-        // A job on its way again: no job passes it.
+        // A job on its way again: no job of its lane passes it (of the rows' lane: no job).
         bool first = false;
-        // How many later jobs started past it.
+        bool drawing = false;
+        // How many later jobs started past it (past a drawing: later drawings).
         int passes = 0;
     };
 
@@ -25,20 +28,44 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
 
     // `budgetNow`: the budget read for this round. Tickets let through under a higher one may hold
     // more than it: none starts beside them until they come back.
-    bool roomFor(std::uint64_t bytes, std::uint64_t budgetNow) const {
+    int runningIn(bool drawing) const { return drawing ? drawingsRunning : rowsRunning; }
+
+    bool roomFor(const Job& job, std::uint64_t budgetNow) const {
         if (aloneOut) return false;
-        if (bytes > budgetNow) return running == 0;
-        return running < capacity && bytesOut <= budgetNow && bytes <= budgetNow - bytesOut;
+        // A row alone does not wait for the drawings out: they stand stopped while it is worked on,
+        // and its whole limit is read from the memory there is beside what they hold.
+        if (job.bytes > budgetNow) return rowsRunning == 0 && (!job.drawing || drawingsRunning == 0);
+        return runningIn(job.drawing) < capacity && bytesOut <= budgetNow && job.bytes <= budgetNow - bytesOut;
     }
 
-    // The first waiting job the rule lets start now; none when the first that may not be passed
-    // (on its way again, or passed often enough) does not fit.
+    // The first waiting job the rule lets start now; none when the first row that may not be passed
+    // (on its way again, or passed often enough) does not fit. A drawing that may not be passed
+    // holds back only the drawings after it.
     std::deque<Job>::iterator next(std::uint64_t budgetNow) {
+        bool drawingsHeld = false;
         for (auto job = waiting.begin(); job != waiting.end(); ++job) {
-            if (roomFor(job->bytes, budgetNow)) return job;
-            if (job->first || job->passes >= maxPasses) break;
+            if (job->drawing && drawingsHeld) continue;
+            if (roomFor(*job, budgetNow)) return job;
+            if (!(job->first || job->passes >= maxPasses)) continue;
+            if (!job->drawing) break;
+            drawingsHeld = true;
         }
         return waiting.end();
+    }
+
+    // Called outside the lock, in the order of the changes: `reported` is what the watcher was
+    // told last, under `watching`.
+    void tellRows() {
+        if (!rowsWatcher) return;
+        std::lock_guard order(watching);
+        bool out = false;
+        {
+            std::lock_guard lock(mutex);
+            out = rowsRunning > 0;
+        }
+        if (out == reported) return;
+        reported = out;
+        rowsWatcher(out);
     }
 
     // Starts waiting jobs while the rule lets them. A ticket given back during a start (a job that
@@ -61,16 +88,19 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
             }
             const auto found = next(budgetNow);
             if (found == waiting.end()) break;
-            for (auto passed = waiting.begin(); passed != found; ++passed) ++passed->passes;
+            for (auto passed = waiting.begin(); passed != found; ++passed)
+                if (!passed->drawing || found->drawing) ++passed->passes;
             Job job = std::move(*found);
             waiting.erase(found);
             const bool alone = job.bytes > budgetNow;
-            const std::uint64_t held = alone ? budgetNow : job.bytes;
-            ++running;
+            // Alone, it holds what the drawings out leave of the budget.
+            const std::uint64_t held = alone ? budgetNow - std::min(bytesOut, budgetNow) : job.bytes;
+            ++(job.drawing ? drawingsRunning : rowsRunning);
             bytesOut += held;
             aloneOut = alone;
             lock.unlock();
-            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone, now->whole));
+            if (!job.drawing) tellRows();
+            std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), held, alone, now->whole, job.drawing));
             job.start(std::move(ticket));
             job.start = nullptr;
             lock.lock();
@@ -85,11 +115,15 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     // The budget read last.
     std::uint64_t budget;
     std::deque<Job> waiting;
-    int running = 0;
+    int rowsRunning = 0;
+    int drawingsRunning = 0;
     std::uint64_t bytesOut = 0;
     bool aloneOut = false;
     bool pumping = false;
     bool closed = false;
+    std::function<void(bool)> rowsWatcher;
+    std::mutex watching;
+    bool reported = false;
 };
 
 void ImageJobQueue::Ticket::release() {
@@ -99,11 +133,13 @@ void ImageJobQueue::Ticket::release() {
         std::lock_guard lock(queue->mutex);
         if (released_) return;
         released_ = true;
-        --queue->running;
+        --(drawing_ ? queue->drawingsRunning : queue->rowsRunning);
         queue->bytesOut -= bytes_;
         if (alone_) queue->aloneOut = false;
     }
+    // A row that comes back lets the next start before the watcher hears of none out.
     queue->pump();
+    if (!drawing_) queue->tellRows();
 }
 
 std::uint64_t ImageJobQueue::Ticket::bytes() const {
@@ -148,17 +184,20 @@ ImageJobQueue::ImageJobQueue(int capacity, ReadLimits limits)
 
 ImageJobQueue::~ImageJobQueue() { close(); }
 
-void ImageJobQueue::enqueue(std::uint64_t bytes, Start start, Place place) {
+void ImageJobQueue::enqueue(std::uint64_t bytes, Start start, Place place, Lane lane) {
     {
         std::lock_guard lock(state_->mutex);
         if (state_->closed) return;
+        const bool drawing = lane == Lane::Drawings;
         if (place == Place::First)
-            state_->waiting.push_front({bytes, std::move(start), true});
+            state_->waiting.push_front({bytes, std::move(start), true, drawing});
         else
-            state_->waiting.push_back({bytes, std::move(start)});
+            state_->waiting.push_back({bytes, std::move(start), false, drawing});
     }
     state_->pump();
 }
+
+void ImageJobQueue::watchRows(std::function<void(bool rowsOut)> rowsOut) { state_->rowsWatcher = std::move(rowsOut); }
 
 void ImageJobQueue::close() {
     std::deque<Ticket::State::Job> dropped;
@@ -177,7 +216,12 @@ std::uint64_t ImageJobQueue::budget() const {
 
 int ImageJobQueue::running() const {
     std::lock_guard lock(state_->mutex);
-    return state_->running;
+    return state_->rowsRunning + state_->drawingsRunning;
+}
+
+int ImageJobQueue::drawingsRunning() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->drawingsRunning;
 }
 
 int ImageJobQueue::waiting() const {

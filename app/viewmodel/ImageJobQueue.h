@@ -13,14 +13,23 @@
 // - A job starts when fewer than `capacity` tickets are out and its bytes fit in what the tickets
 //   out leave of the budget.
 // - A job of more bytes than the budget (or of a size no one can tell) runs alone: it starts once
-//   no ticket is out, and none starts beside it until it holds no more than the budget
-//   (Ticket::cover).
+//   no ticket is out (a row's: no ticket of a row), and none starts beside it until it holds no
+//   more than the budget (Ticket::cover).
 // - The waiting jobs are looked at in the order they came. One that does not fit yet does not hold
 //   back the later ones that do: they start past it. But no waiting job is passed by more than
 //   `maxPasses` later jobs: once it has been passed that often, no job behind it starts until it
 //   has started, so it starts as soon as the tickets out by then have come back far enough.
 // - A job already on its way (Place::First: read again alone, or holding more for its work) waits
 //   before every other, and no job passes it.
+// - Drawings go in a lane of their own (Lane::Drawings), as what a drawing costs cannot be told
+//   before it is drawn and its reader may take minutes: their tickets count against a capacity of
+//   their own, and a drawing never holds a job of the rows' lane. A waiting drawing is passed by any
+//   number of rows and holds back only the drawings after it; a waiting row holds back both lanes
+//   as above. The budget is one for both: a row alone holds what the drawings out leave of it. A
+//   drawing alone (more than the budget, or no size) waits for every ticket and holds both lanes,
+//   as it may need all the memory.
+// - Whether jobs of the rows' lane are out is told to the one watching (watchRows) each time it
+//   changes: drawing readers stop while rows are worked on (PictureReaders::holdDrawings).
 #pragma once
 
 #include <cstdint>
@@ -42,7 +51,8 @@ public:
         Ticket(const Ticket&) = delete;
         Ticket& operator=(const Ticket&) = delete;
         void release();
-        // The bytes held; for a job that runs alone, the whole budget.
+        // The bytes held; for a job that runs alone, the budget (a row's: what the drawings out
+        // left of it).
         std::uint64_t bytes() const;
         bool alone() const;
         // The whole limit the queue read when it let the job through (UINT64_MAX without one).
@@ -56,17 +66,19 @@ public:
     private:
         friend class ImageJobQueue;
         struct State;
-        Ticket(std::weak_ptr<State> queue, std::uint64_t bytes, bool alone, std::uint64_t wholeLimit)
-            : queue_(std::move(queue)), bytes_(bytes), alone_(alone), wholeLimit_(wholeLimit) {}
+        Ticket(std::weak_ptr<State> queue, std::uint64_t bytes, bool alone, std::uint64_t wholeLimit, bool drawing)
+            : queue_(std::move(queue)), bytes_(bytes), alone_(alone), drawing_(drawing), wholeLimit_(wholeLimit) {}
         std::weak_ptr<State> queue_;
         std::uint64_t bytes_;
         bool alone_;
+        const bool drawing_;
         const std::uint64_t wholeLimit_;
         bool released_ = false;
     };
     using Start = std::function<void(std::shared_ptr<Ticket>)>;
 
-    // The compression service's two workers, and two pictures decoded (or being decoded) ahead.
+    // The compression service's two workers, and two pictures decoded (or being decoded) ahead; as
+    // many drawings beside them.
     static constexpr int defaultCapacity = 4;
     // The share of a job whose size no one can tell: it runs alone.
     static constexpr std::uint64_t unknown = UINT64_MAX;
@@ -91,16 +103,23 @@ public:
     ImageJobQueue& operator=(const ImageJobQueue&) = delete;
 
     enum class Place { Last, First };
+    enum class Lane { Rows, Drawings };
     // Runs `start` with a ticket for `bytes` once the rule above lets the job through: at once, or
     // when tickets come back (on the thread that gives them back). `start` must be callable on any
     // thread; after close() it is dropped.
-    void enqueue(std::uint64_t bytes, Start start, Place place = Place::Last);
+    void enqueue(std::uint64_t bytes, Start start, Place place = Place::Last, Lane lane = Lane::Rows);
+    // `rowsOut` is called with true when a job of the rows' lane has a ticket out where none had,
+    // and with false when the last one comes back: on the thread that let it through or gave it
+    // back, outside the queue's lock, in the order the changes happened. Set before any job comes.
+    void watchRows(std::function<void(bool rowsOut)> rowsOut);
     // Drops the waiting jobs and starts no more; tickets still out come back harmlessly.
     void close();
 
     // The budget read last (the one the queue was made with, for a budget of its own).
     std::uint64_t budget() const;
+    // Tickets out, of both lanes, and of the drawings' alone.
     int running() const;
+    int drawingsRunning() const;
     int waiting() const;
     // The bytes of the tickets out.
     std::uint64_t bytesOut() const;

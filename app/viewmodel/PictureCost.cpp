@@ -1,7 +1,6 @@
 // The declared size of an added picture, the shares it takes of the budget, and the limits.
 #include "app/viewmodel/PictureCost.h"
 
-#include "app/viewmodel/DrawnBytes.h"
 #include "app/viewmodel/MemoryRoom.h"
 
 #include "velmora/image/HeifCodec.h"
@@ -36,6 +35,7 @@ namespace {
 std::atomic<std::uint64_t> budgetBytes{0};
 std::atomic<std::uint64_t> memoryLimitSetting{0};
 std::atomic<std::chrono::seconds::rep> processorBase{PictureLimits::defaultProcessorTimeBase.count()};
+std::atomic<std::chrono::seconds::rep> drawingTime{PictureLimits::drawingProcessorTime.count()};
 
 std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b) {
     std::uint64_t product = 0;
@@ -658,29 +658,25 @@ DeclaredPicture declareJpeg(MakeDecoder&& makeDecoder) {
     return picture;
 }
 
-// An SVG document as far as PictureLimits::svgzInflatedBound: how many bytes of it were read (a
-// compressed one's inflated), what of them draws, and the size its root element declares, which is
-// looked for past the bound in a plain document (the renderer reads it whole). One pass, each
-// chunk given to both scans.
+// An SVG document: how many bytes of it were read (a compressed one's inflated, as far as
+// PictureLimits::svgzInflatedBound) and the size its root element declares, which is looked for
+// past the bound in a plain document (the renderer reads it whole). A plain document is read no
+// further than its root.
 struct MeasuredDocument {
     std::uint64_t length = 0;
-    std::uint64_t drawn = 0;
     QSize size;
 };
 
-MeasuredDocument measureDocument(const Source& document) {
+MeasuredDocument measureDocument(const Source& document, bool wholeLength) {
     constexpr std::uint64_t bound = PictureLimits::svgzInflatedBound;
     MeasuredDocument measured;
-    DrawnBytes drawn;
     SvgRootScan root;
     bool rootWanted = true;
     const bool read = document([&](const char* data, std::size_t size) {
-        if (measured.length < bound) drawn.feed(data, std::size_t(std::min<std::uint64_t>(size, bound - measured.length)));
         measured.length += size;
         if (rootWanted) rootWanted = root.feed(data, size);
-        return rootWanted || measured.length < bound;
+        return rootWanted || (wholeLength && measured.length < bound);
     });
-    measured.drawn = drawn.count();
     if (read) measured.size = svgDeclaredSize(root, document);
     return measured;
 }
@@ -698,10 +694,10 @@ DeclaredPicture declareByReaders(QIODevice& device, const ScanStop& stopped) {
         picture.kind = DeclaredPicture::Kind::Vector;
         // The renderer reads a compressed document inflated, and so is it measured.
         const bool plain = format == "svg";
-        const MeasuredDocument document = measureDocument(plain ? plainDocument(device, stopped) : inflatedDocument(device, stopped));
+        const MeasuredDocument document =
+            plain ? measureDocument(plainDocument(device, stopped), false) : measureDocument(inflatedDocument(device, stopped), true);
         picture.size = document.size;
         picture.documentSize = plain ? std::uint64_t(std::max<qint64>(0, device.size())) : document.length;
-        picture.drawnSize = document.drawn;
         // The canvas and its hand-over, and the renderer's document: about eight bytes for each of
         // the document's (a drawing of 6000 paths in 6 MB held 45 MB).
         picture.documentBytes = saturatingProduct(picture.documentSize, 8);
@@ -791,23 +787,15 @@ std::optional<std::uint64_t> readerShare(const DeclaredPicture& picture) {
 }
 
 std::chrono::seconds readerProcessorTime(const DeclaredPicture& picture) {
+    if (picture.kind == DeclaredPicture::Kind::Vector)
+        return PictureLimits::processorTimeBase() + std::chrono::seconds(drawingTime.load());
     const double megapixels = double(pixelsOf(picture.size)) / 1e6;
-    const double perMegapixel = picture.kind == DeclaredPicture::Kind::Vector ? PictureLimits::vectorSecondsPerMegapixel
-                                : picture.kind == DeclaredPicture::Kind::Heif ? PictureLimits::heifSecondsPerMegapixel
-                                                                              : PictureLimits::rasterSecondsPerMegapixel;
-    double seconds = megapixels * perMegapixel;
-    double ceiling = 24.0 * 3600;
-    if (picture.kind == DeclaredPicture::Kind::Vector) {
-        const double megabytes = double(picture.drawnSize) / 1e6;
-        seconds += megabytes * PictureLimits::vectorSecondsPerMegabyte +
-                   megabytes * megapixels * PictureLimits::vectorSecondsPerMegabyteMegapixel;
-        ceiling = double(PictureLimits::vectorProcessorTimeCeiling.count());
-    }
+    double seconds = megapixels * (picture.kind == DeclaredPicture::Kind::Heif ? PictureLimits::heifSecondsPerMegapixel
+                                                                                : PictureLimits::rasterSecondsPerMegapixel);
     // A raster picture's decoder and hand-over write every byte of it: pixels of 16 bits a channel
     // cost twice.
-    else if (picture.kind == DeclaredPicture::Kind::Raster)
-        seconds *= std::max(1.0, double(picture.decodedBytesPerPixel) / 4);
-    const double allowance = std::min(seconds, ceiling);
+    if (picture.kind == DeclaredPicture::Kind::Raster) seconds *= std::max(1.0, double(picture.decodedBytesPerPixel) / 4);
+    const double allowance = std::min(seconds, 24.0 * 3600);
     return PictureLimits::processorTimeBase() + std::chrono::seconds(std::int64_t(std::ceil(allowance)));
 }
 
@@ -884,6 +872,10 @@ void setProcessorTimeBase(std::chrono::seconds base) {
 }
 
 std::chrono::seconds processorTimeBase() { return std::chrono::seconds(processorBase.load()); }
+
+void setDrawingProcessorTime(std::chrono::seconds time) {
+    drawingTime = time.count() > 0 ? time.count() : drawingProcessorTime.count();
+}
 
 void applyAtStart() {
     setMemoryBudget(budgetBytes);

@@ -54,9 +54,6 @@ struct DeclaredPicture {
     std::uint64_t documentBytes = 0;
     // An SVG document's length, a compressed one's inflated (up to PictureLimits::svgzInflatedBound).
     std::uint64_t documentSize = 0;
-    // What of it draws (DrawnBytes.h), as far as that bound; DrawnBytes::unmeasured, which is given
-    // the ceiling, where the scan could not tell.
-    std::uint64_t drawnSize = 0;
     // JPEG: what libjpeg holds beside the picture (the coefficients of a file of several scans).
     std::uint64_t libraryBytes = 0;
 };
@@ -75,8 +72,9 @@ DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat, cons
 // The same for a picture's data in memory (pasted).
 DeclaredPicture declarePicture(const QByteArray& data, const ScanStop& stopped = {});
 // Whether the picture is a drawing (an SVG document, plain or compressed), whose declaration reads
-// its whole document and so takes time with its length; every other picture declares its size in
-// its header. By the content, as declarePicture tells it.
+// its document up to its root (a compressed one on to the bound, for its length) and so takes time
+// with what comes before; every other picture declares its size in its header. By the content, as
+// declarePicture tells it.
 bool isDrawing(const QString& path, FileFormat inputFormat);
 bool isDrawing(const QByteArray& data);
 
@@ -140,32 +138,21 @@ std::uint64_t wholeMemoryLimitOf(const MemoryRoom& room, std::uint64_t held = 0)
 // busy machine, whose caches and memory other programs share, still reads it. A raster picture's
 // allowance is for four bytes a pixel, twice as much for eight (16 bits a channel: the 16-bit
 // 100-megapixel PNG took 7.9 s, 0.08 s a megapixel, the 250-megapixel PNG 11.5 s, 0.05 s a
-// megapixel). Drawing an SVG document costs with its canvas (its pages taken, cleared, filled and
-// handed back, which depends most on how much memory the machine's other programs move: one
-// rectangle on 22000 x 22000 took 12.3 s on a quiet machine, 36-42 s beside other programs at
-// load 7-35), with its shapes, which the bytes of its document that draw measure (DrawnBytes.h: a
-// drawing of 40000 paths in 40 MB, 12.1-19.0 s; its comments, metadata and blanks earn nothing,
-// where a 251 KB svgz holding a 255 MB comment and a 1 MB document of padding on 18500 x 18500
-// were given the ceiling by their length), and most with its shapes times the area they cover:
-// the same document's fills cost more the larger the canvas it is drawn on (a town map of 6.8 MB
-// with gradients, clip paths, groups at an opacity and dashed roads: 5.0 s at 3000 x 2100, 34.8 s
-// at 8000 x 5600, 63.3 s at 16000 x 11200; an illustration of 1.4 MB of layered gradient shapes:
-// 5.8 s, 18.4 s and 47.2 s; at load 12-27). Its allowance counts the three, the last as the drawn
-// megabytes times the canvas's megapixels, which holds a costly small document on a large canvas
-// as well as a long one (the illustration at 3000 x 2100 is the closest, 4.6 times), and grows no
-// more than vectorProcessorTimeCeiling beyond the base, so that no drawing, however long and
-// large, holds a processor for more than minutes; a crafted one of few bytes whose shapes each
-// cover the canvas meets its allowance long before (3000 circles on 6000 x 6000, a minute whole,
-// is given 31 s).
+// megapixel).
+//
+// A drawing is given drawingProcessorTime beyond the base, whatever it declares. What drawing an SVG
+// document costs cannot be told before it is drawn: with its canvas, its shapes times the area they
+// cover, the pictures it embeds, and every kind of padding a count of what draws lets through (a
+// crafted one of a kilobyte whose shapes each cover the canvas, or a real export of six photos of 24
+// megapixels refused by an allowance that counted them by their area). So every drawing may take
+// minutes, and its reader gives way instead (PictureReaders.h, ImageJobQueue.h): it is stopped
+// while other rows are worked on, and never holds their turns; it ends at once with its row.
 inline constexpr std::chrono::seconds defaultProcessorTimeBase{10};
 inline constexpr double rasterSecondsPerMegapixel = 0.25;
 inline constexpr double heifSecondsPerMegapixel = 1.2;
-inline constexpr double vectorSecondsPerMegapixel = 0.25;
-inline constexpr double vectorSecondsPerMegabyte = 1.5;
-inline constexpr double vectorSecondsPerMegabyteMegapixel = 1.5;
-inline constexpr std::chrono::seconds vectorProcessorTimeCeiling{600};
-// How far an SVG document is read (a compressed one inflated) to learn what of it draws, and a
-// compressed one its length; past it nothing more draws, and a compressed one counts as this long.
+inline constexpr std::chrono::seconds drawingProcessorTime{600};
+// How far a compressed SVG document is inflated to learn its length, which its renderer's memory
+// grows with: past it, it counts as this long.
 inline constexpr std::uint64_t svgzInflatedBound = std::uint64_t{256} << 20;
 
 // The settings the application reads at start (PictureReader/memoryLimitMiB caps the whole limit,
@@ -174,6 +161,9 @@ void readSettings();
 void setMemoryLimitSetting(std::uint64_t bytes);
 void setProcessorTimeBase(std::chrono::seconds base);
 std::chrono::seconds processorTimeBase();
+// For tests: what a drawing is given beyond the base in place of drawingProcessorTime; 0 gives it
+// that again.
+void setDrawingProcessorTime(std::chrono::seconds time);
 
 // The most scans libtiff decodes of the JPEG data of a TIFF strip or tile: just above the most
 // that libjpeg's own progressive script writes (18, for four components).

@@ -142,7 +142,13 @@ void PictureJob::admitDeclared(DeclaredPicture declared) {
     queue_.enqueue(share, [self](Ticket ticket) {
         // On whichever thread gave a ticket back: the work goes to the context.
         self->post([self, ticket = std::move(ticket)]() mutable { self->run(std::move(ticket)); });
-    });
+    }, ImageJobQueue::Place::Last, lane());
+}
+
+// A drawing may take minutes whatever it declares: it goes in the drawings' lane, which never holds
+// the rows, and its reader gives way to them.
+ImageJobQueue::Lane PictureJob::lane() const {
+    return declared_ && declared_->kind == DeclaredPicture::Kind::Vector ? ImageJobQueue::Lane::Drawings : ImageJobQueue::Lane::Rows;
 }
 
 void PictureJob::run(Ticket ticket) {
@@ -171,12 +177,14 @@ void PictureJob::run(Ticket ticket) {
 // A reader decodes the picture: on its share, or alone under the whole limit. A run again alone
 // starts only under a higher limit than the one its reader met on its share.
 void PictureJob::read(Ticket ticket) {
-    const bool alone = ticket->alone();
+    // Read again, a drawing is given the whole limit on its share of the queue (readAgainAlone).
+    const bool alone = ticket->alone() || readAlone_;
     const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
     PictureReaders::Request request;
     request.path = input_.path;
     request.data = input_.data;
     request.heif = declared_->kind == DeclaredPicture::Kind::Heif;
+    request.givesWay = lane() == ImageJobQueue::Lane::Drawings;
     const auto share = readerShare(*declared_);
     request.limits.memory = alone || !share ? whole : std::min(*share, whole);
     request.limits.processorTime = readerProcessorTime(*declared_);
@@ -190,7 +198,10 @@ void PictureJob::read(Ticket ticket) {
     log().write(velmora::log::info, input_.name.toStdString(), ": read by a picture reader under ", mebibytes(limits.memory).toStdString(),
                 " of memory for the picture beside its own footprint and ", std::to_string(limits.processorTime.count()),
                 " s of processor time (",
-                readAlone_ ? "again, alone" : alone || !share ? "alone" : "on its share", "); the whole limit is ",
+                !readAlone_                 ? (alone || !share ? "alone" : "on its share")
+                : ticket->alone()           ? "again, alone"
+                                            : "again, under the whole limit",
+                "); the whole limit is ",
                 mebibytes(whole).toStdString());
     auto self = shared_from_this();
     const bool onShare = limits.memory < whole;
@@ -261,16 +272,21 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
 }
 
 // Once, under the whole limit: the job waits before every other until no other is out. Its own
-// ticket goes back only once it waits, so that no job behind it can start in between.
+// ticket goes back only once it waits, so that no job behind it can start in between. A drawing
+// waits only before the other drawings, for a place on its share as before: alone it would wait for
+// every drawing out, minutes for one that draws for minutes, and hold every row meanwhile. Its
+// reader is given the whole limit all the same; what it takes past its share is not in the room
+// the queue reads for the jobs after it, and it stands stopped while rows are worked on.
 void PictureJob::readAgainAlone(Ticket ticket, std::uint64_t memoryMet) {
     readAlone_ = true;
     memoryMet_ = memoryMet;
     auto self = shared_from_this();
-    queue_.enqueue(ImageJobQueue::unknown, [self](Ticket alone) {
+    const std::uint64_t bytes = lane() == ImageJobQueue::Lane::Drawings ? ticket->bytes() : ImageJobQueue::unknown;
+    queue_.enqueue(bytes, [self](Ticket alone) {
         self->post([self, alone = std::move(alone)]() mutable {
             if (!self->cancelled()) self->read(std::move(alone));
         });
-    }, ImageJobQueue::Place::First);
+    }, ImageJobQueue::Place::First, lane());
     ticket->release();
 }
 
@@ -302,7 +318,7 @@ void PictureJob::work(Ticket ticket, QImage picture) {
         self->post([self, more = std::move(more), picture = std::move(picture)]() mutable {
             if (!self->cancelled()) self->convert(std::move(more), std::move(picture));
         });
-    }, ImageJobQueue::Place::First);
+    }, ImageJobQueue::Place::First, lane());
     ticket->release();
 }
 

@@ -30,8 +30,9 @@ class AsyncContext;
 
 namespace ViewModel {
 
-// Where drawings are declared: a drawing's declaration reads its whole document (PictureCost.h),
-// seconds for hundreds of megabytes, on threads of their own, so that the rows added after it,
+// Where drawings are declared: a drawing's declaration reads its document up to its root, and a
+// compressed one on as it inflates (PictureCost.h), seconds for hundreds of megabytes, on threads of
+// their own, so that the rows added after it,
 // whose declarations and JPEG work share the context's strand, do not wait for it. Owned with the
 // queue and the readers by the compression settings. shutdown() drops the scans not started, stops
 // those under way at their next chunk and waits for them.
@@ -108,6 +109,7 @@ private:
     void work(Ticket ticket, QImage picture);
     void convert(Ticket ticket, QImage picture);
     void fail(Failure failure, const QString& why);
+    ImageJobQueue::Lane lane() const;
     bool post(std::function<void()> task);
     QString sizeText() const;
 

@@ -42,7 +42,8 @@ namespace {
 // The process descriptor calls, by their system calls (the C library's header of them declares them
 // without C linkage).
 int pidfdOpen(pid_t pid) { return int(::syscall(SYS_pidfd_open, pid, 0)); }
-int pidfdKill(int fd) { return int(::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0)); }
+int pidfdSignal(int fd, int signal) { return int(::syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0)); }
+int pidfdKill(int fd) { return pidfdSignal(fd, SIGKILL); }
 
 // A descriptor closed with its owner.
 class Descriptor {
@@ -216,6 +217,10 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         std::chrono::steady_clock::time_point deadline;
         bool killedHere = false;
         bool askedAgain = false;
+        bool givesWay = false;
+        // Stopped while the hold is on, since then.
+        bool stopped = false;
+        std::chrono::steady_clock::time_point stoppedSince;
     };
 
     // The reader program running as the starter of the pictures' processes.
@@ -239,15 +244,18 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         for (;;) {
             std::deque<Pending> starting;
             bool stop = false;
+            bool held = false;
             {
                 std::lock_guard lock(mutex);
                 starting.swap(pending);
                 stop = stopping;
+                held = wayHeld;
             }
             if (stop) break;
             for (Pending& next : starting) ask(std::move(next));
             starting.clear();
             killCancelledAndLate();
+            holdGivingWay(held);
             const auto now = std::chrono::steady_clock::now();
             const auto idleTime = starterIdleTime();
             if (starter && children.empty() && now - idleSince >= idleTime) endStarter();
@@ -261,7 +269,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             }
             auto soonest = std::chrono::steady_clock::time_point::max();
             for (const Child& child : children)
-                if (!child.killedHere) soonest = std::min(soonest, child.deadline);
+                if (!child.killedHere && !child.stopped) soonest = std::min(soonest, child.deadline);
             if (starter && children.empty()) soonest = idleSince + idleTime;
             int timeout = -1;
             if (soonest != std::chrono::steady_clock::time_point::max()) {
@@ -385,7 +393,9 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         child.request.id = child.id;
         child.request.memory = next.request.limits.memory;
         child.request.processorSeconds = next.request.limits.processorTime.count();
-        child.request.flags = next.request.heif ? PictureReader::HeifPicture : 0;
+        child.request.flags = (next.request.heif ? PictureReader::HeifPicture : 0) |
+                              (next.request.givesWay ? PictureReader::GivesWay : 0);
+        child.givesWay = next.request.givesWay;
         if (next.request.path.isEmpty()) {
             child.request.flags |= PictureReader::PictureAsData;
             child.input = dataFile(next.request.data);
@@ -446,6 +456,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
             } else if (!child.askedAgain) {
                 child.askedAgain = true;
                 child.process.reset();
+                child.stopped = false;
                 child.output = memoryFile("picture");
                 if (child.output) {
                     child.deadline = std::chrono::steady_clock::now() + child.allowed;
@@ -589,11 +600,29 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         }
     }
 
+    // A stopped reader takes no processor time and keeps its memory; SIGKILL ends it as it is. Its
+    // deadline waits with it.
+    void holdGivingWay(bool held) {
+        const auto now = std::chrono::steady_clock::now();
+        for (Child& child : children) {
+            if (!child.givesWay || !child.process || child.killedHere || child.stopped == held) continue;
+            if (held) {
+                if (pidfdSignal(child.process.get(), SIGSTOP) != 0) continue;
+                child.stopped = true;
+                child.stoppedSince = now;
+            } else {
+                pidfdSignal(child.process.get(), SIGCONT);
+                child.stopped = false;
+                child.deadline += now - child.stoppedSince;
+            }
+        }
+    }
+
     void killCancelledAndLate() {
         const auto now = std::chrono::steady_clock::now();
         bool starterLate = false;
         for (Child& child : children) {
-            if (child.killedHere || !(child.handle->cancelled || now >= child.deadline)) continue;
+            if (child.killedHere || !(child.handle->cancelled || (!child.stopped && now >= child.deadline))) continue;
             if (child.process) {
                 pidfdKill(child.process.get());
                 child.killedHere = true;
@@ -632,6 +661,11 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 result.outcome = Outcome::OutOfMemory;
                 result.detail = QStringLiteral("the image reader refused the picture by its allocation limit");
                 break;
+            case PictureReader::DrawingIncomplete:
+                result.outcome = Outcome::OutOfMemory;
+                result.detail = QStringLiteral("the drawing was drawn without what memory was refused to (a picture it "
+                                               "embeds, a layer) by the image reader's allocation limit or the kernel");
+                break;
             case PictureReader::NoRoomForHandover:
                 result.outcome = Outcome::OutOfMemory;
                 result.detail = QStringLiteral("the picture and its hand-over do not fit its memory");
@@ -664,6 +698,7 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
     mutable std::mutex mutex;
     std::deque<Pending> pending;
     bool stopping = false;
+    bool wayHeld = false;
     Descriptor wakeUp;
     std::atomic<int> alive{0};
     // The readers' thread's own.
@@ -703,6 +738,19 @@ void PictureReaders::shutdown() {
 }
 
 int PictureReaders::running() const { return state_->alive; }
+
+std::function<void(bool held)> PictureReaders::holdGivingWay() {
+    return [weak = std::weak_ptr<State>(state_)](bool held) {
+        const auto state = weak.lock();
+        if (!state) return;
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->wayHeld == held) return;
+            state->wayHeld = held;
+        }
+        state->wake();
+    };
+}
 
 void PictureReaders::openProgram() {
     std::lock_guard lock(programMutex);

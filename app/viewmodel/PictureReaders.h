@@ -36,7 +36,8 @@ public:
     enum class Outcome {
         Read,
         Unreadable,          // the reader could not read the picture (damaged, unknown), or handed back none
-        OutOfMemory,         // the address-space limit (or the image reader's limit just below it)
+        OutOfMemory,         // the address-space limit (or the image reader's limit just below it),
+                             // also a drawing drawn without what one of them refused
         OutOfProcessorTime,  // the processor-time limit
         KilledBySystem,      // SIGKILL the application did not send: the processor-time limit's
                              // hard bound, or the kernel short of memory
@@ -60,6 +61,10 @@ public:
         QString path;     // the file, or
         QByteArray data;  // the picture's data (pasted)
         bool heif = false;
+        // A reader that gives way (a drawing's, which may take minutes): it runs as batch work
+        // (SCHED_BATCH), and is stopped while the hold below is on, its deadline by the clock
+        // moved on by the time it was stopped.
+        bool givesWay = false;
         Limits limits;
     };
 
@@ -91,6 +96,13 @@ public:
 
     // Readers running now.
     int running() const;
+
+    // Stops the readers that give way while `held` is true (SIGSTOP; their processor time does
+    // not run on), those started meanwhile as soon as they run, and lets them go on once it is
+    // false (SIGCONT): the drawings' readers while other rows are worked on (ImageJobQueue::
+    // watchRows). The function may be called on any thread, also once this object is gone (it then
+    // does nothing).
+    std::function<void(bool held)> holdGivingWay();
 
     // Opens the reader program beside the application's own and keeps it open (close-on-exec):
     // once, when the application starts, before any thread.

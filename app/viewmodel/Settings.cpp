@@ -57,6 +57,8 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
           return ImageJobQueue::Limits{PictureLimits::memoryBudget(whole), whole};
       })),
       pictureReaders_(std::make_unique<PictureReaders>()), drawingScans_(std::make_unique<DrawingScans>()) {
+    // The drawings' readers stop while other rows are worked on.
+    imageJobQueue_->watchRows(pictureReaders_->holdGivingWay());
     QVariantList entries;
     entries << QVariant::fromValue(presetEntry(QT_TR_NOOP("Soft"), Soft))
             << QVariant::fromValue(presetEntry(QT_TR_NOOP("Medium"), Medium))

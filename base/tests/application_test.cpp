@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileOpenEvent>
+#include <QSharedMemory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -27,6 +29,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,12 +149,33 @@ TEST(SingleInstance, WithoutADoorbellTheHandOverStillArrives) {
     }
 }
 
+// The native key of this user's segment of the key: a file in the temporary folder, whose inode the
+// segment's key is made from. The segment's lock has a key file of its own beside it.
+QString segmentKeyFileOf(const QString& key) {
+    return QSharedMemory(Base::Application::instanceKeyOfUser(key, uint(::geteuid()))).nativeKey();
+}
+QString lockKeyFileOf(const QString& key) {
+    QString file = segmentKeyFileOf(key);
+    return file.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+}
+
+// Removes this user's segment of the key, as ipcrm does: it goes once its last user detaches, and
+// its key names nothing from now on. False when the key names no segment.
+bool removeSegmentOf(const QString& key) {
+    const key_t native = ::ftok(QFile::encodeName(segmentKeyFileOf(key)).constData(), 'Q');
+    const int id = native == key_t(-1) ? -1 : ::shmget(native, 0, 0);
+    return id >= 0 && ::shmctl(id, IPC_RMID, nullptr) == 0;
+}
+
 // The doorbell removed or replaced while the first instance runs (a cleaner of the temporary folder,
 // the user): each later second start's message still arrives, at the first instance's next look at
-// the segment (one a second), and none is overwritten by the next. What took the
-// doorbell's name is left as it is and never opened; a free name gets a new doorbell.
+// the segment (one a second), and none is overwritten by the next. What took the doorbell's name is
+// left as it is and never opened; a free name gets a new doorbell. The segment removed, or the key
+// file it is named by (a cleaner of old files in the temporary folder, to a program that runs for
+// days): the first instance makes it again at its next look, and each later second start hands over
+// within six seconds of its start.
 TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
-    enum class Replacement { Removed, RegularFile, OtherUsersPipe };
+    enum class Replacement { Removed, RegularFile, OtherUsersPipe, SegmentRemoved, KeyFileRemoved, KeyFilesRemoved };
     struct Row {
         const char* name;
         Replacement replacement;
@@ -159,6 +184,9 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
         {"removed", Replacement::Removed},
         {"regular-file", Replacement::RegularFile},
         {"other-users-pipe", Replacement::OtherUsersPipe},
+        {"segment-removed", Replacement::SegmentRemoved},
+        {"key-file-removed", Replacement::KeyFileRemoved},
+        {"key-files-removed", Replacement::KeyFilesRemoved},
     };
     const QByteArray userText = "left here by the user";
     std::optional<velmora::test::ThrowawayAccounts> accounts;
@@ -183,9 +211,21 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
         ASSERT_EQ(::lstat(name.constData(), &made), 0);
         ASSERT_TRUE(S_ISFIFO(made.st_mode));
 
-        ASSERT_EQ(::unlink(name.constData()), 0);
+        const bool segmentGoes = row.replacement == Replacement::SegmentRemoved ||
+                                 row.replacement == Replacement::KeyFileRemoved ||
+                                 row.replacement == Replacement::KeyFilesRemoved;
+        if (!segmentGoes) {
+            ASSERT_EQ(::unlink(name.constData()), 0);
+        }
         int watch = -1;  // the test's reading end of the other account's pipe: a ring written into it stays
-        if (row.replacement == Replacement::RegularFile) {
+        if (row.replacement == Replacement::SegmentRemoved) {
+            ASSERT_TRUE(removeSegmentOf(key));
+        } else if (row.replacement == Replacement::KeyFileRemoved) {
+            ASSERT_TRUE(QFile::remove(segmentKeyFileOf(key)));
+        } else if (row.replacement == Replacement::KeyFilesRemoved) {
+            ASSERT_TRUE(QFile::remove(segmentKeyFileOf(key)));
+            ASSERT_TRUE(QFile::remove(lockKeyFileOf(key)));
+        } else if (row.replacement == Replacement::RegularFile) {
             QFile file(bell);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(userText);
@@ -196,14 +236,20 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
             ASSERT_GE(watch, 0);
         }
 
-        // One after another: each arrives within a second of its sender's end at rest; the wait
-        // leaves a loaded machine room for the look's thread to be scheduled.
+        // One after another: each arrives about a second after its sender's end at rest; the wait
+        // leaves a loaded machine room for the look's thread to be scheduled. Where the segment
+        // went, the hand-over also comes within six seconds of its sender's start.
         for (int i = 0; i < 3; ++i) {
             const QString word = QStringLiteral("%1-%2").arg(QString::fromLatin1(row.name)).arg(i);
+            QElapsedTimer sinceStart;
+            sinceStart.start();
             auto second = start(key, {word});
             ASSERT_TRUE(second->waitForFinished());
-            EXPECT_EQ(second->process().exitCode(), 0);
+            EXPECT_EQ(second->process().exitCode(), 0) << second->lines().join(u'\n').toStdString();
             EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), 6000), QStringLiteral("message:") + word);
+            if (segmentGoes) {
+                EXPECT_LE(sinceStart.elapsed(), 6000) << word.toStdString();
+            }
         }
         // Two at once: the later waits until the first instance took the earlier one.
         std::vector<std::unique_ptr<ChildProcess>> pair;
@@ -224,6 +270,12 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
         struct stat now {};
         ASSERT_EQ(::lstat(name.constData(), &now), 0);
         switch (row.replacement) {
+        case Replacement::SegmentRemoved:
+        case Replacement::KeyFileRemoved:
+        case Replacement::KeyFilesRemoved:
+            // Its doorbell stayed as it was.
+            EXPECT_EQ(now.st_ino, made.st_ino);
+            break;
         case Replacement::Removed:
             // A new doorbell of its own, which it reads: a writer's end opens (ENXIO without a reader).
             EXPECT_TRUE(S_ISFIFO(now.st_mode));
@@ -257,7 +309,7 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
         // Its own doorbell goes with the first instance; what another put there stays.
         struct stat left {};
         const bool stays = ::lstat(name.constData(), &left) == 0;
-        if (row.replacement == Replacement::Removed) {
+        if (row.replacement == Replacement::Removed || segmentGoes) {
             EXPECT_FALSE(stays);
         } else {
             ASSERT_TRUE(stays);
@@ -270,6 +322,33 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
         }
         ::unlink(name.constData());
     }
+}
+
+// A live first instance that cannot be reached (stopped here, so that it does not look at its
+// segment) and whose segment went: a second start says so and ends with a code other than 0, never
+// running beside it as a first instance. Once the first instance looks again, a second start hands
+// over.
+TEST(SingleInstance, ASecondStartThatCannotReachTheFirstEndsWithoutRunning) {
+    const QString key = uniqueKey();
+    auto first = start(key);
+    ASSERT_EQ(first->waitForLine(QStringLiteral("first")), QStringLiteral("first"));
+    const auto pid = pid_t(first->process().processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(removeSegmentOf(key));
+    auto lost = start(key, {QStringLiteral("lost")});
+    ASSERT_TRUE(lost->waitForFinished(30000));
+    EXPECT_EQ(lost->waitForLine(QString()), QStringLiteral("unreachable"));
+    EXPECT_EQ(lost->process().exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(lost->process().exitCode(), 0);
+    EXPECT_FALSE(lost->lines().contains(QStringLiteral("first")));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+
+    auto found = start(key, {QStringLiteral("found")});
+    ASSERT_TRUE(found->waitForFinished(30000));
+    EXPECT_EQ(found->process().exitCode(), 0) << found->lines().join(u'\n').toStdString();
+    EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), 6000), QStringLiteral("message:found"));
+    first->quit();
+    EXPECT_FALSE(first->lines().contains(QStringLiteral("message:lost")));
 }
 
 TEST(SingleInstance, KilledFirstInstanceDoesNotLockTheApplicationOut) {
@@ -441,12 +520,14 @@ TEST_F(TwoUsers, ASegmentMadeByAnotherUserIsNeverAttached) {
     ASSERT_EQ(squatter->waitForLine(QStringLiteral("sent")), QStringLiteral("sent"));
     EXPECT_TRUE(mine->waitForLine(QStringLiteral("message:"), 2500).isEmpty());
 
-    // A second start of this user does not hand its command line to the other user's segment: it
-    // runs on its own, as without a single instance.
+    // A second start of this user does not hand its command line to the other user's segment, nor
+    // does it run beside the first instance: it says that it cannot reach it and ends.
     auto second = asThisUser({QStringLiteral("single-instance"), key, QStringLiteral("mine")});
-    EXPECT_EQ(second->waitForLine(QStringLiteral("first"), 15000), QStringLiteral("first"));
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->waitForLine(QString()), QStringLiteral("unreachable"));
+    EXPECT_NE(second->process().exitCode(), 0);
     EXPECT_FALSE(second->lines().contains(QStringLiteral("sent")));
-    second->quit();
+    EXPECT_FALSE(second->lines().contains(QStringLiteral("first")));
     mine->quit();
     squatter->quit();
 }

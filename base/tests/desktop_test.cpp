@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,94 @@ TEST(SystemNotifications, WithoutServiceNothingIsAuthorisedAndNothingFails) {
     Gui::SystemNotificationCenter::deliver(notification);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Gui::SystemNotificationCenter::isAuthorized());
+}
+
+// What a notification service shows for a body: where it reads markup, the body read as markup
+// (its text, and every element in it, which takes effect rather than showing), else the body as
+// it stands. Markup that is not well formed is reported as such.
+struct ShownBody {
+    QString text;
+    QStringList elements;
+    QString error;
+};
+ShownBody shownBody(const QString& body, bool readsMarkup) {
+    if (!readsMarkup) return {body, {}, {}};
+    ShownBody shown;
+    QXmlStreamReader reader(QStringLiteral("<markup>") + body + QStringLiteral("</markup>"));
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.name() != QLatin1StringView("markup")) shown.elements << reader.name().toString();
+            break;
+        case QXmlStreamReader::Characters: shown.text += reader.text(); break;
+        default: break;
+        }
+    }
+    if (reader.hasError()) shown.error = reader.errorString();
+    return shown;
+}
+
+// A notification's text shows as it stands, whether or not the service reads markup in a body:
+// no tag of it takes effect, so a link or a picture in it is shown as its text.
+TEST(SystemNotifications, TheBodyShowsAsItsText) {
+    bus();
+    struct Body {
+        const char* title;
+        QString subtitle;
+        QString body;
+    };
+    const Body bodies[] = {
+        {"plain", {}, QStringLiteral("Saved 4 MB")},
+        {"empty", {}, {}},
+        {"a tag", {}, QStringLiteral("Type <b>bold</b> here")},
+        {"ampersands", {}, QStringLiteral("Fish & chips &amp; peas &#60;b&#62;")},
+        {"angle brackets", {}, QStringLiteral("1 < 2 > 0 <<>>")},
+        {"a link", {}, QStringLiteral("Or <a href=\"file:///etc/passwd\">this</a>")},
+        {"a picture", {}, QStringLiteral("<img src=\"file:///etc/hostname\" alt=\"x\"/> here")},
+        {"a subtitle with markup", QStringLiteral("<i>12</i> files & more"), QStringLiteral("<u>all</u> saved")},
+    };
+    struct Service {
+        const char* name;
+        QString parameters;  // the template's, none for its own capabilities
+        bool readsMarkup;
+    };
+    const Service services[] = {
+        {"reads markup", {}, true},
+        {"reads text", QStringLiteral(R"({"capabilities": "body actions"})"), false},
+    };
+    for (const Service& service : services) {
+        SCOPED_TRACE(service.name);
+        auto daemon = DBusMock::fromTemplate(QStringLiteral("notification_daemon"), QStringLiteral("org.freedesktop.Notifications"),
+                                             QStringLiteral("/org/freedesktop/Notifications"),
+                                             QStringLiteral("org.freedesktop.Notifications"), service.parameters);
+        ASSERT_EQ(daemon->start(), QString());
+        ASSERT_TRUE(QTest::qWaitFor([] { return Gui::SystemNotificationCenter::isAvailable(); }, 10000));
+        for (const Body& body : bodies) {
+            Gui::SystemNotification notification;
+            notification.title = QString::fromLatin1(body.title);
+            notification.subtitle = body.subtitle;
+            notification.body = body.body;
+            Gui::SystemNotificationCenter::deliver(notification);
+        }
+        const auto delivered = [&] { return daemon->calls(QStringLiteral("Notify")).size(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delivered() == qsizetype(std::size(bodies)); }, 20000)) << delivered();
+        EXPECT_EQ(daemon->calls(QStringLiteral("GetCapabilities")).size(), qsizetype(std::size(bodies)));
+        const QList<QVariantList> calls = daemon->calls(QStringLiteral("Notify"));
+        for (const Body& body : bodies) {
+            SCOPED_TRACE(body.title);
+            const auto call = std::find_if(calls.begin(), calls.end(),
+                                           [&](const QVariantList& c) { return c.at(3).toString() == QLatin1StringView(body.title); });
+            ASSERT_NE(call, calls.end());
+            const QString sent = call->at(4).toString();
+            const ShownBody shown = shownBody(sent, service.readsMarkup);
+            const QString text = body.subtitle.isEmpty() ? body.body : body.subtitle + u'\n' + body.body;
+            EXPECT_EQ(shown.text.toStdString(), text.toStdString()) << "sent: " << sent.toStdString();
+            EXPECT_TRUE(shown.elements.isEmpty()) << shown.elements.join(u' ').toStdString();
+            EXPECT_TRUE(shown.error.isEmpty()) << shown.error.toStdString();
+        }
+        daemon.reset();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Gui::SystemNotificationCenter::isAvailable(); }, 10000));
+    }
 }
 
 TEST(SystemNotifications, TitleBodyPictureAndSoundReachTheDaemon) {

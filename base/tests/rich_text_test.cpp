@@ -553,12 +553,43 @@ TEST(RichText, PlainTextPastItsBoundIsCutAtALine) {
         EXPECT_EQ(shown.plainLength, RichText::rebuild(c.markup).plainLength);
     }
     EXPECT_EQ(RichText::shown(lines).plainLength, linesPlain.size());
-    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 5), QStringLiteral("ab\ncd\n\u2026"));
-    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd\nef"), 4), QStringLiteral("ab\n\u2026"));
-    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("ab\ncd"), 5), QStringLiteral("ab\ncd"));
-    EXPECT_EQ(RichText::cutPlainText(QStringLiteral("abcdef"), 4), QStringLiteral("abcd\n\u2026"));
     // Runs of one script, however many, are no bound.
     EXPECT_EQ(RichText::shown(alternating(64 * 1024)).form, RichText::Shown::Form::Rich);
+}
+
+// A plain text past its limit is cut at its last line break when that keeps at least half of what
+// fits, else at the limit itself, never between the two halves of a surrogate pair.
+TEST(RichText, CutPlainTextKeepsMostOfTheText) {
+    const qsizetype bound = RichText::maxPlainLength;
+    const QString ellipsis = QStringLiteral("\n\u2026");
+    const QString clef = QStringLiteral("\U0001D11E");  // two UTF-16 code units
+    struct Case {
+        const char* what;
+        QString plain;
+        qsizetype limit;
+        QString cut;
+    };
+    const Case cases[] = {
+        {"within the limit", QStringLiteral("ab\ncd"), 5, QStringLiteral("ab\ncd")},
+        {"the last of two breaks", QStringLiteral("ab\ncd\nef"), 5, QStringLiteral("ab\ncd") + ellipsis},
+        {"a break at half the limit", QStringLiteral("ab\ncd\nef"), 4, QStringLiteral("ab") + ellipsis},
+        {"a break before half the limit", QStringLiteral("a\nbcdefgh"), 6, QStringLiteral("a\nbcde") + ellipsis},
+        {"no break", QStringLiteral("abcdef"), 4, QStringLiteral("abcd") + ellipsis},
+        {"a break first", QStringLiteral("\nabcdef"), 4, QStringLiteral("\nabc") + ellipsis},
+        {"a break at 1 and 200 K characters after it", QStringLiteral("a\n") + QString(200 * 1000, u'z'), bound,
+         QStringLiteral("a\n") + QString(bound - 2, u'z') + ellipsis},
+        {"a line of 200 K characters after a long one", QString(bound - 10, u'y') + u'\n' + QString(200 * 1000, u'z'),
+         bound, QString(bound - 10, u'y') + ellipsis},
+        {"a pair across the limit", QStringLiteral("abc") + clef + QStringLiteral("de"), 4, QStringLiteral("abc") + ellipsis},
+        {"a pair ending at the limit", QStringLiteral("ab") + clef + QStringLiteral("de"), 4,
+         QStringLiteral("ab") + clef + ellipsis},
+        {"a pair across the limit after an early break", QStringLiteral("a\nbcd") + clef + QStringLiteral("ef"), 6,
+         QStringLiteral("a\nbcd") + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RichText::cutPlainText(c.plain, c.limit), c.cut);
+    }
 }
 
 // A label of a line or two shows the rebuilt markup up to maxLabelLength characters of text; a

@@ -23,6 +23,15 @@ Usage: make_drawings.py FOLDER NAME=KIND:W:H...
                     their stops from others (some used by nothing), a blur filter, a layer not
                     displayed (500 paths of a sketch), 2,500 gradient-filled shapes, an embedded PNG
                     screenshot (1600 x 1000) and a pattern of an embedded JPEG photo (800 x 800), text
+  photo-poster:W:H   a poster of six photos of 6000 x 4000 (JPEG, about 6 MB each) in frames with
+                    captions, a title and a gradient ground
+  collage:W:H:N     a collage of N photos of 6000 x 4000 in a grid, each in a frame with its caption
+                    (of 12: a contact sheet)
+  mockup:W:H        a user-interface mock-up of about 124 KB: a style sheet, 300 shapes and four
+                    screenshots of 2560 x 1440 embedded as PNG
+  embedding:W:H:KIND:PW:PH  one picture of PW x PH over the middle half of a grey ground: a photo-like
+                    "jpeg" or "png", or a "flat" PNG of one colour
+The pictures embedded are made once and kept in FOLDER (".embedded-*").
 The drawings are the same for the same arguments (a fixed seed; the embedded pictures are made by
 ffmpeg and cjpeg). A name ending in .svgz is written compressed (gzip).
 """
@@ -31,8 +40,10 @@ import gzip
 import math
 import os
 import random
+import struct
 import subprocess
 import sys
+import zlib
 
 # Both documents are drawn in a view box of these units, stretched over the canvas.
 VIEW_W, VIEW_H = 2000.0, 1400.0
@@ -246,19 +257,94 @@ def illustration(width, height):
     return "\n".join(out).encode()
 
 
+# Where the pictures embedded are kept once made (the folder the drawings are written in): a photo of
+# 24 megapixels takes seconds to make, and several drawings embed the same ones.
+CACHE = None
+
+
+def cached(name, make):
+    if CACHE is None:
+        return make()
+    path = os.path.join(CACHE, ".embedded-" + name)
+    if not os.path.exists(path):
+        with open(path + ".part", "wb") as f:
+            f.write(make())
+        os.replace(path + ".part", path)
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def embedded_picture(kind, width, height, seed, noise=14):
     """A photo-like picture (ffmpeg's test pattern with noise) as a data URL: JPEG by cjpeg, or PNG."""
-    source = ["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=%dx%d" % (width, height), "-frames:v", "1"]
-    if noise:
-        source += ["-vf", "noise=alls=%d:allf=t:all_seed=%d" % (noise, seed)]
-    if kind == "jpeg":
-        ppm = subprocess.run(source + ["-pix_fmt", "rgb24", "-f", "image2pipe", "-vcodec", "ppm", "-"],
-                             stdout=subprocess.PIPE, check=True).stdout
-        data = subprocess.run(["cjpeg", "-quality", "85"], input=ppm, stdout=subprocess.PIPE, check=True).stdout
-    else:
-        data = subprocess.run(source + ["-f", "image2pipe", "-vcodec", "png", "-"], stdout=subprocess.PIPE,
+    def make():
+        source = ["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=%dx%d" % (width, height), "-frames:v", "1"]
+        if noise:
+            source += ["-vf", "noise=alls=%d:allf=t:all_seed=%d" % (noise, seed)]
+        if kind == "jpeg":
+            ppm = subprocess.run(source + ["-pix_fmt", "rgb24", "-f", "image2pipe", "-vcodec", "ppm", "-"],
+                                 stdout=subprocess.PIPE, check=True).stdout
+            return subprocess.run(["cjpeg", "-quality", "85"], input=ppm, stdout=subprocess.PIPE, check=True).stdout
+        return subprocess.run(source + ["-f", "image2pipe", "-vcodec", "png", "-"], stdout=subprocess.PIPE,
                               check=True).stdout
+
+    data = cached("%s-%dx%d-%d-%d" % (kind, width, height, seed, noise), make)
     return "data:image/%s;base64,%s" % (kind, base64.b64encode(data).decode())
+
+
+def png_data(width, height, rows):
+    """A PNG of 8-bit RGB rows (each a bytes of width x 3), deflated as they come."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    packer = zlib.compressobj(9)
+    data = bytearray()
+    for row in rows:
+        data += packer.compress(b"\0" + row)
+    data += packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", bytes(data)) + chunk(b"IEND", b""))
+
+
+def flat_picture(width, height):
+    """A PNG of one colour as a data URL: a few hundred kilobytes whatever its size."""
+    row = bytes((0x28, 0x5a, 0xa0)) * width
+    data = cached("flat-%dx%d" % (width, height), lambda: png_data(width, height, (row for _ in range(height))))
+    return "data:image/png;base64,%s" % base64.b64encode(data).decode()
+
+
+def screenshot(width, height, seed):
+    """A screenshot of an application as a data URL: a PNG of flat panels, bars, buttons and lines of
+    'text', which deflates to a few tens of kilobytes."""
+    def make():
+        rand = random.Random(seed)
+        canvas = [bytearray(bytes((0xf4, 0xf5, 0xf7)) * width) for _ in range(height)]
+
+        def box(x, y, w, h, rgb):
+            x, y = max(0, x), max(0, y)
+            w, h = min(w, width - x), min(h, height - y)
+            if w <= 0 or h <= 0:
+                return
+            run = bytes(rgb) * w
+            for line in range(y, y + h):
+                canvas[line][3 * x:3 * (x + w)] = run
+
+        box(0, 0, width, 48, (0x2d, 0x33, 0x3b))
+        box(0, 48, width // 6, height - 48, (0xe6, 0xe8, 0xeb))
+        for item in range(14):
+            box(24, 90 + item * 56, width // 6 - 48, 14, (0x9a, 0xa0, 0xa8))
+        for card in range(9):
+            x = width // 6 + 40 + (card % 3) * (width * 5 // 18)
+            y = 96 + (card // 3) * (height // 3 - 20)
+            w, h = width * 5 // 18 - 40, height // 3 - 60
+            box(x, y, w, h, (0xff, 0xff, 0xff))
+            box(x, y, w, 6, tuple(rand.randrange(60, 220) for _ in range(3)))
+            for line in range(rand.randrange(3, 8)):
+                box(x + 20, y + 30 + line * 26, rand.randrange(w // 3, w - 40), 10, (0xb8, 0xbd, 0xc4))
+            box(x + w - 140, y + h - 50, 120, 34, (0x35, 0x7a, 0xe0))
+        return png_data(width, height, (bytes(line) for line in canvas))
+
+    data = cached("screenshot-%dx%d-%d" % (width, height, seed), make)
+    return "data:image/png;base64,%s" % base64.b64encode(data).decode()
 
 
 def poster(width, height):
@@ -443,17 +529,113 @@ def page(width, height):
     return "\n".join(out).encode()
 
 
+def photo_poster(width, height):
+    """The poster with six photos of 6000 x 4000 in its frames, as a layout program embeds photos at
+    the resolution they were placed with."""
+    rand = random.Random(73)
+    out = [header(width, height), "<defs><style>",
+           ".frame{fill:#ffffff;stroke:#1f3a5f;stroke-width:3px;}.title{font-size:72px;font-family:DejaVu Sans;"
+           "font-weight:700;fill:#1f3a5f;}.caption{font-size:20px;font-family:DejaVu Sans;fill:#333333;}",
+           "</style>"]
+    out += gradients(rand, 4, 2, [(0xf4, 0xe3, 0xc1), (0xe6, 0x8a, 0x3c)])
+    out.append("</defs>")
+    out.append('<rect width="%d" height="%d" fill="url(#lg0)"/>' % (VIEW_W, VIEW_H))
+    out.append('<text class="title" x="80" y="130">Summer Festival</text>')
+    for p in range(6):
+        x, y = 80 + (p % 3) * 620, 220 + (p // 3) * 560
+        out.append('<rect class="frame" x="%d" y="%d" width="580" height="420"/>' % (x - 10, y - 10))
+        out.append('<image x="%d" y="%d" width="560" height="373" preserveAspectRatio="xMidYMid slice" '
+                   'xlink:href="%s"/>' % (x, y, embedded_picture("jpeg", 6000, 4000, seed=20 + p)))
+        out.append('<text class="caption" x="%d" y="%d">Stage %d</text>' % (x, y + 400, p + 1))
+    out.append("</svg>\n")
+    return "\n".join(out).encode()
+
+
+def collage(width, height, count):
+    """A collage (or, of many, a contact sheet) of `count` photos of 6000 x 4000 in a grid on a page,
+    each in a frame with its caption."""
+    columns = 2 if count <= 4 else 4
+    rows = (count + columns - 1) // columns
+    out = [header(width, height), '<rect width="%d" height="%d" fill="#20242a"/>' % (VIEW_W, VIEW_H)]
+    cell_w, cell_h = (VIEW_W - 40) / columns, (VIEW_H - 40) / rows
+    for p in range(count):
+        x, y = 20 + (p % columns) * cell_w, 20 + (p // columns) * cell_h
+        out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="#f0f0f0"/>'
+                   % (number(x + 6), number(y + 6), number(cell_w - 12), number(cell_h - 12)))
+        out.append('<image x="%s" y="%s" width="%s" height="%s" preserveAspectRatio="xMidYMid meet" '
+                   'xlink:href="%s"/>' % (number(x + 12), number(y + 12), number(cell_w - 24), number(cell_h - 54),
+                                          embedded_picture("jpeg", 6000, 4000, seed=20 + p)))
+        out.append('<text x="%s" y="%s" font-family="DejaVu Sans" font-size="18" fill="#333333">IMG_%04d.JPG</text>'
+                   % (number(x + 14), number(y + cell_h - 20), 4100 + p))
+    out.append("</svg>\n")
+    return "\n".join(out).encode()
+
+
+def mockup(width, height):
+    """A user-interface mock-up: a style sheet, 300 shapes (panels, buttons, icons, lines of text) and
+    four screenshots of 2560 x 1440 embedded as PNG (about 124 KB in all)."""
+    rand = random.Random(91)
+    out = [header(width, height), "<defs><style>",
+           "/* The mock-up's colours and type. */",
+           ".bg{fill:#eef1f5;}.panel{fill:#ffffff;stroke:#c9d1dc;stroke-width:1px;}.accent{fill:#357ae0;}"
+           ".muted{fill:#9aa3ad;}.shot{stroke:#1d2330;stroke-width:2px;}"
+           ".label{font-family:DejaVu Sans;font-size:16px;fill:#1d2330;}",
+           "</style></defs>",
+           '<rect class="bg" width="%d" height="%d"/>' % (VIEW_W, VIEW_H)]
+    # The four screens, each in a device's frame.
+    for p in range(4):
+        x, y = 60 + (p % 2) * 980, 80 + (p // 2) * 640
+        out.append('<rect class="panel shot" x="%d" y="%d" width="900" height="540" rx="14"/>' % (x - 10, y - 10))
+        out.append('<image x="%d" y="%d" width="880" height="495" preserveAspectRatio="none" xlink:href="%s"/>'
+                   % (x, y, screenshot(2560, 1440, seed=p)))
+        out.append('<text class="label" x="%d" y="%d">Screen %d</text>' % (x, y + 520, p + 1))
+    shapes = 300 - 16
+    for i in range(shapes):
+        kind = i % 4
+        x, y = rand.uniform(0, VIEW_W - 80), rand.uniform(0, VIEW_H - 30)
+        if kind == 0:
+            out.append('<rect class="accent" x="%s" y="%s" width="%s" height="28" rx="6"/>'
+                       % (number(x), number(y), number(rand.uniform(60, 160))))
+        elif kind == 1:
+            out.append('<circle class="muted" cx="%s" cy="%s" r="%s"/>' % (number(x), number(y), number(rand.uniform(4, 14))))
+        elif kind == 2:
+            out.append('<rect class="panel" x="%s" y="%s" width="%s" height="%s"/>'
+                       % (number(x), number(y), number(rand.uniform(40, 200)), number(rand.uniform(20, 90))))
+        else:
+            out.append('<path class="muted" d="M%s %sh%sv3h-%sz"/>' % (number(x), number(y), number(rand.uniform(30, 120)),
+                                                                       number(rand.uniform(30, 120))))
+    out.append("</svg>\n")
+    return "\n".join(out).encode()
+
+
+def embedding(width, height, kind, picture_width, picture_height):
+    """A drawing of one picture over the middle half of a grey ground: a photo-like JPEG or PNG, or a
+    PNG of one colour ("flat")."""
+    if kind == "flat":
+        data = flat_picture(picture_width, picture_height)
+    else:
+        data = embedded_picture(kind, picture_width, picture_height, seed=3, noise=14 if kind == "jpeg" else 0)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="#808080"/><image x="%d" y="%d" width="%d" height="%d" '
+            'preserveAspectRatio="none" xlink:href="%s"/></svg>\n'
+            % (width, height, width, height, width // 4, height // 4, width // 2, height // 2, data)).encode()
+
+
 def main():
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)
+    global CACHE
     folder = sys.argv[1]
-    makers = {"town-map": town_map, "illustration": illustration, "poster": poster, "page": page}
+    CACHE = folder
+    makers = {"town-map": (town_map, 2), "illustration": (illustration, 2), "poster": (poster, 2), "page": (page, 2),
+              "photo-poster": (photo_poster, 2), "collage": (collage, 3), "mockup": (mockup, 2),
+              "embedding": (embedding, 5)}
     for item in sys.argv[2:]:
         name, _, spec = item.partition("=")
-        kind, *size = spec.split(":")
-        if kind not in makers or len(size) != 2:
+        kind, *arguments = spec.split(":")
+        if kind not in makers or len(arguments) != makers[kind][1]:
             raise SystemExit("unknown drawing " + spec)
-        data = makers[kind](*(int(n) for n in size))
+        data = makers[kind][0](*(a if a in ("png", "jpeg", "flat") else int(a) for a in arguments))
         if name.lower().endswith(".svgz"):
             data = gzip.compress(data, 9)
         with open(os.path.join(folder, name), "wb") as f:

@@ -15,6 +15,14 @@ Each NAME is the file made in FOLDER; the KIND says what it holds:
   paths:N              an SVG drawing of 4000 x 3000 with N stroked closed paths (about 1 KB each)
   svg-comment:MB       an SVG document of one rectangle on 4000 x 3000 whose root element comes after a
                        comment of MB megabytes of text (written a megabyte at a time)
+  svg-prolog:KIND:MB   the same after a prolog of MB megabytes of the KIND: comment, markup-comment (a
+                       comment of markup, quotes and brackets), instruction, entities (an internal
+                       subset of 256 KB entities), doctype-open (an internal subset that never ends:
+                       no root); compressed as it is written where the name ends in .svgz
+  svg-laughs:N         N levels of entities each ten times the one before, the last in the root's
+                       width and in a text (1 KB)
+  svg-uses:W:H:N       a shape covering most of a W x H canvas placed N x N x N times by three levels
+                       of <use> (about 1 KB at 12): minutes of drawing
   ico-png:SIDE         an ICO whose one entry says 16 x 16 and holds a SIDE x SIDE PNG of one colour
   icns-png:SIDE        that PNG in an ICNS, which declares no size
   icns-icon:SIDE       an ordinary ICNS icon: a photo-like SIDE x SIDE PNG in it
@@ -120,13 +128,60 @@ def svg_paths(count):
 
 def svg_comment(path, megabytes):
     """Written as it is made: the comment is longer than the memory a benchmark should take."""
-    line = b"a comment before the root element, as an exporter leaves it\n"
-    piece = line * ((1 << 20) // len(line) + 1)
-    with open(path, "wb") as f:
-        f.write(b'<?xml version="1.0" encoding="UTF-8"?>\n<!--')
-        for _ in range(megabytes):
-            f.write(piece[:1 << 20])
-        f.write(b"-->\n" + svg_canvas(4000, 3000))
+    svg_prolog(path, "comment", megabytes)
+
+
+# The prologs of hostile drawings: what comes before the root element, written a megabyte at a time
+# (compressed as it is written where the name ends in .svgz), then one rectangle on 4000 x 3000.
+PROLOGS = {
+    # kind: (head, a line repeated to fill it, tail)
+    "comment": (b'<?xml version="1.0" encoding="UTF-8"?>\n<!--',
+                b"a comment before the root element, as an exporter leaves it\n", b"-->\n"),
+    "markup-comment": (b'<?xml version="1.0"?>\n<!--', b"<svg width='1' height='1'> ' \" ]]> - -> <!DOCTYPE x [\n",
+                       b"-->\n"),
+    "instruction": (b'<?xml version="1.0"?>\n<?padding ', b"an instruction that goes on and on > ? \n", b"?>\n"),
+    "entities": (b'<?xml version="1.0"?>\n<!DOCTYPE svg [\n', None, b"]>\n"),
+    "doctype-open": (b'<?xml version="1.0"?>\n<!DOCTYPE svg [\n<!-- ', b"a subset that never ends ]> \n", b""),
+}
+
+
+def svg_prolog(path, kind, megabytes):
+    head, line, tail = PROLOGS[kind]
+    if line is None:
+        # Entities of 256 KB each, as many as fill the megabytes.
+        line = b'<!ENTITY e%d "' + b"x" * (256 * 1024 - 32) + b'">\n'
+        pieces = (line.replace(b"%d", str(i).encode()) for i in range(megabytes * 4))
+    else:
+        piece = (line * ((1 << 20) // len(line) + 1))[:1 << 20]
+        pieces = (piece for _ in range(megabytes))
+    opener = (lambda: gzip.open(path, "wb", compresslevel=6)) if path.lower().endswith(".svgz") else (lambda: open(path, "wb"))
+    with opener() as f:
+        f.write(head)
+        for piece in pieces:
+            f.write(piece)
+        f.write(tail)
+        if kind != "doctype-open":
+            f.write(svg_canvas(4000, 3000))
+
+
+def svg_laughs(levels):
+    """Entities that each refer ten times to the one before, the last in the root's width and a text."""
+    entities = ['<!ENTITY lol0 "lol">'] + ['<!ENTITY lol%d "%s">' % (i, ("&lol%d;" % (i - 1)) * 10) for i in range(1, levels)]
+    return ('<?xml version="1.0"?>\n<!DOCTYPE svg [\n%s\n]>\n<svg xmlns="http://www.w3.org/2000/svg" width="&lol%d;" '
+            'height="3000"><text x="10" y="50">&lol%d;</text></svg>\n'
+            % ("\n".join(entities), levels - 1, levels - 1)).encode()
+
+
+def svg_uses(width, height, fan):
+    """A kilobyte that draws for minutes: a shape covering most of the canvas at half opacity, placed
+    fan x fan x fan times by three levels of <use> (the most the renderer follows)."""
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" height="%d" '
+           'viewBox="0 0 400 300"><defs><path id="a0" d="M20 20C380 20 380 280 20 280Z" fill="#3a6" fill-opacity=".5"/>'
+           % (width, height)]
+    for level in range(1, 4):
+        out.append('<g id="a%d">%s</g>' % (level, '<use xlink:href="#a%d"/>' % (level - 1) * fan))
+    out.append('</defs><use xlink:href="#a3"/></svg>\n')
+    return "".join(out).encode()
 
 
 def photo(path, width, height, bits=8):
@@ -244,7 +299,7 @@ def with_image_size(heic, side):
 
 def make(folder, name, spec):
     kind, *arguments = spec.split(":")
-    numbers = [int(a) for a in arguments]
+    numbers = [int(a) for a in arguments if a.isdigit()]
     path = os.path.join(folder, name)
     if kind == "photo":
         photo(path, *numbers)
@@ -254,6 +309,9 @@ def make(folder, name, spec):
         return
     if kind == "svg-comment":
         svg_comment(path, *numbers)
+        return
+    if kind == "svg-prolog":
+        svg_prolog(path, arguments[0], int(arguments[1]))
         return
     if kind == "heic-ispe":
         width, height, declared = numbers
@@ -265,6 +323,8 @@ def make(folder, name, spec):
         makers = {
             "svg-canvas": lambda: svg_canvas(*numbers),
             "svg-circles": lambda: svg_circles(*numbers),
+            "svg-uses": lambda: svg_uses(*numbers),
+            "svg-laughs": lambda: svg_laughs(*numbers),
             "map": lambda: svg_map(*numbers),
             "paths": lambda: svg_paths(*numbers),
             "ico-png": lambda: ico(flat_png(*numbers)),

@@ -39,8 +39,29 @@ FocusScope {
     readonly property alias sliderX: splitLine.x
     signal closeRequested()
 
+    // The picture the scale menu and the pan limits follow, fitted into its box (in the
+    // side-by-side view half the area).
+    function referencePicture() {
+        switch (screenState) {
+        case PostViewWindow.ScreenState.TwoScreen:
+            return twoScreensInput
+        case PostViewWindow.ScreenState.OneScreen:
+            return oneScreenPicture
+        default:
+            return splitScreenOutput
+        }
+    }
+    function pictureSized(picture) {
+        if (picture === referencePicture())
+            updatePaintedSize(picture.paintedWidth, picture.paintedHeight)
+    }
+    function pictureLoaded(picture) {
+        if (picture === referencePicture() && picture.status === Image.Ready)
+            inputImageSourceWidth = picture.sourceSize.width
+    }
     function setScreen(state) {
-        screenState = state
+        // Everything is reset before the screen changes: the new screen's pictures, when Qt has
+        // them already, report their sizes while it changes.
         zoom = 1
         previousZoom = 1
         dragX = 0
@@ -52,6 +73,11 @@ FocusScope {
         previousWidth = 0
         previousHeight = 0
         checkedScaleEntry = 0
+        screenState = state
+        // A picture that was ready before (the button of the screen shown) reports nothing.
+        const picture = referencePicture()
+        pictureSized(picture)
+        pictureLoaded(picture)
     }
     function chooseScale(index) {
         previousZoom = zoom
@@ -81,10 +107,11 @@ FocusScope {
                 zoom = corrected
             }
         }
+        const reference = referencePicture()
         if (widthChanged)
-            dragX = PostView.limitedOffset(dragX, dragX, zoom, width, area.width)
+            dragX = PostView.limitedOffset(dragX, dragX, zoom, width, reference.boxWidth)
         if (heightChanged)
-            dragY = PostView.limitedOffset(dragY, dragY, zoom, height, area.height)
+            dragY = PostView.limitedOffset(dragY, dragY, zoom, height, reference.boxHeight)
         previousWidth = width
         previousHeight = height
     }
@@ -98,30 +125,40 @@ FocusScope {
             dragX = 0
             dragY = 0
         } else {
-            dragX = PostView.rescaledOffset(dragX, zoom, previousZoom, paintedWidth, area.width)
-            dragY = PostView.rescaledOffset(dragY, zoom, previousZoom, paintedHeight, area.height)
+            const reference = referencePicture()
+            dragX = PostView.rescaledOffset(dragX, zoom, previousZoom, paintedWidth, reference.boxWidth)
+            dragY = PostView.rescaledOffset(dragY, zoom, previousZoom, paintedHeight, reference.boxHeight)
         }
     }
 
     Shortcut { sequences: [StandardKey.ZoomIn]; onActivated: root.zoomIn() }
     Shortcut { sequences: [StandardKey.ZoomOut]; onActivated: root.zoomOut() }
 
-    // One picture of a screen: fitted into the area, zoomed around the centre and moved by the pan.
+    // One picture of a screen: fitted into its box, zoomed around its own centre and moved by the
+    // pan. It places itself in the box, centred to the fraction of a pixel: Qt's own fitting puts
+    // it on whole pixels, half a pixel off, which a zoom magnifies into a band that panning cannot
+    // reach on one side and overshoots on the other.
     component Picture: Image {
-        property bool reference: false
-        width: area.width
-        height: area.height
-        fillMode: Image.PreserveAspectFit
+        id: picture
+        property real boxWidth: area.width
+        property real boxHeight: area.height
+        readonly property real fittedScale: implicitWidth > 0 && implicitHeight > 0
+                                            ? Math.min(boxWidth / implicitWidth, boxHeight / implicitHeight) : 0
+        x: (boxWidth - width) / 2
+        y: (boxHeight - height) / 2
+        width: implicitWidth * fittedScale
+        height: implicitHeight * fittedScale
+        fillMode: Image.Stretch
         autoTransform: true
         asynchronous: true
         smooth: true
         transform: [
-            Scale { origin.x: area.width / 2; origin.y: area.height / 2; xScale: root.zoom; yScale: root.zoom },
+            Scale { origin.x: picture.width / 2; origin.y: picture.height / 2; xScale: root.zoom; yScale: root.zoom },
             Translate { x: root.dragX; y: root.dragY }
         ]
-        onPaintedWidthChanged: if (reference) root.updatePaintedSize(paintedWidth, paintedHeight)
-        onPaintedHeightChanged: if (reference) root.updatePaintedSize(paintedWidth, paintedHeight)
-        onStatusChanged: if (reference && status === Image.Ready) root.inputImageSourceWidth = sourceSize.width
+        onPaintedWidthChanged: root.pictureSized(picture)
+        onPaintedHeightChanged: root.pictureSized(picture)
+        onStatusChanged: root.pictureLoaded(picture)
     }
 
     NeskoGui.ModalWindow {
@@ -156,8 +193,8 @@ FocusScope {
                     anchors.fill: parent
                     visible: root.screenState === PostViewWindow.ScreenState.SplitScreen
                     Picture {
+                        id: splitScreenOutput
                         objectName: "splitOutput"
-                        reference: splitScreen.visible
                         source: splitScreen.visible && root.currentItem ? root.currentItem.outputPath : ""
                     }
                     Item {
@@ -214,8 +251,8 @@ FocusScope {
                         height: area.height
                         clip: true
                         Picture {
-                            width: parent.width
-                            reference: twoScreens.visible
+                            id: twoScreensInput
+                            boxWidth: parent.width
                             source: twoScreens.visible && root.currentItem ? root.currentItem.inputPath : ""
                         }
                     }
@@ -225,7 +262,7 @@ FocusScope {
                         height: area.height
                         clip: true
                         Picture {
-                            width: parent.width
+                            boxWidth: parent.width
                             source: twoScreens.visible && root.currentItem ? root.currentItem.outputPath : ""
                         }
                     }
@@ -236,7 +273,7 @@ FocusScope {
                     anchors.fill: parent
                     visible: root.screenState === PostViewWindow.ScreenState.OneScreen
                     Picture {
-                        reference: oneScreen.visible
+                        id: oneScreenPicture
                         source: !oneScreen.visible || !root.currentItem ? ""
                               : originalSwitch.checked ? root.currentItem.inputPath : root.currentItem.outputPath
                     }
@@ -257,8 +294,9 @@ FocusScope {
                     onPositionChanged: function(mouse) {
                         if (!pressed || PostView.isFit(root.zoom))
                             return
-                        root.dragX = PostView.pannedOffset(root.dragX, mouse.x - root.mouseXOffset, root.zoom, root.paintedWidth, area.width)
-                        root.dragY = PostView.pannedOffset(root.dragY, mouse.y - root.mouseYOffset, root.zoom, root.paintedHeight, area.height)
+                        const reference = root.referencePicture()
+                        root.dragX = PostView.pannedOffset(root.dragX, mouse.x - root.mouseXOffset, root.zoom, root.paintedWidth, reference.boxWidth)
+                        root.dragY = PostView.pannedOffset(root.dragY, mouse.y - root.mouseYOffset, root.zoom, root.paintedHeight, reference.boxHeight)
                         root.mouseXOffset = mouse.x
                         root.mouseYOffset = mouse.y
                     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import velmora.gui 1.1 as Gui
+import velmora.test 1.0 as Test
 import "qrc:/qml/postview.js" as PostView
 import "qrc:/qml" as Views
 
@@ -21,6 +22,21 @@ Item {
         property int savings: 54
     }
     Component { id: windowComponent; Views.PostViewWindow { currentItem: item } }
+    // A row whose input and output are picture files.
+    Component {
+        id: pictureItemComponent
+        QtObject {
+            property string title: "quadrants.png"
+            property string inputPath: ""
+            property string outputPath: ""
+            property string inputExtension: "png"
+            property string outputExtension: "png"
+            property string inputSize: "1 MB"
+            property string outputSize: "1 MB"
+            property int savings: 0
+        }
+    }
+    Component { id: pictureWindowComponent; Views.PostViewWindow {} }
     // The dialog layer of a main window, below its 30-pixel menu bar.
     Item {
         id: layerHolder
@@ -191,6 +207,362 @@ Item {
             compare(window.sliderX, 176)
             mouseDrag(handle, 24, 24, -400, 0)
             compare(window.sliderX, 0)
+        }
+    }
+
+    // The window over real picture files: what it shows is read back from the colours of its pixels.
+    // The pictures are a frame of black around four quadrants (red and blue above, yellow and
+    // magenta below) meeting at their centre.
+    TestCase {
+        name: "ComparisonWindowPictures"
+        when: windowShown
+
+        readonly property var screens: ({ one: 0, two: 1, split: 2 })
+        readonly property var buttons: ["oneScreenButton", "twoScreensButton", "splitScreenButton"]
+        // On a machine at load 30 a picture of megapixels takes seconds to decode.
+        readonly property int loadTime: 30000
+
+        function colourName(c, background) {
+            const named = [["red", 1, 0, 0], ["blue", 0, 0, 1], ["yellow", 1, 1, 0], ["magenta", 1, 0, 1],
+                           ["black", 0, 0, 0], ["white", 1, 1, 1],
+                           ["background", background.r, background.g, background.b]]
+            let best = "mixed"
+            let nearest = 0.1
+            for (const [name, r, g, b] of named) {
+                const distance = (c.r - r) ** 2 + (c.g - g) ** 2 + (c.b - b) ** 2
+                if (distance < nearest) {
+                    nearest = distance
+                    best = name
+                }
+            }
+            return best
+        }
+        readonly property var sides: ({ left: ["red", "yellow"], right: ["blue", "magenta"],
+                                         top: ["red", "blue"], bottom: ["yellow", "magenta"] })
+
+        // The window as shown, with where its image area lies in it. The whole scene is grabbed: a
+        // grab of a nested item is taken at its position in its parent, not in the window.
+        function shoot(window) {
+            const area = findChild(window, "imageArea")
+            return { image: grabImage(top), origin: area.mapToItem(top, 0, 0), background: area.color }
+        }
+        // The names of the colours of `count` pixels of the image area from (x, y) on, one step of
+        // (dx, dy) apart.
+        function line(shot, x, y, dx, dy, count) {
+            const names = []
+            for (let i = 0; i < count; ++i) {
+                const pixel = shot.image.pixel(Math.round(shot.origin.x + x + i * dx), Math.round(shot.origin.y + y + i * dy))
+                names.push(colourName(pixel, shot.background))
+            }
+            return names
+        }
+        // Where along a line the part `from` gives way to `to` after it: the edge between the last
+        // pixel of the one and the first of the other, in pixels from the line's start; NaN if not.
+        function edge(names, from, to) {
+            let last = -1
+            for (let i = 0; i < names.length; ++i) {
+                if (from.indexOf(names[i]) >= 0)
+                    last = i
+                else if (to.indexOf(names[i]) >= 0 && last >= 0)
+                    return (last + i) / 2 + 0.5
+            }
+            return NaN
+        }
+        // How many pixels of a line, from the first that shows something other than the
+        // background to the last, looked for from both ends.
+        function extent(shot, x, y, dx, dy, count) {
+            const shows = function(i) {
+                const pixel = shot.image.pixel(Math.round(shot.origin.x + x + i * dx), Math.round(shot.origin.y + y + i * dy))
+                return colourName(pixel, shot.background) !== "background"
+            }
+            let first = 0
+            while (first < count && !shows(first))
+                ++first
+            let last = count - 1
+            while (last > first && !shows(last))
+                --last
+            return first < count ? last - first + 1 : 0
+        }
+        // Whether `condition` holds within `timeout` milliseconds, asked again every 50.
+        function holdsWithin(condition, timeout) {
+            const end = Date.now() + timeout
+            while (!condition()) {
+                if (Date.now() > end)
+                    return false
+                wait(50)
+            }
+            return true
+        }
+
+        // The boxes each picture is fitted into: the whole area, or its halves beside a 2-pixel line.
+        function boxes(window, screen) {
+            const area = findChild(window, "imageArea")
+            if (screen !== screens.two)
+                return [{ x: 0, width: area.width, height: area.height }]
+            const half = (area.width - 2) / 2
+            return [{ x: 0, width: half, height: area.height }, { x: half + 2, width: half, height: area.height }]
+        }
+
+        function fitPercentInMenu(window) {
+            const found = /(\d+)%<\/font>/.exec(findChild(window, "scaleBox").model[0].text)
+            return found ? Number(found[1]) : -1
+        }
+        // The fitted scale as shown: the picture's extent in its box (rows and columns 30 pixels
+        // off its centre miss the slider's handle), over its pixel size, in percent.
+        function shownPercent(window, screen, picture) {
+            const box = boxes(window, screen)[0]
+            const cx = box.x + box.width / 2
+            const cy = box.height / 2
+            const shot = shoot(window)
+            const across = extent(shot, box.x, cy - 30, 1, 0, box.width)
+            const down = extent(shot, cx - 30, 0, 0, 1, box.height)
+            return across >= down ? across / picture.width * 100 : down / picture.height * 100
+        }
+
+        // Opens the scale menu with the keyboard and takes the entry `label` ("Fit" for "Fit: N%").
+        function chooseFromMenu(window, label) {
+            const scaleBox = findChild(window, "scaleBox")
+            scaleBox.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(function() { return scaleBox.__menu !== null && scaleBox.__menu.opened }, loadTime, "the menu opens")
+            const menu = scaleBox.__menu
+            let index = -1
+            for (let i = 0; i < menu.count; ++i) {
+                const text = menu.itemAt(i).text
+                if (text === label || text.startsWith(label + ":"))
+                    index = i
+            }
+            verify(index >= 0, label + " is offered")
+            tryVerify(function() { return menu.itemAt(0).activeFocus }, loadTime, "the menu's first entry takes the keys")
+            for (let i = 0; i < index; ++i)
+                keyClick(Qt.Key_Down)
+            verify(menu.itemAt(index).activeFocus, label + " is reached with the keys")
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return scaleBox.__menu === null }, loadTime, "the menu goes")
+        }
+
+        // Drags the pictures in strokes across the area as far as they go in the direction
+        // (dx, dy): a move that would carry them past the end is not taken, so the steps shrink to
+        // a pixel. The strokes start off the slider's handle.
+        function panToEnd(window, dx, dy) {
+            const pan = findChild(window, "panArea")
+            const margin = 20
+            const startX = dx > 0 ? margin : dx < 0 ? pan.width - margin : 60
+            const startY = dy > 0 ? margin : dy < 0 ? pan.height - margin : 60
+            let x = startX
+            let y = startY
+            let moves = 0
+            mousePress(pan, x, y)
+            for (const step of [32, 8, 2, 1]) {
+                for (;;) {
+                    verify(++moves < 5000, "the pictures keep moving")
+                    const nextX = x + dx * step
+                    const nextY = y + dy * step
+                    if (nextX < margin || nextX > pan.width - margin || nextY < margin || nextY > pan.height - margin) {
+                        mouseRelease(pan, x, y)
+                        x = startX
+                        y = startY
+                        mousePress(pan, x, y)
+                        continue
+                    }
+                    const beforeX = window.dragX
+                    const beforeY = window.dragY
+                    mouseMove(pan, nextX, nextY, -1, Qt.LeftButton)
+                    x = nextX
+                    y = nextY
+                    if (window.dragX === beforeX && window.dragY === beforeY)
+                        break
+                }
+            }
+            mouseRelease(pan, x, y)
+        }
+
+        // With the offsets at 0, each picture's quadrants meet at the centre of its box: "" if so,
+        // else where they meet.
+        function offCentre(window, screen) {
+            const shot = shoot(window)
+            for (const box of boxes(window, screen)) {
+                const cx = box.x + box.width / 2
+                const cy = box.height / 2
+                for (const dy of [-30, 30]) {
+                    const at = cx - 50 + edge(line(shot, cx - 50, cy + dy, 1, 0, 101), sides.left, sides.right)
+                    if (!(Math.abs(at - cx) <= 2))
+                        return "left and right meet at x " + at + ", not at the box's centre " + cx
+                }
+                for (const dx of [-30, 30]) {
+                    const at = cy - 50 + edge(line(shot, cx + dx, cy - 50, 0, 1, 101), sides.top, sides.bottom)
+                    if (!(Math.abs(at - cy) <= 2))
+                        return "top and bottom meet at y " + at + ", not at the box's centre " + cy
+                }
+            }
+            return ""
+        }
+
+        // Pans to both ends of each axis along which the zoomed picture overflows its box and finds
+        // its frame at the box's edge there. At 100 % (`pixelSize`) the picture also shows at its
+        // pixel size: its frame as thick as in the file and, where the box has room, its half as
+        // long; along an axis where it fits, its whole length. Returns how many lengths were
+        // measured at the pixel size.
+        function checkEdges(window, screen, picture, what, pixelSize) {
+            const scale = window.scalePercent / 100
+            const axes = [{ name: "x", size: picture.width, from: sides.left, to: sides.right },
+                          { name: "y", size: picture.height, from: sides.top, to: sides.bottom }]
+            let measured = 0
+            for (const axis of axes) {
+                const across = axis.name === "x"
+                const first = boxes(window, screen)[0]
+                const room = across ? first.width : first.height
+                if (axis.size * scale <= room + 2) {
+                    if (pixelSize) {
+                        const shot = shoot(window)
+                        const shown = across ? extent(shot, first.x, first.height / 2 - 30, 1, 0, first.width)
+                                             : extent(shot, first.x + first.width / 2 - 30, 0, 0, 1, first.height)
+                        verify(Math.abs(shown - axis.size) <= 1.5,
+                               what + ": " + axis.size + " pixels along " + axis.name + " show as " + shown)
+                        ++measured
+                    }
+                    continue
+                }
+                for (const toward of [1, -1]) {
+                    panToEnd(window, across ? toward : 0, across ? 0 : toward)
+                    const side = (toward > 0 ? "start" : "end") + " of " + axis.name
+                    const shot = shoot(window)
+                    // From the box's edge inwards: across the box to measure, else a few pixels.
+                    const count = pixelSize ? room : 3
+                    for (const box of boxes(window, screen)) {
+                        const names = across
+                            ? line(shot, toward > 0 ? box.x : box.x + box.width - 1, box.height / 2 - 30, toward, 0, count)
+                            : line(shot, box.x + box.width / 2 - 30, toward > 0 ? 0 : box.height - 1, 0, toward, count)
+                        verify(names[2] === "black", what + ": panned to the " + side + ", the box's edge shows "
+                               + names[2] + ", not the picture's frame")
+                        if (!pixelSize)
+                            continue
+                        const frameStart = names.indexOf("black")
+                        let frameEnd = frameStart
+                        while (names[frameEnd] === "black")
+                            ++frameEnd
+                        verify(Math.abs(frameEnd - frameStart - picture.frame) <= 1.5, what + ": the frame of "
+                               + picture.frame + " pixels shows as " + (frameEnd - frameStart) + " at the " + side)
+                        if (frameStart + axis.size / 2 >= room - 5)
+                            continue
+                        const half = toward > 0 ? edge(names, axis.from, axis.to) : edge(names, axis.to, axis.from)
+                        verify(Math.abs(half - frameStart - axis.size / 2) <= 2, what + ": half the picture's "
+                               + axis.size + " pixels along " + axis.name + " show as " + (half - frameStart))
+                        ++measured
+                    }
+                }
+            }
+            return measured
+        }
+
+        // A row whose pictures are empty paths or files gone since: the views show no picture,
+        // offer no scale, and their buttons, the menu, the keys and a drag do no harm.
+        function test_pictures_missing_data() {
+            return [{ tag: "empty paths", gone: false }, { tag: "files gone", gone: true }]
+        }
+        function test_pictures_missing(data) {
+            failOnWarning(/TypeError|ReferenceError/)
+            let inputPath = ""
+            let outputPath = ""
+            if (data.gone) {
+                const folder = Test.TestPictures.quadrants(10, 10, "beside.png").url.replace(/[^/]*$/, "")
+                inputPath = folder + "gone-input.png"
+                outputPath = folder + "gone-output.png"
+            }
+            const compared = createTemporaryObject(pictureItemComponent, top,
+                                                   { inputPath: inputPath, outputPath: outputPath })
+            const window = createTemporaryObject(pictureWindowComponent, top, { currentItem: compared })
+            const scaleBox = findChild(window, "scaleBox")
+            const pan = findChild(window, "panArea")
+            for (const screen of [screens.two, screens.one, screens.split]) {
+                mouseClick(findChild(window, buttons[screen]))
+                compare(window.screenState, screen)
+                compare(fitPercentInMenu(window), 0)
+                chooseFromMenu(window, "100%")
+                keyClick(Qt.Key_Plus, Qt.ControlModifier)
+                mouseDrag(pan, 60, 60, 40, 30)
+                const shot = shoot(window)
+                for (const box of boxes(window, screen)) {
+                    const names = line(shot, box.x, box.height / 2 - 30, 1, 0, box.width)
+                        .concat(line(shot, box.x + box.width / 2 - 30, 0, 0, 1, box.height))
+                    for (const part of ["red", "blue", "yellow", "magenta", "black"])
+                        verify(names.indexOf(part) < 0, "a picture shows in the " + buttons[screen] + "'s view")
+                }
+            }
+        }
+
+        function test_each_zoom_keeps_the_centre_and_pans_to_each_edge_data() {
+            const pictures = [[1000, 500], [3200, 800], [600, 1800]]
+            // Each screen's button is pressed after the two others: the first press of the
+            // side-by-side row is that of the slider view shown at the start.
+            const rows = [{ screen: "split", presses: ["two", "one", "split"] },
+                          { screen: "two", presses: ["split", "one", "two"] },
+                          { screen: "one", presses: ["two", "split", "one"] }]
+            const table = []
+            for (const row of rows) {
+                for (const [width, height] of pictures)
+                    table.push({ tag: row.screen + " " + width + "x" + height, screen: screens[row.screen],
+                                 presses: row.presses.map(function(name) { return screens[name] }),
+                                 width: width, height: height })
+            }
+            return table
+        }
+        function test_each_zoom_keeps_the_centre_and_pans_to_each_edge(data) {
+            const name = data.width + "x" + data.height
+            const input = Test.TestPictures.quadrants(data.width, data.height, name + "-input.png")
+            const output = Test.TestPictures.quadrants(data.width, data.height, name + "-output.png")
+            verify(input.url !== undefined && output.url !== undefined, "the pictures were written")
+            const compared = createTemporaryObject(pictureItemComponent, top,
+                                                   { inputPath: input.url, outputPath: output.url })
+            const window = createTemporaryObject(pictureWindowComponent, top, { currentItem: compared })
+            const scaleBox = findChild(window, "scaleBox")
+            tryVerify(function() { return window.scalePercentBase > 0 }, loadTime, "the slider view's picture loads")
+
+            for (const screen of data.presses) {
+                mouseClick(findChild(window, buttons[screen]))
+                compare(window.screenState, screen)
+                const what = buttons[screen] + " pressed"
+                let shown = 0
+                let offered = 0
+                const agree = function() {
+                    shown = shownPercent(window, screen, input)
+                    offered = fitPercentInMenu(window)
+                    return Math.abs(shown - offered) <= 1
+                }
+                verify(holdsWithin(agree, loadTime),
+                       what + ": the menu's Fit entry says " + offered + "%, the picture shows at " + shown + "%")
+                compare(scaleBox.currentValue, "Fit")
+                // The other pictures of the view load on their own.
+                let off = ""
+                verify(holdsWithin(function() { off = offCentre(window, screen); return off === "" }, loadTime),
+                       what + ", fitted: " + off)
+            }
+
+            const zooms = [
+                { what: "100%", menu: "100%" },
+                { what: "400%", menu: "400%" },
+                { what: "Ctrl++ thrice", zoomIn: 3, zoomOut: 0 },
+                { what: "Ctrl++ five times, Ctrl+- twice", zoomIn: 5, zoomOut: 2 },
+            ]
+            for (const zoom of zooms) {
+                chooseFromMenu(window, "Fit")
+                compare(scaleBox.currentValue, "Fit")
+                if (zoom.menu) {
+                    chooseFromMenu(window, zoom.menu)
+                    compare(scaleBox.currentValue, zoom.menu)
+                } else {
+                    for (let i = 0; i < zoom.zoomIn; ++i)
+                        keyClick(Qt.Key_Plus, Qt.ControlModifier)
+                    for (let i = 0; i < zoom.zoomOut; ++i)
+                        keyClick(Qt.Key_Minus, Qt.ControlModifier)
+                    fuzzyCompare(window.zoom, 1 + (zoom.zoomIn - zoom.zoomOut) / 10, 1e-9)
+                }
+                const off = offCentre(window, data.screen)
+                verify(off === "", zoom.what + ": " + off)
+                const measured = checkEdges(window, data.screen, input, zoom.what, zoom.menu === "100%")
+                if (zoom.menu === "100%")
+                    verify(measured > 0, "the pixel size was measured along an axis")
+            }
         }
     }
 }

@@ -557,6 +557,17 @@ TEST(UpdateView, AClickedMailLinkOpensWithOnlyItsAddressSubjectAndBody) {
          {{"subject", "Hi"}}},
         {"only other headers", QStringLiteral("mailto:news@example.test?cc=a@evil.test"), mailto,
          QStringLiteral("news@example.test"), {}},
+        {"an encoded question mark after the address",
+         QStringLiteral("mailto:news@example.test%3Fcc=a@evil.test%26attach=%2Fetc%2Fpasswd?subject=Hi"), mailto,
+         QStringLiteral("news@example.test"), {{"subject", "Hi"}}},
+        {"a question mark encoded twice", QStringLiteral("mailto:news@example.test%253Fcc=a@evil.test"), mailto,
+         QStringLiteral("news@example.test"), {}},
+        {"several addresses", QStringLiteral("mailto:news@example.test,a@evil.test;b@evil.test?body=Hi"), mailto,
+         QStringLiteral("news@example.test"), {{"body", "Hi"}}},
+        {"an encoded comma and blank", QStringLiteral("mailto:news@example.test%2C%20a@evil.test"), mailto,
+         QStringLiteral("news@example.test"), {}},
+        {"a second at-sign", QStringLiteral("mailto:news@example.test@evil.test"), mailto,
+         QStringLiteral("news@example.test"), {}},
         {"a web link", QStringLiteral("https://example.test/notes?cc=a@example.test&attach=x"), QStringLiteral("https"),
          QStringLiteral("/notes"), {{"cc", "a@example.test"}, {"attach", "x"}}},
     };
@@ -581,7 +592,7 @@ TEST(UpdateView, AClickedMailLinkOpensWithOnlyItsAddressSubjectAndBody) {
         ASSERT_EQ(browser.urls.size(), 1);
         const QUrl opened = browser.urls.front();
         EXPECT_EQ(opened.scheme(), c.scheme);
-        EXPECT_EQ(opened.path(QUrl::FullyDecoded), c.address);
+        EXPECT_EQ(opened.path(QUrl::FullyDecoded).toStdString(), c.address.toStdString());
         EXPECT_EQ(QUrlQuery(opened).queryItems(QUrl::FullyDecoded), c.items) << opened.toString(QUrl::FullyEncoded).toStdString();
         EXPECT_TRUE(opened.fragment().isEmpty());
     }

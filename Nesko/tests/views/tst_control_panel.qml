@@ -20,6 +20,16 @@ Item {
     Component { id: notificationStub; QtObject { property int type: 1; property string title: "Done" } }
     Component { id: cardComponent; NeskoView.Notification {} }
     Component {
+        id: rowComponent
+        QtObject {
+            property int type: 1
+            property int highlight: 0
+            property string title: ""
+            property string description: ""
+            property var timestamp: 0
+        }
+    }
+    Component {
         id: longNotification
         QtObject {
             property int type: 1
@@ -102,8 +112,116 @@ Item {
             // Its bottom comes in sight above the "Clear All" button.
             const cardEnd = function() { return card.mapToItem(top, 0, card.height).y }
             for (let notch = 0; notch < 300 && cardEnd() > button.y; ++notch)
-                mouseWheel(popup.contentItem, popup.width / 2, popup.height / 2, 0, -120)
+                wheel(popup, -120)
             tryVerify(function() { return cardEnd() <= button.y }, 5000, "the card ends at " + cardEnd())
+            popup.close()
+            tryCompare(popup, "visible", false)
+        }
+
+        // One notch of the wheel over the middle of the panel, and the panel and its list at rest.
+        function wheel(popup, delta) {
+            const content = findChild(popup.contentItem, "controlPanelContent")
+            const list = findChild(popup.contentItem, "notificationFullList")
+            mouseWheel(popup.contentItem, popup.width / 2, popup.height / 2, 0, delta)
+            tryVerify(function() { return !content.moving && !list.children[0].moving })
+        }
+
+        // The cards the full list has made, top first: each with its title and whether it lies in
+        // the list's view (the list makes a card that starts right at its bottom edge, and lets one
+        // go once the gap after it has left the view too).
+        function madeCards(popup) {
+            const list = findChild(popup.contentItem, "notificationFullList")
+            const view = list.children[0]
+            const cards = []
+            for (let i = 0; i < view.contentItem.children.length; ++i) {
+                const delegate = view.contentItem.children[i]
+                if (delegate.objectName !== "notificationDelegate" || !delegate.item)
+                    continue
+                const place = delegate.mapToItem(list, 0, 0)
+                cards.push({ title: delegate.item.viewModel.title, y: place.y,
+                             inSight: place.y <= list.height && place.y + delegate.height + view.spacing >= 0 })
+            }
+            return cards.sort(function(a, b) { return a.y - b.y })
+        }
+
+        function test_full_list_makes_the_cards_in_sight_and_scrolls_to_its_last_in_order_data() {
+            return [
+                { tag: "200 rows of a line", count: 200, description: "One line of text" },
+                { tag: "6 rows taller than the panel", count: 6, description: Test.RichTextShapes.outsized[0].markup },
+            ]
+        }
+        // Scrolled with the wheel, the panel scrolls its buttons away before its list moves, and
+        // scrolled back the list goes back to its first row before the panel moves; the list then
+        // shows its rows in the model's order down to the last, having made at every moment only
+        // the cards in its view.
+        function test_full_list_makes_the_cards_in_sight_and_scrolls_to_its_last_in_order(data) {
+            const now = Math.floor(Date.now() / 1000)
+            for (let i = 0; i < data.count; ++i)
+                Notification.Center.userNotificationList.append({ object: createTemporaryObject(rowComponent, top, {
+                    title: "Row " + i, description: data.description, timestamp: now - 60 * i }) })
+            const popup = createTemporaryObject(popupComponent, top, { notificationDelegate: cardComponent })
+            const content = findChild(popup.contentItem, "controlPanelContent")
+            const list = findChild(popup.contentItem, "notificationFullList")
+            const view = list.children[0]
+            tryCompare(list, "count", data.count)
+            // Closed, the panel is not yet given its height: its list makes no delegate for each row.
+            wait(0)
+            let delegates = 0
+            for (let i = 0; i < view.contentItem.children.length; ++i)
+                delegates += view.contentItem.children[i].objectName === "notificationDelegate" ? 1 : 0
+            verify(delegates < data.count, "the closed panel's list made " + delegates + " delegates")
+            popup.open()
+            tryCompare(popup, "opened", true)
+            tryVerify(function() { return madeCards(popup).length > 0 })
+            verify(list.height < content.height, "the list is " + list.height + " high in a panel of " + content.height)
+
+            // Which of the two moved out of turn, as it moved.
+            const outOfTurn = []
+            view.contentYChanged.connect(function() {
+                if (!content.atYEnd && !list.atYBeginning)
+                    outOfTurn.push("the list moved to " + view.contentY + " with the panel at " + content.contentY)
+            })
+            content.contentYChanged.connect(function() {
+                if (!list.atYBeginning)
+                    outOfTurn.push("the panel moved to " + content.contentY + " with the list at " + view.contentY)
+            })
+            // A few notches of the wheel over the panel's middle, a frame apart as a hand turns it,
+            // then the panel and the list at rest.
+            const scroll = function(delta) {
+                for (let notch = 0; notch < 8; ++notch) {
+                    mouseWheel(popup.contentItem, popup.width / 2, popup.height / 2, 0, delta)
+                    wait(20)
+                }
+                tryVerify(function() { return !content.moving && !view.moving })
+            }
+
+            for (let burst = 0; burst < 100 && list.atYBeginning; ++burst)
+                scroll(-120)
+            verify(!list.atYBeginning)
+            for (let burst = 0; burst < 100 && !content.atYBeginning; ++burst)
+                scroll(120)
+            verify(content.atYBeginning)
+            verify(list.atYBeginning)
+
+            // At each rest the cards made are rows one after another in the list's view, never an
+            // earlier row than before.
+            let first = 0
+            let last = -1
+            for (let burst = 0; burst < 500 && !(content.atYEnd && view.atYEnd); ++burst) {
+                scroll(-120)
+                const cards = madeCards(popup)
+                verify(cards.length > 0)
+                for (let i = 0; i < cards.length; ++i) {
+                    verify(cards[i].inSight, cards[i].title + " is made out of the list's view, at " + cards[i].y)
+                    compare(cards[i].title, "Row " + (Number(cards[0].title.slice(4)) + i))
+                }
+                verify(Number(cards[0].title.slice(4)) >= first, "went back to " + cards[0].title)
+                first = Number(cards[0].title.slice(4))
+                last = first + cards.length - 1
+            }
+            verify(view.atYEnd)
+            compare(last, data.count - 1, "the last row made")
+            compare(outOfTurn, [])
             popup.close()
             tryCompare(popup, "visible", false)
         }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QDeadlineTimer>
 #include <QSettings>
 #include <QTextStream>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -326,6 +328,137 @@ void removeSegmentsLeftBy(const std::vector<pid_t>& processes) {
 }
 
 }  // namespace
+
+bool runUntil(const ApplicationHome& home, const QByteArray& feed, const std::function<bool(qint64)>& done,
+              int timeoutMs) {
+    const QString messages = home.path() + QStringLiteral("/run-messages.xml");
+    const QString appcast = home.path() + QStringLiteral("/run-appcast.xml");
+    for (const auto& [path, content] : {std::pair{messages, feed},
+                                        std::pair{appcast, QByteArray("<rss><channel><item><sparkle:version>1.0"
+                                                                      "</sparkle:version></item></channel></rss>")}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) return false;
+    }
+    QProcess program;
+    program.setProcessEnvironment(home.environment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(buildProgram(), {QStringLiteral("--messages"), messages, QStringLiteral("--appcast"), appcast});
+    if (!program.waitForStarted()) return false;
+    QDeadlineTimer deadline(timeoutMs);
+    bool held = false;
+    while (!(held = done(program.processId())) && !deadline.hasExpired() && !program.waitForFinished(100)) {
+    }
+    program.terminate();
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    return held;
+}
+
+QString StoredNotifications::file(const ApplicationHome& home) {
+    QDirIterator it(home.path() + QStringLiteral("/data"), {QStringLiteral("app.db")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+StoredNotifications::StoredNotifications(const ApplicationHome& home) {
+    const QString name = file(home);
+    const QByteArray path = QFile::encodeName(name);
+    if (name.isEmpty() || ::sqlite3_open_v2(path.constData(), &database_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        ::sqlite3_close(database_);
+        database_ = nullptr;
+        return;
+    }
+    // The program's journal may still be written into the file as it ends.
+    ::sqlite3_busy_timeout(database_, 10000);
+}
+
+StoredNotifications::~StoredNotifications() { ::sqlite3_close(database_); }
+
+bool StoredNotifications::execute(const char* sql) const {
+    return database_ && ::sqlite3_exec(database_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+qint64 StoredNotifications::number(const char* sql) const {
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = -1;
+    if (database_ && ::sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        ::sqlite3_step(statement) == SQLITE_ROW)
+        value = ::sqlite3_column_int64(statement, 0);
+    ::sqlite3_finalize(statement);
+    return value;
+}
+
+namespace {
+
+// A new row id as the store makes them: 16 random bytes.
+QByteArray newRowId() {
+    QByteArray id(16, '\0');
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(id.data()), 4);
+    return id;
+}
+
+}  // namespace
+
+bool StoredNotifications::add(const QString& title, const QString& text, qint64 timestamp) {
+    sqlite3_stmt* statement = nullptr;
+    if (!database_ || ::sqlite3_prepare_v2(database_,
+                                           "INSERT INTO Notifications (id, title, description, type, timestamp, attributes) "
+                                           "VALUES (?, ?, ?, 0, ?, '')",
+                                           -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray id = newRowId();
+    const QByteArray titleBytes = title.toUtf8();
+    const QByteArray textBytes = text.toUtf8();
+    ::sqlite3_bind_blob(statement, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+    ::sqlite3_bind_text(statement, 2, titleBytes.constData(), int(titleBytes.size()), SQLITE_TRANSIENT);
+    ::sqlite3_bind_text(statement, 3, textBytes.constData(), int(textBytes.size()), SQLITE_TRANSIENT);
+    ::sqlite3_bind_int64(statement, 4, timestamp);
+    const bool added = ::sqlite3_step(statement) == SQLITE_DONE;
+    ::sqlite3_finalize(statement);
+    return added;
+}
+
+int StoredNotifications::count() const { return int(number("SELECT count(*) FROM Notifications")); }
+
+int StoredNotifications::measured() const {
+    return int(number("SELECT count(*) FROM NotificationForms WHERE id IN (SELECT id FROM Notifications)"));
+}
+
+qint64 StoredNotifications::newest() const { return number("SELECT max(timestamp) FROM Notifications"); }
+
+bool StoredNotifications::copy(int copies, qint64 step) {
+    if (!execute("BEGIN")) return false;
+    bool copied = execute("CREATE TEMP TABLE Originals AS SELECT * FROM Notifications");
+    for (int i = 1; copied && i <= copies; ++i) {
+        // Each copy of a row takes a new random id: the store reads its rows in the order of their
+        // ids, which is then no order of their times.
+        sqlite3_stmt* rows = nullptr;
+        copied = ::sqlite3_prepare_v2(database_, "SELECT id FROM Originals", -1, &rows, nullptr) == SQLITE_OK;
+        while (copied && ::sqlite3_step(rows) == SQLITE_ROW) {
+            const QByteArray from(static_cast<const char*>(::sqlite3_column_blob(rows, 0)), ::sqlite3_column_bytes(rows, 0));
+            const QByteArray to = newRowId();
+            for (const char* sql : {"INSERT INTO Notifications (id, title, description, type, timestamp, attributes) "
+                                    "SELECT ?2, title, description, type, timestamp - ?3, attributes FROM Originals WHERE id = ?1",
+                                    "INSERT INTO NotificationForms (id, digest, version, titleForm, textForm) "
+                                    "SELECT ?2, digest, version, titleForm, textForm FROM NotificationForms WHERE id = ?1"}) {
+                sqlite3_stmt* insert = nullptr;
+                copied = copied && ::sqlite3_prepare_v2(database_, sql, -1, &insert, nullptr) == SQLITE_OK;
+                if (copied) {
+                    ::sqlite3_bind_blob(insert, 1, from.constData(), int(from.size()), SQLITE_TRANSIENT);
+                    ::sqlite3_bind_blob(insert, 2, to.constData(), int(to.size()), SQLITE_TRANSIENT);
+                    ::sqlite3_bind_int64(insert, 3, step * i);
+                    copied = ::sqlite3_step(insert) == SQLITE_DONE;
+                }
+                ::sqlite3_finalize(insert);
+            }
+        }
+        ::sqlite3_finalize(rows);
+    }
+    copied = copied && execute("DROP TABLE Originals");
+    return execute(copied ? "COMMIT" : "ROLLBACK") && copied;
+}
 
 void ApplicationHome::endReportedProcesses() const {
     const QByteArray mark = "UPDATE_PROBE_REPORT=" + QFile::encodeName(home_.path()) + "/probe-report";

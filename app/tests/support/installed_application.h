@@ -12,12 +12,14 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class QProcess;
+struct sqlite3;
 
 namespace app_test {
 
@@ -102,6 +104,43 @@ public:
 private:
     QTemporaryDir home_;
     QProcessEnvironment environment_;
+};
+
+// The build tree's program run in a home (offscreen, its message feed `messages`, an appcast that
+// offers no update) until `done` holds, given the program's pid, and then ended: false when it did
+// not hold within the time, or the program ended first.
+bool runUntil(const ApplicationHome& home, const QByteArray& messages, const std::function<bool(qint64)>& done,
+              int timeoutMs);
+
+// The notifications the program of a home keeps in its database (made at its first start), read and
+// written while the program does not run (it holds the file while it runs). Rows added here are as
+// an earlier version stored them: the program measures their title and text when it next starts,
+// and keeps the forms it found beside each.
+class StoredNotifications {
+public:
+    explicit StoredNotifications(const ApplicationHome& home);
+    ~StoredNotifications();
+    StoredNotifications(const StoredNotifications&) = delete;
+    StoredNotifications& operator=(const StoredNotifications&) = delete;
+    // The database's file; empty when there is none yet. Its journal is written into it when the
+    // last connection to it closes (the program's, or this object's).
+    static QString file(const ApplicationHome& home);
+    bool isValid() const { return database_ != nullptr; }
+    // A row of a message's title and text, stored at `timestamp` (seconds since the epoch).
+    bool add(const QString& title, const QString& text, qint64 timestamp);
+    // The rows, those whose forms the program has kept, and the time of the newest.
+    int count() const;
+    int measured() const;
+    qint64 newest() const;
+    // Each row stored `copies` times more, its forms with it, each copy `step` seconds older than
+    // the one before; the copies lie in the file in no order of their times.
+    bool copy(int copies, qint64 step);
+
+private:
+    bool execute(const char* sql) const;
+    qint64 number(const char* sql) const;
+
+    sqlite3* database_ = nullptr;
 };
 
 }  // namespace app_test

@@ -50,6 +50,14 @@
 //   "<pid> list <title> | <title>..."     the titles of the rows of the main window's file list,
 //                                         in the list's order, whenever they change ("list"
 //                                         alone once it is empty, after it held rows)
+//   "<pid> opener <x> <y>"                the centre of the main window's control-panel button in the
+//                                         window, whenever it changes
+//   "<pid> panel <x> <y> <width> <height> count <rows> end <0|1> cards <timestamp>:<y>:<height>..."
+//                                         the control panel's notification list shown, whenever it
+//                                         changes: its rectangle in the window, the number of its
+//                                         rows, whether its view is scrolled to its end, and each
+//                                         card it has made, top first, with its notification's time
+//                                         and its top and height in the list
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -349,6 +357,50 @@ private:
         }
     }
 
+    void lookAtPanel(QQuickWindow* window) {
+        if (const QQuickItem* opener = find(window->contentItem(), QStringLiteral("controlPanelButton"))) {
+            const QPointF centre = opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2));
+            const QString line = QStringLiteral("opener %1 %2").arg(qRound(centre.x())).arg(qRound(centre.y()));
+            if (line != opener_) {
+                opener_ = line;
+                report(line);
+            }
+        }
+        QQuickItem* list = find(window->contentItem(), QStringLiteral("notificationFullList"));
+        if (!list || !list->isVisible()) return;
+        QQuickItem* view = nullptr;
+        for (QQuickItem* child : list->childItems())
+            if (child->inherits("QQuickFlickable")) view = child;
+        const auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!content) return;
+        QList<std::pair<qreal, QString>> cards;
+        for (QQuickItem* delegate : content->childItems()) {
+            if (delegate->objectName() != QLatin1String("notificationDelegate")) continue;
+            const QQuickItem* card = find(delegate, QStringLiteral("notification"));
+            const QObject* shown = card ? card->property("viewModel").value<QObject*>() : nullptr;
+            if (!shown) continue;
+            const qreal top = delegate->mapToItem(list, QPointF(0, 0)).y();
+            cards.append({top, QStringLiteral("%1:%2:%3")
+                                   .arg(shown->property("timestamp").toLongLong())
+                                   .arg(qRound(top))
+                                   .arg(qRound(delegate->height()))});
+        }
+        std::sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const QRectF rect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        QString line = QStringLiteral("panel %1 %2 %3 %4 count %5 end %6 cards")
+                           .arg(qRound(rect.x()))
+                           .arg(qRound(rect.y()))
+                           .arg(qRound(rect.width()))
+                           .arg(qRound(rect.height()))
+                           .arg(list->property("count").toInt())
+                           .arg(view->property("atYEnd").toBool() ? 1 : 0);
+        for (const auto& card : cards) line += u' ' + card.second;
+        if (line != panel_) {
+            panel_ = line;
+            report(line);
+        }
+    }
+
     // The rows of the main window's file list, from its model: the list makes items for the rows
     // it shows only.
     void lookAtList(QQuickWindow* window) {
@@ -428,6 +480,7 @@ private:
                 lookAtRows(quick->contentItem());
                 lookAtToasts(quick);
                 lookAtList(quick);
+                lookAtPanel(quick);
             }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
@@ -480,6 +533,8 @@ private:
     QString toast_;
     QString toasts_;
     QString list_;
+    QString opener_;
+    QString panel_;
     QString notes_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;

@@ -59,7 +59,9 @@ QString DBusMock::start() {
     if (template_.isEmpty()) {
         process_->setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), service_, path_, interface_});
     } else {
-        process_->setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), template_});
+        QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), template_};
+        if (!parameters_.isEmpty()) arguments << QStringLiteral("--parameters") << parameters_;
+        process_->setArguments(arguments);
     }
     process_->start();
     if (!process_->waitForStarted(5000)) return QStringLiteral("python3-dbusmock did not start");
@@ -70,9 +72,10 @@ QString DBusMock::start() {
 }
 
 std::unique_ptr<DBusMock> DBusMock::fromTemplate(QString templateName, QString service, QString path,
-                                                 QString interface) {
+                                                 QString interface, QString parameters) {
     auto mock = std::make_unique<DBusMock>(std::move(service), std::move(path), std::move(interface));
     mock->template_ = std::move(templateName);
+    mock->parameters_ = std::move(parameters);
     return mock;
 }
 

@@ -34,9 +34,10 @@ class DBusMock {
 public:
     DBusMock(QString service, QString path, QString interface);
     // A mock made from one of python3-dbusmock's templates (for example "notification_daemon"),
-    // whose service, path and interface are given for the calls below.
+    // whose service, path and interface are given for the calls below, with the template's
+    // parameters as a JSON object (for example {"capabilities": "body"}), or none.
     static std::unique_ptr<DBusMock> fromTemplate(QString templateName, QString service, QString path,
-                                                  QString interface);
+                                                  QString interface, QString parameters = QString());
     ~DBusMock();
     DBusMock(const DBusMock&) = delete;
     DBusMock& operator=(const DBusMock&) = delete;
@@ -56,6 +57,7 @@ private:
     QString path_;
     QString interface_;
     QString template_;
+    QString parameters_;
     std::unique_ptr<QProcess> process_;
 };
 

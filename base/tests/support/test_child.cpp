@@ -3,7 +3,8 @@
 //     prints "first" (after "no segment: <reason>" when its segment can be neither made nor had)
 //     and then "message:<text>" for every hand-over until it is killed (or told "quit"; told
 //     "release", it gives up its claim, prints "released" and keeps running); a second start
-//     sends its words joined by blanks, prints "sent" and ends with 0.
+//     sends its words joined by blanks, prints "sent" and ends with 0; one that finds a live first
+//     instance but no segment of it prints "unreachable" and ends with 4.
 //   plant <segment key>: makes a single-instance segment under the key, as this user, prints
 //     "planted", then for each line "send <text>" leaves the text in it as a waiting message and
 //     prints "sent", until "quit".
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
             if (!application.sendMessage(arguments.mid(3).join(u' '))) return 1;
             say(QStringLiteral("sent"));
             return 0;
+        }
+        if (application.isUnreachable()) {
+            say(QStringLiteral("unreachable"));
+            return 4;
         }
         QObject::connect(&application, &Base::Application::messageAvailable,
                          [](const QString& message) { say(QStringLiteral("message:") + message); });

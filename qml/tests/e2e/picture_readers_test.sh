@@ -20,17 +20,28 @@
 #                      words of the image reader's refusal, from the file (an XPM colour, a drawing's
 #                      reference) or from its name: each cannot be read, and is not read again alone
 #   noise.png          random bytes: no reader recognises them, and the file cannot be read
+#   mock-up.svg        a mock-up of 1920 x 1080 embedding four PNG screenshots of 2560 x 1440, each
+#                      larger than half its share (the image reader's limit on it)
+#   poster.svg         a drawing of 1920 x 1080 embedding a JPEG photo of 6000 x 4000, larger than
+#                      its whole share
+#   thumbnail.svg      the same embedding a PNG of 320 x 240
+#   wall.svg           the same embedding a PNG of one colour of 16000 x 16000, past the whole limit
+#                      (the image reader's limit on it there): too large, for the drawing drawn without it
+# Each drawing that is compressed holds every picture it embeds: the drawings embedding pictures past
+# their share are read again alone, and each output is compared with the drawing as the drawing
+# reader draws it with no limit of memory, and with its twin without its pictures.
 # then, as picture data on the clipboard (image/jpeg), a JPEG whose hidden scans would read its
 # 8192 x 8192 frame thousands of times: decoded in the program under the bound on the scans' work,
 # it fails as a file that cannot be read. All the while the window's thread answers the window
 # manager's ping within a second, less the time its threads and the clipboard's owner waited for a
 # processor, and at the end no reader is left. The program runs with the image reader's warnings
 # switched off by the logging rules, which its readers must not go by.
-# Usage: picture_readers_test.sh <application binary> <window-ping> <source folder>
+# Usage: picture_readers_test.sh <application binary> <window-ping> <source folder> <drawing difference>
 set -u
 app=$1
 ping=$2
 source_dir=$3
+difference=$4
 
 source "$(dirname "$0")/session.sh"
 session_require Xvfb xdotool xclip ffmpeg cjpeg djpeg heif-enc
@@ -50,6 +61,11 @@ mkdir -p "$inputs"
     "declares 16 x 16.jpg=ico-png:19000" "holds a large png.icns=icns-png:19000" "animation.mng=mng:16000" \
     "phone.heic=heic-ispe:2400:1800:64" "map.svg=map:2000" "palette.bmp=bmp-palette:64:2:200" ||
     fail "the pictures were not made"
+/usr/bin/python3 "$source_dir/bench/tests/make_drawings.py" "$inputs" "mock-up.svg=mockup:1920:1080" \
+    "poster.svg=embedding:1920:1080:jpeg:6000:4000" "thumbnail.svg=embedding:1920:1080:png:320:240" \
+    "wall.svg=embedding:1920:1080:flat:16000:16000" || fail "the drawings were not made"
+# The pictures the drawings embed, kept where they were made, are no inputs.
+mkdir -p "$work/embedded" && mv "$inputs"/.embedded-* "$work/embedded/" || fail "the embedded pictures were not put aside"
 ffmpeg -v error -f lavfi -i "testsrc2=size=9000x9000" -frames:v 1 -c:v libwebp -lossless 1 -compression_level 0 \
     "$inputs/gradient.webp" || fail "ffmpeg"
 scans="$work/scans"
@@ -99,15 +115,15 @@ ping_start
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 xdotool key --clearmodifiers ctrl+v
 
-compressed=(icon phone map palette)
-too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng)
+compressed=(icon phone map palette mock-up poster thumbnail)
+too_large=(gradient.webp "declares 16 x 16.jpg" "holds a large png.icns" animation.mng wall.svg)
 unreadable=(colours.xpm drawing.svg "past the allocation limit.svg" noise.png)
 all_done() {
     local stem name
     for stem in "${compressed[@]}"; do [ -f "$output/$stem.jpeg" ] || return 1; done
     for name in "${too_large[@]}" "${unreadable[@]}"; do session_end_lines "$inputs/$name" <"$log_file" | grep -q . || return 1; done
 }
-session_wait 300 all_done || fail "not every pasted file was compressed or refused within five minutes"
+session_wait 600 all_done || fail "not every pasted file was compressed or refused within ten minutes"
 for name in "${too_large[@]}"; do
     grep -F "$inputs/$name: " "$log_file" | grep -q "too large to read" ||
         fail "$name did not fail as a picture too large to read: $(grep -F "$inputs/$name: " "$log_file")"
@@ -131,6 +147,27 @@ sys.exit(0 if data.startswith(b"P6") and max(pixels) <= 2 else "not black: " + r
     fail "palette.jpeg is not the black picture the BMP has always given"
 # The HEIC was read alone after its share, as its reader met the limit of that share.
 grep -F "$inputs/phone.heic: " "$log_file" | grep -q "read again alone" || fail "the HEIC was not read again alone"
+# The drawings whose pictures were refused memory on their shares were read again alone, the one of
+# a small picture once; the one whose picture passes the whole limit says why it is too large.
+for name in mock-up.svg poster.svg; do
+    grep -F "$inputs/$name: " "$log_file" | grep -q "read again alone" || fail "$name was not read again alone"
+done
+reads=$(grep -cF "$inputs/thumbnail.svg: read by a picture reader" "$log_file")
+[ "$reads" -eq 1 ] || fail "thumbnail.svg was given $reads readers"
+session_end_lines "$inputs/wall.svg" <"$log_file" | grep -q "drawn without" ||
+    fail "wall.svg did not fail for the picture it was drawn without: $(grep -F "$inputs/wall.svg: " "$log_file")"
+# Each output holds its pictures: close to the drawing as drawn without limits, far from its twin
+# without its pictures (the output of a drawing drawn without them).
+for stem in mock-up poster thumbnail; do
+    sed -E 's/<image [^>]*\/>//g' "$inputs/$stem.svg" >"$work/$stem without pictures.svg"
+    with=$("$difference" "$inputs/$stem.svg" "$output/$stem.jpeg") || fail "$stem.jpeg cannot be compared with its drawing"
+    without=$("$difference" "$work/$stem without pictures.svg" "$output/$stem.jpeg") ||
+        fail "$stem.jpeg cannot be compared with its twin"
+    echo "$stem.jpeg against its drawing: $with; against its twin without pictures: $without"
+    awk -v with="$with" -v without="$without" 'BEGIN {
+        split(with, a, " "); split(without, b, " ")
+        exit !(a[4] < 6 && b[4] > 30) }' || fail "$stem.jpeg does not hold the pictures its drawing embeds"
+done
 
 ping_check
 

@@ -1,5 +1,6 @@
 // The full list of kept notifications inside the control panel; ages refresh every ten seconds
-// while the list shows.
+// while the list shows. It makes the cards it shows, and no others: a card lays its text out when
+// it is made, and up to 200 are kept.
 import QtQuick
 
 Item {
@@ -9,18 +10,24 @@ Item {
     property alias interactive: list.interactive
     readonly property alias contentHeight: list.contentHeight
     property alias contentY: list.contentY
+    readonly property alias atYBeginning: list.atYBeginning
     property int defaultNotificationWidth: 345
     property int defaultNotificationSpacing: 15
     property Component delegate: null
 
     implicitWidth: list.implicitWidth
-    implicitHeight: list.contentHeight
+    // No height of its own: as high as its rows, it would make a card for each of them. The one who
+    // places it gives it the height it shows.
 
     ListView {
         id: list
         anchors.fill: parent
         implicitWidth: root.defaultNotificationWidth
         clip: true
+        // No cards made ahead of the view: each costs what its text takes to lay out.
+        cacheBuffer: 0
+        // Nor is a card kept as the current one once it has left the view: the list has none.
+        currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         spacing: root.defaultNotificationSpacing
         model: root.viewModel ? root.viewModel.userNotificationList : null

@@ -88,6 +88,7 @@ NeskoGui.ModalWindow {
             }
             Flickable {
                 id: flick
+                objectName: "controlPanelContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 contentHeight: column.implicitHeight
@@ -181,19 +182,27 @@ NeskoGui.ModalWindow {
                             onOutOfStories: root.closeStoriesView()
                         }
                     }
+                    // The list is at most as high as the panel shows, so that it makes only the
+                    // cards in sight, and never higher than the window (a panel not given its
+                    // height, as a closed popup's, is as high as all it holds). The panel scrolls
+                    // until the list fills it (the buttons and the news scrolled away), and only
+                    // then does the list scroll; scrolled back to its first card, it gives the wheel
+                    // back to the panel.
                     Notification.FullList {
                         id: notificationList
                         objectName: "notificationFullList"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: contentHeight
+                        Layout.preferredHeight: Math.min(contentHeight, Math.max(0, Math.min(flick.height, Window.height)
+                                                                                   - column.spacing - listEnd.height))
                         visible: count > 0
                         viewModel: Notification.Center
                         delegate: root.notificationDelegate
                         defaultNotificationSpacing: 8
                         defaultNotificationWidth: width
-                        interactive: false
+                        interactive: flick.atYEnd || !atYBeginning
                     }
-                    Item { Layout.preferredHeight: clearAllButton.visible ? 46 : 0; Layout.fillWidth: true }
+                    // Room for the "Clear All" button, which lies over the panel's bottom.
+                    Item { id: listEnd; Layout.preferredHeight: clearAllButton.visible ? 46 : 0; Layout.fillWidth: true }
                 }
             }
         }
