@@ -64,7 +64,10 @@ void say(const QByteArray& line) {
     }
 }
 
-void onCap(int) { ::_exit(Base::OutsideText::exitOverCap); }
+// How the worker ends when its timer fires: past a trial's own cap, or past what its run may take.
+volatile sig_atomic_t overCode = Base::OutsideText::exitOverCap;
+
+void onCap(int) { ::_exit(overCode); }
 
 // A timer on the process's own processor-time clock: a trial past its cap ends the process, whatever
 // Qt is doing.
@@ -81,7 +84,8 @@ public:
         ok_ = ::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer_) == 0;
     }
     bool ok() const { return ok_; }
-    void arm(qint64 us) {
+    void arm(qint64 us, int code) {
+        overCode = code;
         itimerspec when{};
         when.it_value.tv_sec = time_t(us / 1000000);
         when.it_value.tv_nsec = long(us % 1000000) * 1000;
@@ -185,19 +189,30 @@ namespace {
 
 // The update offer with its release notes: the minimum system version of its banner, then each
 // description, as the window shows them, at its narrowest.
-void releaseNotes(const QStringList& values) {
+// Given `afterField`, the view is made with the banner alone, then each description is added to its
+// end and laid out, and `afterField` told after each field.
+void releaseNotes(const QStringList& values, const std::function<void(qsizetype)>& afterField) {
     SoftwareUpdate::Patch patch;
     patch.version = QStringLiteral("99.0");
     patch.minimumSystemVersion = values.value(0).isEmpty() ? QString() : QStringLiteral("1");
     SoftwareUpdate::UpdateView::ShownNotes notes;
     notes.systemVersion = values.value(0);
-    for (qsizetype i = 1; i < values.size(); ++i) notes.descriptions.append(values[i]);
+    if (!afterField)
+        for (qsizetype i = 1; i < values.size(); ++i) notes.descriptions.append(values[i]);
     SoftwareUpdate::UpdateView view(QStringLiteral("Zelto Image Compressor"), QStringLiteral("26.0"), patch, notes);
     view.resize(notesWidth, view.height());
     view.show();
     view.grab();
     // The notes as a whole, what the offer lays out as its user scrolls or widens it.
-    if (auto* browser = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"))) browser->document()->size();
+    auto* browser = view.findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
+    if (browser) browser->document()->size();
+    if (!afterField) return;
+    afterField(0);
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        view.appendDescription(values[i]);
+        if (browser) browser->document()->size();
+        afterField(i);
+    }
 }
 
 void failureReason(const QString& value) {
@@ -266,7 +281,7 @@ void makeHeap(std::size_t bytes, std::size_t& made) {
 Layouts::Layouts() = default;
 Layouts::~Layouts() = default;
 
-void Layouts::layOut(View view, const QStringList& values) {
+void Layouts::layOut(View view, const QStringList& values, const std::function<void(qsizetype)>& afterField) {
     switch (view) {
         case View::Message:
         case View::SlideCaption:
@@ -276,7 +291,7 @@ void Layouts::layOut(View view, const QStringList& values) {
             else
                 quick_->caption(values.value(0));
             return;
-        case View::ReleaseNotes: releaseNotes(values); return;
+        case View::ReleaseNotes: releaseNotes(values, afterField); return;
         case View::FailureReason: failureReason(values.value(0)); return;
     }
 }
@@ -332,47 +347,62 @@ bool nextRequest(QByteArray& request, int idleMs) {
     std::size_t heapMade = 0;
     bool warm[5] = {};
     do {
-        // All that a run does is counted against its allowance: reading its trials, each view's
-        // first layout in this worker, the trials. Past the allowance the worker ends as past a
-        // trial's cap, so that a run never takes more than it was given.
-        const qint64 runStart = processorUs();
+        // What a run does for its trials is counted against its allowance: reading them and the
+        // trials. Past the allowance the worker ends so, so that a run never takes more than it was
+        // given. The worker's own start (its heap, each view's first layout in it) is bounded apart:
+        // it is no text's, and a new worker after one a text ended would pay it from the next text's
+        // allowance.
+        const qint64 warmStart = processorUs();
         QList<Trial> trials;
         qint64 allowance = 0;
         if (!Base::OutsideText::decodeTrials(request, trials, allowance)) ::_exit(Base::OutsideText::exitUsage);
         const std::size_t heapWanted = std::size_t(request.size()) * heapPerRequestByte;
         request.clear();
-        const qint64 runEnd = runStart + allowance;
-        const auto armWithin = [&](qint64 capUs) {
-            const qint64 left = runEnd - processorUs();
-            if (left <= 0) ::_exit(Base::OutsideText::exitOverCap);
-            cap.arm(std::min(capUs, left));
-        };
-        // The kernel's limit behind the timer, in whole seconds.
-        limit(RLIMIT_CPU, rlim_t((runEnd + 999999) / 1000000) + 1);
         // A layout that waits for what never comes (a lock a thread of the starter held, which the
         // fork did not bring) is ended too, whatever the processor time it takes.
         ::alarm(60);
         // The pages a view's layout writes are the starter's until the worker writes them: each view
         // a run lays out is laid out once before it is measured, so that no trial pays for copying
         // them, which the window does not; nor for the memory its text takes.
-        armWithin(runEnd - processorUs());
+        const qint64 warmEnd = warmStart + Base::OutsideText::workerStartUs;
+        limit(RLIMIT_CPU, rlim_t((warmEnd + allowance + 999999) / 1000000) + 1);
+        cap.arm(warmEnd - processorUs(), Base::OutsideText::exitOverAllowance);
         makeHeap(heapWanted, heapMade);
-        cap.disarm();
         for (const Trial& trial : trials) {
             if (warm[int(trial.view)]) continue;
-            armWithin(runEnd - processorUs());
             layouts.warmUp(trial.view);
-            cap.disarm();
             if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
             warm[int(trial.view)] = true;
         }
+        cap.disarm();
+        const qint64 runStart = processorUs();
+        say("warm " + QByteArray::number(runStart - warmStart));
+        const qint64 runEnd = runStart + allowance;
+        // The kernel's limit behind the timer, in whole seconds.
+        limit(RLIMIT_CPU, rlim_t((runEnd + 999999) / 1000000) + 1);
+        // A trial's cap, or what is left of the run's allowance when that is less: the worker's end
+        // says which stopped it.
+        const auto armWithin = [&](qint64 capUs) {
+            const qint64 left = runEnd - processorUs();
+            if (left <= 0) ::_exit(Base::OutsideText::exitOverAllowance);
+            if (capUs < left)
+                cap.arm(capUs, Base::OutsideText::exitOverCap);
+            else
+                cap.arm(left, Base::OutsideText::exitOverAllowance);
+        };
         qint64 first = 0;
         for (qsizetype i = 0; i < trials.size(); ++i) {
             const Trial& trial = trials[i];
-            armWithin(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
             say("begin " + QByteArray::number(i));
+            armWithin(trial.capUs + (trial.capPlusFirst && i > 0 ? first : 0));
             const qint64 start = processorUs();
-            layouts.layOut(trial.view, trial.values);
+            // A progressive trial tells its processor time after each field.
+            const auto afterField = [&](qsizetype field) {
+                say("part " + QByteArray::number(i) + ' ' + QByteArray::number(field) + ' ' +
+                    QByteArray::number(processorUs() - start));
+            };
+            layouts.layOut(trial.view, trial.values, trial.progressive ? std::function<void(qsizetype)>(afterField)
+                                                                       : std::function<void(qsizetype)>());
             cap.disarm();
             if (!layouts.ok()) ::_exit(Base::OutsideText::exitUsage);
             const qint64 cost = processorUs() - start;

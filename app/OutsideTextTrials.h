@@ -5,6 +5,7 @@
 
 #include "base/OutsideText.h"
 
+#include <functional>
 #include <memory>
 
 namespace ZeltoImageCompressor::OutsideTextTrials {
@@ -16,8 +17,10 @@ class Layouts {
 public:
     Layouts();
     ~Layouts();
-    // Lays `view` out with `values` (base/OutsideText.h), draws it and takes it away again.
-    void layOut(Base::OutsideText::View view, const QStringList& values);
+    // Lays `view` out with `values` (base/OutsideText.h), draws it and takes it away again. Given
+    // `afterField`, release notes are laid out field by field, each told once laid out.
+    void layOut(Base::OutsideText::View view, const QStringList& values,
+                const std::function<void(qsizetype)>& afterField = {});
     // Lays each view out once: what the first showing loads, the window loaded long before.
     void warmUp(Base::OutsideText::View view);
     // False once a view could not be made.

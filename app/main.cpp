@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     // has since put in its place.
     Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<Base::OutsideText::ProcessTrials>(
         QStringLiteral("/proc/self/exe"), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)}));
+    // What the views of outside text are made of: the forms kept for a stored notification hold
+    // while these stay the same, across versions of the program.
+    Base::OutsideText::setViewSources({QStringLiteral(":/Nesko/Qml"), QStringLiteral(":/gui/qml"), QStringLiteral(":/base/qml"),
+                                       QStringLiteral(":/Gui/Theme.qml")});
     const AppUtils::ApplicationDesc desc = description();
     boost::asio::thread_pool ioPool(1);
     velmora::http::HttpApplicationContext context(velmora::ExceptionCapturingExecutor(ioPool.get_executor()));

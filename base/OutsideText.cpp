@@ -1,9 +1,15 @@
 #include "base/OutsideText.h"
 
 #include "base/Log.h"
+#include "base/RichText.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QProcess>
 #include <QTimer>
@@ -18,7 +24,7 @@ namespace {
 const QString logChannel = QStringLiteral("OutsideText");
 
 constexpr quint32 requestMagic = 0x4f545831;  // "OTX1"
-constexpr quint16 requestVersion = 1;
+constexpr quint16 requestVersion = 2;
 constexpr qint64 over = std::numeric_limits<qint64>::max();
 
 QString ms(qint64 us) { return QString::number((us + 500) / 1000); }
@@ -34,6 +40,49 @@ QString formName(Form form) {
 
 }  // namespace
 
+// --- The forms of a field ---
+
+Field fieldOf(const QString& name, const QString& text, Shape shape) {
+    Field field;
+    field.name = name;
+    if (text.isEmpty()) return field;
+    QString plain = text;
+    qsizetype length = text.size();
+    QStringList why;
+    if (shape == Shape::Text || shape == Shape::Label || shape == Shape::Paragraph) {
+        const RichText::Rebuilt rebuilt = RichText::rebuild(text);
+        if (rebuilt.rich() && !rebuilt.markup.isEmpty()) field.rich = rebuilt.markup;
+        if (!rebuilt.rich()) why.append(QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure)));
+        plain = rebuilt.plain;
+        length = rebuilt.plainLength;
+    }
+    // Its plain form is cut; said where that is the fullest form it has.
+    if (field.rich.isEmpty() && length > RichText::maxPlainLength)
+        why.append(QStringLiteral("its %1 characters cut at a line within %2").arg(length).arg(RichText::maxPlainLength));
+    field.why = why.join(QStringLiteral("; "));
+    if (shape == Shape::Label) plain.replace(u'\n', u' ');
+    if (plain.isEmpty()) return field;
+    const QString cut = RichText::cutPlainText(plain);
+    const QString excerpt = RichText::excerpt(plain);
+    switch (shape) {
+        case Shape::Plain:
+            field.plain = cut;
+            field.excerpt = excerpt;
+            break;
+        case Shape::Paragraph:
+            field.plain = QStringLiteral("<p>") + RichText::fromPlainText(cut) + QStringLiteral("</p>");
+            field.excerpt = QStringLiteral("<p>") + RichText::fromPlainText(excerpt) + QStringLiteral("</p>");
+            break;
+        case Shape::Text:
+        case Shape::Label:
+        case Shape::PlainInMarkup:
+            field.plain = RichText::fromPlainText(cut);
+            field.excerpt = RichText::fromPlainText(excerpt);
+            break;
+    }
+    return field;
+}
+
 // --- The protocol ---
 
 QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs) {
@@ -42,7 +91,7 @@ QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs) {
     out.setVersion(QDataStream::Qt_6_4);
     out << requestMagic << requestVersion << qint64(allowanceUs) << quint32(trials.size());
     for (const Trial& trial : trials)
-        out << quint8(trial.view) << qint64(trial.capUs) << bool(trial.capPlusFirst) << trial.values;
+        out << quint8(trial.view) << qint64(trial.capUs) << bool(trial.capPlusFirst) << bool(trial.progressive) << trial.values;
     return request;
 }
 
@@ -61,7 +110,7 @@ bool decodeTrials(const QByteArray& request, QList<Trial>& trials, qint64& allow
     for (quint32 i = 0; i < count; ++i) {
         quint8 view = 0;
         Trial trial;
-        in >> view >> trial.capUs >> trial.capPlusFirst >> trial.values;
+        in >> view >> trial.capUs >> trial.capPlusFirst >> trial.progressive >> trial.values;
         if (in.status() != QDataStream::Ok || view < quint8(View::Message) || view > quint8(View::FailureReason) ||
             trial.capUs <= 0)
             return false;
@@ -93,6 +142,7 @@ public:
         done_ = std::move(done);
         result_ = TrialRun();
         begun_ = false;
+        warmed_ = false;
         answered_ = false;
         timedOut_ = false;
         retried_ = false;
@@ -189,12 +239,30 @@ private:
         // Between runs the process says nothing.
         if (!ready_ || answered_) return false;
         const qsizetype index = result_.costsUs.size();
-        if (words.size() == 2 && words[0] == "begin" && !begun_ && number(words[1], value) && value == index &&
+        if (words.size() == 2 && words[0] == "warm" && !warmed_ && !begun_ && index == 0 && number(words[1], value)) {
+            warmed_ = true;
+            result_.warmUs = value;
+            return true;
+        }
+        if (words.size() == 2 && words[0] == "begin" && warmed_ && !begun_ && number(words[1], value) && value == index &&
             index < trials_.size()) {
             begun_ = true;
+            result_.partsUs.clear();
             return true;
         }
         qint64 cost = 0;
+        qint64 part = 0;
+        // Past its cap, what a trial says next is not taken.
+        if (words.size() == 4 && words[0] == "part" && pastCap_) return true;
+        if (words.size() == 4 && words[0] == "part" && begun_ && trials_[index].progressive && number(words[1], value) &&
+            value == index && number(words[2], part) && part == result_.partsUs.size() && part < trials_[index].values.size() &&
+            number(words[3], cost) && cost >= (result_.partsUs.isEmpty() ? 0 : result_.partsUs.last())) {
+            if (cost > trials_[index].capUs)
+                pastCap_ = true;
+            else
+                result_.partsUs.append(cost);
+            return true;
+        }
         if (words.size() == 3 && words[0] == "cost" && begun_ && !pastCap_ && number(words[1], value) && value == index &&
             number(words[2], cost)) {
             // A cost past its cap is a trial past its cap, whatever the process then says.
@@ -224,12 +292,24 @@ private:
             // A worker ended: its processor time as the kernel counted it. The next one starts anew.
             charge(std::max<qint64>(0, cost - workerUs_));
             workerUs_ = 0;
-            // A worker past its run's allowance before a trial began ends as one past a trial's cap:
-            // the trial it did not begin costs more than is left.
-            if (begun_ || (value == exitOverCap && result_.costsUs.size() < trials_.size()))
+            if (pastCap_) {
                 overrun();
-            else
-                fail(QStringLiteral("the worker of the measuring process ended with exit code %1 between trials").arg(value));
+            } else if (value == exitOverAllowance && result_.costsUs.size() < trials_.size()) {
+                // Stopped by what the run (or the worker's start) may take, not by a trial's cost.
+                result_.cut = true;
+                result_.what = begun_ ? QStringLiteral("the measuring's allowance ended in a trial")
+                               : warmed_ ? QStringLiteral("the measuring's allowance ended between trials")
+                                         : QStringLiteral("the start of a worker of the measuring process took more than %1 ms")
+                                               .arg(workerStartUs / 1000);
+                finish();
+            } else if (begun_ && value != exitOverAllowance && value != exitUsage) {
+                // Past its own cap, or ended by what it laid out.
+                overrun();
+            } else {
+                fail(QStringLiteral("the worker of the measuring process ended with exit code %1 %2")
+                         .arg(value)
+                         .arg(begun_ ? QStringLiteral("in a trial") : QStringLiteral("between trials")));
+            }
             return true;
         }
         return false;
@@ -250,33 +330,32 @@ private:
         finish();
     }
 
+    // The process itself lays nothing out (its workers do): its end, whenever it comes, says nothing
+    // of a text; neither does a run that passed its deadline, as a stopped or starved process does.
     void ended(int exitCode, QProcess::ExitStatus status) {
         read();
         if (answered_) return;
         const QString how = status == QProcess::CrashExit ? QStringLiteral("it ended by a signal")
                                                            : QStringLiteral("it ended with exit code %1").arg(exitCode);
-        if (!ready_) {
-            fail(timedOut_ ? QStringLiteral("the measuring process was not ready within %1 s").arg(deadlineMs / 1000)
-                           : QStringLiteral("the measuring process ended before it was ready: %1").arg(how));
+        if (timedOut_) {
+            fail(ready_ ? QStringLiteral("the measuring process did not end its run within %1 s").arg(deadlineMs / 1000)
+                        : QStringLiteral("the measuring process was not ready within %1 s").arg(deadlineMs / 1000));
             return;
         }
-        if (begun_) {
-            result_.startUs = startCounted_ ? 0 : startUs_;
-            result_.spentUs = result_.startUs + trials_[result_.costsUs.size()].capUs;
-            for (const qint64 cost : result_.costsUs) result_.spentUs += cost;
-            result_.overran = true;
-            finish();
+        if (!ready_) {
+            fail(QStringLiteral("the measuring process ended before it was ready: %1").arg(how));
             return;
         }
         // Gone before the run began (idle at the moment the request came): once more, with a
         // process started for it.
-        if (result_.costsUs.isEmpty() && !retried_ && !timedOut_) {
+        if (result_.costsUs.isEmpty() && !warmed_ && !begun_ && !retried_) {
             retried_ = true;
             stop();
             send();
             return;
         }
-        fail(QStringLiteral("the measuring process ended between trials: %1").arg(how));
+        fail(QStringLiteral("the measuring process ended %1: %2")
+                 .arg(begun_ ? QStringLiteral("in a trial") : QStringLiteral("between trials"), how));
     }
 
     void fail(const QString& what) {
@@ -312,6 +391,7 @@ private:
     bool ready_ = false;
     bool startCounted_ = false;
     bool begun_ = false;
+    bool warmed_ = false;
     bool pastCap_ = false;
     bool answered_ = true;
     bool timedOut_ = false;
@@ -347,6 +427,40 @@ qint64 budgetUs(View view) {
 
 qint64 allowanceUs(View view) { return budgetUs(view) + 800 * 1000; }
 
+namespace {
+
+QStringList& viewSources() {
+    static QStringList sources;
+    return sources;
+}
+
+}  // namespace
+
+void setViewSources(QStringList paths) { viewSources() = std::move(paths); }
+
+QString viewsKey(View view) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArray::number(measureRevision) + ' ' + QByteArray::number(budgetUs(view)) + ' ' +
+                 QByteArray::number(allowanceUs(view)) + ' ' + QByteArray::number(int(view)) + ' ' + qVersion());
+    for (const QString& source : viewSources()) {
+        QStringList files;
+        if (QFileInfo(source).isDir()) {
+            QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) files.append(it.next());
+            files.sort();
+        } else {
+            files.append(source);
+        }
+        for (const QString& name : files) {
+            QFile file(name);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            hash.addData(name.toUtf8() + '\0');
+            hash.addData(file.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 struct Gauge::Job {
     View view = View::Message;
     QList<Field> fields;
@@ -355,8 +469,15 @@ struct Gauge::Job {
     QPointer<QObject> context;
     bool hasContext = false;
     std::function<void(const Verdict&)> done;
+    Options options;
 
-    enum class Phase : quint8 { Whole, Alone, Final } phase = Phase::Whole;
+    // A list of fields (release notes: the banner, then each description, newest first) is laid
+    // out field by field (List), then, when the newer ones take most of the budget, as chosen at
+    // once (ListWhole).
+    enum class Phase : quint8 { Whole, Alone, Final, List, ListWhole } phase = Phase::Whole;
+    qsizetype listKept = 0;  // in ListWhole: the fields after this one show their excerpts
+    bool finished = false;
+    bool answeredEarly = false;
     qint64 budget = 0;
     qint64 allowanceLeft = 0;
     QString wholeWhy;  // why the fullest forms did not do
@@ -374,6 +495,14 @@ struct Gauge::Job {
     QList<State> states;
     qint64 base = -1;  // the view without outside text
     Verdict verdict;
+    // The measuring could not be done, or was cut short: the verdict is for now.
+    bool unsure = false;
+
+    void fallBack(const QString& why, bool sure) {
+        verdict.fellBack = true;
+        verdict.why = why;
+        if (!sure) unsure = true;
+    }
 };
 
 Gauge* Gauge::instance() {
@@ -386,13 +515,14 @@ Gauge::Gauge(QObject* parent) : QObject(parent) {}
 void Gauge::setTrials(std::shared_ptr<Trials> trials) { trials_ = std::move(trials); }
 
 void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
-                    std::function<void(const Verdict&)> done) {
+                    std::function<void(const Verdict&)> done, Options options) {
     auto job = std::make_shared<Job>();
     job->view = view;
     job->hasContext = !context.isNull();
     job->context = context;
     job->done = std::move(done);
     job->subject = std::move(subject);
+    job->options = options;
     job->budget = budgetUs(view);
     job->allowanceLeft = allowanceUs(view);
     while (fallback.size() < fields.size()) fallback.append(QString());
@@ -412,7 +542,19 @@ void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QStrin
         job->states.append(std::move(state));
     }
     job->fields = std::move(fields);
-    jobs_.push_back(std::move(job));
+    if (view == View::ReleaseNotes) job->phase = Job::Phase::List;
+    // Texts about to show go before those measured again, behind the one being measured.
+    auto at = jobs_.end();
+    if (options.priority == Priority::Now) {
+        at = std::find_if(jobs_.begin() + (running_ && !jobs_.empty() ? 1 : 0), jobs_.end(),
+                          [](const std::shared_ptr<Job>& waiting) { return waiting->options.priority == Priority::Later; });
+    }
+    jobs_.insert(at, job);
+    if (options.patienceMs > 0) {
+        QTimer::singleShot(options.patienceMs, this, [this, weak = std::weak_ptr<Job>(job)] {
+            if (const std::shared_ptr<Job> waiting = weak.lock(); waiting && !waiting->finished) answerEarly(waiting);
+        });
+    }
     next();
 }
 
@@ -426,7 +568,7 @@ void Gauge::next() {
         if (jobs_.front()->phase == Job::Phase::Whole)
             runWholeBatch();
         else
-            step(jobs_.front());
+            step(std::shared_ptr<Job>(jobs_.front()));
     }
     inNext_ = false;
 }
@@ -434,6 +576,10 @@ void Gauge::next() {
 namespace {
 
 qint64 trialsCap(const QList<std::shared_ptr<Gauge::Job>>& batch, qsizetype index) { return batch[index]->budget; }
+
+// Views measured again behind those about to show share a run with fewer others: one of those
+// asked meanwhile waits for no more than this many.
+constexpr int maxLaterBatch = 8;
 
 }  // namespace
 
@@ -445,6 +591,7 @@ void Gauge::runWholeBatch() {
     QList<Trial> trials;
     for (const auto& job : jobs_) {
         if (job->phase != Job::Phase::Whole || batch.size() == maxBatch) break;
+        if (job->options.priority == Priority::Later && batch.size() >= maxLaterBatch) break;
         const bool measured =
             std::any_of(job->states.cbegin(), job->states.cend(), [](const Job::State& s) { return !s.forms.isEmpty(); });
         // Nothing but excerpts: nothing to measure.
@@ -479,14 +626,13 @@ void Gauge::runWholeBatch() {
         }
         const std::shared_ptr<Job>& job = batch[stopped];
         if (stopped > 0) {
-            const qint64 last = run.overran ? trialsCap(batch, stopped) : 0;
+            const qint64 last = run.overran || run.cut ? trialsCap(batch, stopped) : 0;
             job->allowanceLeft -= last;
             job->verdict.spentUs += last;
         }
         running_ = true;
-        if (run.failed) {
-            job->verdict.fellBack = true;
-            job->verdict.why = run.what;
+        if (run.failed || run.cut) {
+            job->fallBack(run.what, false);
             finish(job);
             return;
         }
@@ -536,6 +682,10 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
         case Job::Phase::Whole:
             runWholeBatch();
             return;
+        case Job::Phase::List:
+        case Job::Phase::ListWhole:
+            stepList(job);
+            return;
         case Job::Phase::Alone: {
             // In order, each field keeps the fullest form that fits what the fields before it left.
             // A field whose choice waits for a form not measured yet has it measured, with the
@@ -551,12 +701,46 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             };
             QList<Asked> asked;
             bool blocked = job->base < 0;
+            bool fullestSoFar = true;  // every field before is in its fullest form, or may be
+            int longest = -1;
+            for (int i = 0; i < job->states.size(); ++i)
+                if (!job->states[i].forms.isEmpty() &&
+                    (longest < 0 || job->states[i].values.first().size() > job->states[longest].values.first().size()))
+                    longest = i;
             for (int i = 0; i < job->states.size(); ++i) {
                 Job::State& state = job->states[i];
                 if (state.forms.isEmpty()) continue;
                 if (blocked) {
-                    if (state.costs[0] < 0) asked.append({i, 0, left});
+                    // The longest field's fullest form waits for the others (below).
+                    const bool waits = i == longest && !job->whole.isEmpty() && fullestSoFar;
+                    if (state.costs[0] < 0 && !waits) asked.append({i, 0, left});
                     continue;
+                }
+                // The view laid out whole, each field in its fullest form, passed the budget. When the
+                // fields before the longest one are in their fullest forms there too and those after
+                // it take next to nothing alone, its fullest form is what passed it: taken as past
+                // what is left, it is not laid out alone again. Those after it are measured first to
+                // tell.
+                if (i == longest && state.costs[0] < 0 && !job->whole.isEmpty() && left > 0) {
+                    const bool fullestBefore = fullestSoFar;
+                    bool unknownAfter = false;
+                    qint64 after = 0;
+                    for (int j = i + 1; j < job->states.size(); ++j) {
+                        const Job::State& later = job->states[j];
+                        if (later.forms.isEmpty()) continue;
+                        if (later.costs[0] < 0)
+                            unknownAfter = true;
+                        else
+                            after = later.costs[0] == over || after == over ? over : after + later.costs[0];
+                    }
+                    if (fullestBefore && unknownAfter) {
+                        blocked = true;
+                        continue;
+                    }
+                    if (fullestBefore && after <= job->budget / 20) {
+                        state.costs[0] = over;
+                        state.overAt[0] = left;
+                    }
                 }
                 int f = 0;
                 QStringList passed;
@@ -575,6 +759,7 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 }
                 state.why = passed.join(QStringLiteral("; "));
                 state.chosen = f;
+                if (f > 0) fullestSoFar = false;
                 if (f == state.forms.size()) continue;
                 if (state.costs[f] < 0) {
                     asked.append({i, f, left});
@@ -600,21 +785,26 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                     const Asked& one = asked[k - 1];
                     job->states[one.field].costs[one.form] = std::max<qint64>(0, run.costsUs[k] - job->base);
                 }
+                if (run.costsUs.isEmpty() && (run.overran || run.cut)) {
+                    // The view without outside text is what each field is measured beside: it did not
+                    // fit here, and that says nothing of the texts.
+                    job->fallBack(run.cut ? QStringLiteral("the view without outside text was cut short: %1").arg(run.what)
+                                          : QStringLiteral("the view without outside text took more than %1 ms: the machine "
+                                                           "was too busy to measure")
+                                                .arg(ms(job->budget)),
+                                  false);
+                    finish(job);
+                    return;
+                }
+                if (run.failed || run.cut) {
+                    job->fallBack(run.what, false);
+                    finish(job);
+                    return;
+                }
                 if (run.overran) {
-                    if (run.costsUs.isEmpty()) {
-                        job->verdict.fellBack = true;
-                        job->verdict.why = QStringLiteral("the view without outside text took more than %1 ms").arg(ms(job->budget));
-                        finish(job);
-                        return;
-                    }
                     const Asked& one = asked[run.costsUs.size() - 1];
                     job->states[one.field].costs[one.form] = over;
                     job->states[one.field].overAt[one.form] = one.cap;
-                } else if (run.failed) {
-                    job->verdict.fellBack = true;
-                    job->verdict.why = run.what;
-                    finish(job);
-                    return;
                 }
                 step(job);
             });
@@ -624,28 +814,115 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             // The forms chosen are those the view was laid out whole in: that took more than the budget.
             const QStringList chosenValues = valuesOf(job->fields, forms, values, chosen);
             if (chosenValues == job->whole) {
-                job->verdict.fellBack = true;
-                job->verdict.why = QStringLiteral("each field fits alone, but laid out together they took more than %1 ms").arg(ms(job->budget));
+                job->fallBack(QStringLiteral("each field fits alone, but laid out together they took more than %1 ms").arg(ms(job->budget)),
+                              true);
                 finish(job);
                 return;
             }
-            // With less than the budget left of the allowance, a trial stopped may have been stopped by
-            // the allowance.
-            const bool allowanceShort = job->allowanceLeft < job->budget;
-            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}},
-                     [this, job, allowanceShort](const TrialRun& run) {
-                         if (run.costsUs.size() != 1) {
-                             job->verdict.fellBack = true;
-                             job->verdict.why =
-                                 run.failed       ? run.what
-                                 : allowanceShort ? QStringLiteral("measuring it took the %1 ms it may take").arg(ms(allowanceUs(job->view)))
-                                                  : QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget));
-                         }
-                         finish(job);
-                     });
+            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& run) {
+                if (run.costsUs.size() != 1) {
+                    if (run.overran)
+                        job->fallBack(QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget)),
+                                      true);
+                    else
+                        job->fallBack(run.what, false);
+                }
+                finish(job);
+            });
             return;
         }
     }
+}
+
+// A list of fields, newest first: laid out field by field, the field where the budget ends tells
+// what gives way. One whose own layout took what the fields before it left of the budget (they took
+// less than half), or one of the last two, shows in its next form; when the fields before it took
+// more, the newest ones that fit with the excerpts of those after them stay as they are and those
+// after them show their excerpts, the whole then laid out at once as chosen (a field laid out after
+// others costs more than in the whole, which the window lays out), with half as many kept as they
+// are while it does not fit.
+void Gauge::stepList(const std::shared_ptr<Job>& job) {
+    QStringList values;
+    for (qsizetype i = 0; i < job->fields.size(); ++i) {
+        const Job::State& state = job->states[i];
+        values.append(state.chosen < state.forms.size() ? state.values[state.chosen] : job->fields[i].excerpt);
+    }
+    const bool whole = job->phase == Job::Phase::ListWhole;
+    Trial trial{job->view, values, job->budget, false, !whole};
+    runBatch(job, {trial}, [this, job, whole](const TrialRun& run) {
+        if (run.failed || run.cut) {
+            job->fallBack(run.what, false);
+            finish(job);
+            return;
+        }
+        if (run.costsUs.size() == 1) {
+            finish(job);
+            return;
+        }
+        const qint64 budget = job->budget;
+        // Those after the field kept last show their excerpts.
+        const auto keep = [job, budget](qsizetype kept) {
+            job->listKept = kept;
+            job->phase = Job::Phase::ListWhole;
+            for (qsizetype i = kept + 1; i < job->states.size(); ++i) {
+                Job::State& state = job->states[i];
+                if (state.chosen >= state.forms.size()) continue;
+                state.chosen = int(state.forms.size());
+                state.why = QStringLiteral("the newer ones took most of the %1 ms").arg(ms(budget));
+            }
+        };
+        if (whole) {
+            if (job->listKept <= 0) {
+                job->fallBack(QStringLiteral("laid out with the excerpts of its fields, it still took more than %1 ms").arg(ms(budget)), true);
+                finish(job);
+                return;
+            }
+            keep(job->listKept / 2);
+            stepList(job);
+            return;
+        }
+        // Every field laid out, and its view taken away past the cap: as the newer ones taking most.
+        const qsizetype stopped = std::min(run.partsUs.size(), job->states.size() - 1);
+        Job::State& state = job->states[stopped];
+        const qint64 before = stopped > 0 ? run.partsUs[stopped - 1] : 0;
+        // The field that passed the budget gives way itself when its own layout took what the fields
+        // before it left, or when it is one of the last two.
+        const bool itself = stopped == 0 || before <= budget / 2 || job->states.size() - stopped <= 2;
+        if (run.partsUs.size() < job->states.size() && itself && (stopped == 0 || state.chosen < state.forms.size())) {
+            if (state.chosen >= state.forms.size()) {
+                // The view with nothing of its list: that says nothing of the texts.
+                job->fallBack(QStringLiteral("the view without its list took more than %1 ms: the machine was too busy to measure").arg(ms(budget)),
+                              false);
+                finish(job);
+                return;
+            }
+            if (!state.why.isEmpty()) state.why += QStringLiteral("; ");
+            state.why += stopped == 0 ? QStringLiteral("its %1 took more than %2 ms").arg(formName(state.forms[state.chosen]), ms(budget))
+                                      : QStringLiteral("its %1 took more than the %2 ms left")
+                                            .arg(formName(state.forms[state.chosen]), ms(budget - before));
+            ++state.chosen;
+            stepList(job);
+            return;
+        }
+        // What the excerpts of those after them will cost is taken from what the fields laid out so
+        // far cost for each character of theirs: a field laid out after others costs more than in
+        // the whole, so the guess is high.
+        const qsizetype laid = std::min(stopped, run.partsUs.size());
+        qint64 characters = 0;
+        for (qsizetype i = 0; i < laid; ++i) {
+            const Job::State& field = job->states[i];
+            characters += field.chosen < field.forms.size() ? field.values[field.chosen].size() : job->fields[i].excerpt.size();
+        }
+        const double perCharacter = laid > 0 ? double(run.partsUs[laid - 1]) / double(std::max<qint64>(characters, 1)) : 0;
+        QList<double> excerptsAfter(job->states.size() + 1, 0);
+        for (qsizetype i = job->states.size() - 1; i >= 0; --i)
+            excerptsAfter[i] = excerptsAfter[i + 1] + perCharacter * double(job->fields[i].excerpt.size());
+        qsizetype kept = 0;
+        for (qsizetype i = 1; i < laid; ++i)
+            if (double(run.partsUs[i]) + excerptsAfter[i + 1] <= double(budget) * 9 / 10) kept = i;
+        keep(kept);
+        stepList(job);
+    });
 }
 
 void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then) {
@@ -656,7 +933,7 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
         then(run);
         return;
     }
-    // What is left of the allowance must hold a start of the process and the trials' caps.
+    // What is left of the allowance must hold the trials' caps.
     if (job->allowanceLeft <= 0) {
         TrialRun run;
         run.failed = true;
@@ -670,20 +947,79 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
     if (job->phase == Job::Phase::Whole)
         for (qsizetype k = 1; k < trials.size(); ++k) allowance += trials[k].capUs;
     // The start of the measuring process serves every view measured while it lives, the first as
-    // much as the others: it is no view's to pay from its allowance.
+    // much as the others, and so does a worker's start: neither is a view's to pay from its
+    // allowance.
     trials_->run(trials, allowance, [job, then = std::move(then)](TrialRun run) {
-        qint64 spent = run.spentUs - run.startUs;
+        qint64 spent = run.spentUs - run.startUs - run.warmUs;
         for (qsizetype k = 1; k < run.costsUs.size(); ++k) spent -= job->phase == Job::Phase::Whole ? run.costsUs[k] : 0;
         spent = std::max<qint64>(0, spent);
         job->allowanceLeft -= spent;
-        job->verdict.spentUs += spent + run.startUs;
+        job->verdict.spentUs += spent + run.startUs + run.warmUs;
         then(run);
     });
 }
 
-void Gauge::finish(const std::shared_ptr<Job>& job) {
+namespace {
+
+// The log line of a field shown in less than its fullest form, or none.
+QString lineOf(const QString& subject, const Field& field, const Shown& shown, bool fullest, const QString& because) {
+    if (!field.present() || (fullest && field.why.isEmpty())) return {};
+    QString line = QStringLiteral("%1: its %2 shown as its %3").arg(subject, field.name, formName(shown.form));
+    QStringList reasons;
+    if (!field.why.isEmpty()) reasons.append(field.why);
+    if (!because.isEmpty()) reasons.append(because);
+    if (!reasons.isEmpty()) line += QStringLiteral(": ") + reasons.join(QStringLiteral("; "));
+    return line;
+}
+
+}  // namespace
+
+// Past the time its view waits, a job not yet decided shows its fallback for now; its measuring goes
+// on, and its verdict follows.
+void Gauge::answerEarly(const std::shared_ptr<Job>& job) {
+    job->answeredEarly = true;
+    Verdict verdict;
+    verdict.early = true;
+    verdict.fellBack = true;
+    verdict.why = QStringLiteral("not measured within %1 ms, shown so until it is").arg(job->options.patienceMs);
+    for (qsizetype i = 0; i < job->fields.size(); ++i) {
+        Shown shown;
+        shown.value = job->fallback.value(i);
+        verdict.fields.append(shown);
+        const QString line = lineOf(job->subject, job->fields[i], shown, false, verdict.why);
+        if (!line.isEmpty()) Base::Log::info(logChannel, line);
+    }
+    if (!job->hasContext || job->context) job->done(verdict);
+}
+
+// The job is held here: it leaves the queue before its caller hears, and the caller may hear before
+// the measure() that asked returns.
+void Gauge::finish(std::shared_ptr<Job> job) {
     Verdict& verdict = job->verdict;
+    job->finished = true;
+    verdict.lasting = !job->unsure;
     verdict.fields.clear();
+    const QString again = job->unsure ? QStringLiteral("; measured again later") : QString();
+    // A line for each field not in its fullest form; fields one after another shown so for the same
+    // reason (the older descriptions of long notes) share one.
+    struct Said {
+        qsizetype first = -1;
+        qsizetype last = -1;
+        Form form = Form::Excerpt;
+        QString because;
+    } said;
+    const auto say = [&] {
+        if (said.first < 0) return;
+        if (said.first == said.last) {
+            Base::Log::warning(logChannel, lineOf(job->subject, job->fields[said.first], verdict.fields[said.first], false, said.because));
+        } else {
+            QString line = QStringLiteral("%1: its %2 to %3 shown as their %4s")
+                               .arg(job->subject, job->fields[said.first].name, job->fields[said.last].name, formName(said.form));
+            if (!said.because.isEmpty()) line += QStringLiteral(": ") + said.because;
+            Base::Log::warning(logChannel, line);
+        }
+        said = Said();
+    };
     for (qsizetype i = 0; i < job->fields.size(); ++i) {
         const Field& field = job->fields[i];
         const Job::State& state = job->states[i];
@@ -701,22 +1037,28 @@ void Gauge::finish(const std::shared_ptr<Job>& job) {
             shown.why = state.why;
         }
         verdict.fields.append(shown);
-        if (!field.present()) continue;
         const bool fullest = !state.forms.isEmpty() && shown.form == state.forms.first() && !verdict.fellBack;
-        if (fullest && field.why.isEmpty()) continue;
-        QString line = QStringLiteral("%1: its %2 shown as its %3").arg(job->subject, field.name, formName(shown.form));
-        QStringList because;
-        if (!field.why.isEmpty()) because.append(field.why);
-        if (verdict.fellBack)
-            because.append(verdict.why);
-        else if (!shown.why.isEmpty())
-            because.append(QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy));
-        if (!because.isEmpty()) line += QStringLiteral(": ") + because.join(QStringLiteral("; "));
-        Base::Log::warning(logChannel, line);
+        const QString because = verdict.fellBack         ? verdict.why + again
+                                : shown.why.isEmpty()    ? QString()
+                                : job->wholeWhy.isEmpty() ? shown.why
+                                                         : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
+        if (lineOf(job->subject, field, shown, fullest, because).isEmpty()) {
+            say();
+            continue;
+        }
+        const bool list = job->phase == Job::Phase::List || job->phase == Job::Phase::ListWhole;
+        if (list && said.first >= 0 && field.why.isEmpty() && job->fields[said.last].why.isEmpty() && said.form == shown.form &&
+            said.because == because && said.last == i - 1) {
+            said.last = i;
+            continue;
+        }
+        say();
+        said = Said{i, i, shown.form, because};
     }
-    if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why);
+    say();
+    if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why + again);
     // Taken off the queue before the caller hears: what it does next may ask for more.
-    if (!jobs_.empty() && jobs_.front() == job) jobs_.pop_front();
+    if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
     running_ = false;
     if (!job->hasContext || job->context) job->done(verdict);
     next();

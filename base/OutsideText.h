@@ -55,6 +55,30 @@ struct Field {
     bool present() const { return !rich.isEmpty() || !plain.isEmpty() || !excerpt.isEmpty(); }
 };
 
+// How a view shows an outside text, which decides the forms of its field.
+enum class Shape : quint8 {
+    // Rich text of the allowed set (base/RichText.h) in a text of several lines (a card's text): its
+    // rebuilt markup, and its plain text written as markup.
+    Text,
+    // The same in a label of a line or two (a card's title, a button's title): its plain text on one
+    // line.
+    Label,
+    // The same as one of several paragraphs (a description of release notes): its plain forms each
+    // a paragraph.
+    Paragraph,
+    // Plain text written into markup (the version in the offer's banner, the reason an update
+    // failed): its plain forms only, escaped.
+    PlainInMarkup,
+    // Plain text shown as plain text (a picture's caption, the caption of a slide's button).
+    Plain,
+};
+
+// The field of an outside text in the forms its shape gives it: rebuilt markup, the plain text cut at
+// a line within RichText::maxPlainLength, an excerpt. Why it has no rich form though it came as
+// markup, and that its plain text was cut, are said in the field for the log. An empty text is no
+// field (nothing to measure).
+Field fieldOf(const QString& name, const QString& text, Shape shape);
+
 // How a field shows.
 struct Shown {
     Form form = Form::Excerpt;
@@ -71,6 +95,15 @@ struct Verdict {
     bool fellBack = false;
     QString why;          // why it fell back
     qint64 spentUs = 0;   // the processor time the measuring process took
+    // Reached by what the texts themselves cost, in trials whose view without outside text fitted
+    // its budget: the same texts in the same views would be shown so again, and the forms may be
+    // kept. Not so when the measuring could not be done or was cut short (the process could not
+    // start or died, its run was cut by its allowance, a busy machine laid even the empty view out
+    // past its budget): what shows then is for now, and the texts are to be measured again.
+    bool lasting = false;
+    // Given while the measuring still runs, past the time the view waits for it: the fallback;
+    // the verdict follows once the measuring has ended.
+    bool early = false;
 };
 
 // --- The measuring process ---
@@ -83,18 +116,28 @@ struct Trial {
     QStringList values;
     qint64 capUs = 0;
     bool capPlusFirst = false;
+    // The view laid out field by field, in order, its processor time told after each: a list of
+    // fields (release notes) shows as far as it fits. Only release notes are laid out so.
+    bool progressive = false;
 };
 
 // What a run of trials gave: the trials run in order, each with its processor time, up to the first
-// one that passed its cap or that the process did not live through (`overran`; a layout that ends
-// the process is taken as one that costs too much). `failed`: the process could not be started or
-// did not answer as it must; nothing after its last cost is known.
+// one that passed its own cap or that its worker did not live through (`overran`; a layout that
+// ends the worker is taken as one that costs too much). `cut`: the run's allowance ended before the
+// trial after the last cost did (or began): that says nothing of its text. `failed`: the process
+// could not be started, ended, passed its deadline or did not answer as it must; nothing after its
+// last cost is known.
 struct TrialRun {
     QList<qint64> costsUs;
+    // For the last trial begun, when it was progressive: its processor time once each field was laid
+    // out, for each field it laid out, also when the trial then passed its cap.
+    QList<qint64> partsUs;
     bool overran = false;
+    bool cut = false;
     bool failed = false;
     qint64 startUs = 0;  // the process's processor time until it was ready
-    qint64 spentUs = 0;  // the process's processor time, its start included
+    qint64 warmUs = 0;   // its worker's, for its own start in this run (its heap, a view's first layout)
+    qint64 spentUs = 0;  // the process's processor time, its start and its worker's included
     QString what;        // what failed, for the log
 };
 
@@ -110,10 +153,10 @@ public:
 // is used (it ends itself after idleSeconds without a request). It lays a sample of each view out
 // once, then, once a run comes, forks a worker that takes it and the runs after it, so that a run
 // costs no start of a program; the worker's own processor-time timer stops each trial at its cap
-// and the run where its allowance ends (all it does counted: reading the run, a view's first
-// layout in the worker, the trials), the kernel's RLIMIT_CPU behind it; a run's wall time is
-// bounded by a deadline, past which the process is killed. A run that follows the process's start
-// pays for it.
+// and the run where its allowance ends (reading the run and the trials counted; the worker's own
+// start, its heap and a view's first layout in it, bounded apart by workerStartUs), the kernel's
+// RLIMIT_CPU behind it; a run's wall time is bounded by a deadline, past which the process is
+// killed. A run that follows the process's start pays for it.
 class ProcessTrials : public Trials {
 public:
     ProcessTrials(QString program, QStringList arguments);
@@ -135,6 +178,26 @@ private:
 qint64 budgetUs(View view);
 qint64 allowanceUs(View view);
 
+// What the forms chosen for a view's fields hold for, whatever the program's version: the view as
+// it is made (the files of its sources, Qt's version), its budget and how it is measured. Forms
+// kept under another key are measured again.
+QString viewsKey(View view);
+// The resource files, or folders of them, the views are made of: the application sets them at its
+// start.
+void setViewSources(QStringList paths);
+// Raised whenever the measuring, or what the views make of a text, changes what a text costs.
+inline constexpr int measureRevision = 1;
+
+// What is measured first: texts about to show (a message, an offer, a failure, news) come before
+// those already shown in a form of their own (stored rows measured again).
+enum class Priority : quint8 { Now, Later };
+struct Options {
+    Priority priority = Priority::Now;
+    // How long, from the asking, the view waits for the verdict; past it `done` gets the fallback
+    // at once, as an early verdict, and the verdict once the measuring has ended. 0: it waits.
+    int patienceMs = 0;
+};
+
 // Decides, one view after another in the order asked, how each field shows. Main thread only.
 class Gauge : public QObject {
     Q_OBJECT
@@ -146,12 +209,13 @@ public:
     void setTrials(std::shared_ptr<Trials> trials);
     bool hasTrials() const { return trials_ != nullptr; }
 
-    // Measures `fields` of `view`; `done` gets the verdict on this thread once it is known (at once
-    // with a stand-in that answers at once), unless `context` is gone by then. `fallback` holds a
-    // value for each field (an excerpt, or empty): what shows when the whole cannot be shown in
-    // the forms chosen. `subject` starts the log lines ("message \"welcome\"").
+    // Measures `fields` of `view`; `done` gets the verdict on this thread once it is known (at once,
+    // before measure returns, when there is nothing to measure or a stand-in answers at once),
+    // unless `context` is gone by then. `fallback` holds a value for each field (an excerpt, or
+    // empty): what shows when the whole cannot be shown in the forms chosen. `subject` starts the
+    // log lines ("message \"welcome\"").
     void measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
-                 std::function<void(const Verdict&)> done);
+                 std::function<void(const Verdict&)> done, Options options = {});
 
     // Jobs waiting or running.
     int pending() const { return int(jobs_.size()); }
@@ -163,7 +227,9 @@ private:
     void next();
     void runWholeBatch();
     void step(const std::shared_ptr<Job>& job);
-    void finish(const std::shared_ptr<Job>& job);
+    void stepList(const std::shared_ptr<Job>& job);
+    void finish(std::shared_ptr<Job> job);
+    void answerEarly(const std::shared_ptr<Job>& job);
     void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);
 
     std::shared_ptr<Trials> trials_;
@@ -181,16 +247,21 @@ private:
 // time so far). The requests come on the standard input: each a QDataStream of trials behind a
 // magic number and a version, framed by its length (a quint32 in the machine's order). The first
 // request after the start, or after a worker ended, is read by the process, which forks a worker
-// with it; the worker reads those after it. For each trial the worker says "begin I" and, after
-// it, "cost I MICROSECONDS"; after the last, "done MICROSECONDS", its own processor time so far. A
-// trial past its cap, or a run past its allowance (in a trial or before one began), ends the
-// worker with exitOverCap, a request it cannot read with exitUsage; the process then says "end
-// CODE MICROSECONDS", the worker's exit code (128 and a signal's number for one ended by a signal)
-// and its processor time as the kernel counted it. The process ends after idleSeconds without a
-// request, or when its input closes.
+// with it; the worker reads those after it. For each request the worker says "warm MICROSECONDS",
+// what its own start took in it; for each trial "begin I", for a progressive one "part I K
+// MICROSECONDS" once its fields up to K are laid out, and after it "cost I MICROSECONDS"; after the
+// last, "done MICROSECONDS", its own processor time so far. A trial past its own cap ends
+// the worker with exitOverCap; a run past its allowance (in a trial or before one began), or a
+// worker's start past workerStartUs, with exitOverAllowance; a request it cannot read with
+// exitUsage; the process then says "end CODE MICROSECONDS", the worker's exit code (128 and a
+// signal's number for one ended by a signal) and its processor time as the kernel counted it. The
+// process ends after idleSeconds without a request, or when its input closes.
 inline constexpr int exitOverCap = 3;
 inline constexpr int exitUsage = 4;
+inline constexpr int exitOverAllowance = 6;
 inline constexpr int idleSeconds = 30;
+// What a worker's own start may take: some 30 ms on an idle machine.
+inline constexpr qint64 workerStartUs = 1000 * 1000;
 // No request is larger: a feed hands over at most 4 MiB, rebuilt and written in its forms.
 inline constexpr qint64 maxRequestBytes = 256LL * 1024 * 1024;
 QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs);

@@ -429,6 +429,7 @@ struct RichRow {
     QString what;
     QStringList descriptions;  // a message's text: the one
     bool everywhere = false;   // a message's title and button title as well
+    QString systemVersion;     // release notes: the minimum system version of the newest
 };
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
@@ -468,6 +469,8 @@ std::vector<RichRow> messageRows() {
     }
     rows.push_back({QStringLiteral("a 41.5 K changelog"), {fromStd(velmora::test::changelogMarkup(41500))}});
     rows.push_back({QStringLiteral("a 200 KB changelog"), {fromStd(velmora::test::changelogMarkup(200 * 1024))}});
+    rows.push_back({QStringLiteral("a Japanese changelog of 40 versions, 480 items"),
+                    {fromStd(velmora::test::changelogOfVersions(velmora::test::Language::Japanese, 40, 12))}});
     // Text of many distinct characters: each glyph is made once, as the window first draws it.
     for (const int count : {3000, 8407}) {
         const QString text = distinctIdeographs(0, count);
@@ -500,9 +503,17 @@ std::vector<RichRow> notesRows() {
                                                                   std::size_t(Base::RichText::maxBlocks) - 30)),
                      QStringLiteral("<b>").repeated(40) +
                          fromStd(velmora::test::alternatingScripts(std::size_t(32 * 1024)))}});
+    RichRow longer{QStringLiteral("1.6 MB of notes: 120 versions of 13 KB"), {}};
+    for (int i = 0; i < 120; ++i) longer.descriptions << fromStd(velmora::test::changelogMarkup(13000));
+    rows.push_back(longer);
     RichRow whole{QStringLiteral("3.9 MB of notes: 300 versions of 13 KB"), {}};
     for (int i = 0; i < 300; ++i) whole.descriptions << fromStd(velmora::test::changelogMarkup(13000));
     rows.push_back(whole);
+    // A minimum system version of 256 Ki Hangul syllables without a blank, beside real notes.
+    RichRow banner{QStringLiteral("30 versions of 1-3 KB, 256 Ki Hangul as minimum system version"), {}};
+    for (const std::string& note : velmora::test::versionNotes(30)) banner.descriptions << fromStd(note);
+    for (int i = 0; i < 256 * 1024; ++i) banner.systemVersion += QChar(char16_t(0xAC00 + (i * 7919) % 11172));
+    rows.push_back(banner);
     return rows;
 }
 
@@ -643,16 +654,19 @@ void screenshot(const Display& display, const QString& row, const QString& momen
               {QStringLiteral("-window"), QStringLiteral("root"), folder + u'/' + name + QStringLiteral(".png")});
 }
 
-QByteArray appcastOf(const QStringList& descriptions) {
+QByteArray appcastOf(const QStringList& descriptions, const QString& systemVersion = QString()) {
     QByteArray items;
     for (qsizetype i = 0; i < descriptions.size(); ++i) {
         const QByteArray version = "99." + QByteArray::number(descriptions.size() - i);
+        const QByteArray system = i == 0 && !systemVersion.isEmpty()
+                                      ? " sparkle:minimumSystemVersion=\"" + systemVersion.toHtmlEscaped().toUtf8() + "\""
+                                      : QByteArray();
         items += "<item><title>Version " + version + "</title><link>https://example.test/download</link><description><![CDATA[" +
                  descriptions[i].toUtf8() + "]]></description><sparkle:version>" + version +
-                 "</sparkle:version><enclosure url=\"https://example.test/app.zip\" "
-                 "md5=\"0123456789abcdef0123456789abcdef\"/></item>";
+                 "</sparkle:version><enclosure url=\"https://example.test/app.zip\"" + system +
+                 " md5=\"0123456789abcdef0123456789abcdef\"/></item>";
     }
-    return "<rss><channel>" + items + "</channel></rss>";
+    return "<rss xmlns:sparkle=\"x\"><channel>" + items + "</channel></rss>";
 }
 
 const QByteArray noUpdate = "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>";
@@ -661,15 +675,20 @@ const QByteArray noUpdate = "<rss><channel><item><sparkle:version>1.0</sparkle:v
 // form ("text plain form, button title excerpt"); "fullest" when every field was.
 QString shownForms(const QString& logs) {
     const QString field = QStringLiteral(": its ");
-    const QString form = QStringLiteral(" shown as its ");
     QStringList forms;
     for (const QString& line : logs.split(u'\n')) {
-        const qsizetype at = line.indexOf(form);
-        const qsizetype name = line.lastIndexOf(field, at);
-        if (at < 0 || name < 0) continue;
-        const QString shown = line.mid(name + field.size(), at - name - field.size()) + u' ' +
-                              line.mid(at + form.size()).section(u':', 0, 0);
-        if (!forms.contains(shown)) forms.append(shown);
+        // What showed while a text was measured past the time its view waits is not its verdict.
+        if (line.contains(QStringLiteral("not measured within"))) continue;
+        // "its text shown as its plain form", or, for fields one after another, "its description 31
+        // to description 120 shown as their excerpts".
+        for (const QString form : {QStringLiteral(" shown as its "), QStringLiteral(" shown as their ")}) {
+            const qsizetype at = line.indexOf(form);
+            const qsizetype name = line.lastIndexOf(field, at);
+            if (at < 0 || name < 0) continue;
+            const QString shown = line.mid(name + field.size(), at - name - field.size()) + u' ' +
+                                  line.mid(at + form.size()).section(u':', 0, 0);
+            if (!forms.contains(shown)) forms.append(shown);
+        }
     }
     return forms.isEmpty() ? QStringLiteral("fullest") : forms.join(QStringLiteral(", "));
 }
@@ -731,6 +750,7 @@ int shown(const QString& filter) {
             }
             endProgram(started);
         }
+        const qsizetype logsBefore = home.logs().size();
         {
             // Started again: the stored notification is read before the main window is made (the
             // time to its first frame is given), then shown when the panel opens.
@@ -750,8 +770,12 @@ int shown(const QString& filter) {
                 panel = ping.stop();
                 panelCpu = qint64((treeCpuSeconds(pid) - cpuStart) * 1000);
                 screenshot(display, row.what, QStringLiteral("panel"));
-                if (home.reportedBy(started.app->processId(), QStringLiteral("notification")).isEmpty())
+                const QStringList inPanel = home.reportedBy(started.app->processId(), QStringLiteral("notification"));
+                if (inPanel.isEmpty())
                     outcome += QStringLiteral("; NOT SHOWN IN THE PANEL");
+                else
+                    outcome += QStringLiteral("; after a restart %1 (title, text: %2 characters)")
+                                   .arg(shownForms(home.logs().mid(logsBefore)), QString(inPanel.last()).replace(u' ', QStringLiteral(", ")));
             }
             endProgram(started);
         }
@@ -785,7 +809,7 @@ int offer(const QString& filter) {
         app_test::ApplicationHome home;
         velmora::test::NginxServer nginx;
         const QString root = QString::fromStdString(nginx.root().string());
-        const QByteArray appcast = appcastOf(row.descriptions);
+        const QByteArray appcast = appcastOf(row.descriptions, row.systemVersion);
         if (!writeFile(root + QStringLiteral("/messages.xml"), "<feed></feed>") ||
             !writeFile(root + QStringLiteral("/appcast.xml"), appcast))
             return 1;
@@ -1600,3 +1624,19 @@ int main(int argc, char** argv) {
 // and a lone text item of N distinct ideographs, 268 pixels wide, to its first frame (load 127):
 // 500: 148 / 206 ms, 1,000: 170 / 480, 3,000: 396 / 2611 (distance fields / native); the software
 // renderer 21, 32, 58 ms.
+
+// Figures of `shown` and `offer` once only what the texts' own costs decided is kept, texts wait a
+// few seconds at most for their measuring, and release notes give way description by description
+// (8 cores, other sessions' work on the machine, load average 37-78 from `uptime`; "busy": beside
+// ../shared/tools/busy-machine.sh as well). Holds in ms as above, the processor time in ms.
+//   shown: the Japanese changelog of 40 versions of 12 items (59,151 characters): hold 482 ms at
+//     delivery, rich, and rich in the panel after a restart; busy: hold 44 ms, rich, rich after the
+//     restart. 250,000 ideographs: hold 215 ms, the text as its excerpt, kept (the restart measures
+//     nothing); as title, text and button title at once: excerpts, not decided within the allowance,
+//     measured again at each start.
+//   offer (hold / processor time): Hello 1 / 250; 120 versions of 13 KB 127 / 1360, the newest 67
+//     rich with their links, the others as excerpts; 300 versions of 13 KB 125 / 1500, the newest 61
+//     rich; 30 versions of 1-3 KB with 256 Ki Hangul as the minimum system version 23 / 789, the
+//     banner as its excerpt, the 30 rich. Busy: Hello 2 / 290; 120 versions 107 / 1330, the newest
+//     48 rich; 300 versions 136 / 1569, the newest 59 rich; the Hangul banner: the offer showed its
+//     excerpts after 3 s, then, 0.25 s later, the banner's excerpt and the 30 descriptions rich.

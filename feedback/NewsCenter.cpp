@@ -1,7 +1,6 @@
 #include "feedback/NewsCenter.h"
 
 #include "base/OutsideText.h"
-#include "base/RichText.h"
 
 #include "base/Dispatch.h"
 #include "base/Log.h"
@@ -32,6 +31,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Feedback {
 
@@ -40,6 +40,10 @@ namespace {
 using Json = nlohmann::json;
 
 const QString tag = QStringLiteral("NewsCenter");
+
+// How long news wait for the captions of their slides' buttons to be measured: a caption is a few
+// words, which its excerpt holds whole.
+constexpr int captionPatienceMs = 1000;
 
 // Why an element was rejected, in the words the JSON library gives the same fault, worded only
 // when its line is written. A bad element is an ordinary part of a feed, so it is read without an
@@ -728,21 +732,22 @@ bool NewsCenter::replaceStories(DecodedNews& decoded) {
             QList<OutsideText::Field> fields;
             QStringList fallback;
             for (const Decoded::Button& button : slide.buttons) {
-                OutsideText::Field field;
-                field.name = QStringLiteral("button caption %1").arg(fields.size() + 1);
-                field.plain = button.text.left(Base::RichText::maxPlainLength);
-                field.excerpt = Base::RichText::excerpt(field.plain);
-                fallback.append(field.excerpt);
-                fields.append(field);
+                fields.append(OutsideText::fieldOf(QStringLiteral("button caption %1").arg(fields.size() + 1), button.text,
+                                                   OutsideText::Shape::Plain));
+                fallback.append(fields.last().excerpt);
             }
             ++*left;
-            OutsideText::Gauge::instance()->measure(OutsideText::View::SlideCaption, fields, fallback,
-                                                    QStringLiteral("news slide"), this,
-                                                    [&slide, measured](const OutsideText::Verdict& verdict) {
-                                                        for (std::size_t i = 0; i < slide.buttons.size(); ++i)
-                                                            slide.buttons[i].text = verdict.fields.value(qsizetype(i)).value;
-                                                        measured();
-                                                    });
+            // The stories show once, with the captions of the first answer: their excerpts when
+            // measuring them takes longer than news wait.
+            OutsideText::Gauge::instance()->measure(
+                OutsideText::View::SlideCaption, fields, fallback, QStringLiteral("news slide"), this,
+                [&slide, measured, answered = std::make_shared<bool>(false)](const OutsideText::Verdict& verdict) {
+                    if (std::exchange(*answered, true)) return;
+                    for (std::size_t i = 0; i < slide.buttons.size(); ++i)
+                        slide.buttons[i].text = verdict.fields.value(qsizetype(i)).value;
+                    measured();
+                },
+                {OutsideText::Priority::Now, captionPatienceMs});
         }
     }
     measured();

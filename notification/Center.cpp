@@ -6,7 +6,6 @@
 #include "base/NotifyList.h"
 #include "base/NotifyListModel.h"
 #include "base/OutsideText.h"
-#include "base/RichText.h"
 #include "feedback/Analytics.h"
 #include "feedback/Clock.h"
 #include "feedback/Message.h"
@@ -41,37 +40,10 @@ const QString irrelevantMark = QStringLiteral("irrelevant");
 const QString systemNotificationsKey = QStringLiteral("Settings/systemNotificationsEnabled");
 const QString soundKey = QStringLiteral("Settings/notificationSoundEnabled");
 
-namespace RichText = Base::RichText;
 namespace OutsideText = Base::OutsideText;
 
-// An outside text's forms as a card shows it (base/OutsideText.h): its rebuilt markup, its plain text
-// (that of a title or a button's title on one line, as a label of a line or two shows it), and an
-// excerpt. `stored` is its fullest form of those, what the store keeps of it.
-struct Forms {
-    OutsideText::Field field;
-    QString stored;
-};
-enum class Shape : quint8 { Text, Label };
-Forms formsOf(const QString& name, const QString& text, Shape shape) {
-    Forms forms;
-    forms.field.name = name;
-    if (text.isEmpty()) return forms;
-    const RichText::Rebuilt rebuilt = RichText::rebuild(text);
-    if (rebuilt.rich() && !rebuilt.markup.isEmpty()) forms.field.rich = rebuilt.markup;
-    if (!rebuilt.rich()) {
-        forms.field.why = QStringLiteral("it has %1").arg(RichText::describe(rebuilt.past, rebuilt.measure));
-        if (rebuilt.plainLength > RichText::maxPlainLength)
-            forms.field.why += QStringLiteral("; its %1 characters cut at a line within %2").arg(rebuilt.plainLength).arg(RichText::maxPlainLength);
-    }
-    QString plain = rebuilt.plain;
-    if (shape == Shape::Label) plain.replace(u'\n', u' ');
-    if (!plain.isEmpty()) {
-        forms.field.plain = RichText::fromPlainText(RichText::cutPlainText(plain));
-        forms.field.excerpt = RichText::fromPlainText(RichText::excerpt(plain));
-    }
-    forms.stored = !forms.field.rich.isEmpty() ? forms.field.rich : forms.field.plain;
-    return forms;
-}
+// What the store keeps of an outside text: its fullest form.
+QString storedOf(const OutsideText::Field& field) { return !field.rich.isEmpty() ? field.rich : field.plain; }
 
 // The value of a field in `form`; a form it lacks gives way to the next.
 QString valueIn(const OutsideText::Field& field, int form) {
@@ -80,16 +52,28 @@ QString valueIn(const OutsideText::Field& field, int form) {
     return field.excerpt;
 }
 
-// What the forms kept beside a stored row are valid for: its title and text as stored, and the
-// program that chose them.
-std::string digestOf(const std::string& title, const std::string& description) {
+// What the forms kept beside a stored row are valid for: its title and text in the forms they are
+// shown in (so that a rebuild that makes them otherwise measures them again), and the views they
+// were measured in.
+std::string digestOf(const OutsideText::Field& title, const OutsideText::Field& text) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArray::fromStdString(title));
-    hash.addData(QByteArrayView("\x1f"));
-    hash.addData(QByteArray::fromStdString(description));
+    for (const QString* value : {&title.rich, &title.plain, &title.excerpt, &text.rich, &text.plain, &text.excerpt}) {
+        hash.addData(value->toUtf8());
+        hash.addData(QByteArrayView("\x1f"));
+    }
     return hash.result().toHex().toStdString();
 }
-std::string programVersion() { return QCoreApplication::applicationVersion().toStdString(); }
+std::string viewsKey() { return OutsideText::viewsKey(OutsideText::View::Message).toStdString(); }
+
+// How long a message waits for its texts to be measured before it shows their excerpts, and the
+// forms chosen once they are: a stopped or starved measuring holds no message longer.
+constexpr int messagePatienceMs = 3000;
+
+// The forms of a verdict's title and text, when they may be kept.
+std::optional<std::pair<int, int>> keptForms(const OutsideText::Verdict& verdict) {
+    if (!verdict.lasting) return std::nullopt;
+    return std::pair<int, int>(int(verdict.fields.value(0).form), int(verdict.fields.value(1).form));
+}
 
 Center::SystemNotifier& systemNotifier() {
     static Center::SystemNotifier notifier;
@@ -187,28 +171,23 @@ void Center::pushNotification(const QSharedPointer<Notification>& notification, 
     pending->hasOwner = !owner.isNull();
     pending->irrelevant = irrelevant;
     // The captions of its pictures may name what came from outside (a file's name): measured as
-    // plain text before the card lays them out.
+    // plain text before the card lays them out. The program's own notifications wait for nothing.
     const ThumbnailList thumbnails = notification->thumbnails();
     QList<OutsideText::Field> fields(3);
     QStringList fallback(3);
     bool outside = false;
     for (qsizetype i = 0; i < thumbnails.size(); ++i) {
-        OutsideText::Field field;
-        field.name = QStringLiteral("picture caption %1").arg(i + 1);
-        const QString caption = thumbnails[i].description();
-        if (!caption.isEmpty()) {
-            field.plain = caption.left(RichText::maxPlainLength);
-            field.excerpt = RichText::excerpt(field.plain);
-            outside = true;
-        }
+        const OutsideText::Field field = OutsideText::fieldOf(QStringLiteral("picture caption %1").arg(i + 1),
+                                                              thumbnails[i].description(), OutsideText::Shape::Plain);
+        outside = outside || field.present();
         fields.append(field);
         fallback.append(field.excerpt);
     }
-    pending_.push_back(pending);
     if (!outside) {
-        deliver();
+        pushNow(notification, id, owner, irrelevant);
         return;
     }
+    pending_.push_back(pending);
     // The card's own title and text stand beside them as they are.
     fields[0].name = QStringLiteral("title");
     fields[0].rich = fields[0].excerpt = fallback[0] = notification->title();
@@ -217,12 +196,16 @@ void Center::pushNotification(const QSharedPointer<Notification>& notification, 
     pending->ready = false;
     OutsideText::Gauge::instance()->measure(
         OutsideText::View::Message, fields, fallback, QStringLiteral("notification \"%1\"").arg(notification->titleText().left(64)),
-        this, [this, pending](const OutsideText::Verdict& verdict) {
+        this,
+        [this, pending](const OutsideText::Verdict& verdict) {
+            // Shown once, in the forms of the first answer.
+            if (pending->ready) return;
             for (qsizetype i = 3; i < verdict.fields.size(); ++i)
                 pending->notification->setThumbnailDescription(i - 3, verdict.fields[i].value);
             pending->ready = true;
             deliver();
-        });
+        },
+        {OutsideText::Priority::Now, messagePatienceMs});
 }
 
 void Center::deliver() {
@@ -309,7 +292,8 @@ void Center::saveNotificationToDB(Notification& notification) {
     if (!id) return;
     notification.setDatabaseId(uuidText(*id));
     if (const auto forms = notification.forms())
-        storage_->setForms(*id, {digestOf(record.title, record.description), programVersion(), forms->first, forms->second});
+        storage_->setForms(*id, {stored(notification.storedTitle(), notification.storedDescription()).digest, viewsKey(),
+                                 forms->first, forms->second});
 }
 
 void Center::deleteStoredRow(const Notification& notification) {
@@ -336,30 +320,37 @@ void Center::showMessage(const Feedback::Message& message) {
     if (registry_.contains(message.id) || (!message.id.isEmpty() && measuring_.contains(message.id))) return;
     // Its title, text and button title come from the network: each is rebuilt from the allowed set
     // and measured before the card lays any of it out (base/OutsideText.h); the toast comes once
-    // they are. A message delivered is always shown. The id comes from the feed: only its
-    // beginning goes into the log.
+    // they are, or with their excerpts when that takes longer than a message waits, and then shows
+    // them in the forms chosen. A message delivered is always shown. The id comes from the feed:
+    // only its beginning goes into the log.
     const QString subject = QStringLiteral("message \"%1\"").arg(message.id.left(64));
     const QString buttonText = message.actions.isEmpty() ? QString() : message.actions.first().title;
-    const Forms title = formsOf(QStringLiteral("title"), message.title, Shape::Label);
-    const Forms content = formsOf(QStringLiteral("text"), message.content, Shape::Text);
-    const Forms button = formsOf(QStringLiteral("button title"), buttonText, Shape::Label);
+    const OutsideText::Field title = OutsideText::fieldOf(QStringLiteral("title"), message.title, OutsideText::Shape::Label);
+    const OutsideText::Field content = OutsideText::fieldOf(QStringLiteral("text"), message.content, OutsideText::Shape::Text);
+    const OutsideText::Field button = OutsideText::fieldOf(QStringLiteral("button title"), buttonText, OutsideText::Shape::Label);
     auto pending = std::make_shared<Pending>();
     pending->id = message.id;
     pending->ready = false;
     pending_.push_back(pending);
     if (!message.id.isEmpty()) measuring_.insert(message.id);
     OutsideText::Gauge::instance()->measure(
-        OutsideText::View::Message, {title.field, content.field, button.field},
-        {title.field.excerpt, content.field.excerpt, button.field.excerpt}, subject, this,
+        OutsideText::View::Message, {title, content, button}, {title.excerpt, content.excerpt, button.excerpt}, subject, this,
         [this, pending, message, title, content](const OutsideText::Verdict& verdict) {
+            if (pending->notification) {
+                // The forms chosen for a message shown with its excerpts while it was measured.
+                showMeasured(*pending->notification, verdict, stored(storedOf(title), storedOf(content)));
+                return;
+            }
             measuring_.remove(message.id);
             Params params;
             params.type = NotificationType::Web;
             params.title = verdict.fields.value(0).value;
             params.description = verdict.fields.value(1).value;
-            params.storedTitle = title.stored;
-            params.storedDescription = content.stored;
-            params.forms = std::pair<int, int>(int(verdict.fields.value(0).form), int(verdict.fields.value(1).form));
+            params.storedTitle = storedOf(title);
+            params.storedDescription = storedOf(content);
+            // Only forms the texts' own costs decided are kept: a row shown so for now is measured
+            // again at the next start.
+            params.forms = keptForms(verdict);
             params.analyticsId =
                 message.id.isEmpty() ? message.analyticsId : message.id + QLatin1Char(':') + message.analyticsId;
             params.pinned = true;
@@ -374,7 +365,32 @@ void Center::showMessage(const Feedback::Message& message) {
             pending->notification = QSharedPointer<Notification>::create(std::move(params));
             pending->ready = true;
             deliver();
-        });
+        },
+        {OutsideText::Priority::Now, messagePatienceMs});
+}
+
+// The fields of a stored title and text, as a start rebuilds them, and what forms kept for them are
+// valid for.
+Center::Stored Center::stored(const QString& title, const QString& text) {
+    Stored result;
+    result.title = OutsideText::fieldOf(QStringLiteral("title"), title, OutsideText::Shape::Label);
+    result.text = OutsideText::fieldOf(QStringLiteral("text"), text, OutsideText::Shape::Text);
+    result.digest = digestOf(result.title, result.text);
+    return result;
+}
+
+void Center::showMeasured(Notification& notification, const OutsideText::Verdict& verdict, const Stored& fields) {
+    const auto forms = keptForms(verdict);
+    notification.setShownTexts(verdict.fields.value(0).value, verdict.fields.value(1).value, forms);
+    if (Action* button = notification.firstAction(); button && verdict.fields.size() > 2)
+        button->setTitle(verdict.fields.value(2).value);
+    if (!forms || !storage_ || notification.databaseId().isEmpty()) return;
+    try {
+        const boost::uuids::uuid id = boost::uuids::string_generator()(notification.databaseId().toStdString());
+        storage_->setForms(id, {fields.digest, viewsKey(), forms->first, forms->second});
+    } catch (...) {
+        Base::Log::error(QStringLiteral("Notification::Center"), QStringLiteral("Error during lexical cast"));
+    }
 }
 
 void Center::pushShortTermNotification(const QString& message, NotificationType::Type type) {
@@ -400,8 +416,10 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
 
     // A row holds a title and text that came from outside (and an earlier version may have stored
     // them as they came): each is rebuilt and shown in the forms kept beside the row for it and
-    // this program, or measured again; a row joins the full list once its forms are known.
+    // these views. A row without them joins the list at once with its excerpts and is measured
+    // behind the texts about to show; it shows in the forms chosen once it is.
     const qint64 now = currentSecondsSinceEpoch();
+    const std::string key = viewsKey();
     int removed = 0;
     Base::NotifyList::Items reloaded;
     const quint64 reload = reloads_;
@@ -411,15 +429,14 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
             ++removed;
             continue;
         }
-        const QString subject = QStringLiteral("stored notification");
-        const Forms title = formsOf(QStringLiteral("title"), QString::fromStdString(record.title), Shape::Label);
-        const Forms content = formsOf(QStringLiteral("text"), QString::fromStdString(record.description), Shape::Text);
-        const std::string digest = digestOf(record.title, record.description);
-        const auto make = [record](const QString& shownTitle, const QString& shownText) {
+        const Stored fields = stored(QString::fromStdString(record.title), QString::fromStdString(record.description));
+        const auto make = [&record](const QString& shownTitle, const QString& shownText) {
             Params params;
             params.type = static_cast<NotificationType::Type>(record.type);
             params.title = shownTitle;
             params.description = shownText;
+            params.storedTitle = QString::fromStdString(record.title);
+            params.storedDescription = QString::fromStdString(record.description);
             params.timestamp = record.timestamp;
             params.metaInfo = irrelevantMark;
             params.databaseId = record.id ? uuidText(*record.id) : QString();
@@ -429,19 +446,21 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
             return QSharedPointer<Notification>::create(std::move(params));
         };
         const auto kept = record.id ? storage_->forms(*record.id) : boost::none;
-        if (kept && kept->digest == digest && kept->version == programVersion()) {
-            reloaded.append(make(valueIn(title.field, kept->title), valueIn(content.field, kept->text)));
+        if (kept && kept->digest == fields.digest && kept->views == key) {
+            reloaded.append(make(valueIn(fields.title, kept->title), valueIn(fields.text, kept->text)));
             continue;
         }
+        const QSharedPointer<Notification> waiting = make(fields.title.excerpt, fields.text.excerpt);
+        reloaded.append(waiting);
         OutsideText::Gauge::instance()->measure(
-            OutsideText::View::Message, {title.field, content.field}, {title.field.excerpt, content.field.excerpt}, subject,
-            this, [this, reload, record, digest, make](const OutsideText::Verdict& verdict) {
-                if (reload != reloads_ || !storage_) return;
-                const int titleForm = int(verdict.fields.value(0).form);
-                const int textForm = int(verdict.fields.value(1).form);
-                if (record.id) storage_->setForms(*record.id, {digest, programVersion(), titleForm, textForm});
-                notifications_->append(make(verdict.fields.value(0).value, verdict.fields.value(1).value));
-            });
+            OutsideText::View::Message, {fields.title, fields.text}, {fields.title.excerpt, fields.text.excerpt},
+            QStringLiteral("stored notification"), this,
+            [this, reload, fields, weak = waiting.toWeakRef()](const OutsideText::Verdict& verdict) {
+                // What is not the texts' own verdict leaves the excerpts; the next start measures again.
+                if (reload != reloads_ || !verdict.lasting) return;
+                if (const auto notification = weak.toStrongRef()) showMeasured(*notification, verdict, fields);
+            },
+            {OutsideText::Priority::Later, 0});
     }
     if (!reloaded.isEmpty()) notifications_->append(reloaded);
     if (removed > 0) Feedback::Analytics::addEvent<Analytics::Notification::ClearOutdated>(QString::number(removed));

@@ -7,6 +7,7 @@
 // replace; the desktop's notification service can be replaced through setSystemNotifier.
 #pragma once
 
+#include "base/OutsideText.h"
 #include "base/SafeSingleton.h"
 #include "base/SignalArgs.h"
 #include "notification/Filters.h"
@@ -124,6 +125,17 @@ protected slots:
 
 private:
     struct Pending;
+    // A stored title and text as a start shows them: their fields, and the digest forms kept for
+    // them hold for.
+    struct Stored {
+        Base::OutsideText::Field title;
+        Base::OutsideText::Field text;
+        std::string digest;
+    };
+    static Stored stored(const QString& title, const QString& text);
+    // A notification shown with its excerpts while measured, in the forms its verdict chose; the
+    // forms are kept beside its row when the texts' own costs decided them.
+    void showMeasured(Notification& notification, const Base::OutsideText::Verdict& verdict, const Stored& fields);
     void deliver();
     void pushNow(const QSharedPointer<Notification>& notification, const QString& id, const QPointer<QObject>& owner,
                  bool irrelevant);

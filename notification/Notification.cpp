@@ -30,6 +30,12 @@ Action::Action(const QString& title, Base::Action* action, std::function<bool()>
 
 Action::~Action() = default;  // the command goes with its parent
 
+void Action::setTitle(const QString& title) {
+    if (title == title_) return;
+    title_ = title;
+    emit titleChanged();
+}
+
 Base::Action* Thumbnail::action() const { return action_ ? action_->action() : nullptr; }
 
 Notification::Notification(Params&& params, QObject* parent) : QObject(parent), params_(std::move(params)) {
@@ -70,6 +76,22 @@ QString Notification::descriptionText() const {
 void Notification::setThumbnailDescription(qsizetype index, const QString& description) {
     if (index >= 0 && index < params_.thumbnails.size())
         params_.thumbnails[index] = params_.thumbnails[index].withDescription(description);
+}
+
+void Notification::setShownTexts(const QString& title, const QString& description, std::optional<std::pair<int, int>> forms) {
+    params_.forms = forms;
+    if (title == params_.title && description == params_.description) return;
+    // What is stored stays what it was.
+    if (params_.storedTitle.isEmpty() && params_.storedDescription.isEmpty()) {
+        params_.storedTitle = params_.title;
+        params_.storedDescription = params_.description;
+    }
+    params_.title = title;
+    params_.description = description;
+    head_.reset();
+    titleText_.reset();
+    descriptionText_.reset();
+    emit textsChanged();
 }
 
 void Notification::setMetaInfo(const QString& value) {

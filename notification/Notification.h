@@ -36,7 +36,7 @@ Q_ENUM_NS(Highlight)
 // notification closes after the button ran.
 class Action : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(Base::Action* action READ action CONSTANT)
 public:
     // Takes the command over (it becomes a child of this object).
@@ -47,9 +47,12 @@ public:
     QString title() const { return title_; }
     Base::Action* action() const { return action_; }
     bool closeOnTrigger() const { return closeOnTrigger_ && closeOnTrigger_(); }
+    // An outside title shown in another form once it was measured.
+    void setTitle(const QString& title);
 
 signals:
     void actionTriggered();
+    void titleChanged();
 
 private:
     QString title_;
@@ -119,14 +122,16 @@ class Notification : public QObject, public QEnableSharedFromThis<Notification> 
     Q_OBJECT
     Q_PROPERTY(NotificationType::Type type READ type CONSTANT)
     Q_PROPERTY(NotificationHighlight::Highlight highlight READ highlight CONSTANT)
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString description READ description CONSTANT)
+    // The title and description change only where they are outside text shown in one form until
+    // it was measured (base/OutsideText.h), then in the form chosen.
+    Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    Q_PROPERTY(QString description READ description NOTIFY textsChanged)
     // What a toast lays out of the description: its beginning, as much as a toast can show.
-    Q_PROPERTY(QString descriptionHead READ descriptionHead CONSTANT)
-    Q_PROPERTY(bool descriptionCut READ descriptionCut CONSTANT)
+    Q_PROPERTY(QString descriptionHead READ descriptionHead NOTIFY textsChanged)
+    Q_PROPERTY(bool descriptionCut READ descriptionCut NOTIFY textsChanged)
     // The title and description as they read, without their markup: what the views name them by.
-    Q_PROPERTY(QString titleText READ titleText CONSTANT)
-    Q_PROPERTY(QString descriptionText READ descriptionText CONSTANT)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY textsChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY textsChanged)
     Q_PROPERTY(ThumbnailList thumbnails READ thumbnails CONSTANT)
     Q_PROPERTY(Action* firstAction READ firstAction CONSTANT)
     Q_PROPERTY(Action* secondAction READ secondAction CONSTANT)
@@ -166,6 +171,9 @@ public:
 
     void setMetaInfo(const QString& value);
     void setThumbnailDescription(qsizetype index, const QString& description);
+    // The title and description shown from now on, and the forms they are in (none: not to be
+    // kept); what is stored of them stays.
+    void setShownTexts(const QString& title, const QString& description, std::optional<std::pair<int, int>> forms);
     void setDatabaseId(const QString& value);
     void setTimestamp(unsigned int value);
 
@@ -183,6 +191,7 @@ public slots:
     void forceClose();
 
 signals:
+    void textsChanged();
     void actionTriggered(QString actionId);
     void aboutToClose(QString reason);
     // Emitted by the views once their fade-out has ended.

@@ -235,7 +235,7 @@ boost::optional<Storage::Forms> StorageSQLite::forms(const boost::uuids::uuid& i
         if (reader->eof()) return boost::none;
         Forms forms;
         reader->get(lock, 0, forms.digest);
-        reader->get(lock, 1, forms.version);
+        reader->get(lock, 1, forms.views);
         reader->get(lock, 2, forms.title);
         reader->get(lock, 3, forms.text);
         return forms;
@@ -251,7 +251,7 @@ void StorageSQLite::setForms(const boost::uuids::uuid& id, const Forms& forms) {
         auto statement = connection_->statement(lock, upsertFormsSql);
         statement->bind(lock, 0, id);
         statement->bind(lock, 1, forms.digest);
-        statement->bind(lock, 2, forms.version);
+        statement->bind(lock, 2, forms.views);
         statement->bind(lock, 3, forms.title);
         statement->bind(lock, 4, forms.text);
         statement->execute(lock);

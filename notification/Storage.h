@@ -1,7 +1,7 @@
 // Keeps the preserved notifications across runs in the table "Notifications" of the application
 // database, and beside it, in the table "NotificationForms", the forms the gauge of outside text
 // chose for each row's title and text (base/OutsideText.h), so that a row is not measured again at
-// every start. The centre sees only the abstract Storage; StorageSQLite is the one store, on the
+// every start, nor after an update that left its views as they were. The centre sees only the abstract Storage; StorageSQLite is the one store, on the
 // application database's shared connection. No operation lets an exception out: failures become
 // one error line on the store's logger.
 #pragma once
@@ -46,11 +46,12 @@ public:
         long long timestamp = 0;
     };
 
-    // The forms chosen for a row: valid for the row's title and text as they are stored (their
-    // digest) and for the program that chose them (its version).
+    // The forms chosen for a row: valid for the row's title and text as they are shown in their
+    // forms (their digest) and for the views that were measured (their key, kept in the column
+    // "version": Base::OutsideText::viewsKey).
     struct Forms {
         std::string digest;
-        std::string version;
+        std::string views;
         int title = 0;
         int text = 0;
     };

@@ -15,6 +15,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+#include <utility>
+
 namespace SoftwareUpdate {
 
 namespace {
@@ -106,8 +109,14 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
     discard(updateView_);
     // The offer shows once its release notes are measured; a later offer or failure replaces it.
     const quint64 offer = ++offers_;
-    ReleaseNotes::measure(patch, this, [this, offer, patch](const ShownNotes& notes) {
-        if (offer == offers_) showOffer(patch, notes);
+    ReleaseNotes::measure(patch, this, [this, offer, patch, shown = std::make_shared<bool>(false)](const ShownNotes& notes) {
+        if (offer != offers_) return;
+        // Notes measured after the offer showed their excerpts take their place.
+        if (std::exchange(*shown, true)) {
+            if (updateView_) updateView_->showNotes(notes);
+            return;
+        }
+        showOffer(patch, notes);
     });
 }
 
@@ -141,8 +150,10 @@ void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error
     }
     // The reason may quote what came from outside (a package's entry names, the install's own
     // output): it is written into the box's rich text as text, in the form its measuring chose.
+    // The box is modal: it runs its event loop on a turn of its own, not inside the measuring's
+    // answer, which may come before measureReason returns and holds the measuring of what follows.
     ReleaseNotes::measureReason(description, this, [this, text](const QString& reason) {
-        showFailure(text + QStringLiteral("<br><br>") + reason);
+        QTimer::singleShot(0, this, [this, text, reason] { showFailure(text + QStringLiteral("<br><br>") + reason); });
     });
 }
 

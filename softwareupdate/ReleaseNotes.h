@@ -19,15 +19,23 @@ namespace SoftwareUpdate {
 struct ShownNotes {
     QString systemVersion;
     QStringList descriptions;
+    // Shown so while they are measured, past the time the offer waits for them: the notes in the
+    // forms chosen follow.
+    bool early = false;
 };
 
 namespace ReleaseNotes {
 
-// `done` gets the notes of `patch` as they are shown, once measured, unless `context` is gone.
+// `done` gets the notes of `patch` as they are shown, once measured, unless `context` is gone; when
+// that takes longer than an offer waits, first their excerpts (`early`), then the notes measured.
 void measure(const Patch& patch, QPointer<QObject> context, std::function<void(const ShownNotes&)> done);
 
-// `done` gets the reason as the failure box shows it: markup of its plain text, or of an excerpt.
+// `done` gets the reason as the failure box shows it, once: markup of its plain text, or of an
+// excerpt (also when measuring it takes longer than the box waits).
 void measureReason(const QString& reason, QPointer<QObject> context, std::function<void(const QString&)> done);
+
+// How long an offer or a failure waits for its outside text to be measured.
+inline constexpr int patienceMs = 3000;
 
 }  // namespace ReleaseNotes
 

@@ -9,6 +9,7 @@
 #include "feedback/Links.h"
 
 #include <QDesktopServices>
+#include <QTextCursor>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVersionNumber>
@@ -59,10 +60,21 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
                                        .arg(appName, Base::Version::minimize(patch.version),
                                             Base::Version::minimize(appVersion)));
 
+    showNotes(shown);
+
+    if (patch.manual) ui_->actionButton->setText(tr("Download Update"));
+    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint);
+    adjustSize();
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+}
+
+UpdateView::~UpdateView() = default;
+
+void UpdateView::showNotes(const ShownNotes& shown) {
     QString html;
-    if (!patch.minimumSystemVersion.isEmpty()) {
+    if (!patch_.minimumSystemVersion.isEmpty()) {
         const bool tooOld = QVersionNumber::compare(QVersionNumber::fromString(Base::Platform::version()),
-                                                    QVersionNumber::fromString(patch.minimumSystemVersion)) < 0;
+                                                    QVersionNumber::fromString(patch_.minimumSystemVersion)) < 0;
         if (tooOld) ui_->actionButton->setEnabled(false);
         const bool dark = palette().brush(backgroundRole()).color().lightness() < 100;
         const QString article = Feedback::Links::instance() ? Feedback::Links::instance()->minimumSystemVersionIssueArticleUrl()
@@ -88,19 +100,19 @@ UpdateView::UpdateView(const QString& appName, const QString& appVersion, const 
     html += notes;
     ui_->releaseNotes->setHtml(html);
     ui_->releaseNotes->document()->setDocumentMargin(0);
-    if (notes.isEmpty()) {
-        ui_->releaseNotesLabel->hide();
-        // The banner, when there is one, stays in the notes' view.
-        if (html.isEmpty()) ui_->releaseNotes->hide();
-    }
-
-    if (patch.manual) ui_->actionButton->setText(tr("Download Update"));
-    setWindowFlags(windowFlags() | Qt::CustomizeWindowHint);
-    adjustSize();
-    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    ui_->releaseNotesLabel->setVisible(!notes.isEmpty());
+    // The banner, when there is one, stays in the notes' view.
+    ui_->releaseNotes->setVisible(!html.isEmpty());
 }
 
-UpdateView::~UpdateView() = default;
+void UpdateView::appendDescription(const QString& description) {
+    if (description.isEmpty()) return;
+    QTextCursor end(ui_->releaseNotes->document());
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(description + spacing);
+    ui_->releaseNotesLabel->setVisible(true);
+    ui_->releaseNotes->setVisible(true);
+}
 
 QCheckBox* UpdateView::autoUpdateBox() const { return ui_->autoUpdateBox; }
 

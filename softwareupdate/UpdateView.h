@@ -29,6 +29,11 @@ public:
 
     QCheckBox* autoUpdateBox() const;
     QSpacerItem* autoUpdateBoxSpacer() const;
+    // The release notes in other forms: those chosen once measured, after their excerpts showed.
+    void showNotes(const ShownNotes& notes);
+    // One more description at the end of the notes, as showNotes writes each: how the measuring of
+    // outside text lays the notes out one description after another.
+    void appendDescription(const QString& description);
 
 
 signals:

@@ -12,6 +12,7 @@
 #include "base/RichText.h"
 #include "hostile_markup.h"
 #include "mvvm/MetaTypeInit.h"
+#include "softwareupdate/ReleaseNotes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -179,31 +180,16 @@ TEST(OutsideTextCost, NoTextHoldsTheWindowPastItsBudget) {
             for (int n = 0; n < perFamily; ++n) {
                 const QString text = texts.make(family, length);
                 // The text as the views' callers give it: rebuilt, plain and an excerpt.
-                const auto fieldOf = [&](const QString& name, bool label, bool plainView) {
-                    const Base::RichText::Rebuilt rebuilt = Base::RichText::rebuild(text);
-                    Field field;
-                    field.name = name;
-                    QString plain = rebuilt.plain;
-                    if (label) plain.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                    if (plainView) {
-                        field.plain = text.left(Base::RichText::maxPlainLength);
-                        field.excerpt = Base::RichText::excerpt(field.plain);
-                        return field;
-                    }
-                    if (rebuilt.rich()) field.rich = rebuilt.markup;
-                    field.plain = Base::RichText::fromPlainText(Base::RichText::cutPlainText(plain));
-                    field.excerpt = Base::RichText::fromPlainText(Base::RichText::excerpt(plain));
-                    return field;
-                };
+                const auto fieldOf = [&](const QString& name, Shape shape) { return Base::OutsideText::fieldOf(name, text, shape); };
                 struct Asked {
                     View view;
                     const char* name;
                     QList<Field> fields;
                 };
                 const Asked asked[] = {
-                    {View::Message, "message", {fieldOf("title", true, false), fieldOf("text", false, false), fieldOf("button", true, false)}},
-                    {View::ReleaseNotes, "release notes", {Field{}, fieldOf("description", false, false)}},
-                    {View::SlideCaption, "slide caption", {fieldOf("caption", false, true)}},
+                    {View::Message, "message", {fieldOf("title", Shape::Label), fieldOf("text", Shape::Text), fieldOf("button", Shape::Label)}},
+                    {View::ReleaseNotes, "release notes", {Field{}, fieldOf("description", Shape::Paragraph)}},
+                    {View::SlideCaption, "slide caption", {fieldOf("caption", Shape::Plain)}},
                 };
                 for (const Asked& one : asked) {
                     QStringList fallback;
@@ -248,7 +234,9 @@ public:
         for (Trial& trial : roomier) trial.capUs *= times_;
         trials_->run(roomier, allowanceUs * times_, [times = times_, done = std::move(done)](TrialRun run) {
             for (qint64& cost : run.costsUs) cost /= times;
+            for (qint64& cost : run.partsUs) cost /= times;
             run.startUs /= times;
+            run.warmUs /= times;
             run.spentUs /= times;
             done(std::move(run));
         });
@@ -260,8 +248,9 @@ private:
 };
 
 // A run of the measuring process takes no more than its allowance, whatever its trials' caps allow:
-// the worker stops where the allowance ends, in a trial or before it, and the next run is taken by
-// a worker of its own.
+// the worker stops where the allowance ends, in a trial or before it, says the run was cut (not that
+// a trial passed its cap), and the next run is taken by a worker of its own. A worker's own start is
+// not the run's.
 TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
     ProcessTrials process(QStringLiteral(APPLICATION_PROGRAM), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)});
     const auto runOf = [&process](const QList<Trial>& trials, qint64 allowanceUs) {
@@ -287,9 +276,9 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
     };
     const Case cases[] = {
         {"in a trial, its cap far off", {Trial{View::Message, costly, 5000 * 1000, false}}, 300 * 1000, 0},
-        // Before its first trial a new worker writes its heap and lays the view out once, within the
-        // allowance: some 100 ms here, several times that on a loaded machine. The Hangul takes
-        // seconds more, so the allowance ends in it whatever the machine's speed.
+        // Before its first trial a new worker writes its heap and lays the view out once, apart from
+        // the allowance. The Hangul takes seconds, so the allowance ends in it whatever the
+        // machine's speed.
         {"in the second trial", {Trial{View::Message, hello, 5000 * 1000, false}, Trial{View::Message, costly, 5000 * 1000, false}},
          1500 * 1000, 1},
         {"in a trial of another view, in a worker that has laid out none",
@@ -299,16 +288,19 @@ TEST(OutsideTextCost, ARunTakesNoMoreThanItsAllowance) {
         SCOPED_TRACE(c.what);
         const TrialRun run = runOf(c.trials, c.allowanceUs);
         EXPECT_FALSE(run.failed) << run.what.toStdString();
-        EXPECT_TRUE(run.overran);
+        EXPECT_TRUE(run.cut);
+        EXPECT_FALSE(run.overran);
         EXPECT_EQ(run.costsUs.size(), c.costs);
-        // What the kernel counted of the worker, its end included: within a few of the processor
-        // clock's ticks of the allowance.
-        EXPECT_LE(run.spentUs - run.startUs, c.allowanceUs + 100 * 1000);
+        // What the kernel counted of the worker, its end included, less its own start: within a few
+        // of the processor clock's ticks of the allowance.
+        EXPECT_LE(run.spentUs - run.startUs - run.warmUs, c.allowanceUs + 100 * 1000);
+        EXPECT_LT(run.warmUs, workerStartUs);
         QStringList costs;
         for (const qint64 cost : run.costsUs) costs.append(QString::number(cost / 1000));
-        std::printf("%-64s %lld ms of %lld (trials ended within it: %s ms)\n", c.what,
-                    static_cast<long long>((run.spentUs - run.startUs) / 1000), static_cast<long long>(c.allowanceUs / 1000),
-                    qPrintable(costs.join(QLatin1Char(' '))));
+        std::printf("%-64s %lld ms of %lld (trials ended within it: %s ms), the worker's start %lld ms\n", c.what,
+                    static_cast<long long>((run.spentUs - run.startUs - run.warmUs) / 1000),
+                    static_cast<long long>(c.allowanceUs / 1000), qPrintable(costs.join(QLatin1Char(' '))),
+                    static_cast<long long>(run.warmUs / 1000));
         // A worker of its own takes the next run.
         const TrialRun after = runOf({Trial{View::Message, hello, 2000 * 1000, false}}, 2000 * 1000);
         EXPECT_FALSE(after.failed) << after.what.toStdString();
@@ -345,6 +337,7 @@ TEST(OutsideTextCost, RealTextsKeepTheirFormAndTheirEnd) {
         {"a 200 KB changelog", {fromStd(test::changelogMarkup(200 * 1000))}},
         {"a Japanese changelog of 50 K characters", {fromStd(test::changelogIn(test::Language::Japanese, 50 * 1000))}},
         {"a Japanese changelog of 80 K characters", {fromStd(test::changelogIn(test::Language::Japanese, 80 * 1000))}},
+        {"a Japanese changelog of 40 versions, 480 items", {fromStd(test::changelogOfVersions(test::Language::Japanese, 40, 12))}},
         {"a Korean changelog of 100 K characters", {fromStd(test::changelogIn(test::Language::Korean, 100 * 1000))}},
         {"a Chinese changelog of 100 K characters", {fromStd(test::changelogIn(test::Language::Chinese, 100 * 1000))}},
     };
@@ -371,9 +364,69 @@ TEST(OutsideTextCost, RealTextsKeepTheirFormAndTheirEnd) {
                                       {QStringLiteral("News"), text.excerpt});
         EXPECT_FALSE(message.fellBack) << message.why.toStdString();
         EXPECT_EQ(message.fields.value(1).form, Form::Rich);
-        std::printf("%-44s as a message: %s, measured in %lld ms\n", c.what, qPrintable(formOf(message)),
+        std::printf("%-44s as a message of %lld characters: %s, measured in %lld ms\n", c.what,
+                    static_cast<long long>(c.descriptions.first().size()), qPrintable(formOf(message)),
                     static_cast<long long>(message.spentUs * faster / 1000));
     }
+}
+
+// Long release notes as the offer shows them, measured by the measuring process: the newest
+// descriptions keep their rich form, the older ones show their excerpts, every one of them there,
+// and the window lays the notes out as chosen within their budget. How many stay rich depends on
+// the machine's speed (some 60 of versions of 13 KB on an idle one; feed-bench offer measures it in
+// the real program): here at least the newest few. A minimum system version that passes the budget
+// by itself costs the banner alone: 30 versions beside 256 Ki Hangul syllables stay rich, on a
+// machine seen as three times as fast as this one (see RealTextsKeepTheirFormAndTheirEnd).
+TEST(OutsideTextCost, LongReleaseNotesKeepTheirNewestVersionsWhole) {
+    const auto process = std::make_shared<ProcessTrials>(
+        QStringLiteral(APPLICATION_PROGRAM), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)});
+    Layouts layouts;
+    const auto measure = [](const SoftwareUpdate::Patch& patch) {
+        std::optional<SoftwareUpdate::ShownNotes> shown;
+        SoftwareUpdate::ReleaseNotes::measure(patch, nullptr, [&shown](const SoftwareUpdate::ShownNotes& notes) {
+            if (!notes.early) shown = notes;
+        });
+        while (!shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        return *shown;
+    };
+    for (const int count : {120, 300}) {
+        SCOPED_TRACE(count);
+        Gauge::instance()->setTrials(process);
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("99.0");
+        for (int i = 0; i < count; ++i) patch.descriptions.append(QString::fromStdString(velmora::test::changelogMarkup(13000)));
+        const SoftwareUpdate::ShownNotes notes = measure(patch);
+        ASSERT_EQ(notes.descriptions.size(), count);
+        const QString rich = Base::RichText::rebuild(patch.descriptions.first()).markup;
+        qsizetype newest = 0;
+        while (newest < count && notes.descriptions[newest] == rich) ++newest;
+        for (qsizetype i = newest; i < count; ++i) {
+            EXPECT_NE(notes.descriptions[i], rich) << i;
+            EXPECT_LE(notes.descriptions[i].size(), 2 * Base::RichText::maxExcerptLength) << i;
+        }
+        EXPECT_GE(newest, 5);
+        QStringList values{notes.systemVersion};
+        values += notes.descriptions;
+        const double start = threadMs();
+        layouts.layOut(View::ReleaseNotes, values);
+        const double cost = threadMs() - start;
+        std::printf("%d versions of 13 KB: the newest %lld rich, laid out in %.0f ms\n", count, static_cast<long long>(newest), cost);
+        EXPECT_LE(cost, double(budgetUs(View::ReleaseNotes)) / 1000 * 1.5);
+    }
+    {
+        SCOPED_TRACE("256 Ki Hangul as the minimum system version");
+        Gauge::instance()->setTrials(std::make_shared<FasterMachine>(process, 3));
+        SoftwareUpdate::Patch patch;
+        patch.version = QStringLiteral("99.0");
+        for (int i = 0; i < 256 * 1024; ++i) patch.minimumSystemVersion += QChar(char16_t(0xAC00 + (i * 7919) % 11172));
+        for (const std::string& note : velmora::test::versionNotes(30)) patch.descriptions.append(QString::fromStdString(note));
+        const SoftwareUpdate::ShownNotes notes = measure(patch);
+        EXPECT_LE(notes.systemVersion.size(), 2 * Base::RichText::maxExcerptLength);
+        ASSERT_EQ(notes.descriptions.size(), 30);
+        for (qsizetype i = 0; i < 30; ++i)
+            EXPECT_EQ(notes.descriptions[i], Base::RichText::rebuild(patch.descriptions[i]).markup) << i;
+    }
+    Gauge::instance()->setTrials(nullptr);
 }
 
 }  // namespace

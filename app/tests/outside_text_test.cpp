@@ -11,6 +11,7 @@
 #include "scripted_network.h"
 
 #include "base/NotifyList.h"
+#include "base/OutsideText.h"
 #include "base/RichText.h"
 #include "base/Version.h"
 #include "feedback/Message.h"
@@ -531,6 +532,112 @@ TEST_F(OutsideText, EachFieldIsShownAsTextOrRebuiltAndNoViewOpensALocalFile) {
             source.show(views, outside);
             views.clear();
         }
+    }
+}
+
+
+// Fields with nothing in them to measure (none given, empty, blanks, line breaks) are answered before
+// the measuring is asked for: each view that waited for them shows, with the stand-in of the
+// measuring process answering the others at once too.
+TEST_F(OutsideText, FieldsWithNothingToMeasureShowTheirView) {
+    // An update offered by an appcast of one item, with the controller that shows its windows.
+    struct Update {
+        QTemporaryDir temp;
+        std::shared_ptr<SoftwareUpdate::test::ScriptedNetwork> network = std::make_shared<SoftwareUpdate::test::ScriptedNetwork>();
+        QSharedPointer<Manager> manager;
+        std::unique_ptr<ManagerController> controller;
+        explicit Update(const QString& description) {
+            const QString installed = SoftwareUpdate::test::makeInstalledTree(temp.filePath(QStringLiteral("app")));
+            network->appcast.content =
+                QStringLiteral(R"(<rss xmlns:sparkle="x"><channel><item><title>App</title>%1)"
+                               R"(<sparkle:version>2.1</sparkle:version><enclosure url="%2" md5="%3"/></item></channel></rss>)")
+                    .arg(description, SoftwareUpdate::test::packageUrl, QString(32, u'0'))
+                    .toStdString();
+            manager = QSharedPointer<Manager>::create(QStringLiteral("com.example.app"), QStringLiteral("App"),
+                                                      QStringLiteral("2.0"), SoftwareUpdate::test::feedUrl, network);
+            manager->setInstallation(installed, installed + QStringLiteral("/bin/run"));
+            controller = std::make_unique<ManagerController>(
+                manager, QStringLiteral("https://example.test/"), QStringLiteral("https://example.test/guide"),
+                ManagerController::Schedule{std::chrono::hours(1), std::chrono::hours(1)});
+        }
+    };
+    const auto offer = [](const QString& description) {
+        Update update(description);
+        update.manager->check();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return update.controller->updateView() != nullptr; }, 15000)) << "no offer";
+        update.controller->updateView()->grab();
+        auto* notes = update.controller->updateView()->findChild<QTextBrowser*>(QStringLiteral("releaseNotes"));
+        ASSERT_NE(notes, nullptr);
+        EXPECT_TRUE(notes->toPlainText().trimmed().isEmpty()) << notes->toPlainText().toStdString();
+    };
+    const auto failure = [](const QString& reason) {
+        Update update{QString()};
+        QString informative;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                informative = box->informativeText();
+                box->reject();
+            }
+        });
+        poll.start(5);
+        emit update.manager->updateFailed(Manager::DecompressError, reason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !informative.isEmpty(); }, 15000)) << "no failure box";
+        EXPECT_TRUE(informative.contains(ManagerController::errorText(Manager::DecompressError))) << informative.toStdString();
+        EXPECT_EQ(informative.endsWith(QLatin1String("<br><br>")), false) << informative.toStdString();
+    };
+    const auto message = [](const QString& title, const QString& text) {
+        Notification::Center center;
+        Feedback::Message message;
+        message.id = QStringLiteral("m");
+        message.title = title;
+        message.content = text;
+        message.actions = {{QString(), QStringLiteral("https://example.test/")}};
+        center.showMessage(message);
+        ASSERT_EQ(center.notifications()->count(), 1);
+        EXPECT_EQ(center.newNotifications()->rowCount(), 1) << "no toast";
+    };
+    const auto stored = [](const std::string& title, const std::string& text) {
+        Notification::Center center;
+        center.setStorage(boost::make_shared<KeptStorage>(std::vector<Notification::Storage::Notification>{
+            {boost::none, title, text, 1, Notification::currentSecondsSinceEpoch()},
+            {boost::none, "Hello", "Hello", 1, Notification::currentSecondsSinceEpoch()}}));
+        EXPECT_EQ(center.notifications()->count(), 2);
+        EXPECT_EQ(center.userNotificationList()->rowCount(), 2);
+    };
+    const auto slides = [] {
+        QJsonArray buttons{QJsonObject{{"type", "app-button"}, {"url", "https://example.test/offer"}, {"text", ""}}};
+        const QJsonObject story{{"title", "Story"},
+                                {"preview_image_48x48", "https://example.test/preview.png"},
+                                {"timestamp", 1700000000000.0},
+                                {"id", "{00000000-0000-4000-8000-00000000000b}"},
+                                {"slides", QJsonArray{QJsonObject{{"background", "https://example.test/1.png"}, {"items", buttons}},
+                                                      QJsonObject{{"background", "https://example.test/2.png"}}}}};
+        Feedback::NewsCenter news{std::shared_ptr<Feedback::RequestSender>(), QString()};
+        ASSERT_TRUE(news.parse(QJsonDocument(QJsonObject{{"news", QJsonArray{story}}}).toJson()));
+        ASSERT_EQ(news.stories().size(), 1);
+        EXPECT_EQ(news.stories()[0]->slides().size(), 2);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"an offer whose item has no notes", [&] { offer(QString()); }},
+        {"an offer whose notes are empty", [&] { offer(QStringLiteral("<description></description>")); }},
+        {"an offer whose notes are blanks", [&] { offer(QStringLiteral("<description>  \n </description>")); }},
+        {"a failure without a reason", [&] { failure(QString()); }},
+        {"a failure whose reason is blanks", [&] { failure(QStringLiteral("   ")); }},
+        {"a message of blanks and line breaks", [&] { message(QStringLiteral("  "), QStringLiteral("<br> <br/>")); }},
+        {"a message of no visible character", [&] { message(QStringLiteral("<br>"), QStringLiteral("\u200b ")); }},
+        {"a stored row without title or text", [&] { stored("", ""); }},
+        {"a stored row of blanks", [&] { stored(" ", "<p> </p>"); }},
+        {"slides without captions", slides},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        EXPECT_EQ(Base::OutsideText::Gauge::instance()->pending(), 0);
     }
 }
 

@@ -5,6 +5,7 @@
 // a broken or hostile process would.
 #include "base/OutsideText.h"
 #include "base/tests/support/outside_text_trials.h"
+#include "base/RichText.h"
 
 #include "log_capture.h"
 
@@ -141,7 +142,7 @@ TEST(Gauge, AFormIsMeasuredOnlyUpToWhatIsLeftAndNoLayoutTwice) {
     {
         // A field alone in the view laid out whole is not laid out alone again in the same form.
         QList<Field> notes{Field{}, field("description", "description:rich", "description:plain", "description:excerpt")};
-        const Decision decision = decide(costs({{"description:rich", 5 * budget}}), notes, View::ReleaseNotes);
+        const Decision decision = decide(costs({{"description:rich", 5 * budget}}), notes, View::Message);
         ASSERT_TRUE(decision.verdict);
         EXPECT_EQ(decision.verdict->fields.value(1).value, QStringLiteral("description:plain"));
         int rich = 0;
@@ -209,20 +210,113 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
     EXPECT_LE(trials->runs, 2);
     EXPECT_LE(verdict->spentUs - trials->startUs, allowanceUs(View::Message) + budget);
 
-    // A text past the budget in both its forms: the whole, its rich form alone and its plain form
-    // alone are each stopped at their caps, and what is left of the allowance cannot hold the view
-    // laid out as chosen. The view shows its fallback, the measuring within its allowance, and says why.
-    velmora::test::LogCapture capture;
-    auto hostile = std::make_shared<StandInTrials>(costs({{"text:rich", 5 * budget}, {"text:plain", 2 * budget}}));
+    // A long text past the budget in both its forms beside a short title and button: the view laid
+    // out whole tells that its rich form passes what is left once the button, measured first, is
+    // seen to take next to nothing; its plain form is stopped at its cap. The view shows the text's
+    // excerpt with the title and button whole, decided by the texts' own costs, within the
+    // allowance.
+    const QString text = QStringLiteral("text:rich ") + QString(200, u'x');
+    QList<Field> fields{field("title", "title:rich", "title:plain", "title:excerpt"),
+                        field("text", text, "text:plain", "text:excerpt"),
+                        field("button", "button:rich", "button:plain", "button:excerpt")};
+    auto hostile = std::make_shared<StandInTrials>(costs({{text, 5 * budget}, {"text:plain", 2 * budget}}));
     Gauge::instance()->setTrials(hostile);
     std::optional<Verdict> shown;
-    Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m"), nullptr,
+    Gauge::instance()->measure(View::Message, fields, fallback, QStringLiteral("m"), nullptr,
                                [&shown](const Verdict& v) { shown = v; });
     ASSERT_TRUE(shown);
-    EXPECT_TRUE(shown->fellBack);
-    EXPECT_EQ(valuesOf(*shown), fallback);
+    EXPECT_FALSE(shown->fellBack) << shown->why.toStdString();
+    EXPECT_TRUE(shown->lasting);
+    EXPECT_EQ(valuesOf(*shown), (QStringList{"title:rich", "text:excerpt", "button:rich"}));
     EXPECT_LE(shown->spentUs, allowanceUs(View::Message));
-    EXPECT_EQ(capture.withPrefix("m: its text shown as its excerpt: measuring it took the").size(), 1u);
+    int alone = 0;
+    for (const Trial& trial : hostile->asked) alone += trial.capPlusFirst && trial.values.contains(text) ? 1 : 0;
+    EXPECT_EQ(alone, 0);
+}
+
+// Release notes, their descriptions newest first, degrade one description at a time: laid out one
+// after another, the newest keep their fullest form as far as they fit, and the older ones show
+// their excerpts; a banner or a description past the budget by itself costs only itself. Each
+// within the measuring's allowance, decided by the texts' own costs.
+TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
+    const qint64 budget = budgetUs(View::ReleaseNotes);
+    constexpr qint64 ms = 1000;
+    // As real notes of versions of 13 KB: a description's rich form (13,000 characters) costs 5 ms,
+    // its plain form 2 ms, its excerpt (500 characters) what the case says; "hostile" costs five
+    // budgets in any form.
+    const auto costOf = [budget](qint64 excerptUs) {
+        return [budget, excerptUs](const Trial& trial) {
+            qint64 total = 0;
+            for (const QString& value : trial.values) {
+                if (value.contains(QStringLiteral("hostile"))) total += 5 * budget;
+                else if (value.startsWith(QStringLiteral("rich"))) total += 5 * ms;
+                else if (value.startsWith(QStringLiteral("plain"))) total += 2 * ms;
+                else if (value.startsWith(QStringLiteral("excerpt"))) total += excerptUs;
+            }
+            return total;
+        };
+    };
+    const auto notes = [](QString banner, int count, int hostileAt = -1) {
+        QList<Field> fields{Field{QStringLiteral("minimum system version"), {}, banner,
+                                  banner.isEmpty() ? QString() : QStringLiteral("excerpt banner")}};
+        for (int i = 0; i < count; ++i) {
+            const QString mark = i == hostileAt ? QStringLiteral(" hostile") : QString();
+            fields.append(Field{QStringLiteral("description %1").arg(i + 1),
+                                QStringLiteral("rich %1 ").arg(i).leftJustified(13000, u'x') + mark,
+                                QStringLiteral("plain %1 ").arg(i).leftJustified(8000, u'x') + mark,
+                                QStringLiteral("excerpt %1 ").arg(i).leftJustified(500, u'x')});
+        }
+        return fields;
+    };
+    // The forms the descriptions show in, newest first, as runs of one form: "70 rich, 50 excerpt".
+    const auto runsOf = [](const Verdict& verdict) {
+        QStringList runs;
+        Form last = Form::Rich;
+        int count = 0;
+        for (qsizetype i = 1; i <= verdict.fields.size(); ++i) {
+            if (i < verdict.fields.size() && (count == 0 || verdict.fields[i].form == last)) {
+                last = verdict.fields[i].form;
+                ++count;
+                continue;
+            }
+            if (count > 0) runs.append(QStringLiteral("%1 %2").arg(count).arg(last == Form::Rich ? "rich" : last == Form::Plain ? "plain" : "excerpt"));
+            if (i < verdict.fields.size()) {
+                last = verdict.fields[i].form;
+                count = 1;
+            }
+        }
+        return runs.join(QStringLiteral(", "));
+    };
+    struct Case {
+        const char* what;
+        QList<Field> fields;
+        qint64 excerptUs;
+        QString banner;  // the form the banner shows in: its value's first word
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"60 that fit", notes({}, 60), 200, {}, "60 rich"},
+        {"120: the newest that fit with the excerpts of the older ones", notes({}, 120), 200, {}, "70 rich, 50 excerpt"},
+        {"300", notes({}, 300), 200, {}, "62 rich, 238 excerpt"},
+        {"300 whose excerpts cost more than guessed: half as many kept whole", notes({}, 300), 400, {}, "31 rich, 269 excerpt"},
+        {"a hostile banner and 30", notes(QStringLiteral("banner hostile"), 30), 200, QStringLiteral("excerpt"), "30 rich"},
+        {"the newest hostile in its rich and plain forms", notes({}, 30, 0), 200, {}, "1 excerpt, 29 rich"},
+        {"the last past what is left: it gives way alone", notes({}, 81), 0, {}, "80 rich, 1 excerpt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto trials = std::make_shared<StandInTrials>(costOf(c.excerptUs));
+        Gauge::instance()->setTrials(trials);
+        std::optional<Verdict> verdict;
+        Gauge::instance()->measure(View::ReleaseNotes, c.fields, {}, QStringLiteral("notes"), nullptr,
+                                   [&verdict](const Verdict& v) { verdict = v; });
+        ASSERT_TRUE(verdict);
+        EXPECT_FALSE(verdict->fellBack) << verdict->why.toStdString();
+        EXPECT_TRUE(verdict->lasting);
+        EXPECT_LE(verdict->spentUs, allowanceUs(View::ReleaseNotes));
+        EXPECT_EQ(verdict->fields.value(0).value.section(u' ', 0, 0), c.banner);
+        EXPECT_EQ(runsOf(*verdict).toStdString(), c.shown);
+    }
 }
 
 TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
@@ -263,9 +357,10 @@ TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
         while (order.size() < 5 && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         EXPECT_EQ(order, QStringList({"0 text 0", "1 text 1", "2 text:plain", "3 text 3", "4 text 4"}));
         // The first view asked runs at once; those asked while it runs share the next run, which ends
-        // at the third. Two runs for the third's fields alone (its rich text ends the first), one for
+        // at the third. Three runs for the third's fields alone (its text first, as its title is the
+        // longer: the rich text ends that run; then the title; then the text's plain form), one for
         // it as chosen, one for the last two whole.
-        EXPECT_EQ(deferred->runs, 6);
+        EXPECT_EQ(deferred->runs, 7);
         EXPECT_EQ(deferred->asked.first().values.value(1), QStringLiteral("text 0"));
     }
     EXPECT_EQ(Gauge::instance()->pending(), 0);
@@ -293,6 +388,53 @@ TEST(Gauge, NothingIsAnsweredToAContextThatIsGone) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_FALSE(answered);
     EXPECT_EQ(Gauge::instance()->pending(), 0);
+}
+
+// One function gives every outside text its field, as the view that shows it takes it: markup of
+// the allowed set rebuilt, with its plain text as the view writes plain text; plain text escaped
+// where a view reads markup, as it stands where it reads plain text; what is dropped or cut said for
+// the log.
+TEST(Gauge, EachOutsideTextIsGivenTheFormsItsViewTakes) {
+    const QString tooDeep = QStringLiteral("<div>").repeated(40) + QStringLiteral("deep") + QStringLiteral("</div>").repeated(40);
+    const QString tooLong = QStringLiteral("line of text\n").repeated(20000);
+    struct Case {
+        const char* what;
+        QString text;
+        Shape shape;
+        bool rich;              // has a rich form
+        QString plainHolds;     // the plain form holds this
+        QString plainLacks;     // and not this
+        QString why;            // what the field says for the log begins so; empty: nothing
+    };
+    const Case cases[] = {
+        {"markup in a text", QStringLiteral("<b>bold</b> line\nnext"), Shape::Text, true, QStringLiteral("bold line"),
+         QStringLiteral("<b>"), {}},
+        {"markup in a label: one line", QStringLiteral("<p>one</p><p>two</p>"), Shape::Label, true, QStringLiteral("one two"),
+         QStringLiteral("\n"), {}},
+        {"markup as a paragraph", QStringLiteral("<i>note</i>"), Shape::Paragraph, true, QStringLiteral("<p>"), QStringLiteral("<i>"), {}},
+        {"markup past a bound", tooDeep, Shape::Text, false, QStringLiteral("deep"), QStringLiteral("<div"),
+         QStringLiteral("it has elements nested")},
+        {"plain text written into markup", QStringLiteral("<b>1</b> & 2"), Shape::PlainInMarkup, false, QStringLiteral("&lt;b&gt;1"),
+         QStringLiteral("<b>"), {}},
+        {"plain text shown as it stands", QStringLiteral("<b>1</b> & 2"), Shape::Plain, false, QStringLiteral("<b>1</b> & 2"), {}, {}},
+        {"plain text past the bound of plain text", tooLong, Shape::Plain, false, QStringLiteral("\u2026"), {},
+         QStringLiteral("its 260000 characters cut at a line within")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Field field = fieldOf(QStringLiteral("f"), c.text, c.shape);
+        EXPECT_EQ(field.name, QStringLiteral("f"));
+        EXPECT_EQ(!field.rich.isEmpty(), c.rich) << field.rich.left(200).toStdString();
+        EXPECT_TRUE(field.plain.contains(c.plainHolds)) << field.plain.left(200).toStdString();
+        if (!c.plainLacks.isEmpty()) EXPECT_FALSE(field.plain.contains(c.plainLacks)) << field.plain.left(200).toStdString();
+        EXPECT_LE(field.plain.size(), 2 * Base::RichText::maxPlainLength);
+        EXPECT_FALSE(field.excerpt.isEmpty());
+        EXPECT_LE(field.excerpt.size(), 2 * Base::RichText::maxExcerptLength);
+        EXPECT_TRUE(field.why.startsWith(c.why)) << field.why.toStdString();
+        EXPECT_EQ(field.why.isEmpty(), c.why.isEmpty()) << field.why.toStdString();
+    }
+    for (const Shape shape : {Shape::Text, Shape::Label, Shape::Paragraph, Shape::PlainInMarkup, Shape::Plain})
+        EXPECT_FALSE(fieldOf(QStringLiteral("empty"), QString(), shape).present());
 }
 
 // --- The measuring process's protocol ---
@@ -333,38 +475,46 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         const char* script;
         int costs;
         bool overran;
+        bool cut;
         bool failed;
         qint64 spentUs;  // -1: not checked
     };
     const Case cases[] = {
-        {"both trials", "printf 'ready 5000\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2, false,
-         false, 7000},
-        {"the second past its cap by the worker's timer", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5",
-         1, true, false, 100705},
-        {"the second ended its worker", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1, true,
-         false, 905},
+        {"both trials", "printf 'ready 5000\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2,
+         false, false, false, 7000},
+        {"the second past its cap by the worker's timer",
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5", 1, true, false, false, 100705},
+        {"the second ended its worker", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1,
+         true, false, false, 905},
+        {"the run's allowance ended in the second",
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
         {"the run's allowance spent before the second began",
-         "printf 'ready 5\\nbegin 0\\ncost 0 700\\nend 3 900\\n'; sleep 5", 1, true, false, 905},
-        {"a worker ended otherwise between trials", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1, false,
-         true, -1},
-        {"the process gone in the second", "printf 'ready 5\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, true, false,
-         -1},
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
+        {"a worker's start past its bound", "printf 'ready 5\\nend 6 2000000\\n'; sleep 5", 0, false, true, false, 2000005},
+        {"a worker ended otherwise between trials", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1,
+         false, false, true, -1},
+        {"the process gone in the second", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, false,
+         false, true, -1},
         {"a cost past its cap, whatever it says next",
-         "printf 'ready 5\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false, -1},
-        {"never ready", "exit 1", 0, false, true, -1},
-        {"ready twice", "printf 'ready 5\\nready 5\\n'; sleep 5", 0, false, true, -1},
-        {"a trial out of turn", "printf 'ready 5\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, true, -1},
-        {"a cost of no trial begun", "printf 'ready 5\\ncost 0 5\\n'; sleep 5", 0, false, true, -1},
-        {"a figure that is no number", "printf 'ready 5\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, true, -1},
-        {"a line without end", "printf 'ready 5\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, true, -1},
-        {"a run ended between trials", "printf 'ready 5\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, true, -1},
-        {"gone before every run began", "printf 'ready 5\\n'", 0, false, true, -1},
+         "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false,
+         false, -1},
+        {"never ready", "exit 1", 0, false, false, true, -1},
+        {"ready twice", "printf 'ready 5\\nready 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a trial out of turn", "printf 'ready 5\\nwarm 0\\nbegin 1\\ncost 1 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a trial before the worker said its start", "printf 'ready 5\\nbegin 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a cost of no trial begun", "printf 'ready 5\\nwarm 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a figure that is no number", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a line without end", "printf 'ready 5\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, false, true, -1},
+        {"a run ended between trials", "printf 'ready 5\\nwarm 0\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, false, true,
+         -1},
+        {"gone before every run began", "printf 'ready 5\\n'", 0, false, false, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const TrialRun run = runScript(QString::fromLatin1(c.script));
         EXPECT_EQ(run.costsUs.size(), c.costs);
         EXPECT_EQ(run.overran, c.overran);
+        EXPECT_EQ(run.cut, c.cut);
         EXPECT_EQ(run.failed, c.failed) << run.what.toStdString();
         if (c.spentUs >= 0) EXPECT_EQ(run.spentUs, c.spentUs);
     }

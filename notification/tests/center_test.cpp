@@ -20,6 +20,7 @@
 #include "log_capture.h"
 #include "scripted_server.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMap>
 #include <QQmlComponent>
@@ -509,7 +510,8 @@ TEST_F(CenterTest, HostileShapesAreShownAsTheirBoundsSay) {
 
 // Each text of a message shows in the fullest form whose layout fits the card's budget, as the
 // measuring gives it (here a stand-in: a text's rich form costs what it says); the message comes
-// once measured, and a notification pushed while it is measured comes after it.
+// once measured, and messages come in the order they were delivered. The program's own
+// notifications wait for none of them.
 TEST_F(CenterTest, MessagesShowOnceMeasuredInTheFormThatFitsAndInTheOrderPushed) {
     using namespace Base::OutsideText;
     const qint64 budget = budgetUs(View::Message);
@@ -532,23 +534,100 @@ TEST_F(CenterTest, MessagesShowOnceMeasuredInTheFormThatFitsAndInTheOrderPushed)
     message.title = QStringLiteral("<i>News</i>");
     message.content = QStringLiteral("<p>A <b>costly</b> text</p>");
     center->showMessage(message);
-    center->pushShortTermNotification(QStringLiteral("after"));
-    // Nothing shows while the message is measured, the notification pushed after it neither.
-    EXPECT_EQ(center->notifications()->count(), 0);
+    Feedback::Message second;
+    second.id = QStringLiteral("n");
+    second.title = QStringLiteral("Second");
+    second.content = QStringLiteral("<p>Short</p>");
+    center->showMessage(second);
+    center->pushShortTermNotification(QStringLiteral("own"));
+    // The program's own notification shows at once; the messages once measured.
+    ASSERT_EQ(center->notifications()->count(), 1);
+    EXPECT_EQ(listed(0)->title(), QStringLiteral("own"));
     EXPECT_TRUE(center->contains(QStringLiteral("m")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return center->notifications()->count() == 2; }, 10000));
+    // On a machine too busy to measure them within the few seconds a message waits, they show their
+    // excerpts first: what is looked at is the forms chosen, which follow.
+    const QString plain = Base::RichText::fromPlainText(QStringLiteral("A costly text"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return center->notifications()->count() == 3 && listed(1)->description() == plain; }, 60000));
+    EXPECT_EQ(listed(0)->title(), QStringLiteral("Second"));
     EXPECT_EQ(listed(1)->title(), QStringLiteral("<i>News</i>"));
-    EXPECT_EQ(listed(1)->description(), Base::RichText::fromPlainText(QStringLiteral("A costly text")));
-    EXPECT_EQ(listed(0)->title(), QStringLiteral("after"));
     // What the card names it by: its texts as they read.
     EXPECT_EQ(listed(1)->titleText(), QStringLiteral("News"));
     EXPECT_EQ(listed(1)->descriptionText(), QStringLiteral("A costly text"));
     Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
 }
 
-// A stored row shows in the forms kept beside it for its text and this program: a start does not
-// measure it again. Another program, or a text changed in the store, measures it again; a row an
-// earlier version stored with its zero-width spaces keeps them.
+// A message whose measuring does not answer within the few seconds a message waits (a stopped or
+// starved measuring process) shows its excerpts, and the forms chosen once the verdict comes: in
+// place, its row keeping them. A stored row without forms kept joins the list at once with its
+// excerpts, and shows its forms once measured.
+TEST_F(CenterTest, AMessageNotMeasuredInTimeShowsItsExcerptsThenItsForms) {
+    using namespace Base::OutsideText;
+    ASSERT_TRUE(dir.isValid());
+    // Holds every run until released.
+    struct Held : Trials {
+        std::vector<std::function<void()>> waiting;
+        void run(const QList<Trial>& trials, qint64 allowance, std::function<void(TrialRun)> done) override {
+            waiting.push_back([trials, allowance, done] { velmora::test::StandInTrials().run(trials, allowance, done); });
+        }
+        void release() {
+            auto runs = std::move(waiting);
+            for (auto& run : runs) run();
+        }
+    };
+    auto held = std::make_shared<Held>();
+    Gauge::instance()->setTrials(held);
+    center->setStorage(openStore());
+    Feedback::Message message;
+    message.id = QStringLiteral("m");
+    message.title = QStringLiteral("<i>News</i>");
+    message.content = QStringLiteral("<p>A <b>long</b> text</p>");
+    message.actions = {{QStringLiteral("<b>Open</b>"), QStringLiteral("https://example.test/")}};
+    center->showMessage(message);
+    EXPECT_EQ(center->notifications()->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center->notifications()->count() == 1; }, 30000));
+    Notification::Notification* shown = listed(0);
+    EXPECT_EQ(shown->title(), Base::RichText::fromPlainText(QStringLiteral("News")));
+    EXPECT_EQ(shown->description(), Base::RichText::fromPlainText(QStringLiteral("A long text")));
+    ASSERT_NE(shown->firstAction(), nullptr);
+    EXPECT_EQ(shown->firstAction()->title(), Base::RichText::fromPlainText(QStringLiteral("Open")));
+    auto store = openStore();
+    ASSERT_EQ(store->notifications().size(), 1u);
+    const auto id = store->notifications().front().id;
+    ASSERT_TRUE(id);
+    EXPECT_FALSE(store->forms(*id));
+
+    QSignalSpy changed(shown, &Notification::Notification::textsChanged);
+    held->release();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(shown->title(), QStringLiteral("<i>News</i>"));
+    EXPECT_EQ(shown->description(), QStringLiteral("<p>A <b>long</b> text</p>"));
+    EXPECT_EQ(shown->firstAction()->title(), QStringLiteral("<b>Open</b>"));
+    EXPECT_TRUE(store->forms(*id));
+
+    // At the next start, under views measured otherwise: the row shows its excerpts at once, then
+    // its forms.
+    QTemporaryDir views;
+    QFile source(views.filePath(QStringLiteral("View.qml")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("Item {}");
+    source.close();
+    setViewSources({source.fileName()});
+    center = std::make_unique<Center>();
+    center->setStorage(openStore());
+    ASSERT_EQ(center->notifications()->count(), 1);
+    EXPECT_EQ(listed(0)->description(), Base::RichText::fromPlainText(QStringLiteral("A long text")));
+    EXPECT_FALSE(held->waiting.empty());
+    held->release();
+    EXPECT_EQ(listed(0)->description(), QStringLiteral("<p>A <b>long</b> text</p>"));
+    setViewSources({});
+    Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
+}
+
+// A stored row shows in the forms kept beside it for its texts and the views that measured them: a
+// start does not measure it again, nor does another version of the program. Views made otherwise,
+// or a text changed in the store, measure it again; a row an earlier version stored with its
+// zero-width spaces keeps them.
 TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
     using namespace Base::OutsideText;
     ASSERT_TRUE(dir.isValid());
@@ -559,6 +638,15 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
         return cost;
     });
     Gauge::instance()->setTrials(trials);
+    QTemporaryDir views;
+    const QString source = views.filePath(QStringLiteral("View.qml"));
+    const auto writeView = [&source](const QByteArray& content) {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    writeView("Item { width: 1 }");
+    setViewSources({source});
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     auto store = openStore();
     center->setStorage(store);
@@ -577,12 +665,16 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
     struct Start {
         const char* what;
         QString version;
+        QByteArray view;
         bool measured;
     };
-    for (const Start& start : {Start{"the same program", QStringLiteral("1.0"), false}, Start{"another program", QStringLiteral("2.0"), true},
-                               Start{"the same again", QStringLiteral("2.0"), false}}) {
+    for (const Start& start : {Start{"the same program", QStringLiteral("1.0"), "Item { width: 1 }", false},
+                               Start{"another version of the program", QStringLiteral("2.0"), "Item { width: 1 }", false},
+                               Start{"views made otherwise", QStringLiteral("2.0"), "Item { width: 2 }", true},
+                               Start{"the same again", QStringLiteral("2.0"), "Item { width: 2 }", false}}) {
         SCOPED_TRACE(start.what);
         QCoreApplication::setApplicationVersion(start.version);
+        writeView(start.view);
         const int before = trials->runs;
         center = std::make_unique<Center>();
         center->setStorage(openStore());
@@ -605,7 +697,133 @@ TEST_F(CenterTest, StoredRowsShowInTheFormsKeptBesideThem) {
         EXPECT_GT(trials->runs, before);
         EXPECT_EQ(listed(0)->description(), QStringLiteral("<p>A <b>plain</b>\u200b text</p>"));
     }
+    setViewSources({});
     QCoreApplication::setApplicationVersion(QString());
+    Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
+}
+
+// The forms chosen for a message are kept beside its row only when what its texts cost decided
+// them. A measuring that could not be done or was cut short shows the message's excerpts now and
+// keeps nothing, so that the next start measures it again and shows it whole; a text whose rich form
+// passes the budget by its own cost keeps its plain form, and the next start measures nothing.
+TEST_F(CenterTest, VerdictsAreKeptOnlyWhenTheTextsDecidedThem) {
+    using namespace Base::OutsideText;
+    ASSERT_TRUE(dir.isValid());
+    const qint64 budget = budgetUs(View::Message);
+    // Each run answered as the case says: its number, counted from 0, and what it was asked.
+    struct Scripted : Trials {
+        std::function<TrialRun(int, const QList<Trial>&)> answer;
+        int runs = 0;
+        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
+            done(answer(runs++, trials));
+        }
+    };
+    const auto failing = [](const char* what) {
+        return [what](int, const QList<Trial>&) {
+            TrialRun run;
+            run.failed = true;
+            run.what = QString::fromLatin1(what);
+            return run;
+        };
+    };
+    // The whole view passes its budget (a first run that tells nothing else), then `then`.
+    const auto wholeOver = [](std::function<TrialRun(const QList<Trial>&)> then) {
+        return [then](int index, const QList<Trial>& trials) {
+            if (index == 0) {
+                TrialRun run;
+                run.overran = true;
+                return run;
+            }
+            return then(trials);
+        };
+    };
+    // The text's rich form costs twice the budget, anything else nothing.
+    const auto costly = [budget](const Trial& trial) {
+        qint64 cost = 0;
+        for (const QString& value : trial.values) cost += value.contains(QStringLiteral("<b>costly</b>")) ? 2 * budget : 0;
+        return cost;
+    };
+    struct Case {
+        const char* what;
+        std::function<TrialRun(int, const QList<Trial>&)> answer;  // none: the costs above decide
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the measuring process could not be started", failing("the measuring process could not be started"), false},
+        {"it ended before it was ready", failing("the measuring process ended before it was ready"), false},
+        {"it ended between trials", wholeOver([](const QList<Trial>&) {
+             TrialRun run;
+             run.costsUs = {1000};
+             run.failed = true;
+             run.what = QStringLiteral("the measuring process ended between trials");
+             return run;
+         }),
+         false},
+        {"it passed its deadline", failing("the measuring process did not end its run within 120 s"), false},
+        {"the view without outside text cut by the allowance", wholeOver([](const QList<Trial>&) {
+             TrialRun run;
+             run.cut = true;
+             run.what = QStringLiteral("the measuring's allowance ended in a trial");
+             return run;
+         }),
+         false},
+        {"the view without outside text past its budget on a busy machine", wholeOver([](const QList<Trial>&) {
+             TrialRun run;
+             run.overran = true;
+             return run;
+         }),
+         false},
+        {"the rich text past the budget by its own cost", nullptr, true},
+    };
+    // Whatever fails, the tests after this one measure with the stand-in that fits everything.
+    struct Restore {
+        ~Restore() { Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>()); }
+    } restore;
+    const QString content = QStringLiteral("<p>A <b>costly</b> text</p>");
+    const QString excerpt = Base::RichText::fromPlainText(Base::RichText::excerpt(QStringLiteral("A costly text")));
+    const QString plain = Base::RichText::fromPlainText(QStringLiteral("A costly text"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dir.filePath(QStringLiteral("app.db")));
+        if (c.answer) {
+            auto scripted = std::make_shared<Scripted>();
+            scripted->answer = c.answer;
+            Gauge::instance()->setTrials(scripted);
+        } else {
+            Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>(costly));
+        }
+        center = std::make_unique<Center>();
+        center->setStorage(openStore());
+        Feedback::Message message;
+        message.id = QStringLiteral("m");
+        message.title = QStringLiteral("News");
+        message.content = content;
+        velmora::test::LogCapture capture;
+        center->showMessage(message);
+        ASSERT_EQ(center->notifications()->count(), 1);
+        EXPECT_EQ(listed(0)->description(), c.kept ? plain : excerpt);
+        auto store = openStore();
+        ASSERT_EQ(store->notifications().size(), 1u);
+        const auto id = store->notifications().front().id;
+        ASSERT_TRUE(id);
+        EXPECT_EQ(bool(store->forms(*id)), c.kept);
+        if (!c.kept) {
+            const auto again = capture.withPrefix("message \"m\": its text shown as its excerpt: ");
+            ASSERT_EQ(again.size(), 1u) << testing::PrintToString(capture.warnings());
+            EXPECT_NE(again.front().message.find("; measured again later"), std::string::npos) << again.front().message;
+        }
+
+        // The next start, on a machine where the texts' costs decide: what was not kept is measured
+        // again and shows whole; what was kept shows as it was chosen, unmeasured.
+        auto next = std::make_shared<velmora::test::StandInTrials>(costly);
+        Gauge::instance()->setTrials(next);
+        center = std::make_unique<Center>();
+        center->setStorage(openStore());
+        ASSERT_EQ(center->notifications()->count(), 1);
+        EXPECT_EQ(listed(0)->description(), plain);
+        EXPECT_EQ(next->runs > 0, !c.kept);
+        EXPECT_TRUE(store->forms(*id));
+    }
     Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
 }
 

@@ -138,13 +138,19 @@ Item {
                 { tag: "picture fails, long duration", background: "qrc:/image/no-such-picture.png", durationMs: 60000,
                   loads: false },
                 { tag: "no picture address", background: "", durationMs: 4000, loads: false },
+                // The control panel's viewer is made empty and given each story's slides later.
+                { tag: "given later", background: "qrc:/image/news-loading.gif", durationMs: 4000, loads: true, later: true },
+                { tag: "given later, picture fails", background: "qrc:/image/no-such-picture.png", durationMs: 4000,
+                  loads: false, later: true },
             ]
         }
         function test_a_slide_without_time_or_picture_moves_on_after_the_default_time(data) {
             const list = slides(2)
             list[0].background = data.background
             list[0].durationMs = data.durationMs
-            const viewer = createTemporaryObject(viewerComponent, top, { slidesModel: list })
+            const viewer = createTemporaryObject(viewerComponent, top, { slidesModel: data.later ? [] : list })
+            if (data.later)
+                viewer.slidesModel = list
             compare(viewer.currentSlide, list[0])
             if (data.loads) {
                 tryCompare(viewer, "__pictureReady", true)

@@ -12,7 +12,8 @@
 //   "<pid> window"                        when the main window has shown
 //   "<pid> notification <title> <text>"   the first frame the main window drew with a notification
 //                                         in it, with the lengths of its title and text as shown
-//                                         (as rich text)
+//                                         (as rich text), and each frame after it in which those of
+//                                         the first notification found changed
 //   "<pid> agreement <text>"              the agreement dialog and the first line of its text;
 //                                         it is cancelled (the application then quits), or accepted
 //                                         when UPDATE_PROBE_PASTE is set
@@ -58,6 +59,10 @@
 //                                         rows, whether its view is scrolled to its end, and each
 //                                         card it has made, top first, with its notification's time
 //                                         and its top and height in the list
+//   "<pid> story <x> <y>"                 the centre of the first story of the control panel's
+//                                         news strip in the window, whenever it shows or moves
+//   "<pid> slide <index> <count>"         the story view shows the slide at the index (from 0) of
+//                                         its story's slides, whenever that changes
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -251,9 +256,9 @@ private:
         report(QStringLiteral("pasted ") + pasted_);
     }
 
-    // Once per frame until one is seen: a notification whose title or text holds anything.
+    // Once per frame: a notification whose title or text holds anything, and whether what it shows
+    // changed since.
     void lookForNotification(QQuickWindow* window) {
-        if (notificationSeen_) return;
         QQuickItem* notification = find(window->contentItem(), QStringLiteral("notification"));
         if (!notification) return;
         // The labels show the notification's title and text after a style of the view's own, and
@@ -263,8 +268,10 @@ private:
         const qsizetype title = shown ? shown->property("title").toString().size() : 0;
         const qsizetype text = shown ? shown->property("description").toString().size() : 0;
         if (title == 0 && text == 0) return;
-        notificationSeen_ = true;
-        report(QStringLiteral("notification %1 %2").arg(title).arg(text));
+        const QString line = QStringLiteral("notification %1 %2").arg(title).arg(text);
+        if (line == notificationShown_) return;
+        notificationShown_ = line;
+        report(line);
     }
 
     static QQuickItem* find(QQuickItem* item, const QString& name) {
@@ -420,6 +427,38 @@ private:
         }
     }
 
+    // The news of the control panel, which opens as a popup of the main window, above its content:
+    // the whole scene is searched.
+    void lookAtNews(QQuickWindow* window) {
+        QQuickItem* scene = window->contentItem();
+        while (scene->parentItem()) scene = scene->parentItem();
+        const auto centre = [](const QQuickItem* item) {
+            const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            return QStringLiteral("%1 %2").arg(qRound(point.x())).arg(qRound(point.y()));
+        };
+        const QQuickItem* preview = find(scene, QStringLiteral("newsPreview"));
+        const QString story = preview && preview->isVisible() && preview->opacity() > 0 ? QStringLiteral("story ") + centre(preview) : QString();
+        if (!story.isEmpty() && story != story_) report(story);
+        story_ = story;
+        QString slide;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!slide.isEmpty() || !child->isVisible()) continue;
+                if (QByteArray(child->metaObject()->className()).startsWith("NewsStoriesView")) {
+                    const QVariantList slides = child->property("slidesModel").toList();
+                    const QObject* current = child->property("currentSlide").value<QObject*>();
+                    for (qsizetype i = 0; current && i < slides.size(); ++i)
+                        if (slides[i].value<QObject*>() == current) slide = QStringLiteral("slide %1 %2").arg(i).arg(slides.size());
+                    continue;
+                }
+                walk(child);
+            }
+        };
+        walk(scene);
+        if (!slide.isEmpty() && slide != slide_) report(slide);
+        slide_ = slide;
+    }
+
     // Points in the offer's window, where the pointer goes to click into the notes; the offer's
     // own X window, with no window manager's frame around it, is where the points count from.
     void lookAtNotes(QWidget* offer) {
@@ -481,6 +520,7 @@ private:
                 lookAtToasts(quick);
                 lookAtList(quick);
                 lookAtPanel(quick);
+                lookAtNews(quick);
             }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible()) continue;
@@ -536,13 +576,15 @@ private:
     QString opener_;
     QString panel_;
     QString notes_;
+    QString story_;
+    QString slide_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     QPointer<QQuickWindow> mainWindow_;
     bool mainWindowShown_ = false;
     bool pasteDone_ = false;
     bool settled_ = false;
     bool windowShown_ = false;
-    bool notificationSeen_ = false;
+    QString notificationShown_;
     bool quitAfterWindow_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "base/OutsideText.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -25,11 +26,29 @@ public:
         run.startUs = runs == 1 ? startUs : 0;
         run.spentUs = run.startUs + runUs;
         for (qsizetype i = 0; i < trials.size(); ++i) {
-            const qint64 cost = cost_(trials[i]);
+            qint64 cost = cost_(trials[i]);
             const qint64 cap = trials[i].capUs + (trials[i].capPlusFirst && i > 0 ? run.costsUs.first() : 0);
-            if (cost > cap || (!allowanceAside && run.spentUs - run.startUs + cost > allowanceUs)) {
-                run.overran = true;
-                run.spentUs += allowanceAside ? 0 : cap;
+            // As the worker's timer: the trial's cap, or what is left of the run's allowance when that
+            // is less, which then cuts the run.
+            const qint64 left = allowanceAside ? cap : allowanceUs - (run.spentUs - run.startUs);
+            // Laid out field by field: what the fields up to each cost, as far as it fits.
+            run.partsUs.clear();
+            if (trials[i].progressive) {
+                Base::OutsideText::Trial part = trials[i];
+                for (qsizetype field = 0; field < trials[i].values.size(); ++field) {
+                    part.values = trials[i].values.mid(0, field + 1);
+                    const qint64 upTo = cost_(part);
+                    if (upTo > std::min(cap, left)) {
+                        cost = upTo;
+                        break;
+                    }
+                    run.partsUs.append(upTo);
+                }
+            }
+            if (cost > std::min(cap, left)) {
+                (cap <= left ? run.overran : run.cut) = true;
+                if (run.cut) run.what = QStringLiteral("the measuring's allowance ended in a trial");
+                run.spentUs += allowanceAside ? 0 : std::min(cap, left);
                 break;
             }
             run.spentUs += allowanceAside ? 0 : cost;

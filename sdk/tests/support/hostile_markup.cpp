@@ -168,14 +168,17 @@ std::string markedCaption() {
   return text;
 }
 
-std::string changelogIn(Language language, std::size_t characters) {
-  // Sentences of a real length in each language, as a changelog writes them.
-  struct Words {
-    const char* heading;
-    const char* intro;
-    std::vector<const char*> changes;
-  };
-  static const Words japanese{
+namespace {
+
+// Sentences of a real length in each language, as a changelog writes them.
+struct ChangelogWords {
+  const char* heading;
+  const char* intro;
+  std::vector<const char*> changes;
+};
+
+const ChangelogWords& changelogWords(Language language) {
+  static const ChangelogWords japanese{
       "\xe3\x83\x90\xe3\x83\xbc\xe3\x82\xb8\xe3\x83\xa7\xe3\x83\xb3",  // バージョン
       "\xe3\x81\x93\xe3\x81\xae\xe3\x83\xaa\xe3\x83\xaa\xe3\x83\xbc\xe3\x82\xb9\xe3\x81\xa7\xe3\x81\xaf\xe3\x80\x81"
       "\xe5\xa4\xa7\xe3\x81\x8d\xe3\x81\xaa\xe7\x94\xbb\xe5\x83\x8f\xe3\x81\xae\xe6\x9b\xb8\xe3\x81\x8d\xe5\x87\xba"
@@ -191,7 +194,7 @@ std::string changelogIn(Language language, std::size_t characters) {
        "\xe8\xa8\xad\xe5\xae\x9a\xe7\x94\xbb\xe9\x9d\xa2\xe3\x81\xa7\xe5\x87\xba\xe5\x8a\x9b\xe5\x85\x88\xe3\x81\xae"
        "\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x82\x92\xe9\x81\xb8\xe3\x81\xb9\xe3\x82\x8b\xe3\x82\x88"
        "\xe3\x81\x86\xe3\x81\xab\xe3\x81\xaa\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\xe3\x80\x82"}};
-  static const Words korean{
+  static const ChangelogWords korean{
       "\xeb\xb2\x84\xec\xa0\x84",  // 버전
       "\xec\x9d\xb4\xeb\xb2\x88 \xeb\xa6\xb4\xeb\xa6\xac\xec\x8a\xa4\xec\x97\x90\xec\x84\x9c\xeb\x8a\x94 \xed\x81\xb0 "
       "\xec\x9d\xb4\xeb\xaf\xb8\xec\xa7\x80\xeb\xa5\xbc \xeb\x8d\x94 \xeb\xb9\xa0\xeb\xa5\xb4\xea\xb2\x8c "
@@ -204,7 +207,7 @@ std::string changelogIn(Language language, std::size_t characters) {
        "\xeb\x8b\x88\xeb\x8b\xa4.",
        "\xec\x84\xa4\xec\xa0\x95\xec\x97\x90\xec\x84\x9c \xec\xb6\x9c\xeb\xa0\xa5 \xed\x8f\xb4\xeb\x8d\x94\xeb\xa5\xbc "
        "\xea\xb3\xa0\xeb\xa5\xbc \xec\x88\x98 \xec\x9e\x88\xec\x8a\xb5\xeb\x8b\x88\xeb\x8b\xa4."}};
-  static const Words chinese{
+  static const ChangelogWords chinese{
       "\xe7\x89\x88\xe6\x9c\xac",  // 版本
       "\xe6\x9c\xac\xe6\xac\xa1\xe5\x8f\x91\xe5\xb8\x83\xe5\x8a\xa0\xe5\xbf\xab\xe4\xba\x86\xe5\xa4\xa7\xe5\x9b\xbe"
       "\xe5\x83\x8f\xe7\x9a\x84\xe5\xaf\xbc\xe5\x87\xba\xe9\x80\x9f\xe5\xba\xa6\xef\xbc\x8c\xe5\xb9\xb6\xe4\xbf\xae"
@@ -215,7 +218,29 @@ std::string changelogIn(Language language, std::size_t characters) {
        "JPEG \xe7\x9a\x84\xe9\xa2\x9c\xe8\x89\xb2\xe4\xbf\x9d\xe6\x8c\x81\xe4\xb8\x8d\xe5\x8f\x98\xe3\x80\x82",
        "\xe5\x8f\xaf\xe4\xbb\xa5\xe5\x9c\xa8\xe8\xae\xbe\xe7\xbd\xae\xe4\xb8\xad\xe9\x80\x89\xe6\x8b\xa9\xe8\xbe\x93\xe5\x87\xba"
        "\xe6\x96\x87\xe4\xbb\xb6\xe5\xa4\xb9\xe3\x80\x82"}};
-  const Words& words = language == Language::Japanese ? japanese : language == Language::Korean ? korean : chinese;
+  return language == Language::Japanese ? japanese : language == Language::Korean ? korean : chinese;
+}
+
+// A version of a changelog: its heading, its paragraph and a list of `items` changes, each a
+// sentence, or two when `longer`, with its link (its issue numbered after the
+// version, `step` apart).
+std::string changelogVersion(const ChangelogWords& words, int version, int items, bool longer, int step) {
+  std::string part =
+      "<h2>" + std::string(words.heading) + " 4." + std::to_string(version) + "</h2><p>" + words.intro + "</p><ul>";
+  for (int i = 0; i < items; ++i) {
+    const std::size_t n = words.changes.size();
+    std::string change = words.changes[std::size_t(i) % n];
+    if (longer) change += std::string(" ") + words.changes[std::size_t(i + 1) % n];
+    const std::string issue = std::to_string(1000 + version * step + i);
+    part += "<li>" + change + " <a href=\"https://example.test/issues/" + issue + "\">#" + issue + "</a></li>";
+  }
+  return part + "</ul>";
+}
+
+}  // namespace
+
+std::string changelogIn(Language language, std::size_t characters) {
+  const ChangelogWords& words = changelogWords(language);
   // Characters, not bytes: UTF-8 lead bytes counted.
   const auto length = [](const std::string& text) {
     std::size_t count = 0;
@@ -225,16 +250,17 @@ std::string changelogIn(Language language, std::size_t characters) {
   std::string text;
   std::size_t shown = 0;
   for (int version = 90; shown < characters; --version) {
-    std::string part = "<h2>" + std::string(words.heading) + " 4." + std::to_string(version) + "</h2><p>" + words.intro +
-                       "</p><ul>";
-    for (int i = 0; i < 6; ++i)
-      part += "<li>" + std::string(words.changes[std::size_t(i) % words.changes.size()]) +
-              " <a href=\"https://example.test/issues/" + std::to_string(1000 + version * 10 + i) + "\">#" +
-              std::to_string(1000 + version * 10 + i) + "</a></li>";
-    part += "</ul>";
+    const std::string part = changelogVersion(words, version, 6, false, 10);
     text += part;
     shown += length(part);
   }
+  return text;
+}
+
+std::string changelogOfVersions(Language language, int versions, int items) {
+  std::string text;
+  for (int version = versions; version > 0; --version)
+    text += changelogVersion(changelogWords(language), version, items, true, 100);
   return text;
 }
 

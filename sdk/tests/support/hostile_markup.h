@@ -57,6 +57,9 @@ std::string alternatingScripts(std::size_t letters);
 // characters (not bytes): per version a heading, a paragraph and a list of changes of real length.
 enum class Language { Japanese, Korean, Chinese };
 std::string changelogIn(Language language, std::size_t characters);
+// A changelog in that language of `versions` versions of `items` list items each, every item a
+// change of two sentences with its link: 40 versions of 12 make some 59 K characters.
+std::string changelogOfVersions(Language language, int versions, int items);
 
 // The text a news slide's button carries at the feed's ceiling: 4 MB of one letter and combining
 // marks.

@@ -41,8 +41,9 @@ Item {
             nextAction.__advance()
     }
 
+    // The model's own length: slideCount's binding may not have followed the new model yet.
     onSlidesModelChanged: {
-        if (slideCount > 0) {
+        if (slidesModel && slidesModel.length > 0) {
             slides.currentIndex = Math.min(Math.max(initialSlide, 0), slideCount - 1)
             const index = slides.currentIndex
             Qt.callLater(function() { slides.positionViewAtIndex(index, ListView.SNAP_POSITION_ONE) })
