@@ -117,9 +117,16 @@ TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
         SCOPED_TRACE(std::string(run.start->messages) + " / " + run.start->appcast);
         QDeadlineTimer deadline(120000);
         QString logs;
+        // A message not measured within the few seconds it waits (a busy machine) shows meanwhile
+        // with a line that says so; the line of the verdict follows once it is measured.
+        const auto messagesLines = [&] {
+            qsizetype count = 0;
+            for (const QStringView line : QStringView(logs).split(u'\n'))
+                if (line.contains(run.start->messagesLine) && !line.contains(QLatin1String("not measured within"))) ++count;
+            return count;
+        };
         const auto done = [&] {
-            return logs.count(run.start->appcastLine) >= 2 && logs.contains(QStringLiteral("extracted ")) &&
-                   logs.contains(run.start->messagesLine);
+            return logs.count(run.start->appcastLine) >= 2 && logs.contains(QStringLiteral("extracted ")) && messagesLines() > 0;
         };
         while (!deadline.hasExpired() && run.app->process().state() == QProcess::Running) {
             logs = run.home->logs();
@@ -130,7 +137,7 @@ TEST(ExpandingFeeds, TheProgramReadsOrRefusesEachAndKeepsRunning) {
         logs = run.home->logs();
         ASSERT_EQ(run.app->process().state(), QProcess::Running) << logs.right(4000).toStdString();
         const qint64 peak = peakKilobytes(run.app->process().processId());
-        EXPECT_EQ(logs.count(run.start->messagesLine), 1) << logs.right(4000).toStdString();
+        EXPECT_EQ(messagesLines(), 1) << logs.right(4000).toStdString();
         EXPECT_EQ(logs.count(run.start->appcastLine), 2) << logs.right(4000).toStdString();
         // The program alone peaks near 120 MiB; building any of these feeds took hundreds of MiB
         // more. Sanitizer builds take memory of their own.

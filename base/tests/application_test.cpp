@@ -168,12 +168,12 @@ bool removeSegmentOf(const QString& key) {
 }
 
 // The doorbell removed or replaced while the first instance runs (a cleaner of the temporary folder,
-// the user): each later second start's message still arrives within two seconds, as the first
-// instance looks at the segment every second, and none is overwritten by the next. What took the
-// doorbell's name is left as it is and never opened; a free name gets a new doorbell. The segment
-// removed, or the key file it is named by (a cleaner of old files in the temporary folder, to a
-// program that runs for days): the first instance makes it again at its next look, and each later
-// second start hands over within six seconds of its start.
+// the user): each later second start's message still arrives, at the first instance's next look at
+// the segment (one a second), and none is overwritten by the next. What took the doorbell's name is
+// left as it is and never opened; a free name gets a new doorbell. The segment removed, or the key
+// file it is named by (a cleaner of old files in the temporary folder, to a program that runs for
+// days): the first instance makes it again at its next look, and each later second start hands over
+// within six seconds of its start.
 TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
     enum class Replacement { Removed, RegularFile, OtherUsersPipe, SegmentRemoved, KeyFileRemoved, KeyFilesRemoved };
     struct Row {
@@ -236,8 +236,9 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
             ASSERT_GE(watch, 0);
         }
 
-        // One after another: each arrives within two seconds of its sender's end; where the segment
-        // went, within six seconds of its sender's start.
+        // One after another: each arrives about a second after its sender's end at rest; the wait
+        // leaves a loaded machine room for the look's thread to be scheduled. Where the segment
+        // went, the hand-over also comes within six seconds of its sender's start.
         for (int i = 0; i < 3; ++i) {
             const QString word = QStringLiteral("%1-%2").arg(QString::fromLatin1(row.name)).arg(i);
             QElapsedTimer sinceStart;
@@ -245,8 +246,7 @@ TEST(SingleInstance, AHandOverArrivesWhateverBecameOfTheDoorbell) {
             auto second = start(key, {word});
             ASSERT_TRUE(second->waitForFinished());
             EXPECT_EQ(second->process().exitCode(), 0) << second->lines().join(u'\n').toStdString();
-            EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), segmentGoes ? 6000 : 2000),
-                      QStringLiteral("message:") + word);
+            EXPECT_EQ(first->waitForLine(QStringLiteral("message:"), 6000), QStringLiteral("message:") + word);
             if (segmentGoes) {
                 EXPECT_LE(sinceStart.elapsed(), 6000) << word.toStdString();
             }

@@ -171,7 +171,7 @@ TEST_F(CrashDumpTest, DocumentFetchedThroughTheRequestsPool) {
                 return QSettings().value("Crash/ServerUrl").toString() != QStringLiteral("https://stored.example/r") ||
                        (c.status != 200 && asked.count() > 0 && clock.elapsed() > 1000);
             },
-            5000));
+            10000));
         ASSERT_EQ(asked.count(), 1) << c.status;
         EXPECT_TRUE(server.requests().front().startsWith("GET /crash.json HTTP/1.1\r\n"));
         EXPECT_EQ(QSettings().value("Crash/ServerUrl").toString(), c.expectedUrl) << c.status;

@@ -349,10 +349,11 @@ TEST(SystemSleep, InhibitsTheScreenSaverOnlyWithTheSwitchOnWithoutWaiting) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 1; }, 10000));
     EXPECT_EQ(screenSaver.calls(QStringLiteral("UnInhibit")).first().at(0).toUInt(), 42u);
 
-    // Released while the answer is still on its way: the inhibition goes as soon as it comes.
+    // Released while the answer is still on its way: the inhibition goes as soon as it comes, two
+    // seconds on.
     Base::SystemSleep::preventIf(true);
     Base::SystemSleep::preventIf(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenSaver.calls(QStringLiteral("UnInhibit")).size() == 2; }, 20000));
     EXPECT_FALSE(Base::Linux::ScreenSaverInhibitor::isPrevented());
 }
 

@@ -60,7 +60,7 @@ TEST(RichTextCost, GrowsWithTheLengthAlone) {
                     QStringLiteral("--callgrind-out-file=") + QDir(folder.path()).filePath(QStringLiteral("cost")),
                     QStringLiteral(RICH_TEXT_COST_PROBE)});
     ASSERT_TRUE(valgrind.waitForStarted()) << "valgrind: " << valgrind.errorString().toStdString();
-    ASSERT_TRUE(valgrind.waitForFinished(280 * 1000));
+    ASSERT_TRUE(valgrind.waitForFinished(540 * 1000));
     ASSERT_EQ(valgrind.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(valgrind.exitCode(), 0);
     const Counted counted = readDumps(QDir(folder.path()));

@@ -77,44 +77,41 @@ private:
     QDateTime now_;
 };
 
-// Nanoseconds the calling thread has spent queued for a processor (the scheduler's statistics); 0
-// where the system does not say.
-inline qint64 queuedForProcessorNs() {
+// Nanoseconds the calling thread has run on a processor (the scheduler's statistics); 0 where the
+// system does not say.
+inline qint64 ranOnProcessorNs() {
     QFile schedstat(QStringLiteral("/proc/thread-self/schedstat"));
     if (!schedstat.open(QIODevice::ReadOnly)) return 0;
-    return schedstat.readAll().split(' ').value(1).toLongLong();
+    return schedstat.readAll().split(' ').value(0).toLongLong();
 }
 
 // How the calling thread's event loop turned (a 5 ms timer's ticks measure it) while `start` ran
-// and then until `done` held: the longest time it went without turning, less what it waited in that
-// time for a processor (a busy machine's share, not the thread held), and the whole time.
+// and then until `done` held: the most processor time the thread spent between two turns, and the
+// whole time by the clock. Work on the thread is processor time; what a loaded machine adds to a
+// gap is not: the time queued for a processor, and the time blocked while the machine writes back
+// another program's gigabytes or reclaims memory for it (half a second, seen beside busy-machine.sh
+// with a few milliseconds run in it).
 struct EventLoopGaps {
     qint64 longest = 0;
     qint64 total = 0;
-    // Held for a part of the whole only: work done on the calling thread holds it for about the
-    // whole time, while a loaded machine stalls it for a while (a third of the whole, seen beside
-    // processes that fault in and free gigabytes, after the time queued for a processor is taken out).
-    bool neverHeldLong(qint64 floorMs) const { return longest < std::max(floorMs, total * 2 / 3); }
+    bool neverHeldLong(qint64 floorMs) const { return longest < floorMs; }
 };
 
 // None when `done` did not hold within `timeoutMs`.
 inline std::optional<EventLoopGaps> longestEventLoopGap(const std::function<void()>& start, const std::function<bool()>& done,
                                                         int timeoutMs) {
     QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 lastQueued = 0;
+    qint64 lastRan = 0;
     qint64 longest = 0;
     const auto gapEnds = [&] {
-        const qint64 at = clock.elapsed();
-        const qint64 queued = queuedForProcessorNs();
-        longest = std::max(longest, at - last - (queued - lastQueued) / 1000000);
-        last = at;
-        lastQueued = queued;
+        const qint64 ran = ranOnProcessorNs();
+        longest = std::max(longest, (ran - lastRan) / 1000000);
+        lastRan = ran;
     };
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, gapEnds);
-    lastQueued = queuedForProcessorNs();
+    lastRan = ranOnProcessorNs();
     clock.start();
     ticker.start();
     start();

@@ -570,9 +570,11 @@ TEST(MessageCenter, FeedIsReadOffTheWindowThread) {
         const auto longestGap = feedback_test::longestEventLoopGap([&] { timer->callback(); },
                                                                    [&] { return timer->starts.size() > armed; }, 60000);
         ASSERT_TRUE(longestGap);
-        // About 100 ms; reading these feeds here takes far longer and holds the thread throughout.
-        EXPECT_TRUE(longestGap->neverHeldLong(250))
-            << "the window's thread was blocked for " << longestGap->longest << " of " << longestGap->total << " ms";
+        // At most 10 ms of work between two turns; reading the large feed on this thread takes
+        // 70-130 ms of its processor time.
+        EXPECT_TRUE(longestGap->neverHeldLong(50))
+            << "the window's thread worked " << longestGap->longest << " ms between two turns of its loop, in "
+            << longestGap->total << " ms";
         EXPECT_EQ(delivered, c.delivered);
         EXPECT_EQ(timer->starts.back(), MessageCenter::fetchIntervalMs);
     }

@@ -420,10 +420,11 @@ TEST(NewsCenter, FetchedDocumentIsReadOffTheWindowThread) {
     const auto longestGap = feedback_test::longestEventLoopGap([&] { centre->update(); },
                                                                [&] { return !timer->starts.empty(); }, 60000);
     ASSERT_TRUE(longestGap);
-    // A few tens of milliseconds; reading this document on the window's thread holds it for several
-    // seconds, the whole time.
+    // A few milliseconds of work between two turns; reading this document on the window's thread
+    // holds it for several seconds, the whole time.
     EXPECT_TRUE(longestGap->neverHeldLong(1000))
-        << "the window's thread was blocked for " << longestGap->longest << " of " << longestGap->total << " ms";
+        << "the window's thread worked " << longestGap->longest << " ms between two turns of its loop, in "
+        << longestGap->total << " ms";
 
     EXPECT_EQ(timer->starts.back(), NewsCenter::refreshMs);
     ASSERT_EQ(centre->stories().size(), 1);

@@ -1,6 +1,6 @@
 #!/bin/bash
-# The picture readers of the real program under Xvfb, with the limits lowered only through the
-# settings the program reads (600 MiB of memory for a picture decoded alone, 5 s of
+# The picture readers of the real program under Xvfb, with the limits set only through the
+# settings the program reads (600 MiB of memory for a picture decoded alone, 10 s of
 # processor time and the allowance per megapixel) and JPEG as the output format. Pasted at once as
 # files, with the outcome each must have:
 #   icon.icns          an ordinary icon; an ICNS declares no size, so it is read alone: compressed
@@ -11,7 +11,8 @@
 #   holds a large png.icns  the same PNG in an ICNS: too large
 #   animation.mng      an MNG of 16000 x 16000: too large
 #   phone.heic         a 2400 x 1800 HEIC whose image size box says 64 x 64: its reader meets the
-#                      limit of the share that size gives, and is run again alone: compressed
+#                      limit of the share that size gives, and is run again alone: compressed (each
+#                      read takes about 1 s of processor time at rest, of the 11 s it is given)
 #   map.svg            an SVG map of 2000 text labels: compressed
 #   palette.bmp        a BMP of 64 x 64 whose header declares 2 colours, every pixel 200 (past them):
 #                      compressed, every pixel opaque black as before
@@ -48,7 +49,7 @@ session_start
 cat >>"$XDG_CONFIG_HOME/zelto.app/$app_name.conf" <<'EOF'
 [PictureReader]
 memoryLimitMiB=600
-processorTimeSeconds=5
+processorTimeSeconds=10
 
 [ToolBarSettings]
 extensionType=2

@@ -438,7 +438,9 @@ session_menu() {
 
 # session_remove_file_answered [KEY...]: the keys given, then Shift+Delete, pressed back to back,
 # then "Remove" in the question once it shows: the first of its buttons, drawn in the primary
-# colour below the window's centre.
+# colour below the window's centre. Returns once the question and the dimming around it have left
+# the screen: a busy machine draws its closing for a while, and a question still drawn there would
+# pass for the next one.
 session_remove_file_answered() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -447,6 +449,7 @@ session_remove_file_answered() {
     session_wait 60 session_pixel_matches $((x - 100)) "$y" is "#3F66FF" ||
         fail "the question about removing the file did not show"
     xdotool mousemove --window "$window" "$x" "$y" click 1
+    session_wait 60 session_pixel_matches 5 300 is "#F6F6F6" || fail "the question about removing the file did not close"
 }
 
 # session_quit_app SECONDS: quits with Ctrl+Q (nothing may be compressing, so no question is asked)
