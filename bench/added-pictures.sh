@@ -526,6 +526,17 @@ done
 # contact sheet (5.6 times) and 2.7 s and 11.7 s for the town map at 3000 (4.3 times), at load 56-73.
 # The readers' processor time is the same busy as idle; the town maps' time is the application's
 # own lossless PNG of the canvas (at 16000: 177 s of the 212 s of processor time, the readers 35 s).
+# The same, on a machine with no other sessions' work: idle (load 5-26, falling after other work)
+# and beside busy-machine.sh with its defaults (load 5-17), every output the drawing itself:
+#   case                 took idle  took busy  ratio  readers idle / busy  reads
+#   photo-poster-3000        5.3 s     11.8 s    2.2       3.2 / 3.1 s       2
+#   collage-4                3.5 s      7.1 s    2.0       2.3 / 2.2 s       2
+#   collage-8                5.3 s      9.9 s    1.9       4.5 / 4.5 s       2
+#   contact-sheet            7.6 s     17.3 s    2.3       6.5 / 7.5 s       2
+#   mockup                   0.6 s      1.7 s    2.8       0.3 / 0.3 s       2
+#   town-map-3000           12.4 s     29.0 s    2.3       2.9 / 2.2 s       1
+#   town-map-8000           72.7 s    146.2 s    2.0      15.8 / 8.0 s       1
+#   town-map-16000         178.7 s    390.4 s    2.2      25.9 / 20.1 s      1
 # hostile-prologs: the photo let through 14 ms after the paste idle, 236 ms busy; eight of the ten
 # drawings compressed (their roots after the prologs), the one of laughs and the one of a document
 # type that never ends fail as files that cannot be read; the readers' 38.1 / 41.5 s.
