@@ -8,6 +8,7 @@
 // click goes to the display. With SCREENSHOTS naming a folder, the screen with the toast is saved
 // there.
 #include "installed_application.h"
+#include "window_on_display.h"
 
 #include "child_process.h"
 #include "hostile_markup.h"
@@ -63,11 +64,7 @@ bool writeFile(const QString& path, const QByteArray& content) {
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// Whether the program still runs, after waiting up to `ms` for its end (this process runs no event
-// loop: a process's end is seen only while waiting for it).
-bool runsAfter(Session& run, int ms) {
-    return !run.app->process().waitForFinished(ms) && run.app->process().state() == QProcess::Running;
-}
+bool runsAfter(Session& run, int ms) { return app_test::runsAfter(*run.app, ms); }
 
 // The probe's last "toast" line of the program, empty while it has written none.
 QString lastToast(const Session& run) {
@@ -76,33 +73,9 @@ QString lastToast(const Session& run) {
 }
 
 // Starts the session's program on a display of its own, with the session's renderer, and waits for
-// its main window. A program that ended without one (its display did not answer, as happened beside
-// other tests' displays starting at the same time) is started again on a new display, twice at
-// most.
+// its main window.
 void start(Session& run, const QStringList& arguments) {
-    for (int attempt = 1;; ++attempt) {
-        run.display = std::make_unique<app_test::XvfbDisplay>();
-        ASSERT_FALSE(run.display->name().isEmpty()) << "Xvfb did not start (scripts/install-deps.sh test installs it)";
-        QProcessEnvironment environment = run.home->environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DISPLAY"), run.display->name());
-        environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
-        environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
-        environment.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
-        if (run.renderer->graphicsApi)
-            environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(run.renderer->graphicsApi));
-        run.app = std::make_unique<base_test::ChildProcess>(app_test::buildProgram(), arguments, environment);
-        ASSERT_TRUE(run.app->process().waitForStarted());
-        const qint64 pid = run.app->process().processId();
-        QDeadlineTimer deadline(120000);
-        bool runs = true;
-        while (!deadline.hasExpired() && (runs = runsAfter(run, 50)) &&
-               run.home->reportedBy(pid, QStringLiteral("window")).isEmpty()) {
-        }
-        if (!run.home->reportedBy(pid, QStringLiteral("window")).isEmpty()) return;
-        ASSERT_FALSE(runs) << "the program showed no main window in 120 s";
-        ASSERT_LT(attempt, 3) << "the program ended without a main window";
-    }
+    app_test::startWithWindow(*run.home, run.renderer->graphicsApi, arguments, run.display, run.app);
 }
 
 TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClosesIt) {
@@ -140,9 +113,10 @@ TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClos
         const std::optional<Toast> toast = parseToast(shown);
         ASSERT_TRUE(toast) << shown.toStdString();
         // The window was drawn by the renderer named, not by one Qt chose in its place.
-        if (run.renderer->drawnBy)
+        if (run.renderer->drawnBy) {
             EXPECT_TRUE(run.home->logs().contains(QLatin1String(run.renderer->drawnBy)))
                 << "the log does not say \"" << run.renderer->drawnBy << "\":\n" << run.home->logs().right(4000).toStdString();
+        }
         // Its text was measured as the window draws it.
         EXPECT_TRUE(run.home->logs().contains(QLatin1String(run.renderer->measuredAs)))
             << "the log does not say \"" << run.renderer->measuredAs << "\":\n" << run.home->logs().right(4000).toStdString();
