@@ -533,7 +533,7 @@ TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
 // A queue of four places, a budget of 100 and a whole limit of 200, and the jobs it started with
 // their tickets.
 struct QueuedJobs {
-    ViewModel::ImageJobQueue queue{4, [](std::uint64_t) { return ViewModel::ImageJobQueue::Limits{100, 200}; }};
+    ViewModel::ImageJobQueue queue{4, [](std::uint64_t) { return ViewModel::ImageJobQueue::Limits{100, 200, 200}; }};
     std::vector<int> started;
     std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
 

@@ -31,6 +31,7 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     struct Offer {
         std::uint64_t ticket;
         std::uint64_t bytes;
+        // Alone, or given the rest of the whole limit: nothing starts beside it.
         bool alone;
         std::function<bool()> giveWay;
         bool asked = false;
@@ -53,10 +54,10 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     // more than it: none starts beside them until they come back.
     bool roomFor(const Job& job, const Limits& now) const {
         const std::uint64_t budgetNow = now.budget;
-        if (rowAloneOut) return false;
+        if (rowAloneOut || restOut > 0) return false;
         if (job.rest) {
             if (drawingAloneOut || rowsRunning > 0 || rowWaits() || runningIn(job.drawing) >= capacity) return false;
-            return bytesOut == 0 || (now.whole > bytesOut && now.whole - bytesOut > job.bytes);
+            return bytesOut == 0 || (now.now > bytesOut && now.now - bytesOut > job.bytes);
         }
         if (!job.drawing) {
             // A drawing alone may hold all the memory: it gives way first (askToGiveWay).
@@ -82,26 +83,27 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
         if (alone ? rowsRunning > 0 : rowsRunning >= capacity) return;
         // What stays out whichever drawings give way: the rows' and the work of drawings read.
         std::uint64_t staying = bytesOut;
-        bool aloneStays = drawingAloneOut;
+        int aloneStaying = (drawingAloneOut ? 1 : 0) + restOut;
         for (const Offer& offer : offers) {
             staying -= offer.bytes;
-            if (offer.alone) aloneStays = false;
+            if (offer.alone) --aloneStaying;
         }
+        const bool aloneStays = aloneStaying > 0;
         if (aloneStays || (!alone && !fits(row.bytes, staying, budgetNow))) return;
         // Those asked already are on their way out.
         std::uint64_t after = bytesOut;
-        bool aloneAfter = drawingAloneOut;
+        int aloneAfter = (drawingAloneOut ? 1 : 0) + restOut;
         for (const Offer& offer : offers) {
             if (!offer.asked) continue;
             after -= offer.bytes;
-            if (offer.alone) aloneAfter = false;
+            if (offer.alone) --aloneAfter;
         }
         for (auto offer = offers.rbegin(); offer != offers.rend(); ++offer) {
-            if (!aloneAfter && (alone || fits(row.bytes, after, budgetNow))) return;
+            if (aloneAfter == 0 && (alone || fits(row.bytes, after, budgetNow))) return;
             if (offer->asked) continue;
             offer->asked = true;
             after -= offer->bytes;
-            if (offer->alone) aloneAfter = false;
+            if (offer->alone) --aloneAfter;
             asking.emplace_back(offer->ticket, offer->giveWay);
         }
     }
@@ -179,16 +181,18 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
                     const bool alone = !job.rest && job.bytes > budgetNow;
                     // Alone, it holds what the others out leave of the budget; given the rest, what
                     // they leave of the whole limit.
-                    const std::uint64_t held = job.rest ? now->whole - std::min(bytesOut, now->whole)
+                    const std::uint64_t held = job.rest ? now->now - std::min(bytesOut, now->now)
                                                : alone  ? budgetNow - std::min(bytesOut, budgetNow)
                                                         : job.bytes;
                     ++(job.drawing ? drawingsRunning : rowsRunning);
                     bytesOut += held;
                     if (alone) (job.drawing ? drawingAloneOut : rowAloneOut) = true;
+                    if (job.rest) ++restOut;
                     const std::uint64_t id = ++lastTicket;
                     lock.unlock();
                     if (!job.drawing) tellRows();
-                    std::shared_ptr<Ticket> ticket(new Ticket(weak_from_this(), id, held, alone, now->whole, job.drawing));
+                    std::shared_ptr<Ticket> ticket(
+                        new Ticket(weak_from_this(), id, held, alone, job.rest, job.rest ? now->now : now->whole, job.drawing));
                     job.start(std::move(ticket));
                     job.start = nullptr;
                     lock.lock();
@@ -220,6 +224,8 @@ struct ImageJobQueue::Ticket::State : std::enable_shared_from_this<State> {
     std::uint64_t lastTicket = 0;
     bool rowAloneOut = false;
     bool drawingAloneOut = false;
+    // Tickets given the rest of the whole limit.
+    int restOut = 0;
     bool pumping = false;
     bool closed = false;
     std::function<void(bool)> rowsWatcher;
@@ -237,6 +243,7 @@ void ImageJobQueue::Ticket::release() {
         --(drawing_ ? queue->drawingsRunning : queue->rowsRunning);
         queue->bytesOut -= bytes_;
         if (alone_) (drawing_ ? queue->drawingAloneOut : queue->rowAloneOut) = false;
+        if (rest_) --queue->restOut;
         queue->dropOffer(id_);
     }
     // A row that comes back lets the next start before the watcher hears of none out.
@@ -272,7 +279,9 @@ bool ImageJobQueue::Ticket::cover(std::uint64_t bytes) {
         queue->bytesOut = queue->bytesOut - bytes_ + bytes;
         bytes_ = bytes;
         if (alone_) (drawing_ ? queue->drawingAloneOut : queue->rowAloneOut) = false;
+        if (rest_) --queue->restOut;
         alone_ = false;
+        rest_ = false;
         for (State::Offer& offer : queue->offers)
             if (offer.ticket == id_) {
                 offer.bytes = bytes;
@@ -290,7 +299,7 @@ void ImageJobQueue::Ticket::giveWayWith(std::function<bool()> giveWay) {
         std::lock_guard lock(queue->mutex);
         queue->dropOffer(id_);
         if (released_ || !giveWay) return;
-        queue->offers.push_back({id_, bytes_, alone_, std::move(giveWay)});
+        queue->offers.push_back({id_, bytes_, alone_ || rest_, std::move(giveWay)});
     }
     // A row may wait for what it holds.
     queue->pump();

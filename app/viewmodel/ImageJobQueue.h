@@ -29,9 +29,12 @@
 // - A drawing alone (more than the budget, or no size) starts once no ticket is out and no row
 //   waits, and none of its lane starts beside it; rows are not held by it.
 // - A drawing read again under the whole limit (enqueueRest) is given the rest of it: the whole
-//   limit less the bytes out, which its ticket holds, so that no two are given the whole limit at
-//   once. It starts before the other drawings, once no row is out or waits and the rest is more than
-//   the limit its reader met before, or once no ticket is out (it then holds the whole limit).
+//   limit of the memory there is now (Limits::now, the bytes out not counted as room) less the bytes
+//   out, which its ticket holds, so that no two are given the whole limit at once, whether or not
+//   the jobs out have taken their memory yet. It starts before the other drawings, once no row is
+//   out or waits and the rest is more than the limit its reader met before, or once no ticket is
+//   out (it then holds the whole limit). Nothing starts beside it until it covers less (a row makes
+//   it give way, as a drawing alone), as the budget, which counts the bytes out as room, would.
 // - A row that does not fit only because of what drawings being read hold is not held either: the
 //   drawings give way (Ticket::giveWayWith), the latest let through first, as many as it takes for
 //   the row to fit as it would without them. A drawing that gave way comes back Place::AfterRows:
@@ -63,7 +66,8 @@ public:
         // left of it).
         std::uint64_t bytes() const;
         bool alone() const;
-        // The whole limit the queue read when it let the job through (UINT64_MAX without one).
+        // The whole limit the queue read when it let the job through (UINT64_MAX without one); for
+        // a job given the rest of it, the whole limit of the memory there was then.
         std::uint64_t wholeLimit() const { return wholeLimit_; }
         // Holds `bytes` from now on when that is no more than the ticket holds (a job running alone
         // holds any amount, and lets others start beside it once it needs no more than the
@@ -80,13 +84,16 @@ public:
     private:
         friend class ImageJobQueue;
         struct State;
-        Ticket(std::weak_ptr<State> queue, std::uint64_t id, std::uint64_t bytes, bool alone, std::uint64_t wholeLimit,
+        Ticket(std::weak_ptr<State> queue, std::uint64_t id, std::uint64_t bytes, bool alone, bool rest, std::uint64_t wholeLimit,
                bool drawing)
-            : queue_(std::move(queue)), id_(id), bytes_(bytes), alone_(alone), drawing_(drawing), wholeLimit_(wholeLimit) {}
+            : queue_(std::move(queue)), id_(id), bytes_(bytes), alone_(alone), rest_(rest), drawing_(drawing),
+              wholeLimit_(wholeLimit) {}
         std::weak_ptr<State> queue_;
         const std::uint64_t id_;
         std::uint64_t bytes_;
         bool alone_;
+        // Given the rest of the whole limit, until it covers less.
+        bool rest_;
         const bool drawing_;
         const std::uint64_t wholeLimit_;
         bool released_ = false;
@@ -105,10 +112,12 @@ public:
 
     // What the queue reads each time jobs may be let through, on the thread that lets them: the
     // whole limit with `held`, the bytes of the tickets out, counted as room, and the budget under
-    // it (no more than the whole limit).
+    // it (no more than the whole limit); and the whole limit of the memory there is now, nothing
+    // counted as room.
     struct Limits {
         std::uint64_t budget;
         std::uint64_t whole;
+        std::uint64_t now = UINT64_MAX;
     };
     using ReadLimits = std::function<Limits(std::uint64_t held)>;
     // A budget of its own, and no whole limit.

@@ -109,9 +109,10 @@ session_cpu_ticks() {
 
 # session_end_lines PATH: of the log on standard input, the lines that end the way of the input
 # PATH (a failure); the lines of its way there (the whole limit it was let through, read and
-# worked on under, a read again alone) are left out.
+# worked on under, a read again alone, a drawing's giving way to the rows after it) are left out.
 session_end_lines() {
-    grep -F "$1: " | grep -vE ": (let through \(|read by a picture reader under |the work on the decoded picture of )|; read again alone$"
+    grep -F "$1: " |
+        grep -vE ": (let through \(|read by a picture reader under |the work on the decoded picture of |its reader gave way to the rows after it)|; read again alone$"
 }
 
 # session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
