@@ -282,6 +282,10 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
         {"a picture below the drawing's folder", "below.svg", drawingReferring("xlink:href=\"below/below.png\""), true, {}},
         {"an embedded picture", "embedded.svg", drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
          true, {}},
+        // Its picture is read by an image reader the starter has not loaded yet.
+        {"an embedded WebP", "webp.svg",
+         drawingReferring("xlink:href=\"data:image/webp;base64," + encoded(oneColour(Qt::green), "WEBP").toBase64() + '"'),
+         true, {}},
         {"a drawing that is a link to another folder", "alias.svg", {}, true, {}},
         {"a plain href", "plain href.svg", drawingReferring("href=\"beside.png\""), false, {"Image filename is empty"}},
         {"a data address that is not base64", "data.svg", drawingReferring("xlink:href=\"data:image/png,%89PNG%0D%0A\""),
