@@ -20,7 +20,7 @@ public:
     explicit RefusedFile(const QString& name) : name_(name) {}
 
     bool open(QIODevice::OpenMode, std::optional<QFile::Permissions>) override {
-        setError(QFile::PermissionsError, QStringLiteral("outside the drawing's folder"));
+        setError(QFile::PermissionsError, QStringLiteral("not a file the drawing may read"));
         return false;
     }
     FileFlags fileFlags(FileFlags) const override { return {}; }
