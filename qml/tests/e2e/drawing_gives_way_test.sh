@@ -74,6 +74,7 @@ run_row() {
     [ -f "$log_file" ] || fail "no log file of $name under $XDG_DATA_HOME"
 
     session_clipboard_files "$inputs/$name.svg"
+    session_view_drawn
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
     sleep 2
     session_clipboard_files "$inputs/$name photo "[1-3].jpg

@@ -208,6 +208,7 @@ session_start_app 120
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -newer "$XDG_CONFIG_HOME/zelto.app/$app_name.conf" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 session_clipboard_files "$collages/collage "[1-4].svg
+session_view_drawn
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
 collages_ended() {
     local i
