@@ -475,6 +475,8 @@ gives_way_case() {
     fi
     local gave_way
     gave_way=$(grep -cF "$files/$name.svg: its reader gave way" "$log_file")
+    # Its row's end reaches the list a moment after its output: a quit asked before asks first.
+    session_wait_at_rest 2 600 || fail "$name: the application did not settle after the drawing"
     session_quit_app 600
     if [ -n "$session_cgroup" ]; then
         session_wait 10 rmdir "$session_cgroup" 2>/dev/null

@@ -109,6 +109,8 @@ run_row() {
     esac
     # The one read again was read in its row: a reader for each time it was let through.
     [ "$reads" -le $((gave_way + 1)) ] || fail "$name: $reads readers for $gave_way times it gave way"
+    # Its row's end reaches the list a moment after its output: a quit asked before asks first.
+    session_wait_at_rest 2 600 || fail "$name: the program did not settle after the drawing"
     session_quit_app 120
     if [ -n "$session_cgroup" ]; then
         session_wait 10 rmdir "$session_cgroup" 2>/dev/null || fail "the cgroup $session_cgroup was not removed"

@@ -228,5 +228,6 @@ with=$("$difference" "$collages/collage.svg" "$output/collage 1.jpeg") || fail "
 echo "collage 1.jpeg against its drawing: $with"
 awk -v with="$with" 'BEGIN { split(with, a, " "); exit !(a[4] < 6) }' || fail "collage 1.jpeg does not hold the photos its drawing embeds"
 echo "the cgroup held at most $(($(session_cgroup_peak_bytes) >> 20)) MiB"
+session_wait_at_rest 2 600 || fail "the program did not settle after the collages"
 session_quit_app 120
 echo "PASS"
