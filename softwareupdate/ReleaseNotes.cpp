@@ -18,8 +18,10 @@ using Base::OutsideText::Shape;
 
 void measure(const Patch& patch, QPointer<QObject> context, std::function<void(const ShownNotes&)> done) {
     const QString version = patch.version.left(64);
-    // The banner's version is written into it as text.
-    QList<Field> fields{Base::OutsideText::fieldOf(QStringLiteral("minimum system version"), patch.minimumSystemVersion,
+    // The banner's version is written into it as text; one of blanks only is none, as the offer has
+    // no banner for it.
+    QList<Field> fields{Base::OutsideText::fieldOf(QStringLiteral("minimum system version"),
+                                                   hasMinimumSystemVersion(patch) ? patch.minimumSystemVersion : QString(),
                                                    Shape::PlainInMarkup)};
     QStringList fallback{fields.first().excerpt};
     QStringList plainTexts;

@@ -495,6 +495,7 @@ TEST(UpdateView, BannerForTheMinimumSystem) {
     };
     const Case cases[] = {
         {"no minimum", QString(), false, true},
+        {"blanks only: none", QStringLiteral(" \t "), false, true},
         {"met", QStringLiteral("1.0"), true, true},
         {"above the running system", QStringLiteral("999.1"), true, false},
     };
