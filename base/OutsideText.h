@@ -316,8 +316,10 @@ inline constexpr int exitUsage = 4;
 inline constexpr int exitOverAllowance = 6;
 inline constexpr int idleSeconds = 30;
 // What a worker's own start may take: some 30 ms on an idle machine, some 130 ms under OpenGL (its
-// connection to the display, its context and its first drawing).
-inline constexpr qint64 workerStartUs = 1000 * 1000;
+// connection to the display, its context and its first drawing), which a busy machine stretches
+// several times over (under OpenGL up to 0.96 s was seen at a load of 35). Past it every run would be
+// cut, whatever its texts: the bound stops only a start gone wrong.
+inline constexpr qint64 workerStartUs = 3000 * 1000;
 // No request is larger: a feed hands over at most 4 MiB, rebuilt and written in its forms.
 inline constexpr qint64 maxRequestBytes = 256LL * 1024 * 1024;
 QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs);
