@@ -668,6 +668,28 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
     }
 }
 
+// A process whose worker ended in a trial otherwise than by its caps said so as it must: it is
+// asked again, and forks another worker for the next run, which goes as any other.
+TEST(Trials, AProcessWhoseWorkerEndedInATrialIsAskedAgain) {
+    // Started again, the script would end its worker in the second run too.
+    ProcessTrials process(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 137 300\\n'; sleep 1; "
+                                                                "printf 'warm 0\\nbegin 0\\ncost 0 700\\ndone 900\\n'; sleep 5")});
+    const QList<Trial> trials{Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}};
+    QList<TrialRun> runs;
+    process.run(trials, 2000 * ms, [&](TrialRun run) {
+        runs.append(run);
+        process.run(trials, 2000 * ms, [&runs](TrialRun again) { runs.append(std::move(again)); });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (runs.size() < 2 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_TRUE(runs[0].failed && runs[0].died) << runs[0].what.toStdString();
+    EXPECT_FALSE(runs[1].failed) << runs[1].what.toStdString();
+    EXPECT_EQ(runs[1].costsUs, QList<qint64>{700});
+}
+
 // Asked to draw as the windows do, the process says what it draws with, and may say only that: the
 // software renderer, or OpenGL when asked for it, with its renderer's name.
 TEST(Trials, AProcessSaysHowItDrawsAndNothingElse) {
