@@ -1,7 +1,8 @@
 // The real program's second start after its temporary folder was cleaned while the first instance
 // runs (a cleaner of old files does this to a program that runs for days): with the single-instance
-// segment removed (as ipcrm does), its key file removed, or every key file of it removed, a second
-// start hands its command line over and ends with 0, showing no window of its own. A second start
+// segment removed (as ipcrm does), its key file removed, every key file of it removed, or the whole
+// temporary folder removed for a while and made again, a second start hands its command line over
+// and ends with 0, showing no window of its own. A second start
 // that finds the first instance alive but cannot reach it (stopped here, so that it does not look
 // at its segment, whose segment went) says so and ends with a code other than 0, never running as a
 // second program beside it.
@@ -88,6 +89,14 @@ TEST(SecondStartEndToEnd, HandsOverWhateverTheCleanerRemoved) {
         {"segment-removed", [&] { return removeSegment(home); }},
         {"key-file-removed", [&] { return removeKeyFiles(home, QStringLiteral("qipc_sharedmemory_*")); }},
         {"every-key-file-removed", [&] { return removeKeyFiles(home, QStringLiteral("qipc_*")); }},
+        // The whole temporary folder gone while the first instance looks, then made again.
+        {"temporary-folder-gone-and-back",
+         [&] {
+             const QString folder = home.path() + QStringLiteral("/tmp");
+             if (!QDir(folder).removeRecursively()) return false;
+             const bool looked = logged(home, QStringLiteral("cannot be made again"), 30000);
+             return QDir().mkpath(folder) && looked;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.word);
