@@ -226,6 +226,9 @@ TEST_F(InstalledTree, AnInstallOverAnotherVersionLeavesOnlyItsOwnPictureReader) 
     const QString base = QStringLiteral("zeltoimagecompressor-picture-reader");
     const QString reader = app_test::readerName();
     ASSERT_TRUE(reader.startsWith(base + u'-'));
+    // The versions the readers below are given are none of this build's.
+    const int version = reader.mid(base.size() + 1).toInt();
+    ASSERT_TRUE(version > 2 && version != 9 && version < 40) << version;
     // The earlier install's readers: one of an older version, listed as the install wrote it, one
     // of a newer version (the install is a downgrade), and the one from before the name carried a
     // version, both left off the list by an install that did not remove them, and a link.
@@ -245,7 +248,7 @@ TEST_F(InstalledTree, AnInstallOverAnotherVersionLeavesOnlyItsOwnPictureReader) 
         {QStringLiteral("bin/") + base + QStringLiteral("-"), "no version"},
         {QStringLiteral("bin/") + base + QStringLiteral("s-2"), "another name"},
         {QStringLiteral("bin/other-") + base + QStringLiteral("-2"), "another name"},
-        {QStringLiteral("bin/") + base + QStringLiteral("-5/inside"), "in a folder of a reader's name"},
+        {QStringLiteral("bin/") + base + QStringLiteral("-41/inside"), "in a folder of a reader's name"},
         {QStringLiteral("share/") + base + QStringLiteral("-2"), "not in bin"}};
     for (const auto& [name, content] : stay) writeFile(QDir(root).filePath(name), content);
 
