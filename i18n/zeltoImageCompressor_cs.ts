@@ -166,6 +166,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Obrázek z kresby byl vynechán</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Neoptimální výsledek. Zkuste jiné nastavení komprese</translation>
     </message>

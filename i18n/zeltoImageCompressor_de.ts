@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Ein Bild der Zeichnung wurde ausgelassen</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Kein optimales Ergebnis. Versuchen Sie andere Komprimierungseinstellungen</translation>
     </message>

@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>A picture of the drawing was left out</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Suboptimal result. Try using different compression settings</translation>
     </message>

@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Se omitió una imagen del dibujo</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Resultado no óptimo. Pruebe otros ajustes de compresión</translation>
     </message>

@@ -164,6 +164,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>A rajz egyik képe kimaradt</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Nem optimális eredmény. Próbáljon más tömörítési beállításokat</translation>
     </message>

@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Un&apos;immagine del disegno è stata omessa</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Risultato non ottimale. Prova altre impostazioni di compressione</translation>
     </message>

@@ -164,6 +164,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>描画に含まれる画像が省かれました</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>最適な結果ではありません。別の圧縮設定をお試しください</translation>
     </message>

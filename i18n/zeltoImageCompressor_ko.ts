@@ -164,6 +164,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>그림에 포함된 이미지가 누락되었습니다</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>최적의 결과가 아닙니다. 다른 압축 설정을 사용해 보세요</translation>
     </message>

@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Een afbeelding van de tekening is weggelaten</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Geen optimaal resultaat. Probeer andere compressie-instellingen</translation>
     </message>

@@ -166,6 +166,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Pominięto obraz z rysunku</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Wynik nieoptymalny. Spróbuj innych ustawień kompresji</translation>
     </message>

@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Uma imagem do desenho foi omitida</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Resultado abaixo do ideal. Tente outras configurações de compressão</translation>
     </message>

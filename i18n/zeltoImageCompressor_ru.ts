@@ -166,6 +166,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Изображение из рисунка было пропущено</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Неоптимальный результат. Попробуйте другие параметры сжатия</translation>
     </message>

@@ -165,6 +165,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>En bild i teckningen utelämnades</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>Inte optimalt resultat. Prova andra komprimeringsinställningar</translation>
     </message>

@@ -164,6 +164,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>Çizimin bir resmi atlandı</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>İdeal olmayan sonuç. Farklı sıkıştırma ayarlarını deneyin</translation>
     </message>

@@ -164,6 +164,10 @@
         </translation>
     </message>
     <message>
+        <source>A picture of the drawing was left out</source>
+        <translation>绘图中的一张图片被省略了</translation>
+    </message>
+    <message>
         <source>Suboptimal result. Try using different compression settings</source>
         <translation>结果不理想。请尝试其他压缩设置</translation>
     </message>

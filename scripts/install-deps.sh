@@ -22,6 +22,8 @@ run_packages=(
   build-essential cmake ninja-build ccache pkg-config
   # Qt 6
   qt6-base-dev qt6-declarative-dev qt6-svg-dev qt6-5compat-dev qt6-tools-dev qt6-l10n-tools
+  # Qt's file engines, through which the picture reader keeps a drawing to the files of its folder
+  qt6-base-private-dev
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript

@@ -20,7 +20,7 @@ namespace PictureReader {
 namespace {
 
 constexpr std::uint32_t magic = 0x4349505a;  // "ZPIC"
-constexpr std::uint32_t version = 1;
+constexpr std::uint32_t version = 2;
 constexpr off_t copiedBelow = 32 << 20;
 
 struct Header {
@@ -30,7 +30,8 @@ struct Header {
     std::int32_t height;
     std::int32_t format;
     std::int32_t colorCount;
-    std::int32_t reserved[2];
+    std::int32_t noteBytes;  // the notes after the rows
+    std::int32_t reserved;
 };
 static_assert(sizeof(Header) == 32);
 
@@ -129,26 +130,28 @@ std::int64_t rowBytes(QImage::Format format, int width) {
     return (std::int64_t(width) * bits + 31) / 32 * 4;
 }
 
-bool writeHandover(int descriptor, const QImage& picture) {
-    if (picture.isNull()) return false;
+bool writeHandover(int descriptor, const QImage& picture, const QByteArray& notes) {
+    if (picture.isNull() || notes.size() > maxNoteBytes) return false;
     const QImage::Format format = picture.format();
     if (picture.colorCount() > colorTableLimit(format)) return false;
     const QList<QRgb> colors = wholeColorTable(format, picture.colorTable());
     const std::int64_t row = rowBytes(format, picture.width());
     if (row == 0 || row > picture.bytesPerLine()) return false;
-    Header header{magic, version, picture.width(), picture.height(), int(format), int(colors.size()), {0, 0}};
+    Header header{magic, version, picture.width(), picture.height(), int(format), int(colors.size()), int(notes.size()), 0};
     const std::int64_t offset = pixelOffset(header.colorCount);
     if (!writeAll(descriptor, &header, sizeof header, 0)) return false;
     if (!colors.isEmpty() && !writeAll(descriptor, colors.constData(), 4 * std::int64_t(colors.size()), sizeof header))
         return false;
-    if (picture.bytesPerLine() == row)
-        return writeAll(descriptor, picture.constBits(), row * picture.height(), offset);
-    for (int y = 0; y < picture.height(); ++y)
-        if (!writeAll(descriptor, picture.constScanLine(y), row, offset + row * y)) return false;
-    return true;
+    if (picture.bytesPerLine() == row) {
+        if (!writeAll(descriptor, picture.constBits(), row * picture.height(), offset)) return false;
+    } else {
+        for (int y = 0; y < picture.height(); ++y)
+            if (!writeAll(descriptor, picture.constScanLine(y), row, offset + row * y)) return false;
+    }
+    return notes.isEmpty() || writeAll(descriptor, notes.constData(), notes.size(), offset + row * picture.height());
 }
 
-std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why, QString* mended) {
+std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString* why, QString* mended, QByteArray* notes) {
     // The reader has ended, but anything it left running could still hold the file: once it can no
     // longer shrink, the pages mapped below stay there.
     if (::fcntl(descriptor, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
@@ -171,11 +174,17 @@ std::optional<QImage> readHandover(int descriptor, std::uint64_t limit, QString*
     const int colorLimit = colorTableLimit(format);
     if (header.colorCount < (colorLimit > 0 ? 1 : 0) || header.colorCount > colorLimit)
         return refuse(why, QStringLiteral("a colour table of %1 entries in format %2").arg(header.colorCount).arg(header.format));
+    if (header.noteBytes < 0 || header.noteBytes > maxNoteBytes)
+        return refuse(why, QStringLiteral("notes of %1 bytes").arg(header.noteBytes));
     const std::int64_t offset = pixelOffset(header.colorCount);
-    if (row > std::numeric_limits<std::int64_t>::max() / header.height - offset ||
-        offset + row * header.height != std::int64_t(status.st_size))
-        return refuse(why, QStringLiteral("%1 bytes for %2 x %3 in format %4")
-                               .arg(status.st_size).arg(header.width).arg(header.height).arg(header.format));
+    if (row > (std::numeric_limits<std::int64_t>::max() - offset - maxNoteBytes) / header.height ||
+        offset + row * header.height + header.noteBytes != std::int64_t(status.st_size))
+        return refuse(why, QStringLiteral("%1 bytes for %2 x %3 in format %4 with %5 bytes of notes")
+                               .arg(status.st_size).arg(header.width).arg(header.height).arg(header.format).arg(header.noteBytes));
+    QByteArray written(header.noteBytes, Qt::Uninitialized);
+    if (header.noteBytes > 0 && !readAll(descriptor, written.data(), std::size_t(header.noteBytes), off_t(offset + row * header.height)))
+        return refuse(why, QStringLiteral("the notes cannot be read"));
+    if (notes) *notes = std::move(written);
     QList<QRgb> colors(header.colorCount);
     if (header.colorCount > 0 && !readAll(descriptor, colors.data(), 4 * std::size_t(header.colorCount), sizeof header))
         return refuse(why, QStringLiteral("the colour table cannot be read"));

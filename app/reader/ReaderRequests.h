@@ -44,8 +44,9 @@ inline constexpr int programDescriptor = 4;
 // other. (The first layout, without a version, had 32-byte requests and 24-byte replies, which
 // neither side of this one takes; in version 2 a request's memory was the picture process's whole
 // address space; a reader of version 3 handed back a drawing drawn without what memory was refused
-// to. Before its name carried the version, the reader of every version was named
-// "zeltoimagecompressor-picture-reader".)
+// to; one of version 4 handed back a drawing drawn without pictures it references as if read whole,
+// and had no notes in its hand-over. Before its name carried the version, the reader of every
+// version was named "zeltoimagecompressor-picture-reader".)
 extern const std::uint32_t recordVersion;
 extern const char programName[];
 // The name before "-<version>": the readers of every version are found by it.

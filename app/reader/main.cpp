@@ -15,9 +15,11 @@
 // file at the request's path, or the data in the memory file it was given, and writes the picture
 // into the other memory file. HEIF pictures are read by the engine's HEIF decoder, every other
 // picture by the image readers, which choose by the content, under a GUI application object with the
-// offscreen platform (an SVG document's text needs one). Its exit code says how it ended
-// (PictureReader::ExitCode).
+// offscreen platform (an SVG document's text needs one); a drawing (an SVG document, plain or
+// compressed) found so is drawn by the drawing reader, with the files it reaches kept to its folder
+// (DrawingFolder.h). Its exit code says how it ended (PictureReader::ExitCode).
 #include "app/reader/Allocation.h"
+#include "app/reader/DrawingFolder.h"
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 #include "velmora/image/HeifCodec.h"
@@ -27,11 +29,15 @@
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QSemaphore>
+#include <QSvgRenderer>
 #include <QThread>
 #include <QThreadPool>
+#include <QXmlStreamReader>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -53,6 +59,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -105,29 +112,77 @@ std::uint64_t addressSpace() {
 // Only that warning, whole, with the limit it was refused by, tells it: the image readers' other
 // warnings (of the same category) and the drawing reader's carry text from the file, an XPM
 // colour's name, a drawing's references, and the file's own name, which may say anything.
+//
+// The drawing reader draws on without a picture the drawing references that it could not read (its
+// file refused, not there or damaged, or a reference in a form it does not read) and says so by a
+// warning of its own category, in its own words before what comes from the file: the pictures left
+// out are taken from those warnings.
+//
 // Logging rules from outside (QT_LOGGING_RULES, QT_LOGGING_CONF, a user's qtlogging.ini) would switch
-// that warning off before any handler; the reader's filter runs after them and keeps it on. The log
-// still has it only as the rules say.
+// those warnings off before any handler; the reader's filter runs after them and keeps them on. The
+// log still has them only as the rules say.
 constexpr char imageReaderCategory[] = "qt.gui.imageio";
+constexpr char drawingReaderCategory[] = "qt.svg";
+const QString noPictureNamed = QStringLiteral("QSvgHandler: Image filename is empty");
+const QString pictureNotRead = QStringLiteral("Could not create image from ");
 bool pastAllocationLimit = false;
 bool imageReaderWarningsLogged = true;
+bool drawingReaderWarningsLogged = true;
 // The refusal the image reader words with the limit it has, once that is set.
 QString allocationRefusal;
 QtMessageHandler previousHandler = nullptr;
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 
-void keepImageReaderWarnings(QLoggingCategory* category) {
+// The pictures a drawing was drawn without, as the drawing reader named them, with why a file was
+// refused; a few are kept, each cut to a length a log line holds (a reference may be a picture's
+// whole data), and the rest counted.
+constexpr int picturesNamed = 16;
+constexpr qsizetype pictureNoteLength = 300;
+std::mutex picturesLeftOutMutex;
+QStringList picturesLeftOut;
+int picturesLeftOutUnnamed = 0;
+PictureReader::DrawingFolder* drawingFolder = nullptr;
+
+void keepWarnings(QLoggingCategory* category) {
     if (previousFilter) previousFilter(category);
-    if (std::strcmp(category->categoryName(), imageReaderCategory) != 0) return;
-    imageReaderWarningsLogged = category->isWarningEnabled();
+    if (std::strcmp(category->categoryName(), imageReaderCategory) == 0)
+        imageReaderWarningsLogged = category->isWarningEnabled();
+    else if (std::strcmp(category->categoryName(), drawingReaderCategory) == 0)
+        drawingReaderWarningsLogged = category->isWarningEnabled();
+    else
+        return;
     category->setEnabled(QtWarningMsg, true);
+}
+
+void notePictureLeftOut(const QString& message) {
+    QString note = message;
+    const QString refusal = drawingFolder ? drawingFolder->takeRefusal() : QString();
+    if (note.size() > pictureNoteLength) note = note.left(pictureNoteLength) + QStringLiteral("...");
+    if (!refusal.isEmpty()) note += QStringLiteral(" (") + refusal + u')';
+    std::lock_guard lock(picturesLeftOutMutex);
+    if (picturesLeftOut.size() < picturesNamed)
+        picturesLeftOut.append(note);
+    else
+        ++picturesLeftOutUnnamed;
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool imageReader = context.category && std::strcmp(context.category, imageReaderCategory) == 0;
+    const bool drawingReader = context.category && std::strcmp(context.category, drawingReaderCategory) == 0;
     if (imageReader && type == QtWarningMsg && message == allocationRefusal) pastAllocationLimit = true;
+    if (drawingReader && type == QtWarningMsg && (message == noPictureNamed || message.startsWith(pictureNotRead)))
+        notePictureLeftOut(message);
     if (imageReader && type == QtWarningMsg && !imageReaderWarningsLogged) return;
+    if (drawingReader && type == QtWarningMsg && !drawingReaderWarningsLogged) return;
     if (previousHandler) previousHandler(type, context, message);
+}
+
+// The notes handed back with a drawing drawn without pictures it references, a line each.
+QByteArray picturesLeftOutNotes() {
+    std::lock_guard lock(picturesLeftOutMutex);
+    QStringList notes = picturesLeftOut;
+    if (picturesLeftOutUnnamed > 0) notes.append(QStringLiteral("and %1 more").arg(picturesLeftOutUnnamed));
+    return notes.join(u'\n').toUtf8();
 }
 
 // A limit lowers what the process inherited and never asks for more than its hard bound.
@@ -216,14 +271,14 @@ QByteArray mappedInput() {
 // them together. A reservation of the copy's length (address space only, no memory) does, for as
 // long as the copy is written; a picture that leaves no room for its copy, or whose copy is larger
 // than the picture's memory, met the memory limit.
-int handOver(const QImage& picture, std::uint64_t memory) {
+int handOver(const QImage& picture, std::uint64_t memory, const QByteArray& notes = QByteArray()) {
     const std::uint64_t rows = std::uint64_t(std::max<std::int64_t>(0, rowBytes(picture.format(), picture.width())));
-    // The header and a colour table, rounded up.
-    const std::uint64_t length = rows * std::uint64_t(std::max(0, picture.height())) + 4096;
+    // The header, a colour table and the notes, rounded up.
+    const std::uint64_t length = rows * std::uint64_t(std::max(0, picture.height())) + 4096 + std::uint64_t(notes.size());
     if (length > memory) return NoRoomForHandover;
     void* copy = ::mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (copy == MAP_FAILED) return NoRoomForHandover;
-    const bool written = writeHandover(outputDescriptor, picture);
+    const bool written = writeHandover(outputDescriptor, picture, notes);
     ::munmap(copy, length);
     return written ? Read : HandoverFailed;
 }
@@ -251,6 +306,47 @@ int readHeif(const Picture& picture, const QByteArray& input) {
     return handOver(view, picture.request.memory);
 }
 
+// A drawing is drawn by the drawing reader in its two steps: its document is loaded, which reads
+// every picture it references, then the loaded document is drawn, at the size it declares on a
+// transparent canvas, as the image reader draws one. The load is kept to the drawing's folder.
+int readDrawing(const Picture& picture, const QByteArray& input, const QByteArray& format) {
+    const bool asData = picture.request.flags & PictureAsData;
+    const QString path = asData ? QString() : QFile::decodeName(picture.path);
+    QFile file(path);
+    if (!asData && !file.open(QIODevice::ReadOnly)) return Unreadable;
+    QSvgRenderer renderer;
+    bool loaded = false;
+    {
+        DrawingFolder folder(path);
+        drawingFolder = &folder;
+        if (asData) {
+            loaded = renderer.load(input);
+        } else if (format == "svgz") {
+            loaded = renderer.load(file.readAll());
+        } else {
+            // Read from its file, the document's relative references are made paths in its folder.
+            QXmlStreamReader document(&file);
+            loaded = renderer.load(&document);
+        }
+        drawingFolder = nullptr;
+    }
+    const QSize size = renderer.defaultSize();
+    QImage drawn;
+    if (!loaded || size.isEmpty() || !QImageIOHandler::allocateImage(size, QImage::Format_ARGB32_Premultiplied, &drawn))
+        return Unreadable;
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    // The drawing reader draws on without what it was refused memory for: a picture the drawing
+    // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
+    // not what its file draws, and may be drawn whole under more memory.
+    if (pastAllocationLimit || allocationRefused()) return DrawingIncomplete;
+    const QByteArray notes = picturesLeftOutNotes();
+    const int code = handOver(drawn, picture.request.memory, notes);
+    return code == Read && !notes.isEmpty() ? DrawnWithoutPictures : code;
+}
+
 int readWithImageReaders(const Picture& picture, const QByteArray& input) {
     QBuffer buffer;
     QImageReader reader;
@@ -264,12 +360,9 @@ int readWithImageReaders(const Picture& picture, const QByteArray& input) {
     reader.setAutoTransform(true);
     // Asked before reading: once read, the reader no longer tells it.
     const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz") return readDrawing(picture, input, format);
     const QImage read = reader.read();
     if (read.isNull()) return Unreadable;
-    // The drawing reader draws on without what it was refused memory for: a picture the drawing
-    // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
-    // not what its file draws.
-    if ((format == "svg" || format == "svgz") && (pastAllocationLimit || allocationRefused())) return DrawingIncomplete;
     return handOver(read, picture.request.memory);
 }
 
@@ -307,7 +400,7 @@ void endedFirstWhenMemoryRunsShort() {
     QImageReader::setAllocationLimit(int(std::clamp<std::uint64_t>((pictureRoom + (1 << 20) - 1) >> 20, 1, INT32_MAX)));
     allocationRefusal = QStringLiteral("QImageIOHandler: Rejecting image as it exceeds the current allocation limit of %1 megabytes")
                             .arg(QImageReader::allocationLimit());
-    previousFilter = QLoggingCategory::installFilter(&keepImageReaderWarnings);
+    previousFilter = QLoggingCategory::installFilter(&keepWarnings);
     previousHandler = qInstallMessageHandler(&onQtMessage);
     forgetRefusedAllocations();
 
@@ -319,7 +412,7 @@ void endedFirstWhenMemoryRunsShort() {
     } catch (const std::exception&) {
         code = Unreadable;
     }
-    const bool failed = code != Read && code != DrawingIncomplete;
+    const bool failed = code != Read && code != DrawingIncomplete && code != DrawnWithoutPictures;
     if (failed && allocationRefused())
         code = OutOfMemory;
     else if (failed && pastAllocationLimit)

@@ -134,6 +134,20 @@ QByteArray drawingEmbedding(int width, int height, const QByteArray& picture, co
            picture.toBase64() + "\"/></svg>\n";
 }
 
+QByteArray gzipped(const QByteArray& data) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
 QByteArray xpmNamingTheLimit() {
     return "/* XPM */\nstatic char *x[] = {\n\"4 4 1 1\",\n\"a allocation limit\",\n"
            "\"aaaa\",\n\"aaaa\",\n\"aaaa\",\n\"aaaa\"};\n";

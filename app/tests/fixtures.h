@@ -37,6 +37,8 @@ QString writePdf(const QString& dir, const QString& name);
 // A PNG whose header declares a picture of 50000 x 50000 pixels (10 GB of pixels).
 QString writeHugePng(const QString& dir, const QString& name);
 QString writeBytes(const QString& dir, const QString& name, const QByteArray& bytes);
+// `data` compressed as gzip writes it (a compressed drawing, an .svgz, is such a file).
+QByteArray gzipped(const QByteArray& data);
 
 // Small files that declare large pictures, as a hostile sender makes them:
 // an SVG document of one rectangle on a canvas of width x height;

@@ -126,6 +126,14 @@ protected:
                              "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'>"
                              "<rect width='300' height='200' fill='#3a6'/><circle cx='150' cy='100' r='80' "
                              "fill='#fc3' stroke='#222' stroke-width='6'/></svg>");
+        // Drawings of a picture beside them, and of one that is not there.
+        app_test::writeBytes(dir, QStringLiteral("with picture.svg"),
+                             "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                             "width='300' height='200'><image width='300' height='200' xlink:href='photo.png'/></svg>");
+        app_test::writeBytes(dir, QStringLiteral("left out.svg"),
+                             "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                             "width='300' height='200'><rect width='300' height='200' fill='#3a6'/>"
+                             "<image width='300' height='200' xlink:href='gone.png'/></svg>");
         QByteArray garbage(4096, '\0');
         for (int i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
         app_test::writeBytes(dir, QStringLiteral("camera.raw"), garbage);
@@ -204,6 +212,10 @@ TEST_F(MediaItemTest, InputsFormatsAndModes) {
         {"tiny.gif", ToPng, Auto, MediaItem::WarningState, MediaItem::CompressError, "tiny.png"},
         {"picture.bmp", ToWebp, Lossless, MediaItem::DoneState, MediaItem::NoError, "picture.webp"},
         {"drawing.svg", ToPng, Auto, MediaItem::WarningState, MediaItem::CompressError, "drawing.png"},
+        {"with picture.svg", ToWebp, Auto, MediaItem::WarningState, MediaItem::CompressError, "with picture.webp"},
+        // Written without its picture, larger or smaller than its input.
+        {"left out.svg", ToPng, Auto, MediaItem::WarningState, MediaItem::PictureLeftOutError, "left out.png"},
+        {"left out.svg", ToWebp, Auto, MediaItem::WarningState, MediaItem::PictureLeftOutError, "left out.webp"},
         {"alpha.heic", ToJpeg, Auto, MediaItem::DoneState, MediaItem::NoError, "alpha.jpeg"},
         {"alpha.heic", Same, Auto, MediaItem::DoneState, MediaItem::NoError, "alpha.heic"},
         {"doc.pdf", Same, Auto, MediaItem::DoneState, MediaItem::NoError, "doc.pdf"},
@@ -238,7 +250,7 @@ TEST_F(MediaItemTest, InputsFormatsAndModes) {
             EXPECT_LT(item->outputSize(), item->inputSize());
             EXPECT_GT(item->savings(), 0);
             EXPECT_FALSE(item->thumbnail().isEmpty() && QFileInfo(expected).suffix() != QLatin1String("pdf"));
-        } else {
+        } else if (row.error != MediaItem::PictureLeftOutError) {
             EXPECT_EQ(item->savings(), 0);
         }
     }

@@ -314,20 +314,6 @@ TEST(PictureLimits, BudgetFollowsTheWholeLimit) {
     ViewModel::PictureLimits::setMemoryBudget(0);
 }
 
-QByteArray gzipped(const QByteArray& data) {
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
-
 // A compressed document of `head`, `fillerBytes` of `filler` and `tail`, deflated a megabyte at a
 // time: a few hundred kilobytes for each hundred megabytes of filler.
 QByteArray svgzOf(const QByteArray& head, char filler, std::uint64_t fillerBytes, const QByteArray& tail) {
@@ -410,7 +396,7 @@ TEST(PictureLimits, CompressedDrawingIsMeasuredInflated) {
     QTemporaryDir dir;
     const QByteArray drawing = app_test::svgCircles(3000, 2000, 400);
     const QString plain = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svg"), drawing);
-    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), gzipped(drawing));
+    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), app_test::gzipped(drawing));
     const ViewModel::DeclaredPicture svg = ViewModel::declarePicture(plain, ViewModel::Undefined);
     const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
     EXPECT_EQ(svgz.kind, ViewModel::DeclaredPicture::Kind::Vector);
@@ -497,7 +483,7 @@ TEST(PictureLimits, DrawingPrologKeepsTheDeclaredSize) {
         EXPECT_EQ(plain.kind, ViewModel::DeclaredPicture::Kind::Vector);
         EXPECT_EQ(ViewModel::declarePicture(row.document).size, plain.size) << "pasted";
         const ViewModel::DeclaredPicture compressed = ViewModel::declarePicture(
-            app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), gzipped(row.document)), ViewModel::Undefined);
+            app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), app_test::gzipped(row.document)), ViewModel::Undefined);
         EXPECT_EQ(compressed.size, plain.size) << "compressed";
     }
 }

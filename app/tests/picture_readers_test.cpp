@@ -211,6 +211,144 @@ TEST(PictureReaders, EachWayAReaderEnds) {
     EXPECT_EQ(app_test::readerProcesses(), 0);
 }
 
+// A drawing of 120 x 120: a blue ground and, over its middle 40 x 40, an image element with the
+// attributes `reference` that name its picture.
+QByteArray drawingReferring(const QByteArray& reference) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"120\" "
+           "height=\"120\"><rect width=\"120\" height=\"120\" fill=\"#0000ff\"/><image x=\"40\" y=\"40\" width=\"40\" "
+           "height=\"40\" preserveAspectRatio=\"none\" " +
+           reference + "/></svg>\n";
+}
+
+QImage oneColour(const QColor& colour) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// How many pixels of the middle 40 x 40 of `drawn` are near `colour`.
+int middlePixelsOf(const QImage& drawn, QRgb colour) {
+    int count = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 40; x < 80; ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            count += std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
+                     std::abs(qBlue(pixel) - qBlue(colour)) < 40;
+        }
+    return count;
+}
+
+// A drawing draws the pictures of its own folder and below, and no other: a picture in another
+// folder (named by its absolute path, by "../", by a link that leads out of the folder, or by a
+// path relative to the reader's working folder, which is the user's home here, as a compressed or a
+// pasted drawing's relative reference is read) is refused as the reader opens it, and is left out as
+// the pictures the drawing reader does not read are: a missing or damaged file, a plain "href" (SVG
+// 2, which the drawing reader does not read) and a data address that is not base64. The drawing is
+// still handed back, with each picture left out named as the drawing reader named it, with why a
+// file was refused. Pasted, a drawing has no folder and draws only what it embeds. The same holds
+// under logging rules that switch the drawing reader's warnings off. Each output is checked by its
+// pixels: where the picture goes, the picture (green, from the drawing's folder) or the blue
+// ground, and never the private picture (red) of the folder beside it.
+TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
+    QTemporaryDir dir;
+    const QDir home(QDir(dir.path()).filePath(QStringLiteral("home")));
+    const QString pictures = home.filePath(QStringLiteral("Pictures"));
+    const QString downloads = home.filePath(QStringLiteral("Downloads"));
+    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(downloads + QStringLiteral("/below")));
+    const QByteArray green = encoded(oneColour(Qt::green), "PNG");
+    const QByteArray red = encoded(oneColour(Qt::red), "PNG");
+    const QString privatePicture = app_test::writeBytes(pictures, QStringLiteral("private.png"), red);
+    app_test::writeBytes(pictures, QStringLiteral("beside.png"), red);
+    app_test::writeBytes(downloads, QStringLiteral("beside.png"), green);
+    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("below.png"), green);
+    app_test::writeBytes(downloads, QStringLiteral("damaged.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Pictures/private.png"), downloads + QStringLiteral("/link.png")));
+    // A drawing in another folder that refers to "beside.png", reached through a link beside the
+    // pictures of Downloads: its folder is where it was found.
+    app_test::writeBytes(pictures, QStringLiteral("elsewhere.svg"), drawingReferring("xlink:href=\"beside.png\""));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Pictures/elsewhere.svg"), downloads + QStringLiteral("/alias.svg")));
+
+    const QByteArray outside = "outside the drawing's folder";
+    const QByteArray absolute = "xlink:href=\"" + QFile::encodeName(privatePicture) + '"';
+    struct Row {
+        const char* what;
+        const char* name;     // the drawing's file in Downloads; none for a pasted drawing
+        QByteArray document;  // written there, or pasted
+        bool drawn;           // its picture is in the output
+        QByteArrayList named; // parts of what is said of the picture left out
+    };
+    const Row rows[] = {
+        {"a picture beside the drawing", "beside.svg", drawingReferring("xlink:href=\"beside.png\""), true, {}},
+        {"a picture below the drawing's folder", "below.svg", drawingReferring("xlink:href=\"below/below.png\""), true, {}},
+        {"an embedded picture", "embedded.svg", drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
+         true, {}},
+        // Its picture is read by an image reader the starter has not loaded yet.
+        {"an embedded WebP", "webp.svg",
+         drawingReferring("xlink:href=\"data:image/webp;base64," + encoded(oneColour(Qt::green), "WEBP").toBase64() + '"'),
+         true, {}},
+        {"a drawing that is a link to another folder", "alias.svg", {}, true, {}},
+        {"a plain href", "plain href.svg", drawingReferring("href=\"beside.png\""), false, {"Image filename is empty"}},
+        {"a data address that is not base64", "data.svg", drawingReferring("xlink:href=\"data:image/png,%89PNG%0D%0A\""),
+         false, {"data:image/png,%89PNG"}},
+        {"a relative reference in a compressed drawing", "compressed.svgz",
+         app_test::gzipped(drawingReferring("xlink:href=\"Pictures/private.png\"")), false,
+         {"Pictures/private.png", "not a path in the drawing's folder"}},
+        {"a missing file", "missing.svg", drawingReferring("xlink:href=\"missing.png\""), false, {"missing.png"}},
+        {"a damaged file", "damaged.svg", drawingReferring("xlink:href=\"damaged.png\""), false, {"damaged.png"}},
+        {"an absolute path", "absolute.svg", drawingReferring(absolute), false, {"Pictures/private.png", outside}},
+        {"a ../ reference to a picture that exists", "parent.svg", drawingReferring("xlink:href=\"../Pictures/private.png\""),
+         false, {"../Pictures/private.png", outside}},
+        {"a link that leads out", "link.svg", drawingReferring("xlink:href=\"link.png\""), false, {"link.png", outside}},
+        {"a file address", "address.svg", drawingReferring("xlink:href=\"file://" + QFile::encodeName(privatePicture) + '"'),
+         false, {"file://"}},
+        {"pasted, an embedded picture", nullptr, drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
+         true, {}},
+        {"pasted, an absolute path", nullptr, drawingReferring(absolute), false,
+         {"Pictures/private.png", "a pasted drawing has no folder"}},
+        {"pasted, a relative reference", nullptr, drawingReferring("xlink:href=\"Pictures/private.png\""), false,
+         {"Pictures/private.png", "a pasted drawing has no folder"}},
+    };
+    for (const Row& row : rows)
+        if (row.name && !row.document.isEmpty()) app_test::writeBytes(downloads, QLatin1String(row.name), row.document);
+
+    // The readers' starter is started in the user's home, as the application is from a desktop.
+    const QString working = QDir::currentPath();
+    struct Restore {
+        QString working;
+        ~Restore() {
+            QDir::setCurrent(working);
+            qunsetenv("QT_LOGGING_RULES");
+        }
+    } restore{working};
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"));
+    for (const char* rules : {"", "qt.svg.warning=false"}) {
+        SCOPED_TRACE(rules);
+        if (*rules) qputenv("QT_LOGGING_RULES", rules);
+        PictureReaders readers;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.what);
+            PictureReaders::Request request;
+            if (row.name)
+                request.path = QDir(downloads).filePath(QLatin1String(row.name));
+            else
+                request.data = row.document;
+            request.givesWay = true;
+            request.limits.memory = std::uint64_t{1} << 30;
+            request.limits.processorTime = std::chrono::seconds(30);
+            const PictureReaders::Result result = readWith(readers, request);
+            ASSERT_EQ(result.outcome, Outcome::Read) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                                     << result.detail.toStdString();
+            ASSERT_EQ(result.picture.size(), QSize(120, 120));
+            EXPECT_EQ(middlePixelsOf(result.picture, qRgb(255, 0, 0)), 0) << "a picture from outside the folder was drawn";
+            EXPECT_EQ(middlePixelsOf(result.picture, row.drawn ? qRgb(0, 255, 0) : qRgb(0, 0, 255)), 40 * 40);
+            EXPECT_EQ(result.picturesLeftOut.isEmpty(), row.drawn) << result.picturesLeftOut.toStdString();
+            for (const QByteArray& part : row.named)
+                EXPECT_TRUE(result.picturesLeftOut.contains(QString::fromUtf8(part))) << result.picturesLeftOut.toStdString();
+        }
+    }
+}
+
 // A reader that meets the image reader's allocation limit says so whatever logging rules it was
 // started with. The limit is told by a warning of Qt's, and rules from outside (QT_LOGGING_RULES,
 // QT_LOGGING_CONF, a user's qtlogging.ini; the starter inherits the application's environment)
@@ -632,6 +770,46 @@ TEST(PictureReaders, AShortColourTableHandedBackIsMadeWholeWithANote) {
     EXPECT_EQ(result.picture.pixel(10, 10), qRgb(0, 0, 0));
 }
 
+// What a reader program says of pictures a drawing was drawn without is checked like the rest of
+// its hand-over (stand-ins: the reader program never says it so): a picture said read whole that
+// comes with notes, and a drawing said drawn without pictures that names none, are not taken; the
+// names are taken for the log with no line break or escape of the file's in them.
+TEST(PictureReaders, WhatAReaderSaysOfPicturesLeftOutIsChecked) {
+    const QString built = PictureReaders::program();
+    struct Restore {
+        QString program;
+        ~Restore() { PictureReaders::setProgram(program); }
+    } restore{built};
+    const struct {
+        const char* mode;
+        Outcome outcome;
+        const char* detail;
+        QString picturesLeftOut;
+    } rows[] = {
+        {"notes-read-whole", Outcome::Unreadable, "a picture read whole with notes", {}},
+        {"left-out-unnamed", Outcome::Unreadable, "a drawing drawn without pictures that names none", {}},
+        {"left-out-named", Outcome::Read, "", QStringLiteral("first.png  [2J; second.png")},
+    };
+    QTemporaryDir dir;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        const QString program = QDir(dir.path()).filePath(QLatin1String(row.mode));
+        ASSERT_TRUE(QFile::link(QStringLiteral(STAND_IN_READER), program));
+        PictureReaders::setProgram(program);
+        PictureReaders::Request request;
+        request.data = app_test::svgCircles(64, 64, 3);
+        request.limits.memory = std::uint64_t{1} << 30;
+        request.limits.processorTime = std::chrono::seconds(30);
+        PictureReaders readers;
+        const PictureReaders::Result result = readWith(readers, request);
+        EXPECT_EQ(result.outcome, row.outcome) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                               << result.detail.toStdString();
+        EXPECT_TRUE(result.detail.contains(QLatin1String(row.detail))) << result.detail.toStdString();
+        EXPECT_EQ(result.picturesLeftOut, row.picturesLeftOut);
+        EXPECT_EQ(result.picture.isNull(), row.outcome != Outcome::Read);
+    }
+}
+
 // The reader program given a request in another layout of the records (here the first one, without
 // a version) answers, in its own, that it was not started, and reads nothing of it.
 TEST(PictureReaders, TheReaderRefusesARequestOfAnotherVersion) {
@@ -784,15 +962,15 @@ TEST(PictureReaders, APictureFitsTheShareTheApplicationGivesIt) {
 // table and rows account for the file's length to the byte, with the row length worked out here,
 // copied or, when large, mapped.
 TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
-    const auto handedOver = [](const QImage& picture, qint64 lengthChange) {
+    const auto handedOver = [](const QImage& picture, const QByteArray& notes, qint64 lengthChange, QByteArray* notesRead) {
         const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
         EXPECT_GE(fd, 0);
-        EXPECT_TRUE(PictureReader::writeHandover(fd, picture));
+        EXPECT_TRUE(PictureReader::writeHandover(fd, picture, notes));
         struct stat status {};
         ::fstat(fd, &status);
         EXPECT_EQ(::ftruncate(fd, status.st_size + lengthChange), 0);
         QString why;
-        auto handover = PictureReader::readHandover(fd, std::numeric_limits<std::uint64_t>::max(), &why);
+        auto handover = PictureReader::readHandover(fd, std::numeric_limits<std::uint64_t>::max(), &why, nullptr, notesRead);
         ::close(fd);
         return handover;
     };
@@ -800,27 +978,42 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
     const QImage indexed = app_test::photo(33, 17).convertToFormat(QImage::Format_Indexed8);
     // Past 32 MiB the picture is mapped rather than copied.
     const QImage large = app_test::photo(3000, 3000).convertToFormat(QImage::Format_RGB32);
+    // The notes of a drawing drawn without pictures, after the rows.
+    const QByteArray notes = "Could not create image from \"/home/me/Pictures/private.png\" (outside the drawing's folder)\n"
+                             "QSvgHandler: Image filename is empty";
     struct Row {
         const char* what;
         QImage picture;
+        QByteArray notes;
         qint64 lengthChange;
         bool taken;
     };
     const Row rows[] = {
-        {"RGB", rgb, 0, true},
-        {"a colour table", indexed, 0, true},
-        {"a byte more", rgb, 1, false},
-        {"a byte less", rgb, -1, false},
-        {"a row less", rgb, -rgb.bytesPerLine(), false},
-        {"large", large, 0, true},
-        {"large, a byte less", large, -1, false},
+        {"RGB", rgb, {}, 0, true},
+        {"a colour table", indexed, {}, 0, true},
+        {"a byte more", rgb, {}, 1, false},
+        {"a byte less", rgb, {}, -1, false},
+        {"a row less", rgb, {}, -rgb.bytesPerLine(), false},
+        {"large", large, {}, 0, true},
+        {"large, a byte less", large, {}, -1, false},
+        {"with notes", rgb, notes, 0, true},
+        {"large with notes", large, notes, 0, true},
+        {"with notes, a byte less", rgb, notes, -1, false},
+        {"with notes, a byte more", rgb, notes, 1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const auto handover = handedOver(row.picture, row.lengthChange);
+        QByteArray notesRead = "none read";
+        const auto handover = handedOver(row.picture, row.notes, row.lengthChange, &notesRead);
         ASSERT_EQ(bool(handover), row.taken);
-        if (handover) EXPECT_TRUE(*handover == row.picture);
+        if (!handover) continue;
+        EXPECT_TRUE(*handover == row.picture);
+        EXPECT_EQ(notesRead, row.notes);
     }
+    // Notes past their bound are not written.
+    const int bounded = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    EXPECT_FALSE(PictureReader::writeHandover(bounded, rgb, QByteArray(PictureReader::maxNoteBytes + 1, 'x')));
+    ::close(bounded);
     // A file that holds no picture at all.
     const int empty = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     EXPECT_FALSE(PictureReader::readHandover(empty, std::numeric_limits<std::uint64_t>::max()));
@@ -828,15 +1021,17 @@ TEST(PictureHandover, TakenOnlyWhenTheFileHoldsExactlyThePicture) {
 }
 
 // A hand-over written by hand, as a reader taken over by a hostile picture could write it: the header
-// (magic, version, width, height, format, colour count), the colour table, the rows from the next
-// 64-byte boundary. Answers the memory file that holds it.
-int handOverWrittenByHand(std::int32_t format, int width, int height, const QList<QRgb>& colors, const QByteArray& rows) {
+// (magic, version, width, height, format, colour count, the notes' length), the colour table, the
+// rows from the next 64-byte boundary, the notes. Answers the memory file that holds it.
+int handOverWrittenByHand(std::int32_t format, int width, int height, const QList<QRgb>& colors, const QByteArray& rows,
+                          std::int32_t noteBytes = 0, const QByteArray& notes = QByteArray()) {
     QByteArray file(32, '\0');
-    const std::int32_t header[8] = {0x4349505a, 1, width, height, format, std::int32_t(colors.size()), 0, 0};
+    const std::int32_t header[8] = {0x4349505a, 2, width, height, format, std::int32_t(colors.size()), noteBytes, 0};
     std::memcpy(file.data(), header, sizeof header);
     file.append(reinterpret_cast<const char*>(colors.constData()), 4 * colors.size());
     file.append(QByteArray((64 - file.size() % 64) % 64, '\0'));
     file.append(rows);
+    file.append(notes);
     const int fd = ::memfd_create("handover-test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd >= 0 && ::write(fd, file.constData(), std::size_t(file.size())) != file.size()) {
         ::close(fd);
@@ -857,6 +1052,8 @@ TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
         int colorCount;
         qint64 limitBelowLength;  // the reader's limit, as bytes below the file's length
         const char* why;          // a part of the reason it is refused; nothing when taken
+        std::int32_t noteBytes = 0;  // as the header says
+        QByteArray notes = {};       // as written after the rows
     };
     const Row rows[] = {
         {"an indexed picture with its colours", QImage::Format_Indexed8, 40, 40, 256, 0, nullptr},
@@ -867,6 +1064,11 @@ TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
         {"format 36", 36, 40, 160, 0, 0, "no format 36"},
         {"exactly the reader's limit", QImage::Format_RGB32, 40, 160, 0, 0, nullptr},
         {"a byte past the reader's limit", QImage::Format_RGB32, 40, 160, 0, 1, "more than the reader's limit"},
+        {"notes", QImage::Format_RGB32, 40, 160, 0, 0, nullptr, 5, "notes"},
+        {"notes of a negative length", QImage::Format_RGB32, 40, 160, 0, 0, "notes of -5 bytes", -5, "notes"},
+        {"notes past their bound", QImage::Format_RGB32, 40, 160, 0, 0, "notes of 65537 bytes", 65537,
+         QByteArray(65537, 'x')},
+        {"notes longer than the file holds", QImage::Format_RGB32, 40, 160, 0, 0, "with 100 bytes of notes", 100, "notes"},
     };
     const int height = 30;
     for (const Row& row : rows) {
@@ -876,7 +1078,7 @@ TEST(PictureHandover, AHandOverAStrangerWroteIsCheckedBeforeUse) {
         // Every byte value in the rows: indices past any table but a whole one.
         QByteArray pixels(row.rowBytes * height, '\0');
         for (int i = 0; i < pixels.size(); ++i) pixels[i] = char(i * 7);
-        const int fd = handOverWrittenByHand(row.format, row.width, height, colors, pixels);
+        const int fd = handOverWrittenByHand(row.format, row.width, height, colors, pixels, row.noteBytes, row.notes);
         ASSERT_GE(fd, 0);
         const off_t length = ::lseek(fd, 0, SEEK_END);
         QString why;

@@ -260,6 +260,7 @@ void MediaItem::onDecoded(const std::shared_ptr<PictureJob::Result>& decoded) {
         fail(ReaderUnavailableError);
         return;
     }
+    picturesLeftOut_ = decoded->picturesLeftOut;
     if (inputPath_.isEmpty() && decoded->failure == PictureJob::Failure::None) {
         // A pasted picture's size is that of its decoded pixels.
         inputSize_ = static_cast<quint64>(decoded->pictureBytes);
@@ -325,8 +326,12 @@ void MediaItem::onCompressFinished(std::error_code code, std::string outputPath)
         outputSize_ = static_cast<quint64>(output.size());
         emit outputSizeChanged();
         emit savingsChanged();
-        // An output that is not smaller than its input is kept but shown as a warning.
-        if (outputSize_ >= inputSize_) {
+        // A drawing drawn without pictures it references, and an output that is not smaller than
+        // its input, are kept but shown as warnings; the pictures left out first.
+        if (picturesLeftOut_) {
+            setState(WarningState);
+            setError(PictureLeftOutError);
+        } else if (outputSize_ >= inputSize_) {
             setState(WarningState);
             setError(CompressError);
         } else {
@@ -384,7 +389,9 @@ void MediaItem::sendFinishEvent(const QString& errorText) const {
         optimization = QStringLiteral("lossless");
     }
     QString message;
-    if (state_ == WarningState)
+    if (state_ == WarningState && error_ == PictureLeftOutError)
+        message = QStringLiteral(" | error-message picture left out");
+    else if (state_ == WarningState)
         message = QStringLiteral(" | error-message suboptimal result");
     else if (state_ != DoneState)
         message = QStringLiteral(" | error-message ") + errorText;

@@ -73,7 +73,10 @@ public:
         // The picture reader program cannot be started for the picture (it could not be opened
         // when the application started, the system refused to start it, it went twice while it had
         // the picture, or it is of another version than the application).
-        ReaderUnavailableError = 11
+        ReaderUnavailableError = 11,
+        // A warning: the output of a drawing was written without pictures the drawing references,
+        // which could not be read or lie outside the drawing's folder (named in the log).
+        PictureLeftOutError = 12
     };
     Q_ENUM(Error)
 
@@ -186,6 +189,8 @@ private:
     // The job left a file at the output path, also when it failed (a size target out of reach).
     bool outputWritten_ = false;
     std::shared_ptr<OutputClaim> claim_;
+    // Its drawing was drawn without pictures it references.
+    bool picturesLeftOut_ = false;
     // A pasted picture's data, until its decoding starts.
     QByteArray pastedData_;
     std::shared_ptr<PictureJob> job_;

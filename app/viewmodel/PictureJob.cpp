@@ -231,6 +231,11 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
     case Outcome::Read: {
         if (!result.detail.isEmpty())
             log().write(velmora::log::warning, input_.name.toStdString(), ": ", result.detail.toStdString());
+        // Set before the work is posted, which reads it.
+        picturesLeftOut_ = !result.picturesLeftOut.isEmpty();
+        if (picturesLeftOut_)
+            log().write(velmora::log::warning, input_.name.toStdString(), ": drawn without pictures it references: ",
+                        result.picturesLeftOut.toStdString());
         auto self = shared_from_this();
         post([self, ticket = std::move(ticket), picture = std::move(result.picture)]() mutable {
             if (self->cancelled()) return;
@@ -335,6 +340,7 @@ void PictureJob::convert(Ticket ticket, QImage picture) {
         return;
     }
     result->pictureBytes = picture.sizeInBytes();
+    result->picturesLeftOut = picturesLeftOut_;
     // The engine has its own copy now. A large decoded picture no one else holds lets its pages go a
     // piece at a time, so that freeing it does not hold the window's thread (releasePages).
     if (picture.isDetached())

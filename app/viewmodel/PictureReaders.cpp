@@ -114,6 +114,18 @@ std::atomic<std::int64_t> starterIdleMilliseconds{30000};
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The notes a reader handed back, for one log line: its lines joined by "; ", every other control
+// character a blank (the notes name references from the file).
+QString notesText(const QByteArray& notes) {
+    QStringList lines = QString::fromUtf8(notes).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        for (QChar& c : line)
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                c.category() == QChar::Separator_Paragraph)
+                c = u' ';
+    return lines.join(QStringLiteral("; "));
+}
+
 // The reader of this application's version, beside the application's own program, as the system
 // names that file now (no application object is needed: this runs before there is one).
 QString besideTheApplication() {
@@ -639,14 +651,26 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
         Result result;
         if (code == CLD_EXITED) {
             switch (status) {
-            case PictureReader::Read: {
+            case PictureReader::Read:
+            case PictureReader::DrawnWithoutPictures: {
                 QString why;
                 QString mended;
-                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why, &mended);
+                QByteArray notes;
+                auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why, &mended, &notes);
+                // A picture read whole has no notes; one drawn without pictures names them.
+                const bool leftOut = status == PictureReader::DrawnWithoutPictures;
+                if (picture && leftOut == notes.isEmpty()) {
+                    picture.reset();
+                    why = leftOut ? QStringLiteral("a drawing drawn without pictures that names none")
+                                  : QStringLiteral("a picture read whole with notes");
+                }
                 result.outcome = picture ? Outcome::Read : Outcome::Unreadable;
                 if (picture) {
                     result.picture = std::move(*picture);
                     if (!mended.isEmpty()) result.detail = QStringLiteral("the picture handed back was mended: ") + mended;
+                    if (leftOut) result.picturesLeftOut = notesText(notes);
+                    if (leftOut && result.picturesLeftOut.isEmpty())
+                        result.picturesLeftOut = QStringLiteral("pictures the reader did not name");
                 } else {
                     result.detail = QStringLiteral("the picture handed back was refused: ") + why;
                 }

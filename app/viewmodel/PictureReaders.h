@@ -72,6 +72,10 @@ public:
         Outcome outcome = Outcome::NotStarted;
         QImage picture;  // with Read: mapped from the reader's memory file
         QString detail;  // what went wrong, or with Read what was mended in the picture, for the log
+        // With Read: a drawing drawn without pictures it references, which its reader could not
+        // read or was not let read (a file outside the drawing's folder): them as the reader named
+        // them ("; " between two), for the log; empty when it drew every picture.
+        QString picturesLeftOut;
     };
     using Done = std::function<void(Result)>;
 

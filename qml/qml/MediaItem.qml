@@ -34,7 +34,9 @@ Item {
                    + (viewModel.savings > 0 ? " · " + qsTr("%n% of space saved", "", viewModel.savings) : "")
         case Application.MediaItemViewModel.WarningState:
             return head + " " + viewModel.outputSize + " · "
-                   + qsTr("Suboptimal result. Try using different compression settings")
+                   + (viewModel.error === Application.MediaItemViewModel.PictureLeftOutError
+                      ? qsTr("A picture of the drawing was left out")
+                      : qsTr("Suboptimal result. Try using different compression settings"))
         case Application.MediaItemViewModel.ErrorState:
             return head + " · " + errorText(viewModel.error)
         }

@@ -13,8 +13,14 @@
 // never hands back:
 //   short-colour-table  a start, then the end of a picture's process that wrote an 8-bit picture of
 //                       64 x 64, every pixel 200, with a colour table of two colours
+//   notes-read-whole    the same, of a picture of 64 x 64 read whole that came with notes
+//   left-out-unnamed    the same, of a drawing drawn without pictures whose hand-over names none
+//   left-out-named      the same, of a drawing drawn without pictures that names two, one with a
+//                       carriage return and an escape in it
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
+
+#include <QImage>
 
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -37,6 +43,7 @@ int main(int, char** argv) {
     ::close(programDescriptor);
     const std::string started = argv[0];
     const std::string mode = started.substr(started.rfind('/') + 1);
+    const bool handsBack = mode == "notes-read-whole" || mode == "left-out-unnamed" || mode == "left-out-named";
 
     std::vector<char> buffer(sizeof(Request) + maxPathLength + 1);
     std::vector<int> passed;
@@ -53,7 +60,7 @@ int main(int, char** argv) {
         if (mode == "short-colour-table") {
             // The header (magic, version, width, height, format, colour count), the table, and the
             // rows from the next 64-byte boundary.
-            const std::int32_t header[8] = {0x4349505a, 1, 64, 64, 3 /* Indexed8 */, 2, 0, 0};
+            const std::int32_t header[8] = {0x4349505a, 2, 64, 64, 3 /* Indexed8 */, 2, 0, 0};
             const std::uint32_t colors[2] = {0xff305a80, 0xffc89664};
             const std::vector<char> rows(64 * 64, char(200));
             const bool written = passed.empty() ? false
@@ -62,6 +69,16 @@ int main(int, char** argv) {
                                        ::pwrite(passed[0], rows.data(), rows.size(), 64) == ssize_t(rows.size());
             ::_exit(written ? Read : HandoverFailed);
         }
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(0xff305a80);
+        if (mode == "notes-read-whole")
+            ::_exit(!passed.empty() && writeHandover(passed[0], picture, "a note") ? Read : HandoverFailed);
+        if (mode == "left-out-unnamed")
+            ::_exit(!passed.empty() && writeHandover(passed[0], picture) ? DrawnWithoutPictures : HandoverFailed);
+        if (mode == "left-out-named")
+            ::_exit(!passed.empty() && writeHandover(passed[0], picture, "first.png\r\x1b[2J\nsecond.png")
+                        ? DrawnWithoutPictures
+                        : HandoverFailed);
         for (;;) ::pause();
     }
     const int pictureProcess = int(::syscall(SYS_pidfd_open, picture, 0));
@@ -87,14 +104,14 @@ int main(int, char** argv) {
     } else if (mode == "other-version") {
         descriptors = {pictureProcess};
         reply.version = recordVersion + 1;
-    } else if (mode == "short-colour-table") {
+    } else if (mode == "short-colour-table" || handsBack) {
         descriptors = {pictureProcess};
     } else if (mode != "no-descriptor") {
         return 2;
     }
     const iovec part{&reply, size};
     if (!sendRecord(starterDescriptor, &part, 1, descriptors.data(), descriptors.size())) return 3;
-    if (mode == "short-colour-table") {
+    if (mode == "short-colour-table" || handsBack) {
         siginfo_t info{};
         if (::waitid(P_PIDFD, id_t(pictureProcess), &info, WEXITED) != 0) return 3;
         reply.kind = ReplyKind::Ended;

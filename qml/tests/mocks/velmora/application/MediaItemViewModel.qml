@@ -7,6 +7,6 @@ QtObject {
         NoError = 0, InvalidInputError = 1, InvalidOutputError = 2, ImposibleConvertToPdf = 3,
         ImposibleConvertFromPdf = 4, InvalidFormatError = 5, InvalidOutputFolderError = 6, CompressError = 7,
         LosslessIsNotSupportedError = 8, FileSizeIsNotSupportedError = 9,
-        TooLargeError = 10, ReaderUnavailableError = 11
+        TooLargeError = 10, ReaderUnavailableError = 11, PictureLeftOutError = 12
     }
 }
