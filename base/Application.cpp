@@ -47,6 +47,10 @@ constexpr int pollMs = 1000;
 
 std::atomic<bool> activatedOnce{false};
 
+// The segment the look is to find while none could be made: no key names it, so every look asks
+// for one again.
+constexpr int noSegmentYet = -2;
+
 }  // namespace
 
 void Application::handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -295,11 +299,19 @@ void Application::keepSegment() {
         made = false;
     }
     if (!made) {
-        // Looked at again only once the key names something else.
-        Log::warning(QStringLiteral("Application"),
-                     QStringLiteral("The single-instance segment went and cannot be made again: %1").arg(segment_.errorString()));
-        segmentId_ = -1;
-        poll_->holdSegment(nullptr, segmentIdOfKey(nativeKey));
+        // Tried again at every look: what kept it from being made (the temporary folder gone, a
+        // segment of another account under the key) may be over by then, and until it is made every
+        // second start waits in vain. Said once, not at every look.
+        if (!segmentMissing_)
+            Log::warning(QStringLiteral("Application"),
+                         QStringLiteral("The single-instance segment went and cannot be made again: %1; tried again every "
+                                        "second").arg(segment_.errorString()));
+        segmentMissing_ = true;
+        // Not -1, which the key names while its key file is missing: the old segment may still be
+        // attached (its detaching needs the lock, whose key file went with the folder), and the
+        // next look must not take it for the one the key names.
+        segmentId_ = noSegmentYet;
+        poll_->holdSegment(nullptr, noSegmentYet);
         return;
     }
     segment_.lock();
@@ -308,6 +320,7 @@ void Application::keepSegment() {
     segmentId_ = segmentIdOfKey(nativeKey);
     poll_->holdSegment(static_cast<const char*>(segment_.constData()), segmentId_);
     Log::info(QStringLiteral("Application"), QStringLiteral("The single-instance segment went; it was made again"));
+    segmentMissing_ = false;
 }
 
 void Application::openDoorbell() {

@@ -11,7 +11,8 @@
 // crashed or killed instance is stale and taken over, so a dead first instance never locks the
 // application out. The first instance looks at the segment every second; when its key no longer
 // names it (the segment removed, or the key file in the temporary folder that the key is made
-// from), it makes a new one while it holds the lock. A second start that finds the lock held by a
+// from), it makes a new one while it holds the lock, trying again at each look while it cannot
+// (the temporary folder itself gone for a while). A second start that finds the lock held by a
 // live instance but no segment of it in time can neither hand over nor run beside it
 // (isUnreachable). Beside the lock the first instance keeps a named pipe, its doorbell, which only
 // makes a hand-over quicker: a second start writes a byte to it once its message is in the
@@ -86,6 +87,7 @@ private:
     bool unreachable_ = false;
     QSharedMemory segment_;
     int segmentId_ = -1;  // the system's id of the segment attached, as its key named it
+    bool segmentMissing_ = false;  // it went and could not be made again yet
     class Poll;
     std::unique_ptr<Poll> poll_;
     std::unique_ptr<QLockFile> lock_;

@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <limits>
 
 namespace Base::OutsideText {
@@ -319,17 +321,30 @@ private:
                                          : QStringLiteral("the start of a worker of the measuring process took more than %1 ms")
                                                .arg(workerStartUs / 1000);
                 finish();
-            } else if (begun_ && value != exitOverAllowance && value != exitUsage) {
-                // Past its own cap, or ended by what it laid out.
+            } else if (begun_ && value == exitOverCap) {
+                // Past its own cap by the worker's timer.
                 overrun();
             } else {
-                fail(QStringLiteral("the worker of the measuring process ended with exit code %1 %2")
-                         .arg(value)
-                         .arg(begun_ ? QStringLiteral("in a trial") : QStringLiteral("between trials")));
+                // Ended otherwise: by a signal (the kernel's out-of-memory killer, a user), a crash,
+                // its alarm after it was held a minute, or a view it could not make. No verdict on a
+                // text, even in a trial.
+                result_.died = begun_;
+                fail(QStringLiteral("the worker of the measuring process ended %1 %2")
+                         .arg(begun_ ? QStringLiteral("in a trial") : QStringLiteral("between trials"), endOf(value)));
             }
             return true;
         }
         return false;
+    }
+
+    // How a worker ended, from its code: an exit code, or 128 and a signal's number.
+    static QString endOf(qint64 code) {
+        if (code <= 128 || code >= 128 + 65) return QStringLiteral("with exit code %1").arg(code);
+        const int signal = int(code - 128);
+        if (signal == SIGALRM) return QStringLiteral("by its alarm: its run took a minute (it was stopped or starved)");
+        const char* name = ::sigabbrev_np(signal);
+        return name ? QStringLiteral("by signal %1 (SIG%2)").arg(signal).arg(QString::fromLatin1(name))
+                    : QStringLiteral("by signal %1").arg(signal);
     }
 
     // How the process draws, from its "ready" line: the software renderer, or OpenGL asked for and
@@ -373,7 +388,7 @@ private:
     }
 
     // The trial that began and never ended (or whose cost passed its cap): past its cap by the
-    // worker's timer or the kernel's limit, or ended by what it laid out. Either way it costs too much.
+    // worker's timer or the kernel's limit. It costs too much.
     void overrun() {
         result_.overran = true;
         finish();
@@ -420,8 +435,9 @@ private:
         pastCap_ = false;
         begun_ = false;
         deadline_.stop();
-        // A process that did not end its run as it must is not asked again.
-        if ((result_.failed || timedOut_) && process_) stop();
+        // A process that did not end its run as it must is not asked again; one that said its worker
+        // ended in a trial is.
+        if (((result_.failed && !result_.died) || timedOut_) && process_) stop();
         auto done = std::move(done_);
         done_ = nullptr;
         done(std::move(result_));
@@ -544,6 +560,9 @@ struct Gauge::Job {
         QList<qint64> costs;
         QList<qint64> overAt;  // for a cost past its trial's cap: that cap
         int chosen = 0;  // an index into forms; forms.size() for the excerpt
+        // In a list: the form to try once the rest fit, when a fuller one passed the budget by
+        // itself and the field gave way to its excerpt meanwhile; -1 for none.
+        int untried = -1;
         QString why;
     };
     QList<State> states;
@@ -551,6 +570,51 @@ struct Gauge::Job {
     Verdict verdict;
     // The measuring could not be done, or was cut short: the verdict is for now.
     bool unsure = false;
+    // In a list: the field whose untried form the run in progress lays out, or -1.
+    int upgrading = -1;
+    // The last run was not made: no measuring process is set, or the allowance was spent.
+    bool unmeasured = false;
+    // Tries of the measuring, and those that ended as their worker ended in a trial.
+    int tries = 1;
+    int diedTries = 0;
+    // Ends of the worker in a trial taken as their texts', on the last try (a text laid out whole,
+    // then alone, may end it twice), and why, for the log.
+    int diedTaken = 0;
+    QString diedWhy;
+
+    // The measuring from its start: each field in its fullest form, the whole allowance.
+    void begin() {
+        phase = view == View::ReleaseNotes ? Phase::List : Phase::Whole;
+        listKept = 0;
+        budget = budgetUs(view);
+        allowanceLeft = allowanceUs(view);
+        wholeWhy.clear();
+        whole.clear();
+        states.clear();
+        for (const Field& field : fields) {
+            State state;
+            if (!field.rich.isEmpty()) {
+                state.forms.append(Form::Rich);
+                state.values.append(field.rich);
+            }
+            if (!field.plain.isEmpty()) {
+                state.forms.append(Form::Plain);
+                state.values.append(field.plain);
+            }
+            state.costs = QList<qint64>(state.forms.size(), -1);
+            state.overAt = QList<qint64>(state.forms.size(), budget);
+            states.append(std::move(state));
+        }
+        base = -1;
+        const qint64 spent = verdict.spentUs;
+        verdict = Verdict();
+        verdict.spentUs = spent;
+        unsure = false;
+        upgrading = -1;
+        unmeasured = false;
+        diedTaken = 0;
+        diedWhy.clear();
+    }
 
     void fallBack(const QString& why, bool sure) {
         verdict.fellBack = true;
@@ -576,40 +640,31 @@ void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QStrin
     job->context = context;
     job->done = std::move(done);
     job->subject = std::move(subject);
-    job->options = options;
-    job->budget = budgetUs(view);
-    job->allowanceLeft = allowanceUs(view);
+    job->options = std::move(options);
     while (fallback.size() < fields.size()) fallback.append(QString());
     job->fallback = std::move(fallback);
-    for (const Field& field : fields) {
-        Job::State state;
-        if (!field.rich.isEmpty()) {
-            state.forms.append(Form::Rich);
-            state.values.append(field.rich);
-        }
-        if (!field.plain.isEmpty()) {
-            state.forms.append(Form::Plain);
-            state.values.append(field.plain);
-        }
-        state.costs = QList<qint64>(state.forms.size(), -1);
-        state.overAt = QList<qint64>(state.forms.size(), budgetUs(view));
-        job->states.append(std::move(state));
-    }
     job->fields = std::move(fields);
-    if (view == View::ReleaseNotes) job->phase = Job::Phase::List;
-    // Texts about to show go before those measured again, behind the one being measured.
+    job->begin();
+    queue(job);
+    if (job->options.patienceMs > 0) {
+        QTimer::singleShot(job->options.patienceMs, this, [this, weak = std::weak_ptr<Job>(job)] {
+            const std::shared_ptr<Job> waiting = weak.lock();
+            if (waiting && !waiting->finished && !waiting->answeredEarly)
+                answerEarly(waiting, QStringLiteral("not measured within %1 ms, shown so until it is").arg(waiting->options.patienceMs),
+                            false);
+        });
+    }
+    next();
+}
+
+// Texts about to show go before those measured again, behind the one being measured.
+void Gauge::queue(const std::shared_ptr<Job>& job) {
     auto at = jobs_.end();
-    if (options.priority == Priority::Now) {
+    if (job->options.priority == Priority::Now) {
         at = std::find_if(jobs_.begin() + (running_ && !jobs_.empty() ? 1 : 0), jobs_.end(),
                           [](const std::shared_ptr<Job>& waiting) { return waiting->options.priority == Priority::Later; });
     }
     jobs_.insert(at, job);
-    if (options.patienceMs > 0) {
-        QTimer::singleShot(options.patienceMs, this, [this, weak = std::weak_ptr<Job>(job)] {
-            if (const std::shared_ptr<Job> waiting = weak.lock(); waiting && !waiting->finished) answerEarly(waiting);
-        });
-    }
-    next();
 }
 
 void Gauge::next() {
@@ -685,8 +740,10 @@ void Gauge::runWholeBatch() {
             job->verdict.spentUs += last;
         }
         running_ = true;
-        if (run.failed || run.cut) {
-            job->fallBack(run.what, false);
+        TrialRun rest = run;
+        if (rest.failed && failed(job, rest)) return;
+        if (rest.failed || rest.cut) {
+            job->fallBack(rest.what, false);
             finish(job);
             return;
         }
@@ -833,7 +890,9 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 alone[one.field] = job->states[one.field].values[one.form];
                 batch.append(Trial{job->view, alone, one.cap, true});
             }
-            runBatch(job, batch, [this, job, asked](const TrialRun& run) {
+            runBatch(job, batch, [this, job, asked](const TrialRun& given) {
+                TrialRun run = given;
+                if (run.failed && failed(job, run)) return;
                 if (!run.costsUs.isEmpty()) job->base = run.costsUs.first();
                 for (qsizetype k = 1; k < run.costsUs.size(); ++k) {
                     const Asked& one = asked[k - 1];
@@ -873,7 +932,9 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 finish(job);
                 return;
             }
-            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& run) {
+            runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& given) {
+                TrialRun run = given;
+                if (run.failed && failed(job, run)) return;
                 if (run.costsUs.size() != 1) {
                     if (run.overran)
                         job->fallBack(QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget)),
@@ -903,14 +964,28 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
     }
     const bool whole = job->phase == Job::Phase::ListWhole;
     Trial trial{job->view, values, job->budget, false, !whole};
-    runBatch(job, {trial}, [this, job, whole](const TrialRun& run) {
+    runBatch(job, {trial}, [this, job, whole](const TrialRun& given) {
+        TrialRun run = given;
+        if (run.failed && failed(job, run)) return;
+        if (const int tried = std::exchange(job->upgrading, -1); tried >= 0 && run.costsUs.size() != 1) {
+            // The form tried once the rest fitted does not fit beside them, or the allowance ended
+            // first: the field keeps its excerpt, as the view was laid out before.
+            Job::State& state = job->states[tried];
+            const QString form = formName(state.forms[state.chosen]);
+            state.why += run.overran ? QStringLiteral("; its %1 did not fit beside the others within %2 ms").arg(form, ms(job->budget))
+                                     : QStringLiteral("; its %1 was not measured within the %2 ms the measuring may take")
+                                           .arg(form, ms(allowanceUs(job->view)));
+            state.chosen = int(state.forms.size());
+            if (!run.overran || !upgrade(job)) finish(job);
+            return;
+        }
         if (run.failed || run.cut) {
             job->fallBack(run.what, false);
             finish(job);
             return;
         }
         if (run.costsUs.size() == 1) {
-            finish(job);
+            if (!upgrade(job)) finish(job);
             return;
         }
         const qint64 budget = job->budget;
@@ -920,6 +995,7 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
             job->phase = Job::Phase::ListWhole;
             for (qsizetype i = kept + 1; i < job->states.size(); ++i) {
                 Job::State& state = job->states[i];
+                state.untried = -1;
                 if (state.chosen >= state.forms.size()) continue;
                 state.chosen = int(state.forms.size());
                 state.why = QStringLiteral("the newer ones took most of the %1 ms").arg(ms(budget));
@@ -954,7 +1030,15 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
             state.why += stopped == 0 ? QStringLiteral("its %1 took more than %2 ms").arg(formName(state.forms[state.chosen]), ms(budget))
                                       : QStringLiteral("its %1 took more than the %2 ms left")
                                             .arg(formName(state.forms[state.chosen]), ms(budget - before));
-            ++state.chosen;
+            // Its fullest form past the budget by itself: it shows its excerpt while the rest are
+            // measured, and its lesser form is tried once they fit, as far as the allowance goes. A
+            // costly field gives way alone, its every form paid for only once the others are shown.
+            if (state.chosen == 0 && state.forms.size() > 1) {
+                state.untried = 1;
+                state.chosen = int(state.forms.size());
+            } else {
+                ++state.chosen;
+            }
             stepList(job);
             return;
         }
@@ -980,6 +1064,7 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
 }
 
 void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then) {
+    job->unmeasured = !trials_ || job->allowanceLeft <= 0;
     if (!trials_) {
         TrialRun run;
         run.failed = true;
@@ -1028,27 +1113,123 @@ QString lineOf(const QString& subject, const Field& field, const Shown& shown, b
 
 }  // namespace
 
-// Past the time its view waits, a job not yet decided shows its fallback for now; its measuring goes
-// on, and its verdict follows.
-void Gauge::answerEarly(const std::shared_ptr<Job>& job) {
+// Past the time its view waits, or once its measuring failed and is to be tried again, a job not
+// yet decided shows its fallback for now; its measuring goes on, and its verdict follows.
+void Gauge::answerEarly(const std::shared_ptr<Job>& job, const QString& why, bool warn) {
     job->answeredEarly = true;
     Verdict verdict;
     verdict.early = true;
     verdict.fellBack = true;
-    verdict.why = QStringLiteral("not measured within %1 ms, shown so until it is").arg(job->options.patienceMs);
+    verdict.why = why;
     for (qsizetype i = 0; i < job->fields.size(); ++i) {
         Shown shown;
         shown.value = job->fallback.value(i);
         verdict.fields.append(shown);
         const QString line = lineOf(job->subject, job->fields[i], shown, false, verdict.why);
-        if (!line.isEmpty()) Base::Log::info(logChannel, line);
+        if (line.isEmpty()) continue;
+        if (warn)
+            Base::Log::warning(logChannel, line);
+        else
+            Base::Log::info(logChannel, line);
     }
     if (!job->hasContext || job->context) job->done(verdict);
+}
+
+namespace {
+
+// On its last try, the ends of a view's worker in a trial taken as their texts': a few, as each
+// moves the measuring on (a form gives way); past them the view shows its fallback.
+constexpr int maxDiedTaken = 3;
+
+}  // namespace
+
+// A run that failed (`run.failed`) says nothing of the texts. True when the job is taken care of:
+// to be measured again after a pause while its view still shows, else shown in its fallback until
+// the next start. False when the run is read otherwise: a measuring that was not made (the caller
+// says why), or, on the last try, a worker that ended in a trial on every try, whose end is then
+// read as its trial's text past its cap (where a list's fields were laid out to, as far as its
+// parts tell), a few times at most, with nothing kept.
+bool Gauge::failed(const std::shared_ptr<Job>& job, TrialRun& run) {
+    if (job->unmeasured) return false;
+    const int tries = 1 + int(againAfterMs_.size());
+    if (run.died && job->options.stillShown && job->tries >= tries && job->diedTries == job->tries - 1 &&
+        job->diedTaken < maxDiedTaken) {
+        ++job->diedTaken;
+        if (job->diedWhy.isEmpty())
+            job->diedWhy = QStringLiteral("%1, as on each of its %2 tries before").arg(run.what).arg(job->tries - 1);
+        job->unsure = true;
+        run.failed = false;
+        run.died = false;
+        run.overran = true;
+        return false;
+    }
+    if (again(job, run)) return true;
+    job->fallBack(run.what, false);
+    finish(job);
+    return true;
+}
+
+// Measured again after a pause, the fallback shown meanwhile, when the view still shows and has
+// tries left; the job leaves the queue while it waits.
+bool Gauge::again(const std::shared_ptr<Job>& job, const TrialRun& run) {
+    if (!job->options.stillShown || job->tries > againAfterMs_.size()) return false;
+    if ((job->hasContext && !job->context) || !job->options.stillShown()) return false;
+    const int pauseMs = againAfterMs_[job->tries - 1];
+    ++job->tries;
+    if (run.died) ++job->diedTries;
+    if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
+    running_ = false;
+    const QString why = QStringLiteral("%1; measured again in %2 s").arg(run.what).arg(double(pauseMs) / 1000);
+    QTimer::singleShot(pauseMs, this, [this, job] { resume(job); });
+    if (job->answeredEarly)
+        Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + why);
+    else
+        answerEarly(job, why, true);
+    next();
+    return true;
+}
+
+// After its pause: measured from its start while its view still shows; else its fallback, kept
+// nowhere, until the next start.
+void Gauge::resume(const std::shared_ptr<Job>& job) {
+    if (job->hasContext && !job->context) return;
+    if (!job->options.stillShown()) {
+        job->fallBack(QStringLiteral("no longer shown, not measured again"), false);
+        conclude(job);
+        return;
+    }
+    job->begin();
+    queue(job);
+    next();
+}
+
+// In a list that fits, the next field that gave way to its excerpt with a form untried: laid out in
+// it, the newest first. False when none is left.
+bool Gauge::upgrade(const std::shared_ptr<Job>& job) {
+    const qsizetype last = job->phase == Job::Phase::ListWhole ? job->listKept : job->states.size() - 1;
+    for (qsizetype i = 0; i <= last && i < job->states.size(); ++i) {
+        Job::State& state = job->states[i];
+        if (state.untried < 0 || state.untried >= state.forms.size()) continue;
+        state.chosen = std::exchange(state.untried, -1);
+        job->upgrading = int(i);
+        stepList(job);
+        return true;
+    }
+    return false;
 }
 
 // The job is held here: it leaves the queue before its caller hears, and the caller may hear before
 // the measure() that asked returns.
 void Gauge::finish(std::shared_ptr<Job> job) {
+    // Taken off the queue before the caller hears: what it does next may ask for more.
+    if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
+    running_ = false;
+    conclude(job);
+    next();
+}
+
+// The verdict of a job off the queue: logged, and given to its caller.
+void Gauge::conclude(const std::shared_ptr<Job>& job) {
     Verdict& verdict = job->verdict;
     job->finished = true;
     verdict.lasting = !job->unsure;
@@ -1092,10 +1273,13 @@ void Gauge::finish(std::shared_ptr<Job> job) {
         }
         verdict.fields.append(shown);
         const bool fullest = !state.forms.isEmpty() && shown.form == state.forms.first() && !verdict.fellBack;
-        const QString because = verdict.fellBack         ? verdict.why + again
-                                : shown.why.isEmpty()    ? QString()
-                                : job->wholeWhy.isEmpty() ? shown.why
-                                                         : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
+        QString because = verdict.fellBack         ? verdict.why + again
+                          : shown.why.isEmpty()    ? QString()
+                          : job->wholeWhy.isEmpty() ? shown.why
+                                                   : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
+        // A worker's end taken as a text's: said beside each field it may have decided.
+        if (!verdict.fellBack && !shown.why.isEmpty() && !job->diedWhy.isEmpty())
+            because += QStringLiteral("; taken so as %1").arg(job->diedWhy) + again;
         if (lineOf(job->subject, field, shown, fullest, because).isEmpty()) {
             say();
             continue;
@@ -1111,11 +1295,7 @@ void Gauge::finish(std::shared_ptr<Job> job) {
     }
     say();
     if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why + again);
-    // Taken off the queue before the caller hears: what it does next may ask for more.
-    if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
-    running_ = false;
     if (!job->hasContext || job->context) job->done(verdict);
-    next();
 }
 
 }  // namespace Base::OutsideText

@@ -24,6 +24,7 @@
 
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -123,11 +124,10 @@ struct Trial {
 };
 
 // What a run of trials gave: the trials run in order, each with its processor time, up to the first
-// one that passed its own cap or that its worker did not live through (`overran`; a layout that
-// ends the worker is taken as one that costs too much). `cut`: the run's allowance ended before the
-// trial after the last cost did (or began): that says nothing of its text. `failed`: the process
-// could not be started, ended, passed its deadline or did not answer as it must; nothing after its
-// last cost is known.
+// one that passed its own cap (`overran`). `cut`: the run's allowance ended before the trial after
+// the last cost did (or began): that says nothing of its text. `failed`: the process could not be
+// started, ended, passed its deadline or did not answer as it must, or its worker ended otherwise
+// than by the run's caps; nothing after its last cost is known.
 struct TrialRun {
     QList<qint64> costsUs;
     // For the last trial begun, when it was progressive: its processor time once each field was laid
@@ -136,6 +136,10 @@ struct TrialRun {
     bool overran = false;
     bool cut = false;
     bool failed = false;
+    // With `failed`: the worker ended in a trial, by a signal (the kernel's out-of-memory killer's,
+    // a user's), a crash, its alarm (held a minute: stopped or starved) or a view it could not make.
+    // Only the caps end a worker as a verdict on a text; the text may still be what ended it.
+    bool died = false;
     qint64 startUs = 0;  // the process's processor time until it was ready
     qint64 warmUs = 0;   // its worker's, for its own start in this run (its heap, a view's first layout)
     qint64 spentUs = 0;  // the process's processor time, its start and its worker's included
@@ -208,8 +212,10 @@ QString viewsKey(View view);
 // The resource files, or folders of them, the views are made of: the application sets them at its
 // start.
 void setViewSources(QStringList paths);
-// Raised whenever the measuring, or what the views make of a text, changes what a text costs.
-inline constexpr int measureRevision = 2;
+// Raised whenever the measuring, or what the views make of a text, changes what a text costs or
+// which verdicts are kept (3: a worker that ended in a trial by a signal, a crash or its alarm was
+// read as a text past its cap, and its lesser forms kept).
+inline constexpr int measureRevision = 3;
 
 // What is measured first: texts about to show (a message, an offer, a failure, news) come before
 // those already shown in a form of their own (stored rows measured again).
@@ -219,7 +225,18 @@ struct Options {
     // How long, from the asking, the view waits for the verdict; past it `done` gets the fallback
     // at once, as an early verdict, and the verdict once the measuring has ended. 0: it waits.
     int patienceMs = 0;
+    // Whether the view still shows the texts (a toast, a row of the control panel, the offer): while
+    // it does, a measuring that failed (its process or worker ended, or passed its deadline) is
+    // tried again after a pause (againAfterMs), the fallback shown meanwhile as an early verdict.
+    // None: measured once; what failed shows its fallback until the next start.
+    std::function<bool()> stillShown;
 };
+
+// The pauses before a view still shown is measured again after its measuring failed: the tries
+// after the first. A worker that ended in a trial (`TrialRun::died`) on each try before, and ends
+// in one again on the last, is taken as ended by that trial's text: its form gives way, once, and
+// nothing is kept.
+inline constexpr int againAfterMs[] = {2000, 10000};
 
 // Decides, one view after another in the order asked, how each field shows. Main thread only.
 class Gauge : public QObject {
@@ -240,23 +257,33 @@ public:
     void measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
                  std::function<void(const Verdict&)> done, Options options = {});
 
-    // Jobs waiting or running.
+    // Jobs waiting or running (not those waiting to be measured again).
     int pending() const { return int(jobs_.size()); }
+
+    // Tests shorten the pauses of againAfterMs.
+    void setAgainAfterMs(QList<int> pauses) { againAfterMs_ = std::move(pauses); }
 
     struct Job;
 
 private:
     explicit Gauge(QObject* parent = nullptr);
+    void queue(const std::shared_ptr<Job>& job);
     void next();
     void runWholeBatch();
     void step(const std::shared_ptr<Job>& job);
     void stepList(const std::shared_ptr<Job>& job);
     void finish(std::shared_ptr<Job> job);
-    void answerEarly(const std::shared_ptr<Job>& job);
+    void conclude(const std::shared_ptr<Job>& job);
+    void answerEarly(const std::shared_ptr<Job>& job, const QString& why, bool warn);
+    bool failed(const std::shared_ptr<Job>& job, TrialRun& run);
+    bool again(const std::shared_ptr<Job>& job, const TrialRun& run);
+    void resume(const std::shared_ptr<Job>& job);
+    bool upgrade(const std::shared_ptr<Job>& job);
     void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);
 
     std::shared_ptr<Trials> trials_;
     std::deque<std::shared_ptr<Job>> jobs_;
+    QList<int> againAfterMs_{std::begin(againAfterMs), std::end(againAfterMs)};
     bool running_ = false;
     bool inNext_ = false;
     bool holdNext_ = false;
@@ -289,8 +316,10 @@ inline constexpr int exitUsage = 4;
 inline constexpr int exitOverAllowance = 6;
 inline constexpr int idleSeconds = 30;
 // What a worker's own start may take: some 30 ms on an idle machine, some 130 ms under OpenGL (its
-// connection to the display, its context and its first drawing).
-inline constexpr qint64 workerStartUs = 1000 * 1000;
+// connection to the display, its context and its first drawing), which a busy machine stretches
+// several times over (under OpenGL up to 0.96 s was seen at a load of 35). Past it every run would be
+// cut, whatever its texts: the bound stops only a start gone wrong.
+inline constexpr qint64 workerStartUs = 3000 * 1000;
 // No request is larger: a feed hands over at most 4 MiB, rebuilt and written in its forms.
 inline constexpr qint64 maxRequestBytes = 256LL * 1024 * 1024;
 QByteArray encodeTrials(const QList<Trial>& trials, qint64 allowanceUs);

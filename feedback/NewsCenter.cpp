@@ -747,7 +747,7 @@ bool NewsCenter::replaceStories(DecodedNews& decoded) {
                         slide.buttons[i].text = verdict.fields.value(qsizetype(i)).value;
                     measured();
                 },
-                {OutsideText::Priority::Now, captionPatienceMs});
+                {OutsideText::Priority::Now, captionPatienceMs, {}});
         }
     }
     measured();

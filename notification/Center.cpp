@@ -205,7 +205,7 @@ void Center::pushNotification(const QSharedPointer<Notification>& notification, 
             pending->ready = true;
             deliver();
         },
-        {OutsideText::Priority::Now, messagePatienceMs});
+        {OutsideText::Priority::Now, messagePatienceMs, {}});
 }
 
 void Center::deliver() {
@@ -366,7 +366,11 @@ void Center::showMessage(const Feedback::Message& message) {
             pending->ready = true;
             deliver();
         },
-        {OutsideText::Priority::Now, messagePatienceMs});
+        // A message whose measuring failed is measured again while it is on its way or listed.
+        {OutsideText::Priority::Now, messagePatienceMs, [this, pending] {
+             return !pending->cancelled && (std::find(pending_.begin(), pending_.end(), pending) != pending_.end() ||
+                                            notifications_->indexOf(pending->notification.data()) >= 0);
+         }});
 }
 
 // The fields of a stored title and text, as a start rebuilds them, and what forms kept for them are
@@ -460,7 +464,11 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
                 if (reload != reloads_ || !verdict.lasting) return;
                 if (const auto notification = weak.toStrongRef()) showMeasured(*notification, verdict, fields);
             },
-            {OutsideText::Priority::Later, 0});
+            // A row whose measuring failed is measured again while it is listed.
+            {OutsideText::Priority::Later, 0, [this, reload, weak = waiting.toWeakRef()] {
+                 const auto notification = weak.toStrongRef();
+                 return reload == reloads_ && notification && notifications_->indexOf(notification.data()) >= 0;
+             }});
     }
     if (!reloaded.isEmpty()) notifications_->append(reloaded);
     if (removed > 0) Feedback::Analytics::addEvent<Analytics::Notification::ClearOutdated>(QString::number(removed));

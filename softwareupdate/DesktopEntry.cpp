@@ -16,17 +16,45 @@ bool refuse(QString* detail, const QString& why) {
     return false;
 }
 
+// Text as a desktop entry's string value: every backslash doubled and a line break written as
+// "\n" (as it is, it would end the line).
+QByteArray entryString(QByteArray text) {
+    return text.replace("\\", "\\\\").replace("\n", "\\n");
+}
+
+// A string value with its escaping undone ("\\", "\n", "\t", "\r", "\s"); false for any other
+// backslash.
+bool plainString(const QByteArray& value, QByteArray* plain) {
+    plain->clear();
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            *plain += value[i];
+            continue;
+        }
+        if (++i >= value.size()) return false;
+        switch (value[i]) {
+        case '\\': *plain += '\\'; break;
+        case 'n': *plain += '\n'; break;
+        case 't': *plain += '\t'; break;
+        case 'r': *plain += '\r'; break;
+        case 's': *plain += ' '; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 // A path as the install script writes it inside the quotes of the Exec value: a backslash before
 // each backslash, quote, backquote and dollar sign (the quoting of an argument), every percent sign
-// doubled (a percent sign starts a field code even inside quotes), then every backslash doubled
-// (the escaping of a desktop entry's string values).
+// doubled (a percent sign starts a field code even inside quotes), then the escaping of a string
+// value.
 QByteArray quotedForExec(const QByteArray& path) {
     QByteArray quoted;
     for (const char c : path) {
         if (c == '\\' || c == '"' || c == '`' || c == '$') quoted += '\\';
         quoted += c;
     }
-    return quoted.replace("%", "%%").replace("\\", "\\\\");
+    return entryString(quoted.replace("%", "%%"));
 }
 
 // The Exec value naming `program`, followed by `rest`. Launchers look the program up as written,
@@ -34,22 +62,14 @@ QByteArray quotedForExec(const QByteArray& path) {
 // holds a percent sign is started through env.
 QByteArray execFor(const QByteArray& program, const QByteArray& rest) {
     const QByteArray quoted = '"' + quotedForExec(program) + '"';
-    return (program.contains('%') ? "env " + quoted : quoted) + QByteArray(rest).replace("\\", "\\\\");
+    return (program.contains('%') ? "env " + quoted : quoted) + entryString(rest);
 }
 
 // The path in the quotes that begin an Exec value of the script's form (after "env " when the
 // path holds a percent sign), and what follows the closing quote; false for any other form.
 bool pathOfExec(const QByteArray& value, QByteArray* path, QByteArray* rest) {
     QByteArray plain;  // the value with the string escaping undone
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\') {
-            plain += value[i];
-            continue;
-        }
-        if (i + 1 >= value.size() || value[i + 1] != '\\') return false;
-        plain += '\\';
-        ++i;
-    }
+    if (!plainString(value, &plain)) return false;
     if (plain.startsWith("env ")) plain.remove(0, 4);
     if (!plain.startsWith('"')) return false;
     path->clear();
@@ -95,9 +115,11 @@ QByteArray forPrefix(const QByteArray& entry, const QString& tree) {
     const QByteArray built = program.left(bin);
     lines[exec] = "Exec=" + execFor(prefix + program.mid(bin), rest);
     if (icon >= 0) {
-        const QByteArray file = lines[icon].mid(5);
+        // Written as it is by scripts before the icon's path was escaped too.
+        QByteArray file;
+        if (!plainString(lines[icon].mid(5), &file)) file = lines[icon].mid(5);
         if (!file.startsWith(built + '/')) return {};
-        lines[icon] = "Icon=" + prefix + file.mid(built.size());
+        lines[icon] = "Icon=" + entryString(prefix + file.mid(built.size()));
     }
     return lines.join('\n');
 }

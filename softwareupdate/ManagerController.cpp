@@ -109,15 +109,20 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
     discard(updateView_);
     // The offer shows once its release notes are measured; a later offer or failure replaces it.
     const quint64 offer = ++offers_;
-    ReleaseNotes::measure(patch, this, [this, offer, patch, shown = std::make_shared<bool>(false)](const ShownNotes& notes) {
-        if (offer != offers_) return;
-        // Notes measured after the offer showed their excerpts take their place.
-        if (std::exchange(*shown, true)) {
-            if (updateView_) updateView_->showNotes(notes);
-            return;
-        }
-        showOffer(patch, notes);
-    });
+    auto shown = std::make_shared<bool>(false);
+    ReleaseNotes::measure(
+        patch, this,
+        [this, offer, patch, shown](const ShownNotes& notes) {
+            if (offer != offers_) return;
+            // Notes measured after the offer showed their excerpts take their place.
+            if (std::exchange(*shown, true)) {
+                if (updateView_) updateView_->showNotes(notes);
+                return;
+            }
+            showOffer(patch, notes);
+        },
+        // Notes whose measuring failed are measured again while their offer is still up.
+        [this, offer, shown] { return offer == offers_ && (!*shown || updateView_); });
 }
 
 void ManagerController::showOffer(const Patch& patch, const ShownNotes& notes) {

@@ -35,6 +35,10 @@ public:
     QString minimumSystemVersion;
 };
 
+// Whether the patch names a minimum system version: one of blanks only names none, as the manager
+// compares versions (it reads no number in it).
+inline bool hasMinimumSystemVersion(const Patch& patch) { return !patch.minimumSystemVersion.trimmed().isEmpty(); }
+
 }  // namespace SoftwareUpdate
 
 Q_DECLARE_METATYPE(SoftwareUpdate::Patch)

@@ -16,10 +16,13 @@ using Base::OutsideText::Shape;
 
 }  // namespace
 
-void measure(const Patch& patch, QPointer<QObject> context, std::function<void(const ShownNotes&)> done) {
+void measure(const Patch& patch, QPointer<QObject> context, std::function<void(const ShownNotes&)> done,
+             std::function<bool()> stillShown) {
     const QString version = patch.version.left(64);
-    // The banner's version is written into it as text.
-    QList<Field> fields{Base::OutsideText::fieldOf(QStringLiteral("minimum system version"), patch.minimumSystemVersion,
+    // The banner's version is written into it as text; one of blanks only is none, as the offer has
+    // no banner for it.
+    QList<Field> fields{Base::OutsideText::fieldOf(QStringLiteral("minimum system version"),
+                                                   hasMinimumSystemVersion(patch) ? patch.minimumSystemVersion : QString(),
                                                    Shape::PlainInMarkup)};
     QStringList fallback{fields.first().excerpt};
     QStringList plainTexts;
@@ -43,7 +46,7 @@ void measure(const Patch& patch, QPointer<QObject> context, std::function<void(c
             notes.early = verdict.early;
             done(notes);
         },
-        {Base::OutsideText::Priority::Now, patienceMs});
+        {Base::OutsideText::Priority::Now, patienceMs, std::move(stillShown)});
 }
 
 void measureReason(const QString& reason, QPointer<QObject> context, std::function<void(const QString&)> done) {
@@ -56,7 +59,7 @@ void measureReason(const QString& reason, QPointer<QObject> context, std::functi
             if (std::exchange(*answered, true)) return;
             done(verdict.fields.value(0).value);
         },
-        {Base::OutsideText::Priority::Now, patienceMs});
+        {Base::OutsideText::Priority::Now, patienceMs, {}});
 }
 
 }  // namespace SoftwareUpdate::ReleaseNotes

@@ -27,8 +27,10 @@ struct ShownNotes {
 namespace ReleaseNotes {
 
 // `done` gets the notes of `patch` as they are shown, once measured, unless `context` is gone; when
-// that takes longer than an offer waits, first their excerpts (`early`), then the notes measured.
-void measure(const Patch& patch, QPointer<QObject> context, std::function<void(const ShownNotes&)> done);
+// that takes longer than an offer waits, or the measuring failed and is tried again while
+// `stillShown` holds, first their excerpts (`early`), then the notes measured.
+void measure(const Patch& patch, QPointer<QObject> context, std::function<void(const ShownNotes&)> done,
+             std::function<bool()> stillShown = {});
 
 // `done` gets the reason as the failure box shows it, once: markup of its plain text, or of an
 // excerpt (also when measuring it takes longer than the box waits).

@@ -72,7 +72,7 @@ UpdateView::~UpdateView() = default;
 
 void UpdateView::showNotes(const ShownNotes& shown) {
     QString html;
-    if (!patch_.minimumSystemVersion.isEmpty()) {
+    if (hasMinimumSystemVersion(patch_)) {
         const bool tooOld = QVersionNumber::compare(QVersionNumber::fromString(Base::Platform::version()),
                                                     QVersionNumber::fromString(patch_.minimumSystemVersion)) < 0;
         if (tooOld) ui_->actionButton->setEnabled(false);

@@ -1,6 +1,7 @@
 // The application installed with "cmake --install" into temporary prefixes and run for real: the
 // installed tree (program, data folder, desktop entry, icon, marker), installs side by side whose
-// folders' names differ by characters a file pattern reads, the data found from the installed tree
+// folders' names differ by characters a file pattern reads (or a CMake list, or a line), a folder
+// the install refuses, the data found from the installed tree
 // and from the build tree, and the install mode of the new tree's real program
 // replacing an old tree (and relaunching it), leaving it whole when the copy fails half-way, and,
 // killed at any moment of an update in place, leaving a tree that runs and that the next install
@@ -10,13 +11,16 @@
 #include "child_process.h"
 #include "throwaway_accounts.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QDirIterator>
 #include <QImage>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -106,8 +110,9 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
 
 // An install touches only its own tree, whatever its folder's name holds: beside an install whose
 // folder's name differs only by characters a file pattern reads ("[", "]", "?", "*", "{", "}", ","
-// and a blank), each keeps its program, its picture reader and its marker, and each compresses a
-// pasted PNG, read by its own picture reader.
+// and a blank), by the ";" that separates a CMake list or by a line break, each keeps its program,
+// its picture reader, its marker and its list, and each, started by a desktop launcher from its
+// desktop entry, compresses a pasted PNG, read by its own picture reader.
 TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
     struct Row {
         const char* folder;
@@ -116,7 +121,8 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
     const Row rows[] = {
         {"tree[1]", "tree1"},          {"Zelto [a]", "Zelto a"},     {"tree?", "treeX"},
         {"tree*", "tree and more"},    {"open [bracket", "open bracket"}, {"close] bracket", "close bracket"},
-        {"braces {a,b}", "braces a"}, {"comma,", "comma"},
+        {"braces {a,b}", "braces a"}, {"comma,", "comma"},   {"semi;colon", "semi"},
+        {"line\nbreak", "line"},
     };
     const QString id = app_test::applicationId();
     const QStringList programs{app_test::programName(), app_test::readerName()};
@@ -147,7 +153,7 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
     struct Run {
         QString tree;
         std::unique_ptr<ApplicationHome> home;
-        std::unique_ptr<base_test::ChildProcess> app;
+        std::unique_ptr<QProcess> launcher;
     };
     constexpr qsizetype atOnce = 4;
     for (qsizetype first = 0; first < trees.size(); first += atOnce) {
@@ -157,22 +163,55 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
             QDir(run.home->path()).mkpath(QStringLiteral("Pictures/Zelto Image Compressor"));
             QProcessEnvironment environment = run.home->environment();
             environment.insert(QStringLiteral("UPDATE_PROBE_PASTE"), pasted);
-            run.app = std::make_unique<base_test::ChildProcess>(
-                QDir(tree).filePath(QStringLiteral("bin/") + app_test::programName()), QStringList(), environment);
+            // The program inherits the launcher's output, which outlives the launcher in a file.
+            run.launcher = std::make_unique<QProcess>();
+            run.launcher->setProcessEnvironment(environment);
+            run.launcher->setProcessChannelMode(QProcess::MergedChannels);
+            run.launcher->setStandardOutputFile(run.home->path() + QStringLiteral("/launched.out"));
+            run.launcher->start(QStringLiteral("/usr/bin/gio"),
+                                {QStringLiteral("launch"),
+                                 QDir(tree).filePath(QStringLiteral("share/applications/%1.desktop").arg(id))});
             runs.push_back(std::move(run));
         }
         for (Run& run : runs) {
             SCOPED_TRACE(run.tree.toStdString());
-            const qint64 pid = run.app->process().processId();
-            EXPECT_TRUE(run.app->waitForFinished(180000)) << run.home->report().join(u'\n').toStdString();
-            EXPECT_EQ(run.home->reportedBy(pid, QStringLiteral("settled")), QStringList{"DoneState"})
-                << run.home->reportedBy(pid, QStringLiteral("row")).join(u'\n').toStdString() << "\n"
-                << run.home->logs().right(3000).toStdString();
-            const QImage written(run.home->path() + QStringLiteral("/Pictures/Zelto Image Compressor/a pasted picture.png"));
-            EXPECT_EQ(written.size(), picture.size());
+            [&] {
+                // The launcher ends once it has started the program.
+                const auto output = [&] {
+                    return readFile(run.home->path() + QStringLiteral("/launched.out")).right(3000).toStdString();
+                };
+                ASSERT_TRUE(run.launcher->waitForFinished(60000)) << "gio launch did not finish";
+                ASSERT_EQ(run.launcher->exitStatus(), QProcess::NormalExit);
+                ASSERT_EQ(run.launcher->exitCode(), 0) << output();
+                QDeadlineTimer deadline(180000);
+                qint64 pid = 0;
+                while (!pid && !deadline.hasExpired()) {
+                    for (const auto& [writer, line] : run.home->reportLines())
+                        if (line.startsWith(QLatin1String("settled "))) pid = writer;
+                    if (!pid) QThread::msleep(100);
+                }
+                ASSERT_NE(pid, 0) << "no pasted picture settled; the report:\n"
+                                  << run.home->report().join(u'\n').toStdString() << "\nthe output:\n" << output();
+                EXPECT_TRUE(app_test::waitForProcessEnd(pid, 60000));
+                EXPECT_EQ(run.home->reportedBy(pid, QStringLiteral("settled")), QStringList{"DoneState"})
+                    << run.home->reportedBy(pid, QStringLiteral("row")).join(u'\n').toStdString() << "\n"
+                    << run.home->logs().right(3000).toStdString();
+                const QImage written(run.home->path() + QStringLiteral("/Pictures/Zelto Image Compressor/a pasted picture.png"));
+                EXPECT_EQ(written.size(), picture.size());
+            }();
             run.home->endReportedProcesses();
         }
     }
+}
+
+// A folder whose name holds a backslash, which the install's copying reads as a folder separator
+// (it would make folders elsewhere and stop half-way), is refused with the reason before anything
+// is made or copied, here or elsewhere.
+TEST_F(InstalledTree, AFolderWithABackslashIsRefusedBeforeAnythingIsCopied) {
+    const QString failed = app_test::installApplication(prefix(QStringLiteral("back\\slash")));
+    EXPECT_THAT(failed.simplified().toStdString(), HasSubstr("holds a backslash, which the install would read as a "
+                                                             "folder separator"));
+    EXPECT_EQ(app_test::entries(temp.path()), QStringList());
 }
 
 // Installed over a tree of another version, whose picture reader speaks another version of the

@@ -1,7 +1,8 @@
 // The real program's second start after its temporary folder was cleaned while the first instance
 // runs (a cleaner of old files does this to a program that runs for days): with the single-instance
-// segment removed (as ipcrm does), its key file removed, or every key file of it removed, a second
-// start hands its command line over and ends with 0, showing no window of its own. A second start
+// segment removed (as ipcrm does), its key file removed, every key file of it removed, or the whole
+// temporary folder removed for a while and made again, a second start hands its command line over
+// and ends with 0, showing no window of its own. A second start
 // that finds the first instance alive but cannot reach it (stopped here, so that it does not look
 // at its segment, whose segment went) says so and ends with a code other than 0, never running as a
 // second program beside it.
@@ -21,6 +22,7 @@
 #include <functional>
 
 #include <sys/ipc.h>
+#include <sys/sem.h>
 #include <sys/shm.h>
 
 namespace {
@@ -49,6 +51,46 @@ bool removeKeyFiles(const app_test::ApplicationHome& home, const QString& patter
     bool removed = !files.isEmpty();
     for (const QString& file : files) removed = QFile::remove(file) && removed;
     return removed;
+}
+
+// Whether the process holds a lock of the system's semaphores (its segment's): one whose value is
+// 0 and whose last operation was its own. Its key file is no guide: a start that made the file takes
+// it away when it ends, and a new file may take the inode, and so the key, of one gone.
+bool holdsALock(pid_t pid) {
+    QFile list(QStringLiteral("/proc/sysvipc/sem"));
+    if (!list.open(QIODevice::ReadOnly)) return false;
+    list.readLine();  // the heading
+    while (!list.atEnd()) {
+        const QList<QByteArray> fields = list.readLine().simplified().split(' ');
+        bool ok = false;
+        const int id = fields.size() > 1 ? fields[1].toInt(&ok) : -1;
+        if (ok && ::semctl(id, 0, GETVAL) == 0 && ::semctl(id, 0, GETPID) == pid) return true;
+    }
+    return false;
+}
+
+// Whether the process has stopped (state "T" in /proc).
+bool stopped(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(") ");
+    return end >= 0 && line.mid(end + 2, 1) == "T";
+}
+
+// Stops the first instance where it holds no lock of its segment. Stopped inside a look (as it may
+// be right after a hand-over, when it looks again), it would keep every start waiting on its lock,
+// which is another case than the one of a stopped instance that does not look.
+bool stopOutsideItsLock(pid_t pid) {
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (::kill(pid, SIGSTOP) != 0) return false;
+        while (!stopped(pid) && !deadline.hasExpired()) QThread::msleep(5);
+        if (!holdsALock(pid)) return true;
+        ::kill(pid, SIGCONT);
+        QThread::msleep(20);
+    }
+    return false;
 }
 
 // Waits for a line of the program's log that holds the text.
@@ -88,6 +130,14 @@ TEST(SecondStartEndToEnd, HandsOverWhateverTheCleanerRemoved) {
         {"segment-removed", [&] { return removeSegment(home); }},
         {"key-file-removed", [&] { return removeKeyFiles(home, QStringLiteral("qipc_sharedmemory_*")); }},
         {"every-key-file-removed", [&] { return removeKeyFiles(home, QStringLiteral("qipc_*")); }},
+        // The whole temporary folder gone while the first instance looks, then made again.
+        {"temporary-folder-gone-and-back",
+         [&] {
+             const QString folder = home.path() + QStringLiteral("/tmp");
+             if (!QDir(folder).removeRecursively()) return false;
+             const bool looked = logged(home, QStringLiteral("cannot be made again"), 30000);
+             return QDir().mkpath(folder) && looked;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.word);
@@ -103,7 +153,7 @@ TEST(SecondStartEndToEnd, HandsOverWhateverTheCleanerRemoved) {
     }
 
     // Alive but stopped, its segment gone: a second start cannot reach it.
-    ASSERT_EQ(::kill(pid_t(firstPid), SIGSTOP), 0);
+    ASSERT_TRUE(stopOutsideItsLock(pid_t(firstPid)));
     ASSERT_TRUE(removeSegment(home));
     ChildProcess lost(app_test::buildProgram(), {QStringLiteral("lost")}, home.environment());
     const bool ended = lost.waitForFinished(60000);

@@ -256,14 +256,16 @@ TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
             return total;
         };
     };
-    const auto notes = [](QString banner, int count, int hostileAt = -1) {
+    // The descriptions at `hostileAt` are hostile in their rich form, and in their plain form too
+    // unless `plainFits`.
+    const auto notes = [](QString banner, int count, QList<int> hostileAt = {}, bool plainFits = false) {
         QList<Field> fields{Field{QStringLiteral("minimum system version"), {}, banner,
                                   banner.isEmpty() ? QString() : QStringLiteral("excerpt banner")}};
         for (int i = 0; i < count; ++i) {
-            const QString mark = i == hostileAt ? QStringLiteral(" hostile") : QString();
+            const QString mark = hostileAt.contains(i) ? QStringLiteral(" hostile") : QString();
             fields.append(Field{QStringLiteral("description %1").arg(i + 1),
                                 QStringLiteral("rich %1 ").arg(i).leftJustified(13000, u'x') + mark,
-                                QStringLiteral("plain %1 ").arg(i).leftJustified(8000, u'x') + mark,
+                                QStringLiteral("plain %1 ").arg(i).leftJustified(8000, u'x') + (plainFits ? QString() : mark),
                                 QStringLiteral("excerpt %1 ").arg(i).leftJustified(500, u'x')});
         }
         return fields;
@@ -300,7 +302,14 @@ TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
         {"300", notes({}, 300), 200, {}, "62 rich, 238 excerpt"},
         {"300 whose excerpts cost more than guessed: half as many kept whole", notes({}, 300), 400, {}, "31 rich, 269 excerpt"},
         {"a hostile banner and 30", notes(QStringLiteral("banner hostile"), 30), 200, QStringLiteral("excerpt"), "30 rich"},
-        {"the newest hostile in its rich and plain forms", notes({}, 30, 0), 200, {}, "1 excerpt, 29 rich"},
+        {"the newest hostile in its rich and plain forms", notes({}, 30, {0}), 200, {}, "1 excerpt, 29 rich"},
+        // A costly field gives way alone, wherever it lies: its lesser form is tried once the others
+        // fit, as far as the allowance goes.
+        {"30 beside two hostile ones", notes({}, 32, {0, 16}), 200, {}, "1 excerpt, 15 rich, 1 excerpt, 15 rich"},
+        {"30 beside the oldest and a middle one hostile", notes({}, 32, {10, 31}), 200, {}, "10 rich, 1 excerpt, 20 rich, 1 excerpt"},
+        {"30 beside a hostile banner and newest", notes(QStringLiteral("banner hostile"), 31, {0}), 200, QStringLiteral("excerpt"),
+         "1 excerpt, 30 rich"},
+        {"one hostile only as rich text: its plain form", notes({}, 31, {10}, true), 200, {}, "10 rich, 1 plain, 20 rich"},
         {"the last past what is left: it gives way alone", notes({}, 81), 0, {}, "80 rich, 1 excerpt"},
     };
     for (const Case& c : cases) {
@@ -316,6 +325,121 @@ TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
         EXPECT_LE(verdict->spentUs, allowanceUs(View::ReleaseNotes));
         EXPECT_EQ(verdict->fields.value(0).value.section(u' ', 0, 0), c.banner);
         EXPECT_EQ(runsOf(*verdict).toStdString(), c.shown);
+    }
+}
+
+// A worker that ends in a trial otherwise than by its caps (a signal: the kernel's out-of-memory
+// killer, a user; a crash; its alarm once held a minute) decides nothing: the view shows its
+// fallback for now and keeps nothing; while it still shows it is measured again after a pause, and
+// shows as measured then. A text that ends the worker on every try gives way in that trial's form,
+// kept nowhere. Whatever fails, the tries are few.
+TEST(Gauge, AWorkerThatEndsInATrialDecidesNothing) {
+    Gauge::instance()->setAgainAfterMs({20, 50});
+    struct Restore {
+        ~Restore() {
+            Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
+            Gauge::instance()->setTrials(std::make_shared<StandInTrials>());
+        }
+    } restore;
+    const qint64 budget = budgetUs(View::Message);
+    // Each trial costs what its values cost; a trial the case names ends its worker, or a run fails
+    // before any trial (the process could not start).
+    struct Dying : Trials {
+        std::function<bool(int run, const Trial&)> dies;
+        bool processFails = false;
+        StandInTrials::Cost cost;
+        int runs = 0;
+        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
+            const int index = runs++;
+            TrialRun run;
+            if (processFails) {
+                run.failed = true;
+                run.what = QStringLiteral("the measuring process ended before it was ready");
+            }
+            for (qsizetype i = 0; i < trials.size() && !run.failed; ++i) {
+                if (dies && dies(index, trials[i])) {
+                    run.failed = run.died = true;
+                    run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
+                    break;
+                }
+                const qint64 spent = cost(trials[i]);
+                const qint64 cap = trials[i].capUs + (trials[i].capPlusFirst && i > 0 ? run.costsUs.first() : 0);
+                if (spent > cap) {
+                    run.overran = true;
+                    break;
+                }
+                run.costsUs.append(spent);
+            }
+            // As the process answers: on a later turn.
+            QTimer::singleShot(0, [done, run] { done(run); });
+        }
+    };
+    const auto holds = [](const QString& value) { return [value](int, const Trial& trial) { return trial.values.contains(value); }; };
+    struct Case {
+        const char* what;
+        std::function<bool(int, const Trial&)> dies;
+        bool processFails;
+        bool asksAgain;   // the view says whether it still shows
+        int shownFor;     // how many of the view's checks say it still shows
+        QStringList shown;  // the values of the last verdict
+        bool lasting;
+        int maxRuns;
+    };
+    const QStringList whole{"title:rich", "text:rich", "button:rich"};
+    const Case cases[] = {
+        {"killed in its first trial, then measured", [](int run, const Trial&) { return run == 0; }, false, true, 100, whole, true, 2},
+        {"killed, and gone from the screen before its pause ended", [](int run, const Trial&) { return run == 0; }, false, true, 1,
+         fallback, false, 1},
+        {"killed where nothing asks for it again", [](int run, const Trial&) { return run == 0; }, false, false, 0, fallback, false, 1},
+        {"its text's rich form ends the worker on every try", holds("text:rich"), false, true, 100,
+         {"title:rich", "text:plain", "button:rich"}, false, 8},
+        {"every run ends its worker", [](int, const Trial&) { return true; }, false, true, 100, fallback, false, 6},
+        {"the measuring process never starts", nullptr, true, true, 100, fallback, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto trials = std::make_shared<Dying>();
+        trials->dies = c.dies;
+        trials->processFails = c.processFails;
+        trials->cost = costs({{"text:plain", budget / 10}});
+        Gauge::instance()->setTrials(trials);
+        QList<Verdict> verdicts;
+        Options options;
+        auto checks = std::make_shared<int>(0);
+        if (c.asksAgain) options.stillShown = [checks, c] { return ++*checks <= c.shownFor; };
+        velmora::test::LogCapture capture;
+        Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("message \"m\""), nullptr,
+                                   [&verdicts](const Verdict& verdict) { verdicts.append(verdict); }, options);
+        QElapsedTimer clock;
+        clock.start();
+        while ((verdicts.isEmpty() || verdicts.last().early) && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ASSERT_FALSE(verdicts.isEmpty());
+        EXPECT_FALSE(verdicts.last().early);
+        EXPECT_EQ(valuesOf(verdicts.last()), c.shown);
+        EXPECT_EQ(verdicts.last().lasting, c.lasting);
+        // Whatever ended, the first answer came at once with the fallback, and nothing before the
+        // last was kept.
+        EXPECT_EQ(valuesOf(verdicts.first()), verdicts.size() > 1 ? fallback : c.shown);
+        for (qsizetype i = 0; i + 1 < verdicts.size(); ++i) {
+            EXPECT_TRUE(verdicts[i].early);
+            EXPECT_FALSE(verdicts[i].lasting);
+        }
+        EXPECT_LE(trials->runs, c.maxRuns);
+        const auto logged = capture.withPrefix("message \"m\": ");
+        std::string lines;
+        for (const auto& line : logged) lines += line.message + "\n";
+        EXPECT_EQ(lines.find("measured again in 0.02 s") != std::string::npos, c.asksAgain && c.shownFor > 0) << lines;
+        // The text that ended the worker on every try: its rich form gave way, said so.
+        const bool tookItsText = c.shown == QStringList{"title:rich", "text:plain", "button:rich"};
+        EXPECT_EQ(lines.find("its text shown as its plain form") != std::string::npos, tookItsText) << lines;
+        EXPECT_EQ(lines.find("as on each of its 2 tries before; measured again later") != std::string::npos, tookItsText) << lines;
+        // Nothing is measured after its verdict.
+        const int runs = trials->runs;
+        clock.restart();
+        while (clock.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_EQ(trials->runs, runs);
+        EXPECT_EQ(Gauge::instance()->pending(), 0);
     }
 }
 
@@ -367,7 +491,7 @@ TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
         // view about to show, asked after them, once the run in progress ends.
         order.clear();
         for (int i = 0; i < 4; ++i) {
-            const Options options{i == 3 ? Priority::Now : Priority::Later, 0};
+            const Options options{i == 3 ? Priority::Now : Priority::Later, 0, {}};
             Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("m%1").arg(i), nullptr,
                                        [&order, i](const Verdict&) { order.append(QString::number(i)); }, options);
         }
@@ -490,20 +614,31 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         bool cut;
         bool failed;
         qint64 spentUs;  // -1: not checked
+        bool died = false;  // its worker ended in a trial otherwise than by its caps
     };
     const Case cases[] = {
         {"both trials", "printf 'ready 5000 software\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2,
          false, false, false, 7000},
         {"the second past its cap by the worker's timer",
          "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5", 1, true, false, false, 100705},
-        {"the second ended its worker", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5", 1,
-         true, false, false, 905},
+        // A worker's end in a trial by anything but its caps is no verdict on the text: a crash, the
+        // kernel's or a user's signal, its alarm after it was held a minute, a view it could not make.
+        {"the second crashed its worker", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5",
+         1, false, false, true, 905, true},
+        {"the worker killed in the second", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 137 900\\n'; sleep 5",
+         1, false, false, true, 905, true},
+        {"the worker's alarm in the first", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 142 300\\n'; sleep 5", 0, false, false,
+         true, 305, true},
+        {"a view the worker could not make in the first", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 4 300\\n'; sleep 5", 0,
+         false, false, true, 305, true},
         {"the run's allowance ended in the second",
          "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
         {"the run's allowance spent before the second began",
          "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
         {"a worker's start past its bound", "printf 'ready 5 software\\nend 6 2000000\\n'; sleep 5", 0, false, true, false, 2000005},
         {"a worker ended otherwise between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1,
+         false, false, true, -1},
+        {"a worker killed between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 137 900\\n'; sleep 5", 1,
          false, false, true, -1},
         {"the process gone in the second", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, false,
          false, true, -1},
@@ -528,8 +663,31 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         EXPECT_EQ(run.overran, c.overran);
         EXPECT_EQ(run.cut, c.cut);
         EXPECT_EQ(run.failed, c.failed) << run.what.toStdString();
+        EXPECT_EQ(run.died, c.died) << run.what.toStdString();
         if (c.spentUs >= 0) EXPECT_EQ(run.spentUs, c.spentUs);
     }
+}
+
+// A process whose worker ended in a trial otherwise than by its caps said so as it must: it is
+// asked again, and forks another worker for the next run, which goes as any other.
+TEST(Trials, AProcessWhoseWorkerEndedInATrialIsAskedAgain) {
+    // Started again, the script would end its worker in the second run too.
+    ProcessTrials process(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 137 300\\n'; sleep 1; "
+                                                                "printf 'warm 0\\nbegin 0\\ncost 0 700\\ndone 900\\n'; sleep 5")});
+    const QList<Trial> trials{Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}};
+    QList<TrialRun> runs;
+    process.run(trials, 2000 * ms, [&](TrialRun run) {
+        runs.append(run);
+        process.run(trials, 2000 * ms, [&runs](TrialRun again) { runs.append(std::move(again)); });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (runs.size() < 2 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_TRUE(runs[0].failed && runs[0].died) << runs[0].what.toStdString();
+    EXPECT_FALSE(runs[1].failed) << runs[1].what.toStdString();
+    EXPECT_EQ(runs[1].costsUs, QList<qint64>{700});
 }
 
 // Asked to draw as the windows do, the process says what it draws with, and may say only that: the

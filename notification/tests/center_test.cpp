@@ -20,6 +20,8 @@
 #include "log_capture.h"
 #include "scripted_server.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMap>
@@ -30,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWindow>
 
@@ -766,6 +769,13 @@ TEST_F(CenterTest, VerdictsAreKeptOnlyWhenTheTextsDecidedThem) {
          }),
          false},
         {"it passed its deadline", failing("the measuring process did not end its run within 120 s"), false},
+        {"its worker ended in a trial by a signal", [](int, const QList<Trial>&) {
+             TrialRun run;
+             run.failed = run.died = true;
+             run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
+             return run;
+         },
+         false},
         {"the view without outside text cut by the allowance", wholeOver([](const QList<Trial>&) {
              TrialRun run;
              run.cut = true;
@@ -814,9 +824,11 @@ TEST_F(CenterTest, VerdictsAreKeptOnlyWhenTheTextsDecidedThem) {
         ASSERT_TRUE(id);
         EXPECT_EQ(bool(store->forms(*id)), c.kept);
         if (!c.kept) {
+            // Measured again at the next start, or, where the measuring failed, after a pause while
+            // the message is listed.
             const auto again = capture.withPrefix("message \"m\": its text shown as its excerpt: ");
             ASSERT_EQ(again.size(), 1u) << testing::PrintToString(capture.warnings());
-            EXPECT_NE(again.front().message.find("; measured again later"), std::string::npos) << again.front().message;
+            EXPECT_NE(again.front().message.find("; measured again "), std::string::npos) << again.front().message;
         }
 
         // The next start, on a machine where the texts' costs decide: what was not kept is measured
@@ -831,6 +843,88 @@ TEST_F(CenterTest, VerdictsAreKeptOnlyWhenTheTextsDecidedThem) {
         EXPECT_TRUE(store->forms(*id));
     }
     Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
+}
+
+// A message or a stored row whose measuring failed (its worker killed in a trial) shows its
+// excerpts, keeps nothing, and is measured again after a pause while it is listed: it then shows
+// in the forms measured, kept beside its row. One removed meanwhile is not measured again.
+TEST_F(CenterTest, TextsWhoseMeasuringFailedAreMeasuredAgainWhileListed) {
+    using namespace Base::OutsideText;
+    ASSERT_TRUE(dir.isValid());
+    Gauge::instance()->setAgainAfterMs({50, 50});
+    // The first run's worker is killed in its trial; the runs after it measure (everything fits).
+    struct KilledFirst : Trials {
+        int runs = 0;
+        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
+            TrialRun run;
+            if (runs++ == 0) {
+                run.failed = run.died = true;
+                run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
+            } else {
+                for (qsizetype i = 0; i < trials.size(); ++i) run.costsUs.append(1000);
+            }
+            QTimer::singleShot(0, [done, run] { done(run); });
+        }
+    };
+    struct Restore {
+        ~Restore() {
+            Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
+            Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
+        }
+    } restore;
+    const QString content = QStringLiteral("<p>A <b>whole</b> text</p>");
+    const QString rich = Base::RichText::rebuild(content).markup;
+    const QString excerpt = Base::RichText::fromPlainText(Base::RichText::excerpt(QStringLiteral("A whole text")));
+    const auto waitFor = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return done();
+    };
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed before its pause ended" : "listed");
+        QFile::remove(dir.filePath(QStringLiteral("app.db")));
+        auto trials = std::make_shared<KilledFirst>();
+        Gauge::instance()->setTrials(trials);
+        center = std::make_unique<Center>();
+        center->setStorage(openStore());
+        Feedback::Message message;
+        message.id = QStringLiteral("m");
+        message.title = QStringLiteral("News");
+        message.content = content;
+        center->showMessage(message);
+        ASSERT_TRUE(waitFor([&] { return center->notifications()->count() == 1; }, 5000));
+        EXPECT_EQ(listed(0)->description(), excerpt);
+        if (removed) center->clearNotifications();
+        waitFor([&] { return trials->runs > 1; }, 1000);
+        auto store = openStore();
+        if (removed) {
+            EXPECT_EQ(trials->runs, 1);
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return listed(0)->description() == rich; }, 5000)) << listed(0)->description().toStdString();
+        ASSERT_EQ(store->notifications().size(), 1u);
+        const auto id = store->notifications().front().id;
+        ASSERT_TRUE(id);
+        EXPECT_TRUE(store->forms(*id));
+    }
+
+    // A stored row measured at a start: its first measuring killed, it shows whole once measured
+    // again, and keeps its forms.
+    QFile::remove(dir.filePath(QStringLiteral("app.db")));
+    openStore()->addNotification({boost::none, "Stored", content.toStdString(), 0, T0 - 10});
+    auto trials = std::make_shared<KilledFirst>();
+    Gauge::instance()->setTrials(trials);
+    center = std::make_unique<Center>();
+    center->setStorage(openStore());
+    ASSERT_EQ(center->notifications()->count(), 1);
+    EXPECT_EQ(listed(0)->description(), excerpt);
+    ASSERT_TRUE(waitFor([&] { return listed(0)->description() == rich; }, 5000)) << listed(0)->description().toStdString();
+    EXPECT_EQ(trials->runs, 2);
+    auto store = openStore();
+    const auto id = store->notifications().front().id;
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(store->forms(*id));
 }
 
 }  // namespace

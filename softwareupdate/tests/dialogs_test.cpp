@@ -486,6 +486,62 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEachDescriptionInTheFullestFormTha
     Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
 }
 
+// Notes whose measuring failed (the measuring's worker killed in its trial) show their excerpt in
+// the offer at once and are measured again after a pause while the offer is up, then show as
+// measured, in place; an offer put off meanwhile is not measured again.
+TEST_F(ManagerControllerTest, NotesWhoseMeasuringFailedAreMeasuredAgainWhileTheOfferIsUp) {
+    using namespace Base::OutsideText;
+    Gauge::instance()->setAgainAfterMs({100, 100});
+    struct KilledFirst : Trials {
+        int runs = 0;
+        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
+            TrialRun run;
+            if (runs++ == 0) {
+                run.failed = run.died = true;
+                run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
+            } else {
+                for (qsizetype i = 0; i < trials.size(); ++i) run.costsUs.append(1000);
+            }
+            QTimer::singleShot(0, [done, run] { done(run); });
+        }
+    };
+    struct Restore {
+        ~Restore() {
+            Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
+            Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
+        }
+    } restore;
+    network->appcast.content =
+        QStringLiteral(R"(<rss xmlns:sparkle="x"><channel><item><title>App 2.1</title>)"
+                       R"(<description><![CDATA[<p>The <b>bold</b> note</p>]]></description><sparkle:version>2.1</sparkle:version>)"
+                       R"(<enclosure sparkle:os="linux-64" url="%1" md5="%2"/></item></channel></rss>)")
+            .arg(SoftwareUpdate::test::packageUrl, digest)
+            .toStdString();
+    for (const bool putOff : {false, true}) {
+        SCOPED_TRACE(putOff ? "put off before its pause ended" : "up");
+        auto trials = std::make_shared<KilledFirst>();
+        Gauge::instance()->setTrials(trials);
+        controller.reset();
+        manager.reset();
+        make();
+        manager->check();
+        ASSERT_TRUE(waitFor([&] { return controller->updateView() != nullptr; }));
+        const auto notes = [&] { return child<QTextBrowser>(controller->updateView(), "releaseNotes")->toHtml(); };
+        EXPECT_FALSE(notes().contains(QStringLiteral("font-weight:700"))) << notes().toStdString();
+        EXPECT_TRUE(child<QTextBrowser>(controller->updateView(), "releaseNotes")->toPlainText().contains(QStringLiteral("The bold note")));
+        if (putOff) {
+            button(controller->updateView(), "laterButton")->click();
+            QTest::qWait(400);
+            EXPECT_EQ(trials->runs, 1);
+            continue;
+        }
+        UpdateView* offer = controller->updateView();
+        EXPECT_TRUE(waitFor([&] { return notes().contains(QStringLiteral("font-weight:700")); })) << notes().toStdString();
+        EXPECT_EQ(controller->updateView(), offer);
+        EXPECT_EQ(trials->runs, 2);
+    }
+}
+
 TEST(UpdateView, BannerForTheMinimumSystem) {
     struct Case {
         const char* label;
@@ -495,6 +551,7 @@ TEST(UpdateView, BannerForTheMinimumSystem) {
     };
     const Case cases[] = {
         {"no minimum", QString(), false, true},
+        {"blanks only: none", QStringLiteral(" \t "), false, true},
         {"met", QStringLiteral("1.0"), true, true},
         {"above the running system", QStringLiteral("999.1"), true, false},
     };

@@ -362,7 +362,8 @@ TEST(Installer, InstallModeEndToEnd) {
 }
 
 // The program a launcher starts from the desktop entry `entry` ("gio launch", as the desktop starts
-// it): the path the probe reports, or what went wrong.
+// it): what the probe reports (its path, which may hold a line break, and no argument, since the
+// launcher is given no file), or what went wrong.
 QString launchedBy(const QString& entry, const QString& report) {
     QFile::remove(report);
     QProcess launch;
@@ -378,7 +379,7 @@ QString launchedBy(const QString& entry, const QString& report) {
     // The launcher does not wait for the program it starts.
     for (int waited = 0; !QFileInfo::exists(report) && waited < 20000; waited += 50) QTest::qWait(50);
     if (!QFileInfo::exists(report)) return QStringLiteral("nothing started");
-    return QString::fromUtf8(readFile(report)).section(u'\n', 0, 0);
+    return QString::fromUtf8(readFile(report));
 }
 
 // The desktop entry of a tree after an update is the one "cmake --install" writes for the tree's
@@ -412,6 +413,7 @@ TEST(Installer, AfterAnUpdateTheDesktopEntryNamesTheInstalledTree) {
         {"quotes", "it's \"quoted\""},
         {"a dollar sign and backquotes", "$HOME `id`"},
         {"percent signs", "100% %u %%f"},
+        {"a line break and a semicolon", "line\nbreak; x;y"},
     };
     for (const Package& package : packages) {
         SCOPED_TRACE(package.built.toStdString());

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <utility>
@@ -160,11 +161,23 @@ bool XvfbDisplay::start() {
     server_->start();
     ::close(fds[1]);
     if (server_->waitForStarted()) {
-        // Xvfb writes the number of the display it took once it serves it.
-        pollfd ready{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (::poll(&ready, 1, 30000) == 1 && ::read(fds[0], number, sizeof number - 1) > 0)
-            name_ = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
+        // Xvfb writes the number of the display it took once it serves it, then a new line, in two
+        // writes: it ends ("Cannot write display number") when the pipe is closed between them, as a
+        // busy machine may have the reader do. The number counts once its line is whole.
+        QByteArray number;
+        QDeadlineTimer deadline(30000);
+        while (!number.contains('\n') && number.size() < 16 && !deadline.hasExpired()) {
+            pollfd ready{fds[0], POLLIN, 0};
+            const int polled = ::poll(&ready, 1, int(std::max<qint64>(1, deadline.remainingTime())));
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled != 1) break;
+            char chunk[16];
+            const ssize_t got = ::read(fds[0], chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            number.append(chunk, got);
+        }
+        if (number.contains('\n')) name_ = QStringLiteral(":") + QString::fromLatin1(number).trimmed();
     }
     ::close(fds[0]);
     return !name_.isEmpty();

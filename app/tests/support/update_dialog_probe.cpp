@@ -25,6 +25,17 @@
 //                                         notes' viewport in it, a point inside the notes' first
 //                                         link and one inside the first place that holds the text
 //                                         of UPDATE_PROBE_FIND (-1 -1 for none)
+//   "<pid> offered <links> <characters>"  with UPDATE_PROBE_KEEP_OFFER, the offer's release notes
+//                                         whenever what they show changes: the number of their
+//                                         links (a link is shown only where a description is
+//                                         rich) and of the characters of their text
+//   "<pid> trial <index>"                 with UPDATE_PROBE_TRIALS set, by a worker of the program's
+//                                         process that measures outside text: it begins the trial
+//                                         of that index of its run (its "begin" line)
+//   "<pid> held <index>"                  with UPDATE_PROBE_HOLD_TRIAL=<file> too, the first worker
+//                                         to begin a trial while the file does not exist makes it,
+//                                         says "begin", and stops itself (SIGSTOP) in that trial,
+//                                         for the test to act on it
 //   "<pid> ready <button>"                the progress window ready to install; its action button
 //                                         (Install and Relaunch) is clicked
 //   "<pid> box <text> | <informative>"    a message box; Escape is pressed (its Close button)
@@ -110,12 +121,15 @@
 #include <QUrl>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -529,6 +543,22 @@ private:
             notes_ = line;
             report(line);
         }
+        // Each link once, however many fragments its text takes.
+        int links = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QString last;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QString href = fragment.isValid() && fragment.charFormat().isAnchor() ? fragment.charFormat().anchorHref() : QString();
+                if (!href.isEmpty() && href != last) ++links;
+                last = href;
+            }
+        }
+        const QString offered = QStringLiteral("offered %1 %2").arg(links).arg(document->characterCount());
+        if (offered != offered_) {
+            offered_ = offered;
+            report(offered);
+        }
     }
 
     void lookAtPastedRow(const QObject* row) {
@@ -609,6 +639,7 @@ private:
     QString opener_;
     QString panel_;
     QString notes_;
+    QString offered_;
     QString story_;
     QString slide_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
@@ -632,6 +663,28 @@ void installProbe() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installProbe)
+
+// What a worker of the measuring process says on its standard output, one line per write (the
+// protocol of base/OutsideText.h): the beginning of a trial is reported, and the first one held
+// when the test asks.
+extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    static const bool watched = std::getenv("UPDATE_PROBE_TRIALS") != nullptr;
+    if (!watched || fd != STDOUT_FILENO || count < 7 || std::memcmp(buffer, "begin ", 6) != 0) return real(fd, buffer, count);
+    const QByteArray index = QByteArray(static_cast<const char*>(buffer) + 6, qsizetype(count) - 6).trimmed();
+    report(QStringLiteral("trial ") + QString::fromLatin1(index));
+    const ssize_t written = real(fd, buffer, count);
+    const char* hold = std::getenv("UPDATE_PROBE_HOLD_TRIAL");
+    if (hold && *hold) {
+        const int marker = ::open(hold, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (marker >= 0) {
+            ::close(marker);
+            report(QStringLiteral("held ") + QString::fromLatin1(index));
+            ::raise(SIGSTOP);
+        }
+    }
+    return written;
+}
 
 // Qt starts a detached process with fork(); only this process waits, not the intermediate child.
 extern "C" pid_t fork() {

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace app_test {
 
@@ -22,11 +24,13 @@ inline bool runsAfter(base_test::ChildProcess& app, int ms) {
 }
 
 // Starts the program of `home` with `arguments` on a display of its own, drawn with `graphicsApi`
-// (QSG_RHI_BACKEND, or nullptr for the program's own choice), and waits for its main window. A
-// program that ended without one (its display did not answer, as happened beside other tests'
-// displays starting at the same time) is started again on a new display, twice at most.
+// (QSG_RHI_BACKEND, or nullptr for the program's own choice), the variables of `extra` added to its
+// environment, and waits for its main window. A program that ended without one (its display did not
+// answer, as happened beside other tests' displays starting at the same time) is said at once, with
+// how it ended and its log, and started again on a new display, twice at most.
 inline void startWithWindow(const ApplicationHome& home, const char* graphicsApi, const QStringList& arguments,
-                            std::unique_ptr<XvfbDisplay>& display, std::unique_ptr<base_test::ChildProcess>& app) {
+                            std::unique_ptr<XvfbDisplay>& display, std::unique_ptr<base_test::ChildProcess>& app,
+                            const QProcessEnvironment& extra = {}) {
     for (int attempt = 1;; ++attempt) {
         display = std::make_unique<XvfbDisplay>();
         ASSERT_FALSE(display->name().isEmpty()) << "Xvfb did not start (scripts/install-deps.sh test installs it)";
@@ -37,8 +41,10 @@ inline void startWithWindow(const ApplicationHome& home, const char* graphicsApi
         environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
         environment.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
         if (graphicsApi) environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(graphicsApi));
+        for (const QString& name : extra.keys()) environment.insert(name, extra.value(name));
         app = std::make_unique<base_test::ChildProcess>(buildProgram(), arguments, environment);
-        ASSERT_TRUE(app->process().waitForStarted());
+        ASSERT_TRUE(app->process().waitForStarted())
+            << "the program could not be started: " << app->process().errorString().toStdString();
         const qint64 pid = app->process().processId();
         QDeadlineTimer deadline(120000);
         bool runs = true;
@@ -46,8 +52,15 @@ inline void startWithWindow(const ApplicationHome& home, const char* graphicsApi
                home.reportedBy(pid, QStringLiteral("window")).isEmpty()) {
         }
         if (!home.reportedBy(pid, QStringLiteral("window")).isEmpty()) return;
-        ASSERT_FALSE(runs) << "the program showed no main window in 120 s";
-        ASSERT_LT(attempt, 3) << "the program ended without a main window";
+        const std::string log = home.logs().right(3000).toStdString();
+        ASSERT_FALSE(runs) << "the program showed no main window in 120 s on display " << display->name().toStdString()
+                           << "; its log:\n" << log;
+        const std::string how = app->process().exitStatus() == QProcess::CrashExit
+                                    ? "it crashed"
+                                    : "it exited with code " + std::to_string(app->process().exitCode());
+        std::fprintf(stderr, "the program ended without a main window on display %s (%s, attempt %d of 3); its log:\n%s\n",
+                     qPrintable(display->name()), how.c_str(), attempt, log.c_str());
+        ASSERT_LT(attempt, 3) << "the program ended without a main window three times (" << how << ")";
     }
 }
 

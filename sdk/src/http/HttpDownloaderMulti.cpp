@@ -442,8 +442,12 @@ bool HttpDownloaderMulti::onFinishEvent(const error_code& ec) {
   s.logger.write(log::trace, aux::format_safe("onFinishEvent: <start position: %1% end position: %2% total size: %3% "
                                               "last read: %4%>",
                                               start, end, s.totalSize, yesNo(s.lastRangeRead)));
+  // The response reached the last byte of the total and every byte up to it is held: asking for
+  // what follows could only bring a 416, or, from a server that ignores an unsatisfiable range, the
+  // whole document again, which is not this download's continuation.
+  const bool holdsTotal = s.lastRangeRead && s.totalSize != 0 && start >= s.totalSize;
   if (!ended) {
-    if (end < start && s.lastRangeRead) {
+    if ((end < start && s.lastRangeRead) || holdsTotal) {
       finishChecked(s.totalSize != 0 ? boost::optional<unsigned long long>(s.totalSize) : boost::none);
     } else {
       downloadRange(start, end);

@@ -37,11 +37,13 @@ std::string pseudoRandom(std::size_t size) {
 
 // How the scripted server answers the request of one connection.
 // GzipCut: the gzip form of the body, cut half-way; GzipCutAfterIdentity: the same, its encoding
-// given as "identity" in one Content-Encoding line and "gzip" in the next.
-enum class Answer { Ranged, WholeDocument, WrongUnsatisfiable, ResetAtOnce, GzipCut, GzipCutAfterIdentity };
+// given as "identity" in one Content-Encoding line and "gzip" in the next; Unsized: as Ranged,
+// without a Content-Length, so that only the connection's end ends the body.
+enum class Answer { Ranged, Unsized, WholeDocument, WrongUnsatisfiable, ResetAtOnce, GzipCut, GzipCutAfterIdentity };
 
 // Serves `body`: connection k gets plan[k] (Ranged past the end), and a ranged answer is cut with
-// a reset at cuts[k] when there is one.
+// a reset at cuts[k] when there is one (after its last byte for a cut at or past the end); without
+// one, the connection is closed after the last byte.
 class RangedServer {
  public:
   RangedServer(const std::string& body, std::vector<Answer> plan, std::vector<std::size_t> cuts)
@@ -50,6 +52,9 @@ class RangedServer {
   std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.port()) + "/file.bin"; }
   // The gzip form of the body, for GzipCut answers.
   std::string gzipped;
+  // Where the downloader writes: a reset after the last byte waits until it holds the whole body
+  // (bytes still in flight when the reset comes are lost).
+  boost::shared_ptr<test::LimitedOutput> output;
   std::vector<std::string> ranges() {
     std::lock_guard lock(mutex_);
     return ranges_;
@@ -88,6 +93,7 @@ class RangedServer {
         session.send(gzipped.substr(0, gzipped.size() / 2));
         return session.reset();
       case Answer::Ranged:
+      case Answer::Unsized:
         break;
     }
     if (start >= size) {
@@ -95,16 +101,22 @@ class RangedServer {
                    "\r\nContent-Length: 0\r\n\r\n");
       return session.close();
     }
-    const std::size_t cut = k < static_cast<int>(cuts_.size()) ? std::max(cuts_[k], start) : size;
+    const bool cut = k < static_cast<int>(cuts_.size());
+    const std::size_t end = cut ? std::min(std::max(cuts_[k], start), size) : size;
+    const std::string length =
+        answer == Answer::Unsized ? "" : "Content-Length: " + std::to_string(size - start) + "\r\n";
     if (at == std::string::npos) {
-      session.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
+      session.send("HTTP/1.1 200 OK\r\n" + length + "\r\n");
     } else {
       session.send("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " + std::to_string(start) + "-" +
-                   std::to_string(size - 1) + "/" + std::to_string(size) +
-                   "\r\nContent-Length: " + std::to_string(size - start) + "\r\n\r\n");
+                   std::to_string(size - 1) + "/" + std::to_string(size) + "\r\n" + length + "\r\n");
     }
-    session.send(body_.substr(start, cut - start));
-    if (cut < size) return session.reset();
+    session.send(body_.substr(start, end - start));
+    if (cut && end == size && output) {
+      for (int waited = 0; output->text().size() < size && waited < 30000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (cut) return session.reset();
     session.close();
   }
 
@@ -220,6 +232,61 @@ TEST(DownloaderMulti, AnswersThatCannotContinueTheRangeEndWithoutAppending) {
     const std::string written = output->text();
     EXPECT_LE(written.size(), 100000u);
     EXPECT_EQ(written, body.substr(0, written.size()));
+  }
+}
+
+// A resumed download whose answer reached the last byte of the total holds the whole file: it
+// finishes without asking for what follows, which a server that ignores an unsatisfiable range
+// answers with the whole document (here, any request after the rows' own), whether the answer's
+// body ends at its length (the connection then closed or reset) or at the connection's close. Cut
+// before its last byte, it is resumed again. A download whose caller holds the whole file already
+// asks from its end and finishes at the 416.
+TEST(DownloaderMulti, AResumedDownloadHoldingTheWholeTotalFinishesWithoutAskingAgain) {
+  const std::string body = pseudoRandom(256 << 10);
+  struct Case {
+    const char* name;
+    std::vector<Answer> plan;
+    std::vector<std::size_t> cuts;
+    unsigned long long offset;
+    std::size_t requests;
+    bool accepted = true;  // an answer with a body came: Download before Finish
+  };
+  const Case cases[] = {
+      {"answer with a length, then a close", {Answer::Ranged, Answer::Ranged}, {100000}, 0, 2},
+      {"answer with a length, then a reset", {Answer::Ranged, Answer::Ranged}, {100000, body.size()}, 0, 2},
+      {"answer ended by a close", {Answer::Ranged, Answer::Unsized}, {100000}, 0, 2},
+      {"answer cut before its last byte, then resumed", {Answer::Ranged, Answer::Unsized, Answer::Unsized},
+       {100000, 200000}, 0, 3},
+      {"the whole file held before the start: 416", {Answer::Ranged}, {}, body.size(), 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Answer> plan = c.plan;
+    plan.push_back(Answer::WholeDocument);
+    RangedServer server(body, plan, c.cuts);
+    test::IoThread io;
+    Seen seen;
+    auto output = boost::make_shared<test::LimitedOutput>();
+    server.output = output;
+    auto downloader = CreateDownloaderMulti(io.context, server.url(), HttpCookies(), HttpHeaders(), output,
+                                            seen.onEvent(), seen.onProgress(), c.offset, MaxUint64);
+    ASSERT_TRUE(seen.waitTerminal());
+    const std::vector<DownloadFileEvent> events =
+        c.accepted ? std::vector<DownloadFileEvent>{Download, Finish} : std::vector<DownloadFileEvent>{Finish};
+    EXPECT_EQ(seen.eventsNow(), events);
+    // Bytes in flight at a reset are lost, so a resumed range starts at or before the cut.
+    const auto ranges = server.ranges();
+    ASSERT_EQ(ranges.size(), c.requests);
+    EXPECT_EQ(ranges.front(), c.offset == 0 ? "" : std::to_string(c.offset) + "-");
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+      const std::string& range = ranges[i];
+      EXPECT_TRUE(range.size() > 1 && range.back() == '-' &&
+                  range.find_first_not_of("0123456789") == range.size() - 1) << range;
+    }
+    EXPECT_TRUE(output->text() == body.substr(c.offset)) << output->text().size() << " bytes written";
+    std::lock_guard lock(seen.mutex);
+    ASSERT_FALSE(seen.positions.empty());
+    EXPECT_EQ(seen.positions.back(), body.size());
   }
 }
 
