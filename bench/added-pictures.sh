@@ -637,6 +637,19 @@ done
 #   without the readers stopped (the hold not wired in): 1.22 times idle; with every process of the
 #   run on two cores (taskset -c 2,3) 1.12 times with the hold and 1.06 without, within the noise of
 #   the machine's other work.
+# gives-way-* (the corpus's photos: 3 x 6028 x 3391 to lossless WebP after the ceiling, 3 x 2560 x
+# 1600 after the others), the photos 2 s after the drawing against their time alone:
+#   case                     quiet (load 3-8)      other sessions' work (load 31-34)      busy (beside busy-machine.sh)
+#   gives-way-ceiling        35.3 -> 29.0 s, 0.82   40.6 -> 49.5 s 1.22; 56.8 -> 55.7 s 0.98;   -
+#                                                   37.9 -> 60.3 s 1.59 (once, load 32)
+#   gives-way-ceiling-4gib   6.5 -> 6.4 s, 0.99     6.5 -> 6.1 s, 0.93                      20.0 -> 16.3 s, 0.81
+#   gives-way-unsized        0.4 -> 0.4 s, 0.99     0.9 -> 0.5 s                            -
+# The ceiling drawing gave way once and was written after the photos (its share of 7324 MiB filled a
+# budget of 8115 MiB, or it ran alone where the machine had less to give); in the cgroup it failed
+# as too large before it was drawn (7324 MiB against a whole limit of 2982-2984 MiB); the drawing of
+# no size gave way once and was written after the photos. Before, photos pasted after such drawings
+# waited for them (36-108 s), and the cgroup's drawing was read 33 s to fail. Beside busy-machine.sh
+# the ceiling and the drawing of no size ran in the end-to-end run only (app.drawing_gives_way_end_to_end).
 # Before the ceiling, svg-many-circles was stopped by its allowance (15-31 s) and svg-comment-400mb
 # was refused as too large to read. Now, idle at load 46-70: svg-comment-400mb 4.8 s by the clock, both
 # compressed (the application's own peak 328 MiB, the photo's work); svg-many-circles 77.9 s (its
