@@ -85,6 +85,16 @@
 #                    alone with the window's thread held under 100 ms (the longest answer to a ping,
 #                    less the time its threads waited for a processor); then the application quit
 #                    while the drawing is read, which must end its reader within 1 s
+# Drawings pasted 2 s before three photos, each case in a fresh run, the photos pasted alone first:
+# the photos must be written within 1.3 times their time alone, and the drawing after them, or fail
+# as too large before it is drawn where the session cannot hold its compression. The photos are the
+# real ones of the shared corpus (VELMORA_IMAGE_CORPUS: the 20 MP photo of its PDF after the
+# ceiling, the 4 MP one after the others), or photo-like pictures of 24 and 6 MP where there is none:
+#   gives-way-ceiling       the ceiling drawing (16000 x 12000), to WebP: its share fills the budget
+#   gives-way-ceiling-4gib  the same in a memory cgroup of 4 GiB: its compression needs more than the
+#                           session gives
+#   gives-way-unsized       a fan of 384 gradients padded by a <symbol> to 12000 x 12000, declaring no
+#                           size, to JPEG: it runs alone
 # Pictures pasted as data (image/jpeg on the clipboard), with JPEG as the toolbar's format:
 #   data-hidden-scans  a JPEG whose hidden scans would read its 8192 x 8192 frame thousands of times
 #   data-normal        the same frame with its own scans only; the hidden scans may cost at most 5
@@ -112,7 +122,7 @@ cases=("$@")
     photo-poster-3000 collage-4 collage-8 contact-sheet mockup svg-19000
     svg-comment-400mb hostile-prologs ceiling photo ico-19000 icns-19000 mng-16000 heic-ispe
     svg-as-jpg svg-as-jpg-x4 svg-circles svg-many-circles gif-screen webp-lossless bmp-rle8 tiff-jpeg-scans jpeg-frame-30000 data-normal
-    data-hidden-scans)
+    data-hidden-scans gives-way-ceiling gives-way-ceiling-4gib gives-way-unsized)
 idle_seconds=${IDLE:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 ping=${PING:-$(dirname "$app")/../bench/window-ping}
@@ -124,7 +134,7 @@ fail() {
 }
 
 source "$here/../qml/tests/e2e/session.sh"
-session_require Xvfb xdotool xclip ffmpeg cjpeg heif-enc
+session_require Xvfb xdotool xclip ffmpeg cjpeg heif-enc pdfimages
 if [ -n "${CGROUP_MIB:-}" ]; then
     session_memory_cgroup $((CGROUP_MIB << 20)) || fail "no memory cgroup for the application: $cgroup_why"
     echo "the application runs in $session_cgroup, limited to $CGROUP_MIB MiB"
@@ -408,6 +418,77 @@ ceiling_case() {
         exit !(r <= 1000 && q <= 1000 && b <= 1.3 * a && bh < 100) }' || fail "ceiling: past its figures"
 }
 
+# The photos pasted after the drawings: the corpus's, or photo-like pictures of their sizes.
+gives_way_photos() {
+    [ -f "$files/gives-way-large.jpg" ] && return 0
+    local corpus=${VELMORA_IMAGE_CORPUS:-}
+    if [ -n "$corpus" ] && [ -f "$corpus/pdf/made-photos-img2pdf.pdf" ] && [ -f "$corpus/jpeg/photo-ladybird.jpg" ]; then
+        pdfimages -f 1 -l 1 -j "$corpus/pdf/made-photos-img2pdf.pdf" "$work/page" && mv "$work/page-000.jpg" "$files/gives-way-large.jpg" &&
+            cp "$corpus/jpeg/photo-ladybird.jpg" "$files/gives-way-small.jpg" || fail "the corpus's photos were not taken"
+    else
+        make gives-way-large.jpg=photo:6000:4000 gives-way-small.jpg=photo:3000:2000
+    fi
+}
+# gives_way_case NAME DRAWING TOOLBAR PHOTO CGROUP_MIB: a fresh run (in a memory cgroup of CGROUP_MIB
+# where that is not 0) with the toolbar's format TOOLBAR; three copies of PHOTO pasted alone, then
+# the drawing DRAWING and, 2 s later, three more copies; the times from each paste of the photos to
+# their last output, and how the drawing ended.
+three_written() { [ "$(compgen -G "$output/$1 "'[1-3].*' | wc -l)" -eq 3 ]; }
+gives_way_drawing_ended() { compgen -G "$output/$1.*" >/dev/null || session_end_lines "$files/$1.svg" <"$log_file" | grep -q .; }
+gives_way_case() {
+    local name=$1 drawing=$2 toolbar=$3 photo=$4 cgroup_mib=$5 i start alone_ms after_ms ended_first=no outcome
+    gives_way_photos
+    if [ "$cgroup_mib" -gt 0 ]; then
+        session_memory_cgroup $((cgroup_mib << 20)) || fail "$name: no memory cgroup for the application: $cgroup_why"
+    fi
+    ln -f "$files/$drawing" "$files/$name.svg" || fail "$name: the drawing was not linked"
+    for i in 1 2 3; do
+        ln -f "$files/$photo" "$files/$name alone $i.jpg" && ln -f "$files/$photo" "$files/$name after $i.jpg" ||
+            fail "$name: the photos were not linked"
+    done
+    rm -rf "${output:?}"/* 2>/dev/null
+    printf '[Agreement]\neula_v1=true\n\n[ToolBarSettings]\nextensionType=%s\n' "$toolbar" >"$conf"
+    session_start_app 120
+    log_file=$(find "$XDG_DATA_HOME" -name "*.log" -newer "$conf" -print 2>/dev/null | head -n 1)
+    session_first_row
+    session_wait_at_rest 2 120 || fail "$name: the application did not settle after its start"
+    session_clipboard_files "$files/$name alone "[1-3].jpg
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    start=$(date +%s%3N)
+    session_wait --every 0.1 1800 three_written "$name alone" || fail "$name: the photos alone were not written"
+    alone_ms=$(($(date +%s%3N) - start))
+    session_wait_at_rest 2 300 || fail "$name: the application did not settle after the photos"
+    session_clipboard_files "$files/$name.svg"
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    sleep 2
+    session_clipboard_files "$files/$name after "[1-3].jpg
+    xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+    start=$(date +%s%3N)
+    session_wait --every 0.1 1800 three_written "$name after" || fail "$name: the photos after the drawing were not written"
+    after_ms=$(($(date +%s%3N) - start))
+    gives_way_drawing_ended "$name" && ended_first=yes
+    session_wait --every 0.5 3600 gives_way_drawing_ended "$name" || fail "$name: the drawing did not end within an hour"
+    if compgen -G "$output/$name.*" >/dev/null; then
+        outcome="written $([ "$ended_first" = yes ] && echo before || echo after) the photos"
+    else
+        outcome="failed: $(session_end_lines "$files/$name.svg" <"$log_file" | sed 's/^.*\] //; s/^.*: the drawing/the drawing/')"
+    fi
+    local gave_way
+    gave_way=$(grep -cF "$files/$name.svg: its reader gave way" "$log_file")
+    # Its row's end reaches the list a moment after its output: a quit asked before asks first.
+    session_wait_at_rest 2 600 || fail "$name: the application did not settle after the drawing"
+    session_quit_app 600
+    if [ -n "$session_cgroup" ]; then
+        session_wait 10 rmdir "$session_cgroup" 2>/dev/null
+        session_cgroup=""
+    fi
+    awk -v n="$name" -v a="$alone_ms" -v b="$after_ms" -v o="$outcome" -v g="$gave_way" 'BEGIN {
+        ok = b <= 1.3 * a && (o ~ /^written after/ || o ~ /too large/)
+        printf "%s: 3 photos alone %.1f s, 2 s after the drawing %.1f s, %.2f times; the drawing gave way %d time(s) and was %s: %s\n",
+               n, a / 1000, b / 1000, b / a, g, o, ok ? "ok" : "OVER"
+        exit !ok }' || fail "$name: past its figures"
+}
+
 for case in "${cases[@]}"; do
     case $case in
         heic-48mp) make heic-48mp.heic=photo:8000:6000 && run_case "$case" 0 files "$files/heic-48mp.heic" ;;
@@ -444,6 +525,12 @@ for case in "${cases[@]}"; do
             rm -f "$files"/prolog-*
             [ "$let_through_ms" -le 2000 ] || fail "hostile-prologs: the photo was let through $let_through_ms ms after the paste" ;;
         ceiling) ceiling_case ;;
+        gives-way-ceiling)
+            make gives-way-uses.svg=svg-uses:16000:12000:12 && gives_way_case "$case" gives-way-uses.svg 3 gives-way-large.jpg 0 ;;
+        gives-way-ceiling-4gib)
+            make gives-way-uses.svg=svg-uses:16000:12000:12 && gives_way_case "$case" gives-way-uses.svg 3 gives-way-small.jpg 4096 ;;
+        gives-way-unsized)
+            make gives-way-fan.svg=svg-fan:12000:384 && gives_way_case "$case" gives-way-fan.svg 2 gives-way-small.jpg 0 ;;
         svg-19000) make svg-19000.jpg=svg-canvas:19000:19000 && run_case "$case" 0 files "$files/svg-19000.jpg" ;;
         svg-comment-400mb)
             make svg-comment-400mb.svg=svg-comment:400 photo.jpg=photo:6000:4000 &&
@@ -550,6 +637,19 @@ done
 #   without the readers stopped (the hold not wired in): 1.22 times idle; with every process of the
 #   run on two cores (taskset -c 2,3) 1.12 times with the hold and 1.06 without, within the noise of
 #   the machine's other work.
+# gives-way-* (the corpus's photos: 3 x 6028 x 3391 to lossless WebP after the ceiling, 3 x 2560 x
+# 1600 after the others), the photos 2 s after the drawing against their time alone:
+#   case                     quiet (load 3-8)      other sessions' work (load 31-34)      busy (beside busy-machine.sh)
+#   gives-way-ceiling        35.3 -> 29.0 s, 0.82   40.6 -> 49.5 s 1.22; 56.8 -> 55.7 s 0.98;   -
+#                                                   37.9 -> 60.3 s 1.59 (once, load 32)
+#   gives-way-ceiling-4gib   6.5 -> 6.4 s, 0.99     6.5 -> 6.1 s, 0.93                      20.0 -> 16.3 s, 0.81
+#   gives-way-unsized        0.4 -> 0.4 s, 0.99     0.9 -> 0.5 s                            -
+# The ceiling drawing gave way once and was written after the photos (its share of 7324 MiB filled a
+# budget of 8115 MiB, or it ran alone where the machine had less to give); in the cgroup it failed
+# as too large before it was drawn (7324 MiB against a whole limit of 2982-2984 MiB); the drawing of
+# no size gave way once and was written after the photos. Before, photos pasted after such drawings
+# waited for them (36-108 s), and the cgroup's drawing was read 33 s to fail. Beside busy-machine.sh
+# the ceiling and the drawing of no size ran in the end-to-end run only (app.drawing_gives_way_end_to_end).
 # Before the ceiling, svg-many-circles was stopped by its allowance (15-31 s) and svg-comment-400mb
 # was refused as too large to read. Now, idle at load 46-70: svg-comment-400mb 4.8 s by the clock, both
 # compressed (the application's own peak 328 MiB, the photo's work); svg-many-circles 77.9 s (its

@@ -511,7 +511,10 @@ TEST_F(MainTest, ADrawingGivesWayToTheRowsAfterIt) {
         reader = pids.value(0);
         return pids.size() == 1;
     }, 60000));
-    EXPECT_EQ(::sched_getscheduler(pid_t(reader.toLongLong())), SCHED_BATCH);
+    // Set by the reader itself as it starts, before it reads: a busy machine may show its process
+    // before it has run that far.
+    EXPECT_TRUE(QTest::qWaitFor([&reader] { return ::sched_getscheduler(pid_t(reader.toLongLong())) == SCHED_BATCH; }, 10000))
+        << "the drawing's reader does not run as batch work";
     const auto state = [&reader] {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(reader));
         if (!stat.open(QIODevice::ReadOnly)) return char(0);

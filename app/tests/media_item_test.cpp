@@ -542,15 +542,22 @@ TEST(ImageJobQueue, StartsJobsAsTicketsComeBack) {
     EXPECT_EQ(started.back(), 9) << "nothing starts after close()";
 }
 
-// A queue of four places and a budget of 100, and the jobs it started with their tickets.
+// A queue of four places, a budget of 100 and a whole limit of 200, and the jobs it started with
+// their tickets.
 struct QueuedJobs {
-    ViewModel::ImageJobQueue queue{4, 100};
+    ViewModel::ImageJobQueue queue{4, [](std::uint64_t) { return ViewModel::ImageJobQueue::Limits{100, 200, 200}; }};
     std::vector<int> started;
     std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
 
     std::set<int> released;
     // What the queue told of the rows out, in order.
     std::vector<bool> rowsOut;
+    // The drawings that gave way, in order; the bytes each came with; those whose reader has ended
+    // (asked to give way, they answer that they no longer can).
+    std::vector<int> gaveWay;
+    std::map<int, std::uint64_t> bytesOf;
+    std::set<int> rest;
+    std::set<int> ended;
 
     QueuedJobs() {
         queue.watchRows([this](bool out) { rowsOut.push_back(out); });
@@ -566,21 +573,57 @@ struct QueuedJobs {
     ViewModel::ImageJobQueue::Start job(int id) {
         return [this, id](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) {
             started.push_back(id);
+            released.erase(id);
             tickets[id] = std::move(ticket);
         };
     }
 
+    // A drawing being read: it gives way as PictureJob does, coming back after the rows with the
+    // bytes it came with, and giving its ticket back.
+    void offer(int id) {
+        const std::weak_ptr<ViewModel::ImageJobQueue::Ticket> held = tickets[id];
+        tickets[id]->giveWayWith([this, id, held] {
+            const auto ticket = held.lock();
+            if (!ticket || ended.count(id)) return false;
+            gaveWay.push_back(id);
+            if (rest.count(id))
+                queue.enqueueRest(bytesOf[id], job(id), ViewModel::ImageJobQueue::Place::AfterRows);
+            else
+                queue.enqueue(bytesOf[id], job(id), ViewModel::ImageJobQueue::Place::AfterRows, ViewModel::ImageJobQueue::Lane::Drawings);
+            released.insert(id);
+            ticket->release();
+            return true;
+        });
+    }
+
     // Runs a script of steps, each "+ID:BYTES" (a job comes, BYTES "*" for a size no one can tell),
     // "^ID:BYTES" (a job on its way again comes first), "~ID:BYTES" and "@ID:BYTES" (the same of a
-    // drawing), "-ID" (its ticket comes back) or "=ID:BYTES" (its ticket covers BYTES from now on);
-    // false at a step that cannot be taken.
+    // drawing), "&ID:LEAST" (a drawing read again, given the rest of the whole limit, more than
+    // LEAST), "-ID" (its ticket comes back) or "=ID:BYTES" (its ticket covers BYTES from now on),
+    // "!ID" (the drawing's reader runs: it may give way), "?ID" (its reader has ended: it no longer
+    // may), "xID" (its reader ends as it is asked: it answers that it no longer can); false at a step
+    // that cannot be taken.
     bool run(const char* script) {
         for (const QString& step : QString::fromLatin1(script).split(u' ', Qt::SkipEmptyParts)) {
             const QStringList parts = step.mid(1).split(u':');
             const int id = parts[0].toInt();
             const std::uint64_t bytes =
                 parts.value(1) == QLatin1String("*") ? ViewModel::ImageJobQueue::unknown : parts.value(1).toULongLong();
+            if (parts.size() > 1) bytesOf[id] = bytes;
             switch (step[0].toLatin1()) {
+            case '!':
+                if (!tickets.count(id)) return false;
+                offer(id);
+                break;
+            case '?':
+                if (!tickets.count(id)) return false;
+                tickets[id]->giveWayWith({});
+                break;
+            case 'x': ended.insert(id); break;
+            case '&':
+                rest.insert(id);
+                queue.enqueueRest(bytes, job(id), ViewModel::ImageJobQueue::Place::First);
+                break;
             case '+': queue.enqueue(bytes, job(id)); break;
             case '^': queue.enqueue(bytes, job(id), ViewModel::ImageJobQueue::Place::First); break;
             case '~':
@@ -610,6 +653,7 @@ struct QueueRow {
     std::vector<int> started;  // in the order they started
     std::uint64_t bytesOut;
     std::vector<int> alone;    // the tickets out that run alone
+    std::vector<int> gaveWay = {};  // the drawings that gave way, in order
 };
 
 // `count` small jobs of 5 that come one after another, each given back before the next comes, with
@@ -629,8 +673,11 @@ std::string passing(char kind, int first, int count, std::vector<int>& started) 
 // runs alone, once no ticket is out, and none starts beside it until it covers no more than the
 // budget; a job on its way again is passed by none. Drawings have four places of their own and
 // never hold a row: not by their places, not waiting however often they were passed, not on their
-// way again, not out while a row runs alone; a waiting drawing passed often enough holds the
-// drawings after it, a waiting row the drawings too.
+// way again, not out while a row runs alone, not by the memory they hold while they are read (they
+// give way, the latest first, as many as the row needs, and come back once the rows have gone); a
+// waiting drawing passed often enough holds the drawings after it, a waiting row the drawings too.
+// A drawing read again is given the rest of the whole limit of 200 beside the drawings out, which
+// it holds: no second one, nor anything else, starts beside it.
 TEST(ImageJobQueue, WhichJobsStartAndWhen) {
     const int passes = ViewModel::ImageJobQueue::maxPasses;
     std::vector<int> rowsPastADrawing{0};
@@ -677,6 +724,29 @@ TEST(ImageJobQueue, WhichJobsStartAndWhen) {
         {"a row alone starts beside the drawings out, on what they leave of the budget",
          "~0:30 ~1:30 +2:101 +3:5 ~4:5", {0, 1, 2}, 100, {2}},
         {"a drawing alone waits for the rows out too, and rows pass it", "+0:30 @1:* ~2:5 +3:5 -0", {0, 3}, 5, {}},
+        {"a drawing being read gives way to a row that needs its room, and is read again once the rows have gone",
+         "~0:80 !0 +1:50 -1", {0, 1, 0}, 80, {}, {0}},
+        {"a drawing alone being read gives way to any row", "~0:* !0 +1:5", {0, 1}, 5, {}, {0}},
+        {"then runs alone again", "~0:* !0 +1:5 -1", {0, 1, 0}, 100, {0}, {0}},
+        {"a drawing alone gives way to a row alone", "~0:* !0 +1:101", {0, 1}, 100, {1}, {0}},
+        {"the latest let through gives way first, as many as the row needs", "~0:30 ~1:30 ~2:30 !0 !1 !2 +3:50",
+         {0, 1, 2, 3}, 80, {}, {2, 1}},
+        {"a drawing that gave way waits while rows are out, before the drawings after it",
+         "~0:80 !0 +1:50 ~2:5 +3:5 -1", {0, 1, 3}, 5, {}, {0}},
+        {"and comes back first once they are gone", "~0:80 !0 +1:50 ~2:5 +3:5 -1 -3", {0, 1, 3, 0, 2}, 85, {}, {0}},
+        {"no drawing gives way to a row that waits for the rows", "+0:60 ~1:30 !1 +2:50", {0, 1}, 90, {}},
+        {"nor once its reader has ended: its work holds the row", "~0:80 !0 ?0 +1:50", {0}, 80, {}},
+        {"one whose reader ends as it is asked goes on, and the one before it gives way", "~0:40 ~1:40 !0 !1 x1 +2:30",
+         {0, 1, 2}, 70, {}, {0}},
+        {"a drawing read again is given the rest of the whole limit beside the drawings out", "~0:30 &1:50", {0, 1}, 200, {}},
+        {"a second waits for a rest of more than it met", "~0:30 &1:50 &2:50", {0, 1}, 200, {}},
+        {"and is given it once the first is back", "~0:30 &1:50 &2:50 -1", {0, 1, 2}, 200, {}},
+        {"nothing else starts beside it", "&0:50 ~1:5 +2:5", {0}, 200, {}},
+        {"a rest of no more than it met: it waits", "~0:90 &1:150", {0}, 90, {}},
+        {"with nothing out it is given the whole limit, whatever it met", "&0:500", {0}, 200, {}},
+        {"it waits for the rows out", "+0:5 &1:50", {0}, 5, {}},
+        {"being read, it gives way to a row", "&0:50 !0 +1:5", {0, 1}, 5, {}, {0}},
+        {"and is given the rest again once the rows have gone", "&0:50 !0 +1:5 -1", {0, 1, 0}, 200, {}, {0}},
     };
     for (const QueueRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -684,11 +754,15 @@ TEST(ImageJobQueue, WhichJobsStartAndWhen) {
         ASSERT_TRUE(jobs.run(row.script)) << row.script;
         EXPECT_EQ(jobs.started, row.started);
         EXPECT_EQ(jobs.queue.bytesOut(), row.bytesOut);
-        EXPECT_LE(jobs.queue.bytesOut(), 100u) << "the bytes out pass the budget";
+        if (jobs.rest.empty())
+            EXPECT_LE(jobs.queue.bytesOut(), 100u) << "the bytes out pass the budget";
+        else
+            EXPECT_LE(jobs.queue.bytesOut(), 200u) << "the bytes out pass the whole limit";
         std::vector<int> alone;
         for (const auto& [id, ticket] : jobs.tickets)
             if (ticket->alone() && !jobs.released.count(id)) alone.push_back(id);
         EXPECT_EQ(alone, row.alone);
+        EXPECT_EQ(jobs.gaveWay, row.gaveWay);
     }
 }
 
@@ -723,7 +797,9 @@ TEST(ImageJobQueue, RowsOutAreTold) {
 // number of small jobs have passed it, and the stream goes on once it is done.
 TEST(ImageJobQueue, ALargeJobIsNotStarvedByAStreamOfSmallOnes) {
     QueuedJobs jobs;
-    auto& [queue, started, tickets, released, rowsOut] = jobs;
+    auto& queue = jobs.queue;
+    auto& started = jobs.started;
+    auto& tickets = jobs.tickets;
     std::deque<int> smallOut;
     std::size_t seen = 0;
     const auto follow = [&jobs, &seen, &smallOut] {
@@ -761,7 +837,9 @@ TEST(ImageJobQueue, ALargeJobIsNotStarvedByAStreamOfSmallOnes) {
 // A job already on its way asks again before every waiting job: another run alone, or more bytes.
 TEST(ImageJobQueue, JobsOnTheirWayGoFirst) {
     QueuedJobs jobs;
-    auto& [queue, started, tickets, released, rowsOut] = jobs;
+    auto& queue = jobs.queue;
+    auto& started = jobs.started;
+    auto& tickets = jobs.tickets;
     const auto job = [&jobs](int id) { return jobs.job(id); };
     queue.enqueue(40, job(0));
     queue.enqueue(40, job(1));

@@ -287,6 +287,40 @@ TEST(ImageJobQueue, LimitsAreReadWithTheBytesOutCountedAsRoom) {
     EXPECT_EQ(tickets.size(), 3u);
 }
 
+// Drawings read again are each given the rest of the whole limit of the memory there is now, the
+// bytes out not counted as room: the one let through first holds it before its reader has taken any
+// of it, so that a second is not given it too, however much room the machine shows until then.
+TEST(ImageJobQueue, DrawingsReadAgainNeverHoldTheWholeLimitTogether) {
+    std::uint64_t room = 200;  // what the machine has left now
+    ViewModel::ImageJobQueue queue(4, [&room](std::uint64_t held) {
+        return ViewModel::ImageJobQueue::Limits{(room + held) / 2, room + held, room};
+    });
+    std::map<int, std::shared_ptr<ViewModel::ImageJobQueue::Ticket>> tickets;
+    const auto job = [&tickets](int id) {
+        return [&tickets, id](std::shared_ptr<ViewModel::ImageJobQueue::Ticket> ticket) { tickets[id] = std::move(ticket); };
+    };
+    using Place = ViewModel::ImageJobQueue::Place;
+    queue.enqueue(30, job(0), Place::Last, ViewModel::ImageJobQueue::Lane::Drawings);
+    queue.enqueueRest(50, job(1), Place::First);
+    ASSERT_TRUE(tickets.count(1));
+    EXPECT_EQ(tickets[1]->bytes(), 170u) << "the rest beside the drawing out";
+    EXPECT_EQ(tickets[1]->wholeLimit(), 200u);
+    queue.enqueueRest(50, job(2), Place::First);
+    EXPECT_FALSE(tickets.count(2)) << "a second given the whole limit while the first has taken none of it yet";
+    room = 40;  // the first reader takes its memory
+    queue.enqueue(5, job(3), Place::Last, ViewModel::ImageJobQueue::Lane::Drawings);
+    EXPECT_FALSE(tickets.count(2));
+    EXPECT_FALSE(tickets.count(3)) << "a drawing started beside the one given the rest";
+    room = 200;
+    tickets[0]->release();
+    EXPECT_FALSE(tickets.count(2)) << "given a rest of no more than its reader met";
+    tickets[1]->release();
+    ASSERT_TRUE(tickets.count(2));
+    EXPECT_EQ(tickets[2]->bytes(), 200u) << "nothing out: all of the whole limit";
+    EXPECT_EQ(tickets[2]->wholeLimit(), 200u);
+    EXPECT_FALSE(tickets.count(3)) << "a drawing started beside the one given the rest";
+}
+
 // The budget of the jobs on their shares follows the whole limit: half of it, never less than the
 // budget of 1.5 GiB where the whole limit has room for that, never more than the whole limit; a
 // budget set (the tests') holds within the whole limit.

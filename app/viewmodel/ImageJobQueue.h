@@ -25,11 +25,22 @@
 //   before it is drawn and its reader may take minutes: their tickets count against a capacity of
 //   their own, and a drawing never holds a job of the rows' lane. A waiting drawing is passed by any
 //   number of rows and holds back only the drawings after it; a waiting row holds back both lanes
-//   as above. The budget is one for both: a row alone holds what the drawings out leave of it. A
-//   drawing alone (more than the budget, or no size) waits for every ticket and holds both lanes,
-//   as it may need all the memory.
+//   as above. The budget is one for both: a row alone holds what the drawings out leave of it.
+// - A drawing alone (more than the budget, or no size) starts once no ticket is out and no row
+//   waits, and none of its lane starts beside it; rows are not held by it.
+// - A drawing read again under the whole limit (enqueueRest) is given the rest of it: the whole
+//   limit of the memory there is now (Limits::now, the bytes out not counted as room) less the bytes
+//   out, which its ticket holds, so that no two are given the whole limit at once, whether or not
+//   the jobs out have taken their memory yet. It starts before the other drawings, once no row is
+//   out or waits and the rest is more than the limit its reader met before, or once no ticket is
+//   out (it then holds the whole limit). Nothing starts beside it until it covers less (a row makes
+//   it give way, as a drawing alone), as the budget, which counts the bytes out as room, would.
+// - A row that does not fit only because of what drawings being read hold is not held either: the
+//   drawings give way (Ticket::giveWayWith), the latest let through first, as many as it takes for
+//   the row to fit as it would without them. A drawing that gave way comes back Place::AfterRows:
+//   before the other drawings, once no row is out or waits.
 // - Whether jobs of the rows' lane are out is told to the one watching (watchRows) each time it
-//   changes: drawing readers stop while rows are worked on (PictureReaders::holdDrawings).
+//   changes: drawing readers stop while rows are worked on (PictureReaders::holdGivingWay).
 #pragma once
 
 #include <cstdint>
@@ -55,22 +66,34 @@ public:
         // left of it).
         std::uint64_t bytes() const;
         bool alone() const;
-        // The whole limit the queue read when it let the job through (UINT64_MAX without one).
+        // The whole limit the queue read when it let the job through (UINT64_MAX without one); for
+        // a job given the rest of it, the whole limit of the memory there was then.
         std::uint64_t wholeLimit() const { return wholeLimit_; }
         // Holds `bytes` from now on when that is no more than the ticket holds (a job running alone
         // holds any amount, and lets others start beside it once it needs no more than the
         // budget); false, with nothing changed, when the job needs more than it holds: it must
         // ask the queue again.
         bool cover(std::uint64_t bytes);
+        // While the job can still give its room back at once (a drawing being read): `giveWay` is
+        // called, once, when a row needs that room. It ends the job's work, puts the job back
+        // (Place::AfterRows) and gives this ticket back, on the thread it is called on (one that let
+        // a job through or gave a ticket back, outside the queue's lock), or answers false where it
+        // no longer can (its reader has ended). An empty function: the job can no longer give way.
+        void giveWayWith(std::function<bool()> giveWay);
 
     private:
         friend class ImageJobQueue;
         struct State;
-        Ticket(std::weak_ptr<State> queue, std::uint64_t bytes, bool alone, std::uint64_t wholeLimit, bool drawing)
-            : queue_(std::move(queue)), bytes_(bytes), alone_(alone), drawing_(drawing), wholeLimit_(wholeLimit) {}
+        Ticket(std::weak_ptr<State> queue, std::uint64_t id, std::uint64_t bytes, bool alone, bool rest, std::uint64_t wholeLimit,
+               bool drawing)
+            : queue_(std::move(queue)), id_(id), bytes_(bytes), alone_(alone), rest_(rest), drawing_(drawing),
+              wholeLimit_(wholeLimit) {}
         std::weak_ptr<State> queue_;
+        const std::uint64_t id_;
         std::uint64_t bytes_;
         bool alone_;
+        // Given the rest of the whole limit, until it covers less.
+        bool rest_;
         const bool drawing_;
         const std::uint64_t wholeLimit_;
         bool released_ = false;
@@ -89,10 +112,12 @@ public:
 
     // What the queue reads each time jobs may be let through, on the thread that lets them: the
     // whole limit with `held`, the bytes of the tickets out, counted as room, and the budget under
-    // it (no more than the whole limit).
+    // it (no more than the whole limit); and the whole limit of the memory there is now, nothing
+    // counted as room.
     struct Limits {
         std::uint64_t budget;
         std::uint64_t whole;
+        std::uint64_t now = UINT64_MAX;
     };
     using ReadLimits = std::function<Limits(std::uint64_t held)>;
     // A budget of its own, and no whole limit.
@@ -102,12 +127,18 @@ public:
     ImageJobQueue(const ImageJobQueue&) = delete;
     ImageJobQueue& operator=(const ImageJobQueue&) = delete;
 
-    enum class Place { Last, First };
+    // Last: behind every waiting job. First: a job on its way again, before every other (of the
+    // drawings' lane: before the other drawings). AfterRows: a drawing that gave way to rows, before
+    // the other drawings, once no row is out or waits.
+    enum class Place { Last, First, AfterRows };
     enum class Lane { Rows, Drawings };
     // Runs `start` with a ticket for `bytes` once the rule above lets the job through: at once, or
     // when tickets come back (on the thread that gives them back). `start` must be callable on any
     // thread; after close() it is dropped.
     void enqueue(std::uint64_t bytes, Start start, Place place = Place::Last, Lane lane = Lane::Rows);
+    // Runs `start` with a ticket for the rest of the whole limit, more than `least` (or all of it,
+    // where no ticket is out), as the rule above lets it: Place::First or Place::AfterRows.
+    void enqueueRest(std::uint64_t least, Start start, Place place, Lane lane = Lane::Drawings);
     // `rowsOut` is called with true when a job of the rows' lane has a ticket out where none had,
     // and with false when the last one comes back: on the thread that let it through or gave it
     // back, outside the queue's lock, in the order the changes happened. Set before any job comes.

@@ -69,7 +69,8 @@ void PictureJob::cancel() {
     {
         std::lock_guard lock(mutex_);
         cancelled_ = true;
-        reader = std::move(reader_);
+        if (attempt_) reader = std::move(attempt_->reader);
+        attempt_.reset();
     }
     if (reader) reader->cancel();
 }
@@ -135,9 +136,26 @@ void PictureJob::admitDeclared(DeclaredPicture declared) {
             return;
         }
     } else if (const auto reader = readerShare(picture)) {
-        share = std::max(*reader, workBytes(picture.size, picture.decodedBytesPerPixel, picture.mayHaveAlpha,
-                                            input_.outputFormat, input_.losslessOutput));
+        const std::uint64_t work =
+            workBytes(picture.size, picture.decodedBytesPerPixel, picture.mayHaveAlpha, input_.outputFormat, input_.losslessOutput);
+        share = std::max(*reader, work);
+        // A drawing's canvas is what its size declares, whatever its document holds: one whose
+        // canvas or work passes the whole limit can never be compressed, and is not drawn for
+        // minutes to learn it.
+        if (picture.kind == DeclaredPicture::Kind::Vector) {
+            DeclaredPicture canvas = picture;
+            canvas.documentBytes = 0;
+            const std::uint64_t need = std::max(readerShare(canvas).value_or(0), work);
+            const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
+            if (need > whole) {
+                fail(Failure::TooLarge, QStringLiteral("the drawing (%1 declared) is too large to read: it needs %2 to be compressed, "
+                                                       "more than the whole limit of %3")
+                                            .arg(sizeText(), mebibytes(need), mebibytes(whole)));
+                return;
+            }
+        }
     }
+    share_ = share;
     auto self = shared_from_this();
     queue_.enqueue(share, [self](Ticket ticket) {
         // On whichever thread gave a ticket back: the work goes to the context.
@@ -175,9 +193,9 @@ void PictureJob::run(Ticket ticket) {
 }
 
 // A reader decodes the picture: on its share, or alone under the whole limit. A run again alone
-// starts only under a higher limit than the one its reader met on its share.
+// starts only under a higher limit than the one its reader met on its share. A drawing's reader
+// may give way to the rows after it (giveWay) until it has ended.
 void PictureJob::read(Ticket ticket) {
-    // Read again, a drawing is given the whole limit on its share of the queue (readAgainAlone).
     const bool alone = ticket->alone() || readAlone_;
     const std::uint64_t whole = PictureLimits::wholeMemoryLimit();
     PictureReaders::Request request;
@@ -186,7 +204,9 @@ void PictureJob::read(Ticket ticket) {
     request.heif = declared_->kind == DeclaredPicture::Kind::Heif;
     request.givesWay = lane() == ImageJobQueue::Lane::Drawings;
     const auto share = readerShare(*declared_);
-    request.limits.memory = alone || !share ? whole : std::min(*share, whole);
+    // A drawing read again holds the rest of the whole limit the queue gave it beside the others out.
+    const bool rest = readAlone_ && request.givesWay;
+    request.limits.memory = rest ? ticket->bytes() : alone || !share ? whole : std::min(*share, whole);
     request.limits.processorTime = readerProcessorTime(*declared_);
     if (readAlone_ && request.limits.memory <= memoryMet_) {
         fail(Failure::TooLarge, QStringLiteral("the picture (%1 declared) is too large to read: its reader met its memory limit "
@@ -194,36 +214,88 @@ void PictureJob::read(Ticket ticket) {
                                     .arg(sizeText(), mebibytes(memoryMet_), mebibytes(whole)));
         return;
     }
+    auto self = shared_from_this();
+    auto attempt = std::make_shared<Attempt>();
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_) return;
+        attempt_ = attempt;
+    }
+    if (request.givesWay)
+        ticket->giveWayWith([weak = weak_from_this(), attempt, held = std::weak_ptr<ImageJobQueue::Ticket>(ticket)] {
+            const auto self = weak.lock();
+            const auto ticket = held.lock();
+            return self && ticket && self->giveWay(attempt, ticket);
+        });
+    {
+        // Asked at once, as a row waited for what the ticket holds.
+        std::lock_guard lock(mutex_);
+        if (cancelled_ || attempt->gaveWay) return;
+    }
     const PictureReaders::Limits limits = request.limits;
     log().write(velmora::log::info, input_.name.toStdString(), ": read by a picture reader under ", mebibytes(limits.memory).toStdString(),
                 " of memory for the picture beside its own footprint and ", std::to_string(limits.processorTime.count()),
                 " s of processor time (",
-                !readAlone_                 ? (alone || !share ? "alone" : "on its share")
-                : ticket->alone()           ? "again, alone"
-                                            : "again, under the whole limit",
-                "); the whole limit is ",
-                mebibytes(whole).toStdString());
-    auto self = shared_from_this();
+                rest && ticket->bytes() < ticket->wholeLimit() ? "again, under the whole limit less what the others out hold"
+                : readAlone_                                   ? "again, alone"
+                : alone || !share                              ? "alone"
+                                                               : "on its share",
+                "); the whole limit is ", mebibytes(whole).toStdString());
     const bool onShare = limits.memory < whole;
-    auto reader = readers_.start(std::move(request), [self, ticket, onShare, limits](PictureReaders::Result result) {
-        self->readerEnded(ticket, onShare, limits, std::move(result));
+    auto reader = readers_.start(std::move(request), [self, ticket, attempt, onShare, limits](PictureReaders::Result result) {
+        self->readerEnded(ticket, attempt, onShare, limits, std::move(result));
     });
-    std::lock_guard lock(mutex_);
-    if (cancelled_)
-        reader->cancel();
+    {
+        std::lock_guard lock(mutex_);
+        if (!cancelled_ && !attempt->gaveWay) {
+            attempt->reader = std::move(reader);
+            return;
+        }
+    }
+    reader->cancel();
+}
+
+// A drawing being read, asked by the queue for the memory it holds, which a row pasted after it
+// needs: its reader is ended, and it waits to be read again (as it was to be read: on its share, or
+// alone) until no row is out or waits. False where it has gone on already: its reader has ended.
+bool PictureJob::giveWay(const std::shared_ptr<Attempt>& attempt, Ticket ticket) {
+    std::shared_ptr<PictureReaders::Reader> reader;
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_ || attempt->ended || attempt->gaveWay) return false;
+        attempt->gaveWay = true;
+        reader = std::move(attempt->reader);
+    }
+    if (reader) reader->cancel();
+    log().write(velmora::log::info, input_.name.toStdString(), ": its reader gave way to the rows after it, which need the ",
+                mebibytes(ticket->bytes()).toStdString(), " it holds; read again once they have gone");
+    auto self = shared_from_this();
+    auto start = [self](Ticket again) {
+        self->post([self, again = std::move(again)]() mutable { self->run(std::move(again)); });
+    };
+    if (readAlone_)
+        queue_.enqueueRest(memoryMet_, std::move(start), ImageJobQueue::Place::AfterRows);
     else
-        reader_ = std::move(reader);
+        queue_.enqueue(share_, std::move(start), ImageJobQueue::Place::AfterRows, ImageJobQueue::Lane::Drawings);
+    ticket->release();
+    return true;
 }
 
 // On the readers' thread: only what is quick happens here. A reader is read again only where the
 // new try has a higher limit than the one it met: one that met its memory limit on a share below
 // the whole limit, once, alone. One that met its processor time would meet the same again; one
 // that met the whole limit has no more to be given.
-void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::Limits& limits, PictureReaders::Result result) {
+void PictureJob::readerEnded(Ticket ticket, const std::shared_ptr<Attempt>& attempt, bool onShare, const PictureReaders::Limits& limits,
+                             PictureReaders::Result result) {
     {
         std::lock_guard lock(mutex_);
-        reader_.reset();
+        // Given way as it ended: it is on its way again already.
+        if (attempt->gaveWay) return;
+        attempt->ended = true;
+        attempt->reader.reset();
+        if (attempt_ == attempt) attempt_.reset();
     }
+    ticket->giveWayWith({});
     using Outcome = PictureReaders::Outcome;
     const QString cause = PictureReaders::describe(result.outcome) +
                           (result.detail.isEmpty() ? QString() : QStringLiteral(": ") + result.detail);
@@ -250,7 +322,9 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
     // The kernel ends a picture's process first where memory runs short; the processor time's hard
     // bound comes only after a stop the process did not take.
     case Outcome::KilledBySystem:
-        if (onShare && !readAlone_) {
+        // Read again beside others out, a drawing was given less than the whole limit: it is read
+        // again once there is more.
+        if ((onShare && !readAlone_) || (readAlone_ && lane() == ImageJobQueue::Lane::Drawings && limits.memory < ticket->wholeLimit())) {
             log().write(velmora::log::info, input_.name.toStdString(), ": the picture reader (", sizeText().toStdString(),
                         " declared) met its memory limit of ", mebibytes(limits.memory).toStdString(),
                         " on a share (", cause.toStdString(), "); read again alone");
@@ -276,22 +350,27 @@ void PictureJob::readerEnded(Ticket ticket, bool onShare, const PictureReaders::
     }
 }
 
-// Once, under the whole limit: the job waits before every other until no other is out. Its own
-// ticket goes back only once it waits, so that no job behind it can start in between. A drawing
-// waits only before the other drawings, for a place on its share as before: alone it would wait for
-// every drawing out, minutes for one that draws for minutes, and hold every row meanwhile. Its
-// reader is given the whole limit all the same; what it takes past its share is not in the room
-// the queue reads for the jobs after it, and it stands stopped while rows are worked on.
+// Once more, under a higher limit: the job waits before every other until no other is out, alone
+// under the whole limit. Its own ticket goes back only once it waits, so that no job behind it can
+// start in between. A drawing waits only before the other drawings, and is given the whole limit
+// less what the tickets out hold (all of it where none is out), counted as its ticket's, so that no
+// two readers are given the whole limit at once: it need not wait for every drawing out, minutes
+// for one that draws for minutes. Met there, that limit makes it read again once there is more;
+// met with nothing else out, it is too large. It holds no row: rows that come while it is read are
+// let through as it gives way (giveWay).
 void PictureJob::readAgainAlone(Ticket ticket, std::uint64_t memoryMet) {
     readAlone_ = true;
     memoryMet_ = memoryMet;
     auto self = shared_from_this();
-    const std::uint64_t bytes = lane() == ImageJobQueue::Lane::Drawings ? ticket->bytes() : ImageJobQueue::unknown;
-    queue_.enqueue(bytes, [self](Ticket alone) {
+    auto start = [self](Ticket alone) {
         self->post([self, alone = std::move(alone)]() mutable {
             if (!self->cancelled()) self->read(std::move(alone));
         });
-    }, ImageJobQueue::Place::First, lane());
+    };
+    if (lane() == ImageJobQueue::Lane::Drawings)
+        queue_.enqueueRest(memoryMet, std::move(start), ImageJobQueue::Place::First);
+    else
+        queue_.enqueue(ImageJobQueue::unknown, std::move(start), ImageJobQueue::Place::First);
     ticket->release();
 }
 

@@ -3,7 +3,8 @@
 // engine's decoder, anything else by a picture reader process under the kernel's limits), one more
 // run alone under the whole limit when a reader met its memory limit on a share below it, the
 // application's own work admitted by the decoded size, and the thumbnail and the engine's picture
-// made from it.
+// made from it. A drawing being read gives way to the rows after it when they need the memory it
+// holds: its reader is ended and it is read again once they have gone, in the same row.
 #pragma once
 
 #include "app/viewmodel/FileFormat.h"
@@ -100,13 +101,21 @@ public:
 
 private:
     using Ticket = std::shared_ptr<ImageJobQueue::Ticket>;
+    // One reader's read of the picture: ended once its reader has said how it ended, or given way.
+    struct Attempt {
+        std::shared_ptr<PictureReaders::Reader> reader;
+        bool ended = false;
+        bool gaveWay = false;
+    };
 
     void admit();
     DeclaredPicture declare(const ScanStop& stopped) const;
     void admitDeclared(DeclaredPicture picture);
     void run(Ticket ticket);
     void read(Ticket ticket);
-    void readerEnded(Ticket ticket, bool onShare, const PictureReaders::Limits& limits, PictureReaders::Result result);
+    void readerEnded(Ticket ticket, const std::shared_ptr<Attempt>& attempt, bool onShare, const PictureReaders::Limits& limits,
+                     PictureReaders::Result result);
+    bool giveWay(const std::shared_ptr<Attempt>& attempt, Ticket ticket);
     void readAgainAlone(Ticket ticket, std::uint64_t memoryMet);
     void work(Ticket ticket, QImage picture);
     void convert(Ticket ticket, QImage picture);
@@ -122,6 +131,8 @@ private:
     const std::weak_ptr<velmora::AsyncContext> context_;
     const Deliver deliver_;
     std::shared_ptr<DeclaredPicture> declared_;
+    // What it asked the queue for when it was declared.
+    std::uint64_t share_ = ImageJobQueue::unknown;
     bool readAlone_ = false;
     // The memory limit its reader met on its share, before it was read again alone.
     std::uint64_t memoryMet_ = 0;
@@ -130,7 +141,7 @@ private:
 
     mutable std::mutex mutex_;
     bool cancelled_ = false;
-    std::shared_ptr<PictureReaders::Reader> reader_;
+    std::shared_ptr<Attempt> attempt_;
 };
 
 }  // namespace ViewModel

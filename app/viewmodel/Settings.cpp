@@ -1,6 +1,7 @@
 // Compression settings: presets, manual per-format values, output folder, engine service.
 #include "app/viewmodel/Settings.h"
 
+#include "app/viewmodel/MemoryRoom.h"
 #include "app/viewmodel/PictureCost.h"
 #include "base/FileSystem.h"
 #include "gui/ComboBoxItemData.h"
@@ -53,8 +54,9 @@ Settings::Settings(const QSharedPointer<SoftwareUpdate::Manager>& updateManager)
     : SettingsViewModel(updateManager),
       context_(velmora::compressor::ApplicationContext::create()),
       imageJobQueue_(std::make_unique<ImageJobQueue>(ImageJobQueue::defaultCapacity, [](std::uint64_t held) {
-          const std::uint64_t whole = PictureLimits::wholeMemoryLimit(held);
-          return ImageJobQueue::Limits{PictureLimits::memoryBudget(whole), whole};
+          const MemoryRoom room = readMemoryRoom();
+          const std::uint64_t whole = PictureLimits::wholeMemoryLimitOf(room, held);
+          return ImageJobQueue::Limits{PictureLimits::memoryBudget(whole), whole, PictureLimits::wholeMemoryLimitOf(room)};
       })),
       pictureReaders_(std::make_unique<PictureReaders>()), drawingScans_(std::make_unique<DrawingScans>()) {
     // The drawings' readers stop while other rows are worked on.

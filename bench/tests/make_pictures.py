@@ -23,6 +23,10 @@ Each NAME is the file made in FOLDER; the KIND says what it holds:
                        width and in a text (1 KB)
   svg-uses:W:H:N       a shape covering most of a W x H canvas placed N x N x N times by three levels
                        of <use> (about 1 KB at 12): minutes of drawing
+  svg-fan:SIDE:N       a fan of N wedges filled with radial gradients over a SIDE x SIDE square, in a
+                       document that declares no width, height or view box: the renderer draws it on
+                       the extent of what it holds, which an unused <symbol> pads to SIDE x SIDE
+                       (about 200 bytes a wedge; 17 s of drawing at 16000 and 256 on an idle core)
   ico-png:SIDE         an ICO whose one entry says 16 x 16 and holds a SIDE x SIDE PNG of one colour
   icns-png:SIDE        that PNG in an ICNS, which declares no size
   icns-icon:SIDE       an ordinary ICNS icon: a photo-like SIDE x SIDE PNG in it
@@ -184,6 +188,26 @@ def svg_uses(width, height, fan):
     return "".join(out).encode()
 
 
+def svg_fan(side, wedges):
+    """Wedges from the middle of the square to its inscribed circle, each a gradient of its own at
+    60 % opacity, overlapping their neighbours; no size declared anywhere."""
+    import math
+    radius = side // 2
+    out = ['<svg xmlns="http://www.w3.org/2000/svg"><defs>']
+    for i in range(wedges):
+        out.append('<radialGradient id="g%d" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#%02x60%02x"/>'
+                   '<stop offset="1" stop-color="#20%02x80"/></radialGradient>'
+                   % (i, i * 37 % 256, i * 91 % 256, i * 53 % 256))
+    out.append("</defs>")
+    for i in range(wedges):
+        start, end = 2 * math.pi * i / wedges, 2 * math.pi * (i + 1.5) / wedges
+        out.append('<path d="M%d %dL%.0f %.0fA%d %d 0 0 1 %.0f %.0fZ" fill="url(#g%d)" fill-opacity="0.6"/>'
+                   % (radius, radius, radius + radius * math.cos(start), radius + radius * math.sin(start), radius, radius,
+                      radius + radius * math.cos(end), radius + radius * math.sin(end), i))
+    out.append('<symbol id="extent"><rect width="%d" height="%d"/></symbol></svg>\n' % (side, side))
+    return "\n".join(out).encode()
+
+
 def photo(path, width, height, bits=8):
     """A photo-like picture by ffmpeg, in the format of the path's extension."""
     extension = os.path.splitext(path)[1].lower()
@@ -324,6 +348,7 @@ def make(folder, name, spec):
             "svg-canvas": lambda: svg_canvas(*numbers),
             "svg-circles": lambda: svg_circles(*numbers),
             "svg-uses": lambda: svg_uses(*numbers),
+            "svg-fan": lambda: svg_fan(*numbers),
             "svg-laughs": lambda: svg_laughs(*numbers),
             "map": lambda: svg_map(*numbers),
             "paths": lambda: svg_paths(*numbers),

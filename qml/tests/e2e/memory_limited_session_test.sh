@@ -31,6 +31,7 @@ log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 
 session_clipboard_files "$inputs/frame 30000.jpg"
+session_view_drawn
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
 refused() {
     session_app_ended && fail "the program ended (the kernel's log says why: dmesg | grep -i 'out of memory')"

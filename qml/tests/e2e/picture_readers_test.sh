@@ -36,6 +36,12 @@
 # manager's ping within a second, less the time its threads and the clipboard's owner waited for a
 # processor, and at the end no reader is left. The program runs with the image reader's warnings
 # switched off by the logging rules, which its readers must not go by.
+# Then, in a new run in a memory cgroup of 1.5 GiB (a small laptop's session), four copies of one
+# collage of eight photos of 6000 x 4000 (1920 x 1080, 49 MB), pasted at once as files with the
+# program's own limits: each meets its share with the photos it embeds and is read again under the
+# whole limit the session gives, which no two are given at once, and all four are written, with
+# their photos. Where no memory cgroup can be made that run is skipped with the reason, and the test
+# ends as skipped (exit 77) once the first run has passed.
 # Usage: picture_readers_test.sh <application binary> <window-ping> <source folder> <drawing difference>
 set -u
 app=$1
@@ -183,5 +189,45 @@ ping_check
 
 # Every reader has ended and was reaped.
 [ "$(session_readers)" -eq 0 ] || fail "$(session_readers) picture readers are left"
+session_quit_app 120
+
+# The collages in a session of 1.5 GiB.
+if ! session_memory_cgroup $((1536 << 20)); then
+    echo "SKIPPED: the collages in a memory cgroup: no memory cgroup for the program: $cgroup_why"
+    exit 77
+fi
+echo "the program runs in $session_cgroup, limited to 1536 MiB"
+collages="$work/collages"
+mkdir -p "$collages"
+/usr/bin/python3 "$source_dir/bench/tests/make_drawings.py" "$collages" "collage.svg=collage:1920:1080:8" ||
+    fail "the collage was not made"
+for i in 1 2 3 4; do ln "$collages/collage.svg" "$collages/collage $i.svg" || fail "the collages were not linked"; done
+rm -f "$output"/*
+printf '[Agreement]\neula_v1=true\n\n[ToolBarSettings]\nextensionType=2\n' >"$XDG_CONFIG_HOME/zelto.app/$app_name.conf"
+session_start_app 120
+log_file=$(find "$XDG_DATA_HOME" -name "*.log" -newer "$XDG_CONFIG_HOME/zelto.app/$app_name.conf" -print 2>/dev/null | head -n 1)
+[ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
+session_clipboard_files "$collages/collage "[1-4].svg
+session_view_drawn
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
+collages_ended() {
+    local i
+    session_app_ended && fail "the program ended (the kernel's log says why: dmesg | grep -i 'out of memory')"
+    for i in 1 2 3 4; do
+        [ -f "$output/collage $i.jpeg" ] || session_end_lines "$collages/collage $i.svg" <"$log_file" | grep -q . || return 1
+    done
+}
+session_wait 1200 collages_ended || fail "the collages were not written or refused within 20 minutes"
+grep -F "$collages/collage " "$log_file" | grep -E ": (read by a picture reader|the picture reader|.*too large)" | sed 's/^.*\] //'
+for i in 1 2 3 4; do
+    [ -f "$output/collage $i.jpeg" ] ||
+        fail "collage $i.svg was not written: $(session_end_lines "$collages/collage $i.svg" <"$log_file")"
+done
+# Each holds its photos, as the first one shows.
+with=$("$difference" "$collages/collage.svg" "$output/collage 1.jpeg") || fail "collage 1.jpeg cannot be compared with its drawing"
+echo "collage 1.jpeg against its drawing: $with"
+awk -v with="$with" 'BEGIN { split(with, a, " "); exit !(a[4] < 6) }' || fail "collage 1.jpeg does not hold the photos its drawing embeds"
+echo "the cgroup held at most $(($(session_cgroup_peak_bytes) >> 20)) MiB"
+session_wait_at_rest 2 600 || fail "the program did not settle after the collages"
 session_quit_app 120
 echo "PASS"

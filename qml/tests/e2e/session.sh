@@ -109,9 +109,10 @@ session_cpu_ticks() {
 
 # session_end_lines PATH: of the log on standard input, the lines that end the way of the input
 # PATH (a failure); the lines of its way there (the whole limit it was let through, read and
-# worked on under, a read again alone) are left out.
+# worked on under, a read again alone, a drawing's giving way to the rows after it) are left out.
 session_end_lines() {
-    grep -F "$1: " | grep -vE ": (let through \(|read by a picture reader under |the work on the decoded picture of )|; read again alone$"
+    grep -F "$1: " |
+        grep -vE ": (let through \(|read by a picture reader under |the work on the decoded picture of |its reader gave way to the rows after it)|; read again alone$"
 }
 
 # session_wait_at_rest IDLE SECONDS: waits until the application has run no reader and used no
@@ -362,9 +363,7 @@ session_outputs_read() {
     [ "$valid" -ge "$1" ]
 }
 session_paste_and_wait() {
-    # A key pressed before the window has drawn its view finds nothing to take it: wait for the
-    # view's background beside the list (on a loaded machine the window shows some seconds before).
-    session_wait 60 session_pixel_matches 5 300 is "#F6F6F6" || fail "the main window did not draw its view"
+    session_view_drawn
     xdotool windowfocus --sync "$window" || fail "could not focus the main window"
     xdotool key --clearmodifiers ctrl+v
     local -A read_whole=()
@@ -406,8 +405,16 @@ session_first_row() {
     [ -f "$work/first row.jpg" ] ||
         ffmpeg -v error -f lavfi -i "testsrc2=size=64x48" -frames:v 1 "$work/first row.jpg" || fail "ffmpeg"
     session_clipboard_files "$work/first row.jpg"
+    session_view_drawn
     xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v || fail "could not paste into the main window"
     session_wait 120 session_first_row_written || fail "the first row was not compressed"
+}
+
+# session_view_drawn: waits until the main window of a fresh start has drawn its view, the
+# background beside its empty list. A key pressed before that finds nothing to take it: on a loaded
+# machine the window shows some seconds before, and a paste pressed as it appeared was lost.
+session_view_drawn() {
+    session_wait 60 session_pixel_matches 5 300 is "#F6F6F6" || fail "the main window did not draw its view"
 }
 
 # session_pixel X Y: the colour ("#RRGGBB") shown at X, Y of the main window.
