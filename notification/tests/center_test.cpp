@@ -853,25 +853,7 @@ TEST_F(CenterTest, TextsWhoseMeasuringFailedAreMeasuredAgainWhileListed) {
     ASSERT_TRUE(dir.isValid());
     Gauge::instance()->setAgainAfterMs({50, 50});
     // The first run's worker is killed in its trial; the runs after it measure (everything fits).
-    struct KilledFirst : Trials {
-        int runs = 0;
-        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
-            TrialRun run;
-            if (runs++ == 0) {
-                run.failed = run.died = true;
-                run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
-            } else {
-                for (qsizetype i = 0; i < trials.size(); ++i) run.costsUs.append(1000);
-            }
-            QTimer::singleShot(0, [done, run] { done(run); });
-        }
-    };
-    struct Restore {
-        ~Restore() {
-            Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
-            Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
-        }
-    } restore;
+    velmora::test::GaugeRestore restore;
     const QString content = QStringLiteral("<p>A <b>whole</b> text</p>");
     const QString rich = Base::RichText::rebuild(content).markup;
     const QString excerpt = Base::RichText::fromPlainText(Base::RichText::excerpt(QStringLiteral("A whole text")));
@@ -884,7 +866,7 @@ TEST_F(CenterTest, TextsWhoseMeasuringFailedAreMeasuredAgainWhileListed) {
     for (const bool removed : {false, true}) {
         SCOPED_TRACE(removed ? "removed before its pause ended" : "listed");
         QFile::remove(dir.filePath(QStringLiteral("app.db")));
-        auto trials = std::make_shared<KilledFirst>();
+        auto trials = std::make_shared<velmora::test::WorkerKilledFirst>();
         Gauge::instance()->setTrials(trials);
         center = std::make_unique<Center>();
         center->setStorage(openStore());
@@ -913,7 +895,7 @@ TEST_F(CenterTest, TextsWhoseMeasuringFailedAreMeasuredAgainWhileListed) {
     // again, and keeps its forms.
     QFile::remove(dir.filePath(QStringLiteral("app.db")));
     openStore()->addNotification({boost::none, "Stored", content.toStdString(), 0, T0 - 10});
-    auto trials = std::make_shared<KilledFirst>();
+    auto trials = std::make_shared<velmora::test::WorkerKilledFirst>();
     Gauge::instance()->setTrials(trials);
     center = std::make_unique<Center>();
     center->setStorage(openStore());

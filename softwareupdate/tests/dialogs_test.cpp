@@ -492,25 +492,7 @@ TEST_F(ManagerControllerTest, ReleaseNotesShowEachDescriptionInTheFullestFormTha
 TEST_F(ManagerControllerTest, NotesWhoseMeasuringFailedAreMeasuredAgainWhileTheOfferIsUp) {
     using namespace Base::OutsideText;
     Gauge::instance()->setAgainAfterMs({100, 100});
-    struct KilledFirst : Trials {
-        int runs = 0;
-        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
-            TrialRun run;
-            if (runs++ == 0) {
-                run.failed = run.died = true;
-                run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
-            } else {
-                for (qsizetype i = 0; i < trials.size(); ++i) run.costsUs.append(1000);
-            }
-            QTimer::singleShot(0, [done, run] { done(run); });
-        }
-    };
-    struct Restore {
-        ~Restore() {
-            Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
-            Gauge::instance()->setTrials(std::make_shared<velmora::test::StandInTrials>());
-        }
-    } restore;
+    velmora::test::GaugeRestore restore;
     network->appcast.content =
         QStringLiteral(R"(<rss xmlns:sparkle="x"><channel><item><title>App 2.1</title>)"
                        R"(<description><![CDATA[<p>The <b>bold</b> note</p>]]></description><sparkle:version>2.1</sparkle:version>)"
@@ -519,7 +501,7 @@ TEST_F(ManagerControllerTest, NotesWhoseMeasuringFailedAreMeasuredAgainWhileTheO
             .toStdString();
     for (const bool putOff : {false, true}) {
         SCOPED_TRACE(putOff ? "put off before its pause ended" : "up");
-        auto trials = std::make_shared<KilledFirst>();
+        auto trials = std::make_shared<velmora::test::WorkerKilledFirst>();
         Gauge::instance()->setTrials(trials);
         controller.reset();
         manager.reset();

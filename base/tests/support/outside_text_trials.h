@@ -6,7 +6,11 @@
 
 #include "base/OutsideText.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <functional>
 #include <utility>
 
@@ -68,6 +72,33 @@ public:
 
 private:
     Cost cost_;
+};
+
+// The first run's worker is killed in its trial, as the kernel's out-of-memory killer would; the runs
+// after it measure, every trial fitting. The answer comes on a later turn, as the process's would.
+class WorkerKilledFirst : public Base::OutsideText::Trials {
+public:
+    void run(const QList<Base::OutsideText::Trial>& trials, qint64, std::function<void(Base::OutsideText::TrialRun)> done) override {
+        Base::OutsideText::TrialRun run;
+        if (runs++ == 0) {
+            run.failed = run.died = true;
+            run.what = QStringLiteral("the worker of the measuring process ended in a trial by signal 9 (SIGKILL)");
+        } else {
+            for (qsizetype i = 0; i < trials.size(); ++i) run.costsUs.append(1000);
+        }
+        QTimer::singleShot(0, [done = std::move(done), run] { done(run); });
+    }
+
+    int runs = 0;
+};
+
+// Puts the gauge's pauses before measuring again and its stand-in back as they were.
+struct GaugeRestore {
+    ~GaugeRestore() {
+        using namespace Base::OutsideText;
+        Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
+        Gauge::instance()->setTrials(std::make_shared<StandInTrials>());
+    }
 };
 
 }  // namespace velmora::test
