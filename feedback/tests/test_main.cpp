@@ -1,10 +1,10 @@
 // main() of the feedback tests: a widgets application on the offscreen platform whose settings
 // live in a temporary folder, then every GoogleTest case on the main thread.
 #include "base/tests/support/outside_text_trials.h"
+#include "base/tests/support/run_folder.h"
 
 #include <QApplication>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include "feedback/Message.h"
 
@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
-    QTemporaryDir settings;
+    const velmora::test::RunFolder settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QCoreApplication::setOrganizationName(QStringLiteral("VelmoraTests"));

@@ -797,9 +797,12 @@ TEST_F(InstallChecksAsUsers, OwnersAndModesOfWhatIsInstalled) {
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !bindOver("/etc/passwd", passwd) ||
         !bindOver("/etc/group", group)) {
         std::fprintf(stderr, "no mount namespace with account files of its own: %s\n", std::strerror(errno));
+        folder.remove();
         std::_Exit(1);
     }
-    std::_Exit(InstallChecks::isPrivateGroup(gid, uid) ? 10 : 20);
+    const bool isPrivate = InstallChecks::isPrivateGroup(gid, uid);
+    folder.remove();  // _Exit runs no destructor
+    std::_Exit(isPrivate ? 10 : 20);
 }
 
 // The accounts are read whole, however long an entry is; an entry that cannot be read never makes

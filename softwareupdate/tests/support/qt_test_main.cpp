@@ -2,9 +2,9 @@
 // queued calls to the main thread), or a widgets application for the update windows, with
 // settings and data in a temporary folder, then every GoogleTest case on the main thread.
 #include "base/tests/support/outside_text_trials.h"
+#include "base/tests/support/run_folder.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #ifdef SOFTWAREUPDATE_WIDGETS_TEST
 #include <QApplication>
 #endif
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Settings and the application's data folder (with the update folder) live in a folder of
     // this run, never in the user's own.
-    QTemporaryDir home;
+    const velmora::test::RunFolder home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
 #ifdef SOFTWAREUPDATE_WIDGETS_TEST
