@@ -2,7 +2,7 @@
 # Drawings and the pictures they reference, in the real program under Xvfb with JPEG as the output
 # format. In the user's Downloads, beside a green picture (beside.png) and a named pipe (pipe.png),
 # drawings of 120 x 120 (a blue ground, a picture over the middle 40 x 40, padded to 20 KB so that
-# their outputs are smaller):
+# their outputs are smaller, the compressed one with what does not compress):
 #   beside.svg        the picture beside it                      drawn, no warning
 #   embedded.svg      a green picture embedded (base64)          drawn, no warning
 #   compressed.svgz   "beside.png" inside a compressed drawing   drawn, no warning
@@ -57,7 +57,9 @@ drawing() {
 }
 drawing 'xlink:href="beside.png"' >"$inputs/beside.svg"
 drawing "xlink:href=\"data:image/png;base64,$(base64 -w0 "$inputs/beside.png")\"" >"$inputs/embedded.svg"
-drawing 'xlink:href="beside.png"' | gzip >"$inputs/compressed.svgz"
+# Padded with what does not compress, so that its output is smaller too.
+{ drawing 'xlink:href="beside.png"'; printf '<!-- %s -->\n' "$(head -c 15000 /dev/urandom | base64 -w0)"; } |
+    gzip >"$inputs/compressed.svgz"
 drawing 'xlink:href="beside.png"' 'width="0" height="40"' >"$inputs/zero.svg"
 drawing 'href="beside.png"' >"$inputs/plain href.svg"
 drawing 'xlink:href="data:image/png,%89PNG%0D%0A"' >"$inputs/data.svg"
