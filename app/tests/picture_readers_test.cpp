@@ -283,6 +283,8 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     const QByteArray noSize = "no width and height greater than 0";
     const QByteArray withinItself = "drawn within itself";
     const QByteArray absolute = "xlink:href=\"" + QFile::encodeName(privatePicture) + '"';
+    QByteArray twentyMissing = "xlink:href=\"missing 0.png\"";
+    for (int i = 1; i < 20; ++i) twentyMissing += "/><image width=\"40\" height=\"40\" xlink:href=\"missing " + QByteArray::number(i) + ".png\"";
     using LeftOut = PictureReaders::PicturesLeftOut;
     struct Row {
         const char* what;
@@ -328,6 +330,9 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          {"pipe.png", notAFile, "a named pipe"}},
         {"a folder", "folder.svg", drawingReferring("xlink:href=\"folder.png\""), false, {0, 1, 0},
          {"folder.png", notAFile, "a folder"}},
+        // Sixteen are named, all are counted.
+        {"twenty missing files", "twenty.svg", drawingReferring(twentyMissing), false, {0, 20, 0},
+         {"missing 0.png", "missing 15.png", "and 4 more"}},
         {"a damaged file", "damaged.svg", drawingReferring("xlink:href=\"damaged.png\""), false, {0, 0, 1},
          {"damaged.png", notDrawn}},
         {"a drawing that references itself", "itself.svg", drawingReferring("xlink:href=\"itself.svg\""), false, {0, 0, 1},
