@@ -165,9 +165,35 @@
             <numerusform>ušetřeno %n&#xa0;% místa</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n obrázek z kresby byl vynechán</numerusform>
+            <numerusform>%n obrázky z kresby byly vynechány</numerusform>
+            <numerusform>%n obrázků z kresby bylo vynecháno</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Obrázek z kresby byl vynechán</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>mimo složku kresby</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>nejde o soubor</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>v podobě, kterou program nevykresluje</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

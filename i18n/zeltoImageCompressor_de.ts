@@ -164,9 +164,34 @@
             <numerusform>%n&#xa0;% Speicherplatz gespart</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n Bild der Zeichnung wurde ausgelassen</numerusform>
+            <numerusform>%n Bilder der Zeichnung wurden ausgelassen</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Ein Bild der Zeichnung wurde ausgelassen</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>außerhalb des Ordners der Zeichnung</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>keine Datei</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>in einer Form, die das Programm nicht zeichnet</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -164,9 +164,34 @@
             <numerusform>%n% of space saved</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n picture of the drawing was left out</numerusform>
+            <numerusform>%n pictures of the drawing were left out</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>A picture of the drawing was left out</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>outside the drawing&apos;s folder</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>in a form the program does not draw</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -164,9 +164,34 @@
             <numerusform>%n&#xa0;% de espacio ahorrado</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>Se omitió %n imagen del dibujo</numerusform>
+            <numerusform>Se omitieron %n imágenes del dibujo</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Se omitió una imagen del dibujo</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>fuera de la carpeta del dibujo</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>no es un archivo</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>en una forma que el programa no dibuja</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

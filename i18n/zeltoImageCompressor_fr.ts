@@ -164,9 +164,34 @@
             <numerusform>%n&#xa0;% d&apos;espace économisé</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n image du dessin a été omise</numerusform>
+            <numerusform>%n images du dessin ont été omises</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Une image du dessin a été omise</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1&#xa0;: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>hors du dossier du dessin</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>pas un fichier</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>sous une forme que le programme ne dessine pas</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

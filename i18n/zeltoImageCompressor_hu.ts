@@ -163,9 +163,33 @@
             <numerusform>%n% hely megtakarítva</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>A rajz %n képe kimaradt</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>A rajz egyik képe kimaradt</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>a rajz mappáján kívül</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>nem fájl</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>olyan formában, amelyet a program nem rajzol meg</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -164,9 +164,34 @@
             <numerusform>%n% di spazio risparmiato</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n immagine del disegno è stata omessa</numerusform>
+            <numerusform>%n immagini del disegno sono state omesse</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Un&apos;immagine del disegno è stata omessa</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>fuori dalla cartella del disegno</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>non è un file</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>in una forma che il programma non disegna</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -163,9 +163,33 @@
             <numerusform>%n% の容量を節約</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>描画に含まれる画像 %n 件が省かれました</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>描画に含まれる画像が省かれました</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>描画のフォルダーの外にあります</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>ファイルではありません</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>このプログラムが描画しない形式です</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

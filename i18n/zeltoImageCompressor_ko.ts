@@ -163,9 +163,33 @@
             <numerusform>%n% 공간 절약</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>그림에 포함된 이미지 %n개가 누락되었습니다</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>그림에 포함된 이미지가 누락되었습니다</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>그림의 폴더 밖에 있음</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>파일이 아님</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>프로그램이 그리지 않는 형식임</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

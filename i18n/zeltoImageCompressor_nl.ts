@@ -164,9 +164,34 @@
             <numerusform>%n% ruimte bespaard</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n afbeelding van de tekening is weggelaten</numerusform>
+            <numerusform>%n afbeeldingen van de tekening zijn weggelaten</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Een afbeelding van de tekening is weggelaten</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>buiten de map van de tekening</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>geen bestand</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>in een vorm die het programma niet tekent</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

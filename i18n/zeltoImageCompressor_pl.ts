@@ -165,9 +165,35 @@
             <numerusform>zaoszczędzono %n% miejsca</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>Pominięto %n obraz z rysunku</numerusform>
+            <numerusform>Pominięto %n obrazy z rysunku</numerusform>
+            <numerusform>Pominięto %n obrazów z rysunku</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Pominięto obraz z rysunku</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>poza folderem rysunku</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>to nie jest plik</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>w postaci, której program nie rysuje</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -164,9 +164,34 @@
             <numerusform>%n% de espaço economizado</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n imagem do desenho foi omitida</numerusform>
+            <numerusform>%n imagens do desenho foram omitidas</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Uma imagem do desenho foi omitida</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>fora da pasta do desenho</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>não é um arquivo</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>numa forma que o programa não desenha</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -165,9 +165,35 @@
             <numerusform>сэкономлено %n&#xa0;% места</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n изображение из рисунка пропущено</numerusform>
+            <numerusform>%n изображения из рисунка пропущены</numerusform>
+            <numerusform>%n изображений из рисунка пропущено</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Изображение из рисунка было пропущено</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>вне папки рисунка</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>не файл</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>в форме, которую программа не рисует</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

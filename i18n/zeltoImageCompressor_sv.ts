@@ -164,9 +164,34 @@
             <numerusform>%n&#xa0;% utrymme sparat</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>%n bild i teckningen utelämnades</numerusform>
+            <numerusform>%n bilder i teckningen utelämnades</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>En bild i teckningen utelämnades</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>utanför teckningens mapp</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>inte en fil</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>i en form som programmet inte ritar</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

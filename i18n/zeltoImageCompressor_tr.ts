@@ -163,9 +163,33 @@
             <numerusform>%%n alan kazanıldı</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>Çizimin %n resmi atlandı</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>Çizimin bir resmi atlandı</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>çizimin klasörünün dışında</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>bir dosya değil</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>programın çizmediği bir biçimde</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

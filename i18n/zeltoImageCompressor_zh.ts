@@ -163,9 +163,33 @@
             <numerusform>节省了 %n% 的空间</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>绘图中的 %n 张图片被省略了</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>绘图中的一张图片被省略了</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>在绘图的文件夹之外</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>不是文件</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>采用本程序不绘制的形式</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

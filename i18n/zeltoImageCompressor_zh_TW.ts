@@ -163,9 +163,33 @@
             <numerusform>節省了 %n% 的空間</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n picture(s) of the drawing left out</source>
+        <translation>
+            <numerusform>繪圖中的 %n 張圖片被省略了</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>A picture of the drawing was left out</source>
-        <translation>繪圖中的一張圖片被省略了</translation>
+        <source>%1: %2</source>
+        <comment>pictures left out: why</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between two reasons</comment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>outside the drawing&apos;s folder</source>
+        <translation>在繪圖的資料夾之外</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>不是檔案</translation>
+    </message>
+    <message>
+        <source>in a form the program does not draw</source>
+        <translation>採用本程式不繪製的形式</translation>
     </message>
     <message>
         <source>Suboptimal result. Try using different compression settings</source>

@@ -1,35 +1,37 @@
 // A drawing's files kept to its folder (DrawingFolder.h), through a handler of Qt's file engines:
 // Qt asks each handler for the engine of every file it is about to open or look at, before its own.
+// A file the folder lets through is still opened by an engine of ours, which reads only regular
+// files and no file that is open already to be drawn.
 #include "app/reader/DrawingFolder.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QtCore/private/qabstractfileengine_p.h>
+#include <QtCore/private/qfsfileengine_p.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace PictureReader {
 
 namespace {
-
-// A file refused: it cannot be opened and does not exist, whatever is at its path.
-class RefusedFile final : public QAbstractFileEngine {
-public:
-    explicit RefusedFile(const QString& name) : name_(name) {}
-
-    bool open(QIODevice::OpenMode, std::optional<QFile::Permissions>) override {
-        setError(QFile::PermissionsError, QStringLiteral("not a file the drawing may read"));
-        return false;
-    }
-    FileFlags fileFlags(FileFlags) const override { return {}; }
-    QString fileName(FileName) const override { return name_; }
-    void setFileName(const QString& name) override { name_ = name; }
-
-private:
-    QString name_;
-};
 
 // Whether `path` is `folder` or lies below it (both without a trailing slash, but the root).
 bool within(const QByteArray& path, const QByteArray& folder) {
@@ -63,72 +65,340 @@ Paths pathsOf(const QString& drawing) {
     return paths;
 }
 
+// A file as the system knows it, whatever path leads to it.
+using Identity = std::pair<dev_t, ino_t>;
+
+QString kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
+    if (S_ISDIR(mode)) return QStringLiteral("a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("not a regular file");
+}
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Gzip data inflated as it is read: what `pull` gives (its bytes, 0 at their end, -1 on failure).
+class Gunzip {
+public:
+    using Pull = std::function<qint64(char*, qint64)>;
+
+    Gunzip() { ready_ = inflateInit2(&stream_, 16 + MAX_WBITS) == Z_OK; }
+    ~Gunzip() {
+        if (ready_) inflateEnd(&stream_);
+    }
+    Gunzip(const Gunzip&) = delete;
+    Gunzip& operator=(const Gunzip&) = delete;
+
+    // Up to `length` bytes inflated into `out`: how many, 0 at the end (also of data cut short,
+    // which the document's reader then finds cut short), -1 for damaged data.
+    qint64 read(char* out, qint64 length, const Pull& pull) {
+        if (!ready_) return -1;
+        if (ended_ || length <= 0) return 0;
+        stream_.next_out = reinterpret_cast<Bytef*>(out);
+        stream_.avail_out = uInt(std::min<qint64>(length, qint64{1} << 30));
+        const uInt wanted = stream_.avail_out;
+        while (stream_.avail_out == wanted && !ended_) {
+            if (stream_.avail_in == 0) {
+                const qint64 got = pull(input_.data(), qint64(input_.size()));
+                if (got < 0) return -1;
+                if (got == 0) {
+                    ended_ = true;
+                    break;
+                }
+                stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
+                stream_.avail_in = uInt(got);
+            }
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status == Z_STREAM_END) ended_ = true;
+            else if (status != Z_OK) return -1;
+        }
+        return qint64(wanted - stream_.avail_out);
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+    bool ended_ = false;
+    std::vector<char> input_ = std::vector<char>(std::size_t{1} << 16);
+};
+
+}  // namespace
+
+// What the handler and the engines it made share: the drawing's paths, the files open to be drawn
+// now (the drawing's own for as long as it loads), and the first refusal not yet taken.
+class DrawingFolder::State {
+public:
+    explicit State(const QString& drawing) : paths(pathsOf(drawing)) {
+        struct stat status {};
+        if (!paths.drawing.isEmpty() && ::stat(paths.drawing.constData(), &status) == 0)
+            open_.insert({status.st_dev, status.st_ino});
+    }
+
+    void refuse(const QString& file, LeftOutReason reason, const QString& why) {
+        std::lock_guard lock(mutex_);
+        if (refusals_.size() == keptRefusals) refusals_.erase(refusals_.begin());
+        refusals_.push_back({file, Refusal{reason, why}});
+    }
+    // The first refusal of the file `message` names, as the drawing reader quotes a name.
+    Refusal take(const QString& message) {
+        std::lock_guard lock(mutex_);
+        Refusal found;
+        for (const auto& [file, refusal] : refusals_) {
+            QString quoted;
+            QDebug(&quoted).nospace() << file;
+            if (message.contains(quoted)) {
+                found = refusal;
+                break;
+            }
+        }
+        refusals_.clear();
+        return found;
+    }
+    // False when the file is open already to be drawn.
+    bool enter(const Identity& file) {
+        std::lock_guard lock(mutex_);
+        return open_.insert(file).second;
+    }
+    void leave(const Identity& file) {
+        std::lock_guard lock(mutex_);
+        open_.erase(file);
+    }
+
+    const Paths paths;
+    // The thread that opens the drawing's document, while it does.
+    std::atomic<std::thread::id> openingDocument{};
+    bool compressed = false;
+
+private:
+    // The files refused since the drawing reader last warned of a picture, the latest few.
+    static constexpr std::size_t keptRefusals = 64;
+    std::mutex mutex_;
+    std::vector<std::pair<QString, Refusal>> refusals_;
+    std::set<Identity> open_;
+};
+
+namespace {
+
+// A file refused: it cannot be opened and does not exist, whatever is at its path.
+class RefusedFile final : public QAbstractFileEngine {
+public:
+    explicit RefusedFile(const QString& name) : name_(name) {}
+
+    bool open(QIODevice::OpenMode, std::optional<QFile::Permissions>) override {
+        setError(QFile::PermissionsError, QStringLiteral("not a file the drawing may read"));
+        return false;
+    }
+    FileFlags fileFlags(FileFlags) const override { return {}; }
+    QString fileName(FileName) const override { return name_; }
+    void setFileName(const QString& name) override { name_ = name; }
+
+private:
+    QString name_;
+};
+
+// A file of the drawing's folder, read as Qt reads a file, once opened: only a regular one, and
+// only while it is not open already to be drawn. It is opened without waiting (a named pipe would
+// wait for a writer for good) and looked at as opened, so that what is read is what was looked at.
+// Its names are those of its path (an engine given an open file forgets them).
+class FolderFile final : public QFSFileEngine {
+public:
+    FolderFile(const QString& name, std::shared_ptr<DrawingFolder::State> state)
+        : QFSFileEngine(name), names_(name), state_(std::move(state)) {}
+    ~FolderFile() override { leave(); }
+
+    bool open(QIODevice::OpenMode mode, std::optional<QFile::Permissions>) override {
+        if (mode & (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Truncate)) {
+            setError(QFile::OpenError, QStringLiteral("a drawing's files are only read"));
+            return false;
+        }
+        const QByteArray path = QFile::encodeName(names_.fileName(DefaultName));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            const int error = errno;
+            return refuse(-1, LeftOutReason::NotAFile, QStringLiteral("cannot be opened: ") + systemError(error));
+        }
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) return refuse(fd, LeftOutReason::NotAFile, QStringLiteral("cannot be looked at"));
+        if (!S_ISREG(status.st_mode)) return refuse(fd, LeftOutReason::NotAFile, kindOf(status.st_mode));
+        const Identity identity{status.st_dev, status.st_ino};
+        if (!state_->enter(identity))
+            return refuse(fd, LeftOutReason::NotDrawn, QStringLiteral("a drawing being drawn already: it would be drawn within itself"));
+        entered_ = identity;
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        if (!QFSFileEngine::open(mode | QIODevice::Unbuffered, fd, QFile::AutoCloseHandle)) {
+            leave();
+            return false;
+        }
+        return true;
+    }
+    bool close() override {
+        const bool closed = QFSFileEngine::close();
+        leave();
+        return closed;
+    }
+    QString fileName(FileName kind) const override { return names_.fileName(kind); }
+    FileFlags fileFlags(FileFlags type) const override { return names_.fileFlags(type); }
+    void setFileName(const QString& name) override {
+        leave();
+        names_.setFileName(name);
+        QFSFileEngine::setFileName(name);
+    }
+
+private:
+    bool refuse(int fd, LeftOutReason reason, const QString& why) {
+        if (fd >= 0) ::close(fd);
+        state_->refuse(names_.fileName(DefaultName), reason, why);
+        setError(QFile::OpenError, why);
+        return false;
+    }
+    void leave() {
+        if (entered_) state_->leave(*entered_);
+        entered_.reset();
+    }
+
+    QFSFileEngine names_;
+    const std::shared_ptr<DrawingFolder::State> state_;
+    std::optional<Identity> entered_;
+};
+
+// A compressed drawing's own file, read as its document inflated: a file of the drawing's name,
+// so that the drawing reader makes its references paths in its folder, as for a plain drawing.
+class InflatedDocument final : public QFSFileEngine {
+public:
+    explicit InflatedDocument(const QString& name) : QFSFileEngine(name) {}
+    ~InflatedDocument() override { closeFile(); }
+
+    bool open(QIODevice::OpenMode mode, std::optional<QFile::Permissions>) override {
+        if ((mode & (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Truncate)) || fd_ >= 0) {
+            setError(QFile::OpenError, QStringLiteral("a compressed drawing is only read, once"));
+            return false;
+        }
+        fd_ = ::open(QFile::encodeName(fileName(DefaultName)).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) {
+            setError(QFile::OpenError, systemError(errno));
+            return false;
+        }
+        gunzip_ = std::make_unique<Gunzip>();
+        return true;
+    }
+    bool close() override {
+        closeFile();
+        return true;
+    }
+    qint64 read(char* data, qint64 length) override {
+        if (!gunzip_) return -1;
+        const qint64 made = gunzip_->read(data, length, [this](char* to, qint64 most) {
+            for (;;) {
+                const ssize_t got = ::read(fd_, to, std::size_t(most));
+                if (got >= 0 || errno != EINTR) return qint64(got);
+            }
+        });
+        if (made < 0) setError(QFile::ReadError, QStringLiteral("the compressed drawing is damaged"));
+        else made_ += made;
+        return made;
+    }
+    bool isSequential() const override { return true; }
+    qint64 pos() const override { return made_; }
+    bool seek(qint64 offset) override { return offset == made_; }
+
+private:
+    void closeFile() {
+        gunzip_.reset();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    std::unique_ptr<Gunzip> gunzip_;
+    qint64 made_ = 0;
+};
+
 }  // namespace
 
 class DrawingFolder::Handler final : public QAbstractFileEngineHandler {
 public:
     // Registered with Qt as it is made: what it goes by is worked out before.
-    explicit Handler(const Paths& paths) : paths_(paths) {}
+    explicit Handler(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     QAbstractFileEngine* create(const QString& fileName) const override {
-        // An empty name opens nothing; the drawing's own file is opened as it was given, also
-        // where it is a link to a file elsewhere.
+        // An empty name opens nothing.
         if (fileName.isEmpty()) return nullptr;
+        const Paths& paths = state_->paths;
         const QByteArray path = QFile::encodeName(fileName);
-        if (!paths_.drawing.isEmpty() && (path == paths_.drawing || path == paths_.absoluteDrawing)) return nullptr;
-        QString reason;
-        if (allowed(fileName, path, reason)) return nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            if (refusal_.isEmpty()) refusal_ = reason;
+        // The drawing's own file is read as it was given, also where it is a link to a file
+        // elsewhere: as its document once, and as a picture never (it is open to be drawn).
+        if (!paths.drawing.isEmpty() && (path == paths.drawing || path == paths.absoluteDrawing)) {
+            if (state_->openingDocument.load() == std::this_thread::get_id())
+                return state_->compressed ? new InflatedDocument(fileName) : nullptr;
+            return new FolderFile(fileName, state_);
         }
+        if (allowed(fileName, path)) return new FolderFile(fileName, state_);
         return new RefusedFile(fileName);
     }
 
-    QString takeRefusal() {
-        std::lock_guard lock(mutex_);
-        QString reason;
-        reason.swap(refusal_);
-        return reason;
-    }
-
 private:
-    bool allowed(const QString& fileName, const QByteArray& path, QString& reason) const {
-        if (paths_.drawing.isEmpty()) {
-            reason = QStringLiteral("a pasted drawing has no folder to read pictures from");
+    bool allowed(const QString& fileName, const QByteArray& path) const {
+        const Paths& paths = state_->paths;
+        const auto refuse = [&](LeftOutReason reason, const QString& why) {
+            state_->refuse(fileName, reason, why);
             return false;
-        }
-        if (paths_.canonicalFolder.isEmpty()) {
-            reason = QStringLiteral("the drawing's folder cannot be resolved");
-            return false;
-        }
-        if (!path.startsWith('/')) {
-            reason = QStringLiteral("not a path in the drawing's folder");
-            return false;
-        }
+        };
+        if (paths.drawing.isEmpty())
+            return refuse(LeftOutReason::OutsideFolder, QStringLiteral("a pasted drawing has no folder to read pictures from"));
+        if (paths.canonicalFolder.isEmpty())
+            return refuse(LeftOutReason::OutsideFolder, QStringLiteral("the drawing's folder cannot be resolved"));
+        if (!path.startsWith('/'))
+            return refuse(LeftOutReason::NotDrawn, QStringLiteral("not a path in the drawing's folder"));
         const QByteArray resolved = canonical(path);
         if (!resolved.isEmpty()) {
-            if (within(resolved, paths_.canonicalFolder)) return true;
-            reason = QStringLiteral("outside the drawing's folder");
-            return false;
+            if (within(resolved, paths.canonicalFolder)) return true;
+            return refuse(LeftOutReason::OutsideFolder, QStringLiteral("outside the drawing's folder"));
         }
         // Nothing is there (or the way there cannot be followed): refused all the same, said to lie
         // outside only where its path leads out.
         const QByteArray lexical = QFile::encodeName(QDir::cleanPath(fileName));
-        if (!within(lexical, paths_.folder) && !within(lexical, paths_.canonicalFolder))
-            reason = QStringLiteral("outside the drawing's folder");
-        return false;
+        if (!within(lexical, paths.folder) && !within(lexical, paths.canonicalFolder))
+            return refuse(LeftOutReason::OutsideFolder, QStringLiteral("outside the drawing's folder"));
+        return refuse(LeftOutReason::NotAFile, QStringLiteral("not there"));
     }
 
-    const Paths paths_;
-    mutable std::mutex mutex_;
-    mutable QString refusal_;
+    const std::shared_ptr<State> state_;
 };
 
-DrawingFolder::DrawingFolder(const QString& drawing) : handler_(std::make_unique<Handler>(pathsOf(drawing))) {}
+DrawingFolder::DrawingFolder(const QString& drawing)
+    : state_(std::make_shared<State>(drawing)), handler_(std::make_unique<Handler>(state_)) {}
 
 DrawingFolder::~DrawingFolder() = default;
 
-QString DrawingFolder::takeRefusal() { return handler_->takeRefusal(); }
+bool DrawingFolder::openDocument(QFile& document, bool compressed) {
+    state_->compressed = compressed;
+    state_->openingDocument.store(std::this_thread::get_id());
+    const bool opened = document.open(QIODevice::ReadOnly);
+    state_->openingDocument.store(std::thread::id());
+    return opened;
+}
+
+DrawingFolder::Refusal DrawingFolder::takeRefusal(const QString& message) { return state_->take(message); }
+
+QByteArray inflatedDrawing(const QByteArray& compressed) {
+    Gunzip gunzip;
+    qsizetype taken = 0;
+    const auto pull = [&](char* to, qint64 most) {
+        const qint64 length = std::min<qint64>(most, compressed.size() - taken);
+        std::memcpy(to, compressed.constData() + taken, std::size_t(length));
+        taken += length;
+        return length;
+    };
+    QByteArray document;
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 made = gunzip.read(chunk, sizeof chunk, pull);
+        if (made < 0) return {};
+        if (made == 0) return document;
+        document.append(chunk, made);
+    }
+}
 
 }  // namespace PictureReader

@@ -4,7 +4,9 @@
 // The picture travels in a memory file the application made and gave to the reader alone: a fixed
 // header, the colour table of an indexed picture, then the rows, top to bottom, each as long as a
 // QImage of that format and width lays it out, and last the notes of a drawing drawn without
-// pictures it references (UTF-8, a line each). The application reads it only once the reader has
+// pictures it references (UTF-8): a line of how many were left out for each reason, in the order of
+// LeftOutReason (DrawingFolder.h), three numbers between spaces, then a line for each picture named
+// (at most 16), its reason's number, a tab and what the drawing reader said of it. The application reads it only once the reader has
 // ended, and takes nothing on trust: the header's size, format and length of the notes must account
 // for the file's length to the byte, with the row length it works out itself.
 #pragma once
@@ -41,7 +43,7 @@ enum ExitCode : int {
     DrawnWithoutPictures = 11,  // a drawing was drawn and handed over without pictures it
                                 // references, which the drawing reader could not read or was not let
                                 // read (a file outside the drawing's folder); the hand-over's notes
-                                // name them
+                                // count them and name them
 };
 
 // The most the notes handed over with a picture may hold.
@@ -51,7 +53,7 @@ inline constexpr std::int32_t maxNoteBytes = 64 * 1024;
 // (256 colours, or 2 for one bit a pixel): one that has none is given the greys the image readers
 // mean by that, and a short one is made whole as Qt's conversions read it (opaque black, mostly), so
 // that every index a pixel can hold has a colour.
-// `notes`: with DrawnWithoutPictures, the pictures left out, a line each; at most maxNoteBytes.
+// `notes`: with DrawnWithoutPictures, the pictures left out, as above; at most maxNoteBytes.
 bool writeHandover(int descriptor, const QImage& picture, const QByteArray& notes = QByteArray());
 
 // Read by the application from the memory file the reader has written and left: a small picture is

@@ -62,6 +62,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,7 +115,8 @@ std::uint64_t addressSpace() {
 // colour's name, a drawing's references, and the file's own name, which may say anything.
 //
 // The drawing reader draws on without a picture the drawing references that it could not read (its
-// file refused, not there or damaged, or a reference in a form it does not read) and says so by a
+// file refused, not there or damaged, a reference in a form it does not read, or an image element
+// without a width and height greater than 0, as SVG 2's automatic sizes are) and says so by a
 // warning of its own category, in its own words before what comes from the file: the pictures left
 // out are taken from those warnings.
 //
@@ -125,6 +127,8 @@ constexpr char imageReaderCategory[] = "qt.gui.imageio";
 constexpr char drawingReaderCategory[] = "qt.svg";
 const QString noPictureNamed = QStringLiteral("QSvgHandler: Image filename is empty");
 const QString pictureNotRead = QStringLiteral("Could not create image from ");
+const QString noSizeBefore = QStringLiteral("QSvgHandler: Width or height for ");
+const QString noSizeAfter = QStringLiteral(" image was not greater than 0");
 bool pastAllocationLimit = false;
 bool imageReaderWarningsLogged = true;
 bool drawingReaderWarningsLogged = true;
@@ -133,15 +137,18 @@ QString allocationRefusal;
 QtMessageHandler previousHandler = nullptr;
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 
-// The pictures a drawing was drawn without, as the drawing reader named them, with why a file was
-// refused; a few are kept, each cut to a length a log line holds (a reference may be a picture's
-// whole data), and the rest counted.
+// The pictures a drawing was drawn without, counted by why (LeftOutReason); a few are named as the
+// drawing reader named them, with why, each cut to a length a log line holds (a reference may be a
+// picture's whole data).
 constexpr int picturesNamed = 16;
 constexpr qsizetype pictureNoteLength = 300;
 std::mutex picturesLeftOutMutex;
 QStringList picturesLeftOut;
-int picturesLeftOutUnnamed = 0;
+int picturesLeftOutBy[leftOutReasons] = {};
 PictureReader::DrawingFolder* drawingFolder = nullptr;
+// The drawing's document while it loads, and the thread that loads it.
+QXmlStreamReader* loadingDocument = nullptr;
+std::thread::id loadingThread;
 
 void keepWarnings(QLoggingCategory* category) {
     if (previousFilter) previousFilter(category);
@@ -154,34 +161,73 @@ void keepWarnings(QLoggingCategory* category) {
     category->setEnabled(QtWarningMsg, true);
 }
 
-void notePictureLeftOut(const QString& message) {
+// The words the log gives each reason, as the row does.
+QString reasonWords(LeftOutReason reason) {
+    switch (reason) {
+    case LeftOutReason::OutsideFolder: return QStringLiteral("outside the drawing's folder");
+    case LeftOutReason::NotAFile: return QStringLiteral("not a file");
+    case LeftOutReason::NotDrawn: break;
+    }
+    return QStringLiteral("in a form the program does not draw");
+}
+
+// Whether the image element the drawing's document is at gives itself a width or a height of 0 or
+// less: such an element draws nothing anywhere, and leaves out no picture. (The drawing reader warns
+// of it as of one with no size; an element of a drawing the document references is not at hand, and
+// counts as one with no size.)
+bool sizedToNothing() {
+    if (!loadingDocument || std::this_thread::get_id() != loadingThread) return false;
+    if (!loadingDocument->isStartElement() || loadingDocument->name() != QLatin1String("image")) return false;
+    const QXmlStreamAttributes attributes = loadingDocument->attributes();
+    for (const QLatin1String name : {QLatin1String("width"), QLatin1String("height")}) {
+        if (!attributes.hasAttribute(name)) continue;
+        // A length: a number, then its unit.
+        const QString value = attributes.value(name).trimmed().toString();
+        qsizetype end = value.size();
+        while (end > 0 && (value.at(end - 1).isLetter() || value.at(end - 1) == u'%')) --end;
+        bool number = false;
+        const double length = value.left(end).toDouble(&number);
+        if (number && length <= 0) return true;
+    }
+    return false;
+}
+
+void notePictureLeftOut(const QString& message, bool noSize) {
+    DrawingFolder::Refusal refusal = drawingFolder ? drawingFolder->takeRefusal(message) : DrawingFolder::Refusal{};
+    // What no file was refused for: no file named, no size, or a picture that could not be read.
+    if (noSize) refusal = {LeftOutReason::NotDrawn, QStringLiteral("no width and height greater than 0")};
+    else if (refusal.why.isEmpty() && message == noPictureNamed) refusal = {LeftOutReason::NotDrawn, QString()};
+    else if (refusal.why.isEmpty()) refusal = {LeftOutReason::NotDrawn, QStringLiteral("damaged, or of no format read")};
     QString note = message;
-    const QString refusal = drawingFolder ? drawingFolder->takeRefusal() : QString();
     if (note.size() > pictureNoteLength) note = note.left(pictureNoteLength) + QStringLiteral("...");
-    if (!refusal.isEmpty()) note += QStringLiteral(" (") + refusal + u')';
+    const QString words = reasonWords(refusal.reason);
+    note += QStringLiteral(" (") + words + (refusal.why.isEmpty() || refusal.why == words ? QString() : QStringLiteral(": ") + refusal.why) + u')';
     std::lock_guard lock(picturesLeftOutMutex);
-    if (picturesLeftOut.size() < picturesNamed)
-        picturesLeftOut.append(note);
-    else
-        ++picturesLeftOutUnnamed;
+    ++picturesLeftOutBy[int(refusal.reason)];
+    if (picturesLeftOut.size() < picturesNamed) picturesLeftOut.append(QString::number(int(refusal.reason)) + u'\t' + note);
 }
 
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool imageReader = context.category && std::strcmp(context.category, imageReaderCategory) == 0;
     const bool drawingReader = context.category && std::strcmp(context.category, drawingReaderCategory) == 0;
     if (imageReader && type == QtWarningMsg && message == allocationRefusal) pastAllocationLimit = true;
-    if (drawingReader && type == QtWarningMsg && (message == noPictureNamed || message.startsWith(pictureNotRead)))
-        notePictureLeftOut(message);
+    if (drawingReader && type == QtWarningMsg) {
+        const bool noSize = message.startsWith(noSizeBefore) && message.endsWith(noSizeAfter);
+        if (noSize ? !sizedToNothing() : message == noPictureNamed || message.startsWith(pictureNotRead))
+            notePictureLeftOut(message, noSize);
+    }
     if (imageReader && type == QtWarningMsg && !imageReaderWarningsLogged) return;
     if (drawingReader && type == QtWarningMsg && !drawingReaderWarningsLogged) return;
     if (previousHandler) previousHandler(type, context, message);
 }
 
-// The notes handed back with a drawing drawn without pictures it references, a line each.
+// The notes handed back with a drawing drawn without pictures it references (PictureHandover.h):
+// how many for each reason, then those named, a line each.
 QByteArray picturesLeftOutNotes() {
     std::lock_guard lock(picturesLeftOutMutex);
-    QStringList notes = picturesLeftOut;
-    if (picturesLeftOutUnnamed > 0) notes.append(QStringLiteral("and %1 more").arg(picturesLeftOutUnnamed));
+    if (picturesLeftOut.isEmpty()) return {};
+    QStringList notes{QStringLiteral("%1 %2 %3").arg(picturesLeftOutBy[0]).arg(picturesLeftOutBy[1]).arg(picturesLeftOutBy[2])};
+    notes += picturesLeftOut;
     return notes.join(u'\n').toUtf8();
 }
 
@@ -308,26 +354,34 @@ int readHeif(const Picture& picture, const QByteArray& input) {
 
 // A drawing is drawn by the drawing reader in its two steps: its document is loaded, which reads
 // every picture it references, then the loaded document is drawn, at the size it declares on a
-// transparent canvas, as the image reader draws one. The load is kept to the drawing's folder.
+// transparent canvas, as the image reader draws one. The load is kept to the drawing's folder; the
+// document is read, plain or inflated, by a reader of ours, which the warnings are read beside.
 int readDrawing(const Picture& picture, const QByteArray& input, const QByteArray& format) {
     const bool asData = picture.request.flags & PictureAsData;
+    const bool compressed = format == "svgz";
     const QString path = asData ? QString() : QFile::decodeName(picture.path);
-    QFile file(path);
-    if (!asData && !file.open(QIODevice::ReadOnly)) return Unreadable;
     QSvgRenderer renderer;
     bool loaded = false;
     {
         DrawingFolder folder(path);
-        drawingFolder = &folder;
+        QFile file(path);
+        QByteArray data;
+        QBuffer buffer(&data);
+        QXmlStreamReader document;
         if (asData) {
-            loaded = renderer.load(input);
-        } else if (format == "svgz") {
-            loaded = renderer.load(file.readAll());
+            data = compressed ? inflatedDrawing(input) : input;
+            if (data.isEmpty() || !buffer.open(QIODevice::ReadOnly)) return Unreadable;
+            document.setDevice(&buffer);
         } else {
             // Read from its file, the document's relative references are made paths in its folder.
-            QXmlStreamReader document(&file);
-            loaded = renderer.load(&document);
+            if (!folder.openDocument(file, compressed)) return Unreadable;
+            document.setDevice(&file);
         }
+        drawingFolder = &folder;
+        loadingThread = std::this_thread::get_id();
+        loadingDocument = &document;
+        loaded = renderer.load(&document);
+        loadingDocument = nullptr;
         drawingFolder = nullptr;
     }
     const QSize size = renderer.defaultSize();

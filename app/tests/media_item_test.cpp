@@ -235,6 +235,10 @@ TEST_F(MediaItemTest, InputsFormatsAndModes) {
         ASSERT_TRUE(app_test::waitFinished(*item));
         EXPECT_EQ(item->state(), row.state);
         EXPECT_EQ(item->error(), row.error);
+        // Its one picture is not there: the row says so in fixed words.
+        const bool leftOut = row.error == MediaItem::PictureLeftOutError;
+        EXPECT_EQ(item->picturesLeftOut(), leftOut ? 1 : 0);
+        EXPECT_EQ(item->leftOutReasons(), leftOut ? int(MediaItem::NotAFileReason) : 0);
         const QString expected = QString::fromLatin1(row.output);
         if (expected.isEmpty()) {
             EXPECT_EQ(outputFiles(), QStringList()) << "a failed job leaves nothing behind";

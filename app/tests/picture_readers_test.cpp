@@ -211,14 +211,16 @@ TEST(PictureReaders, EachWayAReaderEnds) {
     EXPECT_EQ(app_test::readerProcesses(), 0);
 }
 
-// A drawing of 120 x 120: a blue ground and, over its middle 40 x 40, an image element with the
-// attributes `reference` that name its picture.
-QByteArray drawingReferring(const QByteArray& reference) {
+// A drawing of 120 x 120: a blue ground and, at 40, 40, an image element of the size attributes
+// `size` with the attributes `reference` that name its picture.
+QByteArray drawingSized(const QByteArray& size, const QByteArray& reference) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"120\" "
-           "height=\"120\"><rect width=\"120\" height=\"120\" fill=\"#0000ff\"/><image x=\"40\" y=\"40\" width=\"40\" "
-           "height=\"40\" preserveAspectRatio=\"none\" " +
-           reference + "/></svg>\n";
+           "height=\"120\"><rect width=\"120\" height=\"120\" fill=\"#0000ff\"/><image x=\"40\" y=\"40\" " +
+           size + " preserveAspectRatio=\"none\" " + reference + "/></svg>\n";
 }
+
+// The drawing whose image element covers its middle 40 x 40.
+QByteArray drawingReferring(const QByteArray& reference) { return drawingSized("width=\"40\" height=\"40\"", reference); }
 
 QImage oneColour(const QColor& colour) {
     QImage picture(40, 40, QImage::Format_RGB32);
@@ -240,21 +242,27 @@ int middlePixelsOf(const QImage& drawn, QRgb colour) {
 
 // A drawing draws the pictures of its own folder and below, and no other: a picture in another
 // folder (named by its absolute path, by "../", by a link that leads out of the folder, or by a
-// path relative to the reader's working folder, which is the user's home here, as a compressed or a
-// pasted drawing's relative reference is read) is refused as the reader opens it, and is left out as
-// the pictures the drawing reader does not read are: a missing or damaged file, a plain "href" (SVG
-// 2, which the drawing reader does not read) and a data address that is not base64. The drawing is
-// still handed back, with each picture left out named as the drawing reader named it, with why a
-// file was refused. Pasted, a drawing has no folder and draws only what it embeds. The same holds
-// under logging rules that switch the drawing reader's warnings off. Each output is checked by its
-// pixels: where the picture goes, the picture (green, from the drawing's folder) or the blue
-// ground, and never the private picture (red) of the folder beside it.
+// path relative to the reader's working folder, which is the user's home here, as a pasted
+// drawing's relative reference is read) is refused as the reader opens it, and is left out as the
+// pictures the drawing reader does not read are: a missing or damaged file, a named pipe or a
+// folder (only regular files are read: a pipe would hold the reader for good), a plain "href" (SVG
+// 2, which the drawing reader does not read), an image element with no width or height or with
+// automatic ones (SVG 2), a data address that is not base64, and a drawing that is being drawn
+// already (a drawing that references itself, or one that references it back), which would be
+// drawn within itself without end. A compressed drawing is read as its plain one is. The drawing
+// is still handed back at once, with how many pictures were left out for each reason, and each
+// named as the drawing reader named it, with why. An image element whose width is 0 draws nothing
+// anywhere, and is not said to be left out. Pasted, a drawing has no folder and draws only what it
+// embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
+// output is checked by its pixels: where the picture goes, the picture (green, from the drawing's
+// folder) or the blue ground, and never the private picture (red) of the folder beside it.
 TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     QTemporaryDir dir;
     const QDir home(QDir(dir.path()).filePath(QStringLiteral("home")));
     const QString pictures = home.filePath(QStringLiteral("Pictures"));
     const QString downloads = home.filePath(QStringLiteral("Downloads"));
-    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(downloads + QStringLiteral("/below")));
+    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(downloads + QStringLiteral("/below")) &&
+                QDir().mkpath(downloads + QStringLiteral("/folder.png")));
     const QByteArray green = encoded(oneColour(Qt::green), "PNG");
     const QByteArray red = encoded(oneColour(Qt::red), "PNG");
     const QString privatePicture = app_test::writeBytes(pictures, QStringLiteral("private.png"), red);
@@ -263,53 +271,100 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("below.png"), green);
     app_test::writeBytes(downloads, QStringLiteral("damaged.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
     ASSERT_TRUE(QFile::link(QStringLiteral("../Pictures/private.png"), downloads + QStringLiteral("/link.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(downloads).filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
     // A drawing in another folder that refers to "beside.png", reached through a link beside the
     // pictures of Downloads: its folder is where it was found.
     app_test::writeBytes(pictures, QStringLiteral("elsewhere.svg"), drawingReferring("xlink:href=\"beside.png\""));
     ASSERT_TRUE(QFile::link(QStringLiteral("../Pictures/elsewhere.svg"), downloads + QStringLiteral("/alias.svg")));
 
     const QByteArray outside = "outside the drawing's folder";
+    const QByteArray notAFile = "not a file";
+    const QByteArray notDrawn = "in a form the program does not draw";
+    const QByteArray noSize = "no width and height greater than 0";
+    const QByteArray withinItself = "drawn within itself";
     const QByteArray absolute = "xlink:href=\"" + QFile::encodeName(privatePicture) + '"';
+    QByteArray twentyMissing = "xlink:href=\"missing 0.png\"";
+    for (int i = 1; i < 20; ++i) twentyMissing += "/><image width=\"40\" height=\"40\" xlink:href=\"missing " + QByteArray::number(i) + ".png\"";
+    using LeftOut = PictureReaders::PicturesLeftOut;
     struct Row {
         const char* what;
         const char* name;     // the drawing's file in Downloads; none for a pasted drawing
         QByteArray document;  // written there, or pasted
         bool drawn;           // its picture is in the output
-        QByteArrayList named; // parts of what is said of the picture left out
+        LeftOut leftOut;      // how many pictures are said to be left out, by reason
+        QByteArrayList named; // parts of what is said of the pictures left out
     };
     const Row rows[] = {
-        {"a picture beside the drawing", "beside.svg", drawingReferring("xlink:href=\"beside.png\""), true, {}},
-        {"a picture below the drawing's folder", "below.svg", drawingReferring("xlink:href=\"below/below.png\""), true, {}},
+        {"a picture beside the drawing", "beside.svg", drawingReferring("xlink:href=\"beside.png\""), true, {}, {}},
+        {"a picture below the drawing's folder", "below.svg", drawingReferring("xlink:href=\"below/below.png\""), true, {}, {}},
         {"an embedded picture", "embedded.svg", drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
-         true, {}},
+         true, {}, {}},
         // Its picture is read by an image reader the starter has not loaded yet.
         {"an embedded WebP", "webp.svg",
          drawingReferring("xlink:href=\"data:image/webp;base64," + encoded(oneColour(Qt::green), "WEBP").toBase64() + '"'),
-         true, {}},
-        {"a drawing that is a link to another folder", "alias.svg", {}, true, {}},
-        {"a plain href", "plain href.svg", drawingReferring("href=\"beside.png\""), false, {"Image filename is empty"}},
+         true, {}, {}},
+        {"a drawing that is a link to another folder", "alias.svg", {}, true, {}, {}},
+        {"a compressed drawing with a picture beside it", "compressed.svgz",
+         app_test::gzipped(drawingReferring("xlink:href=\"beside.png\"")), true, {}, {}},
+        {"a compressed drawing with a picture below its folder", "below.svgz",
+         app_test::gzipped(drawingReferring("xlink:href=\"below/below.png\"")), true, {}, {}},
+        {"a plain href", "plain href.svg", drawingReferring("href=\"beside.png\""), false, {0, 0, 1},
+         {"Image filename is empty", notDrawn}},
+        {"an image with no width and height", "no size.svg", drawingSized("", "xlink:href=\"beside.png\""), false,
+         {0, 0, 1}, {"beside.png", notDrawn, noSize}},
+        {"an image with a width only", "width only.svg", drawingSized("width=\"40\"", "xlink:href=\"beside.png\""), false,
+         {0, 0, 1}, {"beside.png", notDrawn, noSize}},
+        {"an image with automatic sizes", "auto.svg",
+         drawingSized("width=\"auto\" height=\"auto\"", "xlink:href=\"beside.png\""), false, {0, 0, 1},
+         {"beside.png", notDrawn, noSize}},
+        {"an image of width 0", "width 0.svg", drawingSized("width=\"0\" height=\"40\"", "xlink:href=\"beside.png\""),
+         false, {}, {}},
         {"a data address that is not base64", "data.svg", drawingReferring("xlink:href=\"data:image/png,%89PNG%0D%0A\""),
-         false, {"data:image/png,%89PNG"}},
-        {"a relative reference in a compressed drawing", "compressed.svgz",
-         app_test::gzipped(drawingReferring("xlink:href=\"Pictures/private.png\"")), false,
-         {"Pictures/private.png", "not a path in the drawing's folder"}},
-        {"a missing file", "missing.svg", drawingReferring("xlink:href=\"missing.png\""), false, {"missing.png"}},
-        {"a damaged file", "damaged.svg", drawingReferring("xlink:href=\"damaged.png\""), false, {"damaged.png"}},
-        {"an absolute path", "absolute.svg", drawingReferring(absolute), false, {"Pictures/private.png", outside}},
+         false, {0, 0, 1}, {"data:image/png,%89PNG", notDrawn}},
+        {"a ../ reference in a compressed drawing", "parent.svgz",
+         app_test::gzipped(drawingReferring("xlink:href=\"../Pictures/private.png\"")), false, {1, 0, 0},
+         {"../Pictures/private.png", outside}},
+        {"a missing file", "missing.svg", drawingReferring("xlink:href=\"missing.png\""), false, {0, 1, 0},
+         {"missing.png", notAFile, "not there"}},
+        {"a named pipe", "pipe.svg", drawingReferring("xlink:href=\"pipe.png\""), false, {0, 1, 0},
+         {"pipe.png", notAFile, "a named pipe"}},
+        {"a folder", "folder.svg", drawingReferring("xlink:href=\"folder.png\""), false, {0, 1, 0},
+         {"folder.png", notAFile, "a folder"}},
+        // Sixteen are named, all are counted.
+        {"twenty missing files", "twenty.svg", drawingReferring(twentyMissing), false, {0, 20, 0},
+         {"missing 0.png", "missing 15.png", "and 4 more"}},
+        {"a damaged file", "damaged.svg", drawingReferring("xlink:href=\"damaged.png\""), false, {0, 0, 1},
+         {"damaged.png", notDrawn}},
+        {"a drawing that references itself", "itself.svg", drawingReferring("xlink:href=\"itself.svg\""), false, {0, 0, 1},
+         {"itself.svg", notDrawn, withinItself}},
+        // Drawn within the other, which is blue where it goes.
+        {"two drawings that reference each other", "ping.svg", drawingReferring("xlink:href=\"pong.svg\""), false,
+         {0, 0, 1}, {"ping.svg", notDrawn, withinItself}},
+        {"a compressed drawing that references itself", "itself.svgz",
+         app_test::gzipped(drawingReferring("xlink:href=\"itself.svgz\"")), false, {0, 0, 1},
+         {"itself.svgz", notDrawn, withinItself}},
+        {"an absolute path", "absolute.svg", drawingReferring(absolute), false, {1, 0, 0}, {"Pictures/private.png", outside}},
         {"a ../ reference to a picture that exists", "parent.svg", drawingReferring("xlink:href=\"../Pictures/private.png\""),
-         false, {"../Pictures/private.png", outside}},
-        {"a link that leads out", "link.svg", drawingReferring("xlink:href=\"link.png\""), false, {"link.png", outside}},
+         false, {1, 0, 0}, {"../Pictures/private.png", outside}},
+        {"a link that leads out", "link.svg", drawingReferring("xlink:href=\"link.png\""), false, {1, 0, 0},
+         {"link.png", outside}},
         {"a file address", "address.svg", drawingReferring("xlink:href=\"file://" + QFile::encodeName(privatePicture) + '"'),
-         false, {"file://"}},
+         false, {0, 0, 1}, {"file://", notDrawn}},
         {"pasted, an embedded picture", nullptr, drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
-         true, {}},
-        {"pasted, an absolute path", nullptr, drawingReferring(absolute), false,
+         true, {}, {}},
+        {"pasted, an absolute path", nullptr, drawingReferring(absolute), false, {1, 0, 0},
          {"Pictures/private.png", "a pasted drawing has no folder"}},
-        {"pasted, a relative reference", nullptr, drawingReferring("xlink:href=\"Pictures/private.png\""), false,
+        {"pasted, a relative reference", nullptr, drawingReferring("xlink:href=\"Pictures/private.png\""), false, {1, 0, 0},
          {"Pictures/private.png", "a pasted drawing has no folder"}},
+        {"pasted, an image with no size", nullptr, drawingSized("", "xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
+         false, {0, 0, 1}, {noSize}},
+        {"pasted compressed, an image of height 0", nullptr,
+         app_test::gzipped(drawingSized("width=\"40\" height=\"0px\"", "xlink:href=\"data:image/png;base64," + green.toBase64() + '"')),
+         false, {}, {}},
     };
     for (const Row& row : rows)
         if (row.name && !row.document.isEmpty()) app_test::writeBytes(downloads, QLatin1String(row.name), row.document);
+    app_test::writeBytes(downloads, QStringLiteral("pong.svg"), drawingReferring("xlink:href=\"ping.svg\""));
 
     // The readers' starter is started in the user's home, as the application is from a desktop.
     const QString working = QDir::currentPath();
@@ -342,7 +397,10 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
             ASSERT_EQ(result.picture.size(), QSize(120, 120));
             EXPECT_EQ(middlePixelsOf(result.picture, qRgb(255, 0, 0)), 0) << "a picture from outside the folder was drawn";
             EXPECT_EQ(middlePixelsOf(result.picture, row.drawn ? qRgb(0, 255, 0) : qRgb(0, 0, 255)), 40 * 40);
-            EXPECT_EQ(result.picturesLeftOut.isEmpty(), row.drawn) << result.picturesLeftOut.toStdString();
+            EXPECT_EQ(result.leftOut.outsideFolder, row.leftOut.outsideFolder) << result.picturesLeftOut.toStdString();
+            EXPECT_EQ(result.leftOut.notAFile, row.leftOut.notAFile) << result.picturesLeftOut.toStdString();
+            EXPECT_EQ(result.leftOut.notDrawn, row.leftOut.notDrawn) << result.picturesLeftOut.toStdString();
+            EXPECT_EQ(result.picturesLeftOut.isEmpty(), row.leftOut.total() == 0) << result.picturesLeftOut.toStdString();
             for (const QByteArray& part : row.named)
                 EXPECT_TRUE(result.picturesLeftOut.contains(QString::fromUtf8(part))) << result.picturesLeftOut.toStdString();
         }
@@ -772,8 +830,9 @@ TEST(PictureReaders, AShortColourTableHandedBackIsMadeWholeWithANote) {
 
 // What a reader program says of pictures a drawing was drawn without is checked like the rest of
 // its hand-over (stand-ins: the reader program never says it so): a picture said read whole that
-// comes with notes, and a drawing said drawn without pictures that names none, are not taken; the
-// names are taken for the log with no line break or escape of the file's in them.
+// comes with notes, a drawing said drawn without pictures that names none, and one whose notes do
+// not count them, are not taken; the count is taken by reason, and the names for the log, those
+// not named counted there, with no line break or escape of the file's in them.
 TEST(PictureReaders, WhatAReaderSaysOfPicturesLeftOutIsChecked) {
     const QString built = PictureReaders::program();
     struct Restore {
@@ -785,10 +844,12 @@ TEST(PictureReaders, WhatAReaderSaysOfPicturesLeftOutIsChecked) {
         Outcome outcome;
         const char* detail;
         QString picturesLeftOut;
+        PictureReaders::PicturesLeftOut leftOut;
     } rows[] = {
-        {"notes-read-whole", Outcome::Unreadable, "a picture read whole with notes", {}},
-        {"left-out-unnamed", Outcome::Unreadable, "a drawing drawn without pictures that names none", {}},
-        {"left-out-named", Outcome::Read, "", QStringLiteral("first.png  [2J; second.png")},
+        {"notes-read-whole", Outcome::Unreadable, "a picture read whole with notes", {}, {}},
+        {"left-out-unnamed", Outcome::Unreadable, "a drawing drawn without pictures that names none", {}, {}},
+        {"left-out-uncounted", Outcome::Unreadable, "not in the reader's form", {}, {}},
+        {"left-out-named", Outcome::Read, "", QStringLiteral("first.png  [2J; second.png; and 1 more"), {1, 2, 0}},
     };
     QTemporaryDir dir;
     for (const auto& row : rows) {
@@ -806,6 +867,9 @@ TEST(PictureReaders, WhatAReaderSaysOfPicturesLeftOutIsChecked) {
                                                << result.detail.toStdString();
         EXPECT_TRUE(result.detail.contains(QLatin1String(row.detail))) << result.detail.toStdString();
         EXPECT_EQ(result.picturesLeftOut, row.picturesLeftOut);
+        EXPECT_EQ(result.leftOut.outsideFolder, row.leftOut.outsideFolder);
+        EXPECT_EQ(result.leftOut.notAFile, row.leftOut.notAFile);
+        EXPECT_EQ(result.leftOut.notDrawn, row.leftOut.notDrawn);
         EXPECT_EQ(result.picture.isNull(), row.outcome != Outcome::Read);
     }
 }

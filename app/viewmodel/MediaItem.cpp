@@ -161,6 +161,11 @@ bool MediaItem::outputAvailable() const {
     return (state_ == DoneState || state_ == WarningState || outputWritten_) && QFileInfo::exists(outputPath_);
 }
 
+int MediaItem::leftOutReasons() const {
+    return (picturesLeftOut_.outsideFolder > 0 ? OutsideFolderReason : 0) | (picturesLeftOut_.notAFile > 0 ? NotAFileReason : 0) |
+           (picturesLeftOut_.notDrawn > 0 ? NotDrawnReason : 0);
+}
+
 FileFormat MediaItem::inputFileFormat() const { return asFileFormat(inputExtension_); }
 
 FileFormat MediaItem::outputFileFormat() const {
@@ -261,6 +266,7 @@ void MediaItem::onDecoded(const std::shared_ptr<PictureJob::Result>& decoded) {
         return;
     }
     picturesLeftOut_ = decoded->picturesLeftOut;
+    if (picturesLeftOut_.total() > 0) emit picturesLeftOutChanged();
     if (inputPath_.isEmpty() && decoded->failure == PictureJob::Failure::None) {
         // A pasted picture's size is that of its decoded pixels.
         inputSize_ = static_cast<quint64>(decoded->pictureBytes);
@@ -328,7 +334,7 @@ void MediaItem::onCompressFinished(std::error_code code, std::string outputPath)
         emit savingsChanged();
         // A drawing drawn without pictures it references, and an output that is not smaller than
         // its input, are kept but shown as warnings; the pictures left out first.
-        if (picturesLeftOut_) {
+        if (picturesLeftOut_.total() > 0) {
             setState(WarningState);
             setError(PictureLeftOutError);
         } else if (outputSize_ >= inputSize_) {

@@ -53,6 +53,9 @@ class MediaItem : public QObject, public QEnableSharedFromThis<MediaItem> {
     Q_PROPERTY(ViewModel::MediaItem::Error error READ error NOTIFY errorChanged)
     Q_PROPERTY(bool showInputAvailable READ showInputAvailable CONSTANT)
     Q_PROPERTY(bool outputAvailable READ outputAvailable NOTIFY stateChanged)
+    // A drawing drawn without pictures it references: how many, and why (LeftOutReason flags).
+    Q_PROPERTY(int picturesLeftOut READ picturesLeftOut NOTIFY picturesLeftOutChanged)
+    Q_PROPERTY(int leftOutReasons READ leftOutReasons NOTIFY picturesLeftOutChanged)
 public:
     enum State { InitState = 0, CompressState = 1, DoneState = 2, WarningState = 3, ErrorState = 4 };
     Q_ENUM(State)
@@ -75,10 +78,18 @@ public:
         // the picture, or it is of another version than the application).
         ReaderUnavailableError = 11,
         // A warning: the output of a drawing was written without pictures the drawing references,
-        // which could not be read or lie outside the drawing's folder (named in the log).
+        // which could not be read or lie outside the drawing's folder (counted by picturesLeftOut,
+        // named in the log).
         PictureLeftOutError = 12
     };
     Q_ENUM(Error)
+    // Why the pictures of a drawing were left out, as the row says it.
+    enum LeftOutReason {
+        OutsideFolderReason = 1,  // outside the drawing's folder (a pasted drawing has none)
+        NotAFileReason = 2,       // no file there, or not a regular one (a folder, a named pipe)
+        NotDrawnReason = 4        // in a form the program does not draw
+    };
+    Q_ENUM(LeftOutReason)
 
     MediaItem(const QString& inputPath, const QSharedPointer<Settings>& settings,
               const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
@@ -103,6 +114,8 @@ public:
     Error error() const { return error_; }
     bool showInputAvailable() const { return showInputAvailable_; }
     bool outputAvailable() const;
+    int picturesLeftOut() const { return picturesLeftOut_.total(); }
+    int leftOutReasons() const;
 
     QString inputPath() const { return inputPath_; }
     QString outputPath() const { return outputPath_; }
@@ -151,6 +164,7 @@ signals:
     void savingsChanged();
     void stateChanged(ViewModel::MediaItem::State oldState);
     void errorChanged();
+    void picturesLeftOutChanged();
     void deleteRequested(bool deleteFile);
 
 private:
@@ -189,8 +203,8 @@ private:
     // The job left a file at the output path, also when it failed (a size target out of reach).
     bool outputWritten_ = false;
     std::shared_ptr<OutputClaim> claim_;
-    // Its drawing was drawn without pictures it references.
-    bool picturesLeftOut_ = false;
+    // The pictures its drawing was drawn without.
+    PictureReaders::PicturesLeftOut picturesLeftOut_;
     // A pasted picture's data, until its decoding starts.
     QByteArray pastedData_;
     std::shared_ptr<PictureJob> job_;

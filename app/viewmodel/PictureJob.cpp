@@ -304,9 +304,10 @@ void PictureJob::readerEnded(Ticket ticket, const std::shared_ptr<Attempt>& atte
         if (!result.detail.isEmpty())
             log().write(velmora::log::warning, input_.name.toStdString(), ": ", result.detail.toStdString());
         // Set before the work is posted, which reads it.
-        picturesLeftOut_ = !result.picturesLeftOut.isEmpty();
-        if (picturesLeftOut_)
-            log().write(velmora::log::warning, input_.name.toStdString(), ": drawn without pictures it references: ",
+        picturesLeftOut_ = result.leftOut;
+        if (picturesLeftOut_.total() > 0)
+            log().write(velmora::log::warning, input_.name.toStdString(), ": drawn without ", picturesLeftOut_.total(),
+                        picturesLeftOut_.total() == 1 ? " picture" : " pictures", " it references: ",
                         result.picturesLeftOut.toStdString());
         auto self = shared_from_this();
         post([self, ticket = std::move(ticket), picture = std::move(result.picture)]() mutable {

@@ -77,8 +77,8 @@ public:
         velmora::image::Image engineImage;
         // The bytes of the decoded picture as the image readers lay it out.
         qint64 pictureBytes = 0;
-        // A drawing drawn without pictures it references (named in the log).
-        bool picturesLeftOut = false;
+        // A drawing drawn without pictures it references: how many, by why (named in the log).
+        PictureReaders::PicturesLeftOut picturesLeftOut;
         // The job's place in the queue, given back once the engine is done with the pixels.
         std::shared_ptr<ImageJobQueue::Ticket> ticket;
     };
@@ -136,8 +136,8 @@ private:
     bool readAlone_ = false;
     // The memory limit its reader met on its share, before it was read again alone.
     std::uint64_t memoryMet_ = 0;
-    // Its reader drew it without pictures it references.
-    bool picturesLeftOut_ = false;
+    // The pictures its reader drew it without.
+    PictureReaders::PicturesLeftOut picturesLeftOut_;
 
     mutable std::mutex mutex_;
     bool cancelled_ = false;

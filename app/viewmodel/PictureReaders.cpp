@@ -31,6 +31,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -114,16 +116,36 @@ std::atomic<std::int64_t> starterIdleMilliseconds{30000};
 
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The notes a reader handed back, for one log line: its lines joined by "; ", every other control
-// character a blank (the notes name references from the file).
-QString notesText(const QByteArray& notes) {
-    QStringList lines = QString::fromUtf8(notes).split(u'\n', Qt::SkipEmptyParts);
-    for (QString& line : lines)
-        for (QChar& c : line)
+// The notes a reader handed back with a drawing drawn without pictures (PictureHandover.h): how many
+// were left out for each reason, then those named, for one log line ("; " between two, every
+// control character a blank: the notes name references from the file). Nothing when they are not
+// in that form, or count none.
+std::optional<std::pair<PictureReaders::PicturesLeftOut, QString>> notesRead(const QByteArray& notes) {
+    const QList<QByteArray> lines = notes.split('\n');
+    const QList<QByteArray> counts = lines.value(0).split(' ');
+    if (counts.size() != 3) return std::nullopt;
+    int by[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        bool number = false;
+        by[i] = counts[i].toInt(&number);
+        if (!number || by[i] < 0 || by[i] > 1'000'000'000 / 3 || counts[i].startsWith('+')) return std::nullopt;
+    }
+    PictureReaders::PicturesLeftOut leftOut{by[0], by[1], by[2]};
+    if (leftOut.total() == 0 || lines.size() - 1 > leftOut.total()) return std::nullopt;
+    QStringList named;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.size() < 2 || line[0] < '0' || line[0] > '2' || line[1] != '\t') return std::nullopt;
+        QString text = QString::fromUtf8(line.mid(2));
+        for (QChar& c : text)
             if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
                 c.category() == QChar::Separator_Paragraph)
                 c = u' ';
-    return lines.join(QStringLiteral("; "));
+        named.append(text);
+    }
+    const int unnamed = leftOut.total() - int(named.size());
+    if (unnamed > 0) named.append(named.isEmpty() ? QStringLiteral("%1 not named").arg(unnamed) : QStringLiteral("and %1 more").arg(unnamed));
+    return std::make_pair(leftOut, named.join(QStringLiteral("; ")));
 }
 
 // The reader of this application's version, beside the application's own program, as the system
@@ -657,20 +679,23 @@ struct PictureReaders::State : std::enable_shared_from_this<State> {
                 QString mended;
                 QByteArray notes;
                 auto picture = PictureReader::readHandover(child.output.get(), child.request.memory, &why, &mended, &notes);
-                // A picture read whole has no notes; one drawn without pictures names them.
+                // A picture read whole has no notes; one drawn without pictures counts them.
                 const bool leftOut = status == PictureReader::DrawnWithoutPictures;
-                if (picture && leftOut == notes.isEmpty()) {
+                const auto read = leftOut ? notesRead(notes) : std::nullopt;
+                if (picture && leftOut && !read) {
                     picture.reset();
-                    why = leftOut ? QStringLiteral("a drawing drawn without pictures that names none")
-                                  : QStringLiteral("a picture read whole with notes");
+                    why = notes.isEmpty() ? QStringLiteral("a drawing drawn without pictures that names none")
+                                          : QStringLiteral("a drawing drawn without pictures whose notes count none, or are not "
+                                                           "in the reader's form");
+                } else if (picture && !leftOut && !notes.isEmpty()) {
+                    picture.reset();
+                    why = QStringLiteral("a picture read whole with notes");
                 }
                 result.outcome = picture ? Outcome::Read : Outcome::Unreadable;
                 if (picture) {
                     result.picture = std::move(*picture);
                     if (!mended.isEmpty()) result.detail = QStringLiteral("the picture handed back was mended: ") + mended;
-                    if (leftOut) result.picturesLeftOut = notesText(notes);
-                    if (leftOut && result.picturesLeftOut.isEmpty())
-                        result.picturesLeftOut = QStringLiteral("pictures the reader did not name");
+                    if (read) std::tie(result.leftOut, result.picturesLeftOut) = *read;
                 } else {
                     result.detail = QStringLiteral("the picture handed back was refused: ") + why;
                 }

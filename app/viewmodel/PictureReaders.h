@@ -68,14 +68,25 @@ public:
         Limits limits;
     };
 
+    // How many pictures a drawing was drawn without, by why, as the row says it.
+    struct PicturesLeftOut {
+        int outsideFolder = 0;  // outside the drawing's folder (a pasted drawing has none)
+        int notAFile = 0;       // no file there, or not a regular one (a folder, a named pipe)
+        int notDrawn = 0;       // in a form the program does not draw (no reference or size, a
+                                // damaged picture, an address, a drawing drawn within itself)
+        int total() const { return outsideFolder + notAFile + notDrawn; }
+    };
+
     struct Result {
         Outcome outcome = Outcome::NotStarted;
         QImage picture;  // with Read: mapped from the reader's memory file
         QString detail;  // what went wrong, or with Read what was mended in the picture, for the log
         // With Read: a drawing drawn without pictures it references, which its reader could not
         // read or was not let read (a file outside the drawing's folder): them as the reader named
-        // them ("; " between two), for the log; empty when it drew every picture.
+        // them, with why ("; " between two), for the log; empty when it drew every picture.
         QString picturesLeftOut;
+        // With Read: how many it was drawn without, by why.
+        PicturesLeftOut leftOut;
     };
     using Done = std::function<void(Result)>;
 

@@ -35,12 +35,29 @@ Item {
         case Application.MediaItemViewModel.WarningState:
             return head + " " + viewModel.outputSize + " · "
                    + (viewModel.error === Application.MediaItemViewModel.PictureLeftOutError
-                      ? qsTr("A picture of the drawing was left out")
+                      ? leftOutText()
                       : qsTr("Suboptimal result. Try using different compression settings"))
         case Application.MediaItemViewModel.ErrorState:
             return head + " · " + errorText(viewModel.error)
         }
         return head
+    }
+
+    // How many pictures of a drawing were left out, and why, in fixed words: nothing of the drawing's
+    // own text (its references) is shown.
+    function leftOutText() {
+        const why = viewModel.leftOutReasons
+        const reasons = []
+        if (why & Application.MediaItemViewModel.OutsideFolderReason)
+            reasons.push(qsTr("outside the drawing's folder"))
+        if (why & Application.MediaItemViewModel.NotAFileReason)
+            reasons.push(qsTr("not a file"))
+        if (why & Application.MediaItemViewModel.NotDrawnReason)
+            reasons.push(qsTr("in a form the program does not draw"))
+        // At least one: the warning is given for a picture left out.
+        const count = qsTr("%n picture(s) of the drawing left out", "", Math.max(1, viewModel.picturesLeftOut))
+        return reasons.length === 0 ? count : qsTr("%1: %2", "pictures left out: why").arg(count)
+                                                  .arg(reasons.join(qsTr(", ", "between two reasons")))
     }
 
     function errorText(error) {

@@ -22,6 +22,8 @@ Item {
             property int savings: 54
             property int state: 2
             property int error: 0
+            property int picturesLeftOut: 0
+            property int leftOutReasons: 0
             property bool showInputAvailable: true
             property bool outputAvailable: state === 2 || state === 3
             property var calls: []
@@ -53,8 +55,14 @@ Item {
                   text: "JPG 2.4 MB → JPG 1.1 MB · Suboptimal result. Try using different compression settings" },
                 { tag: "warning of a larger output", props: { state: 3, error: 7 },
                   text: "JPG 2.4 MB → JPG 1.1 MB · Suboptimal result. Try using different compression settings" },
-                { tag: "picture left out", props: { state: 3, error: 12 },
-                  text: "JPG 2.4 MB → JPG 1.1 MB · A picture of the drawing was left out" },
+                // The count and the reasons in fixed words (the source texts: no catalogue is loaded here).
+                { tag: "a picture left out", props: { state: 3, error: 12, picturesLeftOut: 1, leftOutReasons: 1 },
+                  text: "JPG 2.4 MB → JPG 1.1 MB · 1 picture(s) of the drawing left out: outside the drawing's folder" },
+                { tag: "pictures left out for each reason", props: { state: 3, error: 12, picturesLeftOut: 5, leftOutReasons: 7 },
+                  text: "JPG 2.4 MB → JPG 1.1 MB · 5 picture(s) of the drawing left out: outside the drawing's folder, "
+                        + "not a file, in a form the program does not draw" },
+                { tag: "pictures not drawn", props: { state: 3, error: 12, picturesLeftOut: 2, leftOutReasons: 4 },
+                  text: "JPG 2.4 MB → JPG 1.1 MB · 2 picture(s) of the drawing left out: in a form the program does not draw" },
                 { tag: "input error", props: { state: 4, error: 1 }, text: "JPG 2.4 MB → JPG · Can't access the input file" },
                 { tag: "output error", props: { state: 4, error: 2 }, text: "JPG 2.4 MB → JPG · Can't access the output file" },
                 { tag: "to PDF", props: { state: 4, error: 3 }, text: "JPG 2.4 MB → JPG · Image to PDF conversion is not supported" },

@@ -15,8 +15,9 @@
 //                       64 x 64, every pixel 200, with a colour table of two colours
 //   notes-read-whole    the same, of a picture of 64 x 64 read whole that came with notes
 //   left-out-unnamed    the same, of a drawing drawn without pictures whose hand-over names none
-//   left-out-named      the same, of a drawing drawn without pictures that names two, one with a
-//                       carriage return and an escape in it
+//   left-out-named      the same, of a drawing drawn without three pictures, two not files, that
+//                       names those two, one with a carriage return and an escape in it
+//   left-out-uncounted  the same, whose notes name two pictures without counting them
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 
@@ -43,7 +44,8 @@ int main(int, char** argv) {
     ::close(programDescriptor);
     const std::string started = argv[0];
     const std::string mode = started.substr(started.rfind('/') + 1);
-    const bool handsBack = mode == "notes-read-whole" || mode == "left-out-unnamed" || mode == "left-out-named";
+    const bool handsBack =
+        mode == "notes-read-whole" || mode == "left-out-unnamed" || mode == "left-out-named" || mode == "left-out-uncounted";
 
     std::vector<char> buffer(sizeof(Request) + maxPathLength + 1);
     std::vector<int> passed;
@@ -76,9 +78,12 @@ int main(int, char** argv) {
         if (mode == "left-out-unnamed")
             ::_exit(!passed.empty() && writeHandover(passed[0], picture) ? DrawnWithoutPictures : HandoverFailed);
         if (mode == "left-out-named")
-            ::_exit(!passed.empty() && writeHandover(passed[0], picture, "first.png\r\x1b[2J\nsecond.png")
+            ::_exit(!passed.empty() && writeHandover(passed[0], picture, "1 2 0\n1\tfirst.png\r\x1b[2J\n1\tsecond.png")
                         ? DrawnWithoutPictures
                         : HandoverFailed);
+        if (mode == "left-out-uncounted")
+            ::_exit(!passed.empty() && writeHandover(passed[0], picture, "first.png\nsecond.png") ? DrawnWithoutPictures
+                                                                                                   : HandoverFailed);
         for (;;) ::pause();
     }
     const int pictureProcess = int(::syscall(SYS_pidfd_open, picture, 0));

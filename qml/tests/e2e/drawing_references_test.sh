@@ -1,20 +1,27 @@
 #!/bin/bash
 # Drawings and the pictures they reference, in the real program under Xvfb with JPEG as the output
-# format. In the user's Downloads, beside a green picture (beside.png), drawings of 120 x 120 (a blue
-# ground, a picture over the middle 40 x 40, padded to 20 KB so that their outputs are smaller):
+# format. In the user's Downloads, beside a green picture (beside.png) and a named pipe (pipe.png),
+# drawings of 120 x 120 (a blue ground, a picture over the middle 40 x 40, padded to 20 KB so that
+# their outputs are smaller, the compressed one with what does not compress):
 #   beside.svg        the picture beside it                      drawn, no warning
 #   embedded.svg      a green picture embedded (base64)          drawn, no warning
-#   plain href.svg    href="beside.png" (SVG 2, no xlink:)       left out
-#   data.svg          a data address that is not base64          left out
-#   compressed.svgz   "beside.png" inside a compressed drawing   left out
-#   missing.svg       a file that is not there                   left out
-#   absolute.svg      the absolute path of ~/Pictures/private.png (red)   left out
-#   parent.svg        ../Pictures/private.png                    left out
+#   compressed.svgz   "beside.png" inside a compressed drawing   drawn, no warning
+#   zero.svg          the picture beside it at width 0           not drawn, no warning
+#   plain href.svg    href="beside.png" (SVG 2, no xlink:)       left out: a form not drawn
+#   data.svg          a data address that is not base64          left out: a form not drawn
+#   no size.svg       the picture beside it with no size         left out: a form not drawn
+#   itself.svg        a reference to itself                      left out: a form not drawn
+#   missing.svg       a file that is not there                   left out: not a file
+#   pipe.svg          the named pipe                             left out: not a file
+#   absolute.svg      the absolute path of ~/Pictures/private.png (red)   left out: outside
+#   parent.svg        ../Pictures/private.png                    left out: outside
+#   three.svg         the private picture, the pipe and itself   three left out, for each reason
 # then the drawing of absolute.svg pasted as data (image/svg+xml), which has no folder: left out.
-# Each is written; a row whose picture was left out says so ("A picture of the drawing was left
-# out"), the others show their savings; where the picture goes each output shows it (green) or the
-# ground (blue), never the private picture (red); the log names each reference left out, and why a
-# file was refused. The rows' texts are read through the probe loaded into the program
+# Each is written; a row whose pictures were left out says how many and why ("1 picture of the
+# drawing was left out: outside the drawing's folder"), in fixed words, and nothing of the drawing's
+# references; the others show their savings; where the picture goes each output shows it (green) or
+# the ground (blue), never the private picture (red); the log names each reference left out, and
+# why. The rows' texts are read through the probe loaded into the program
 # (app/tests/support/update_dialog_probe.cpp); with SCREENSHOTS=<folder> the window is saved there
 # once every row has settled.
 # Usage: drawing_references_test.sh <application binary> <probe>
@@ -35,37 +42,60 @@ mkdir -p "$inputs" "$HOME/Pictures"
 ffmpeg -v error -f lavfi -i "color=c=0x00ff00:s=40x40" -frames:v 1 "$inputs/beside.png" &&
     ffmpeg -v error -f lavfi -i "color=c=0xff0000:s=40x40" -frames:v 1 "$HOME/Pictures/private.png" ||
     fail "ffmpeg"
-# drawing ATTRIBUTES: the drawing whose image element names its picture by ATTRIBUTES.
+mkfifo "$inputs/pipe.png" || fail "mkfifo"
+# drawing ATTRIBUTES [SIZE]: the drawing whose image element names its picture by ATTRIBUTES, of the
+# size attributes SIZE (those of the middle 40 x 40 when not given); more image elements after it by
+# the attributes of each further argument.
 drawing() {
+    local more
     printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="120">'
     printf '<!-- %s -->' "$(head -c 20000 /dev/zero | tr '\0' 'x')"
     printf '<rect width="120" height="120" fill="#0000ff"/>'
-    printf '<image x="40" y="40" width="40" height="40" preserveAspectRatio="none" %s/></svg>\n' "$1"
+    printf '<image x="40" y="40" %s preserveAspectRatio="none" %s/>' "${2-width=\"40\" height=\"40\"}" "$1"
+    for more in "${@:3}"; do printf '<image x="40" y="40" width="40" height="40" %s/>' "$more"; done
+    printf '</svg>\n'
 }
 drawing 'xlink:href="beside.png"' >"$inputs/beside.svg"
 drawing "xlink:href=\"data:image/png;base64,$(base64 -w0 "$inputs/beside.png")\"" >"$inputs/embedded.svg"
+# Padded with what does not compress, so that its output is smaller too.
+{ drawing 'xlink:href="beside.png"'; printf '<!-- %s -->\n' "$(head -c 15000 /dev/urandom | base64 -w0)"; } |
+    gzip >"$inputs/compressed.svgz"
+drawing 'xlink:href="beside.png"' 'width="0" height="40"' >"$inputs/zero.svg"
 drawing 'href="beside.png"' >"$inputs/plain href.svg"
 drawing 'xlink:href="data:image/png,%89PNG%0D%0A"' >"$inputs/data.svg"
-drawing 'xlink:href="beside.png"' | gzip >"$inputs/compressed.svgz"
+drawing 'xlink:href="beside.png"' '' >"$inputs/no size.svg"
+drawing 'xlink:href="itself.svg"' >"$inputs/itself.svg"
 drawing 'xlink:href="missing.png"' >"$inputs/missing.svg"
+drawing 'xlink:href="pipe.png"' >"$inputs/pipe.svg"
 drawing "xlink:href=\"$HOME/Pictures/private.png\"" >"$inputs/absolute.svg"
 drawing 'xlink:href="../Pictures/private.png"' >"$inputs/parent.svg"
-drawn=(beside embedded)
-left_out=("plain href" data compressed missing absolute parent)
+drawing 'xlink:href="../Pictures/private.png"' 'width="40" height="40"' 'xlink:href="pipe.png"' 'xlink:href="three.svg"' \
+    >"$inputs/three.svg"
+drawn=(beside embedded compressed)
+nothing=(zero)
+# Each row whose pictures were left out, with what it says of them after its output's size.
+outside="1 picture of the drawing was left out: outside the drawing's folder"
+not_a_file="1 picture of the drawing was left out: not a file"
+not_drawn="1 picture of the drawing was left out: in a form the program does not draw"
+declare -A left_out=(
+    ["plain href"]=$not_drawn [data]=$not_drawn ["no size"]=$not_drawn [itself]=$not_drawn
+    [missing]=$not_a_file [pipe]=$not_a_file [absolute]=$outside [parent]=$outside
+    [three]="3 pictures of the drawing were left out: outside the drawing's folder, not a file, in a form the program does not draw"
+)
 
 report="$work/probe.report"
 session_start_app 120 LD_PRELOAD="$probe" UPDATE_PROBE_REPORT="$report"
 log_file=$(find "$XDG_DATA_HOME" -name "*.log" -print 2>/dev/null | head -n 1)
 [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
 
-warning="A picture of the drawing was left out"
+warning=" of the drawing w"
 # shown TITLE: the text the row of TITLE shows last.
 shown() { grep -F " row $1 | " "$report" | tail -n 1 | sed 's/^[0-9]* row [^|]* | //'; }
 settled() {
     local stem
     for stem in "$@"; do
         [ -f "$output/$stem.jpeg" ] || return 1
-        case $(shown "$stem") in *"$warning"|*"space saved") ;; *) return 1 ;; esac
+        case $(shown "$stem") in *"$warning"*|*"space saved") ;; *) return 1 ;; esac
     done
 }
 # middle OUTPUT: how many pixels of the picture's place in OUTPUT are green, blue and red: the middle
@@ -101,28 +131,36 @@ check() {
 session_clipboard_files "$inputs"/*.svg "$inputs"/*.svgz
 xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 xdotool key --clearmodifiers ctrl+v
-session_wait 300 settled "${drawn[@]}" "${left_out[@]}" ||
+session_wait 300 settled "${drawn[@]}" "${nothing[@]}" "${!left_out[@]}" ||
     { cat "$report" >&2; fail "not every drawing was written and settled within five minutes"; }
-for stem in "${drawn[@]}"; do
+for stem in "${drawn[@]}" "${nothing[@]}"; do
     echo "$stem: $(shown "$stem")"
-    case $(shown "$stem") in *"$warning"*) fail "$stem warns though its picture was drawn" ;; esac
-    check "$stem" green
+    case $(shown "$stem") in *"$warning"*) fail "$stem warns though it left out no picture" ;; esac
+    grep -F "$inputs/$stem." "$log_file" | grep -q ": drawn without " && fail "the log says $stem was drawn without a picture"
+    case " ${nothing[*]} " in *" $stem "*) check "$stem" blue ;; *) check "$stem" green ;; esac
 done
-for stem in "${left_out[@]}"; do
+for stem in "${!left_out[@]}"; do
     echo "$stem: $(shown "$stem")"
-    case $(shown "$stem") in *" · $warning") ;; *) fail "$stem does not say that its picture was left out" ;; esac
+    case $(shown "$stem") in *" · ${left_out[$stem]}") ;; *) fail "$stem does not say how many pictures were left out and why" ;; esac
     check "$stem" blue
-    grep -F "$inputs/$stem." "$log_file" | grep -q ": drawn without pictures it references: " ||
+    grep -F "$inputs/$stem." "$log_file" | grep -q ": drawn without [0-9]* pictures\? it references: " ||
         fail "the log does not name what $stem was drawn without"
 done
-# What the log names: the reference, and why a file was refused.
-said() { grep -F "$inputs/$1: drawn without pictures it references: " "$log_file" | grep -qF "$2"; }
-said "plain href.svg" "QSvgHandler: Image filename is empty" || fail "the plain href is not named"
-said data.svg '"data:image/png,%89PNG%0D%0A"' || fail "the data address is not named"
-said compressed.svgz '"beside.png" (not a path in the drawing'"'"'s folder)' || fail "the compressed drawing's reference is not named"
-said missing.svg "$inputs/missing.png" || fail "the missing file is not named"
+# No text of a drawing reaches its row: only the fixed words.
+grep -E " row [^|]* \| .*(png|svg|href|QSvg|data:)" "$report" && fail "a row shows what a drawing names"
+# What the log names: the reference, and why.
+said() { grep -F "$inputs/$1: drawn without " "$log_file" | grep -qF "$2"; }
+said "plain href.svg" "QSvgHandler: Image filename is empty (in a form the program does not draw)" || fail "the plain href is not named"
+said data.svg '"data:image/png,%89PNG%0D%0A" (in a form the program does not draw' || fail "the data address is not named"
+said "no size.svg" '"beside.png" image was not greater than 0 (in a form the program does not draw: no width and height' ||
+    fail "the picture with no size is not named"
+said itself.svg "$inputs/itself.svg\" (in a form the program does not draw: a drawing being drawn already" ||
+    fail "the reference to itself is not named"
+said missing.svg "$inputs/missing.png\" (not a file: not there)" || fail "the missing file is not named"
+said pipe.svg "$inputs/pipe.png\" (not a file: a named pipe)" || fail "the named pipe is not named"
 said absolute.svg "$HOME/Pictures/private.png\" (outside the drawing's folder)" || fail "the absolute path is not named"
 said parent.svg "$inputs/../Pictures/private.png\" (outside the drawing's folder)" || fail "the ../ reference is not named"
+said three.svg "drawn without 3 pictures it references: " || fail "the log does not count the three pictures left out"
 if [ -n "${SCREENSHOTS:-}" ]; then
     mkdir -p "$SCREENSHOTS"
     import -window root "$SCREENSHOTS/drawing-references.png" && echo "the window: $SCREENSHOTS/drawing-references.png"
@@ -133,9 +171,10 @@ session_clipboard_data image/svg+xml "$inputs/absolute.svg"
 xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
 session_wait 120 settled "Pasted Image" || { cat "$report" >&2; fail "the pasted drawing was not written and settled"; }
 echo "Pasted Image: $(shown "Pasted Image")"
-case $(shown "Pasted Image") in *" · $warning") ;; *) fail "the pasted drawing does not say that its picture was left out" ;; esac
+case $(shown "Pasted Image") in *" · $outside") ;; *) fail "the pasted drawing does not say that its picture was left out and why" ;; esac
 check "Pasted Image" blue
-grep -F "Pasted Image: drawn without pictures it references: " "$log_file" | grep -qF "(a pasted drawing has no folder" ||
+grep -F "Pasted Image: drawn without 1 picture it references: " "$log_file" |
+    grep -qF "(outside the drawing's folder: a pasted drawing has no folder" ||
     fail "the log does not say why the pasted drawing's picture was refused"
 
 [ "$(session_readers)" -eq 0 ] || fail "$(session_readers) picture readers are left"

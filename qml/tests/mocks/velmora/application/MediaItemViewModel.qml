@@ -1,4 +1,4 @@
-// Stands in for the per-file item's registration: its state and error numbers.
+// Stands in for the per-file item's registration: its state, error and left-out reason numbers.
 import QtQuick
 
 QtObject {
@@ -9,4 +9,5 @@ QtObject {
         LosslessIsNotSupportedError = 8, FileSizeIsNotSupportedError = 9,
         TooLargeError = 10, ReaderUnavailableError = 11, PictureLeftOutError = 12
     }
+    enum LeftOutReason { OutsideFolderReason = 1, NotAFileReason = 2, NotDrawnReason = 4 }
 }
