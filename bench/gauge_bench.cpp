@@ -5,7 +5,7 @@
 // Arabic or Devanagari, and 3,000 distinct ideographs repeated to the same length. For each, the
 // processor time of this process (the gauge and the texts' forms) and of the measuring process and
 // its workers until the verdict, their sum, and its difference from the normal message's (the lower
-// of those taken before and after the families), with the forms the message shows in.
+// of those taken just before and after it), with the forms the message shows in.
 //
 //   gauge-bench [ROUNDS [FILTER]]   each row ROUNDS times (default 3), rows whose name holds FILTER
 //
@@ -200,14 +200,17 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const QList<Row> table = rows();
-    // The normal message first and last: what the families are set against.
+    // The normal message before and after each family: a family is set against the lower of the
+    // two, taken beside it, as another program's work moves the figures over a run.
     QList<Row> order{table.first()};
-    for (qsizetype i = 1; i < table.size(); ++i)
-        if (filter.isEmpty() || QString::fromLatin1(table[i].name).contains(filter, Qt::CaseInsensitive)) order.append(table[i]);
-    order.append(table.first());
-    std::printf("processor time in ms of this process (gauge) and of the measuring process with its workers (process);\n"
-                "counted: what the gauge counted of the measuring process; +/-: the sum against the lower of the\n"
-                "normal message's sums; %d rounds\n", rounds);
+    for (qsizetype i = 1; i < table.size(); ++i) {
+        if (!filter.isEmpty() && !QString::fromLatin1(table[i].name).contains(filter, Qt::CaseInsensitive)) continue;
+        order.append(table[i]);
+        order.append(table.first());
+    }
+    std::printf("processor time in ms of this process (gauge; forms: the texts' forms) and of the measuring process with\n"
+                "its workers (process); counted: what the gauge counted of the measuring process; +/-: the sum against\n"
+                "the lower of the normal message's sums before and after it; %d rounds\n", rounds);
     std::printf("%-18s %7s %7s %7s %7s %7s %7s  %s\n", "text", "gauge", "forms", "process", "counted", "sum", "+/-", "shown");
     QList<QList<Figures>> taken;
     for (const Row& row : order) {
@@ -215,14 +218,17 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) all.append(measure(row.text));
         taken.append(all);
     }
-    double normal = 1e18;
-    for (const QList<Figures>* figures : {&taken.first(), &taken.last()})
-        for (const Figures& f : *figures) normal = std::min(normal, f.selfMs + f.processMs);
+    const auto lowest = [&taken](qsizetype i) {
+        double low = 1e18;
+        for (const Figures& f : taken[i]) low = std::min(low, f.selfMs + f.processMs);
+        return low;
+    };
     double worst = 0;
     for (qsizetype i = 0; i < order.size(); ++i) {
+        const bool family = i % 2 == 1;
+        const double normal = family ? std::min(lowest(i - 1), lowest(i + 1)) : lowest(i);
         for (const Figures& f : taken[i]) {
             const double sum = f.selfMs + f.processMs;
-            const bool family = i > 0 && i + 1 < order.size();
             if (family) worst = std::max(worst, sum - normal);
             std::printf("%-18s %7.0f %7.0f %7.0f %7.0f %7.0f %+7.0f  %s\n", order[i].name, f.selfMs, f.formsMs, f.processMs, f.spentMs, sum,
                         sum - normal, qPrintable(f.shown));
@@ -231,3 +237,27 @@ int main(int argc, char** argv) {
     std::printf("worst family: %+.0f ms against the normal message\n", worst);
     return 0;
 }
+
+// Figures (8 cores shared with other sessions' builds and tests, load 10-23; 2 rounds each):
+// Before the worker made its heap with one call to the kernel, each page of it written in turn (a
+// fault for each: several times as costly in this virtual machine), the measuring process took, for
+// a normal message, 0.9-1.3 s, and for the families 2.3-3.7 s: 2.3-2.7 s Hangul, 2.5-3.0 Thai,
+// 2.8-3.0 Khmer, 2.5-3.1 Arabic, 2.9-3.4 Devanagari, 2.5-3.7 the 3,000 ideographs. Their runs
+// (GAUGE_BENCH_RUNS): the whole message in the first worker, past its 400 ms cap, after writing a
+// heap of 30 MiB for the 256 Ki letters (warm 224-496 ms, against 122-246 for a normal message);
+// the view without outside text, the title and button alone in a second worker (warm 106-155 ms);
+// the text's plain form alone, past what was left, after the second worker wrote the 30 MiB (warm
+// 71-136 ms); the message as chosen in a third (warm 143-201 ms). No run was tried again and no
+// worker ended otherwise than by its caps: three workers' starts and two trials to their caps.
+// Now, the same machine at load 10 (one round each, against the lower normal message, 662 ms in
+// all): Hangul +1349..+1682, Thai +1082..+1264, Khmer +1358..+1572, Arabic +1488..+1652, Devanagari
+// +1353..+1491, 3,000 ideographs +1613..+1723 ms. At load 10-23, each against the normal message
+// just before and after it:
+//   a normal message    1138-1739 ms
+//   Hangul              +1425 +1686 (the second cut by its allowance: its fallback, for now)
+//   Thai                +1650 +1737
+//   Khmer               +2022 +1507
+//   Arabic              +1914 +1689
+//   Devanagari          +1479 +1289
+//   3,000 ideographs    +1873 +1625
+// The gauge's own work (the texts' forms, the requests) is 30-110 ms of it.
