@@ -432,6 +432,9 @@ TEST(Gauge, AWorkerThatEndsInATrialDecidesNothing) {
         std::string lines;
         for (const auto& line : logged) lines += line.message + "\n";
         EXPECT_EQ(lines.find("measured again in 0.02 s") != std::string::npos, c.asksAgain && c.shownFor > 0) << lines;
+        // The log names the end that happened: a worker's end, or a process that never started, is
+        // no busy machine, even where it is taken as its trial's.
+        EXPECT_EQ(lines.find("too busy"), std::string::npos) << lines;
         // The text that ended the worker on every try: its rich form gave way, said so.
         const bool tookItsText = c.shown == QStringList{"title:rich", "text:plain", "button:rich"};
         EXPECT_EQ(lines.find("its text shown as its plain form") != std::string::npos, tookItsText) << lines;
