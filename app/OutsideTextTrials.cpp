@@ -22,10 +22,12 @@
 
 #include <malloc.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
@@ -353,10 +355,17 @@ void makeHeap(std::size_t bytes, std::size_t& made) {
     if (bytes <= made) return;
     void* block = std::malloc(bytes);
     if (!block) return;
-    // Written through a volatile pointer: a compiler may not take the writes, or the block, away.
-    volatile char* pages = static_cast<volatile char*>(block);
-    const long page = ::sysconf(_SC_PAGESIZE);
-    for (std::size_t at = 0; at < bytes; at += std::size_t(page > 0 ? page : 4096)) pages[at] = 0;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const std::size_t page = std::size_t(pageSize > 0 ? pageSize : 4096);
+    // The kernel makes the pages in one call where it can (a fault for each page costs several
+    // times as much, the more so in a virtual machine); else each is written.
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
+    if (end <= first || ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
+        // Written through a volatile pointer: a compiler may not take the writes, or the block, away.
+        volatile char* pages = static_cast<volatile char*>(block);
+        for (std::size_t at = 0; at < bytes; at += page) pages[at] = 0;
+    }
     std::free(block);
     made = bytes;
 }

@@ -496,6 +496,10 @@ qint64 budgetUs(View view) {
 
 qint64 allowanceUs(View view) { return budgetUs(view) + 800 * 1000; }
 
+// Twice the budget: the trial that finds one field past it by itself and the trial of its lesser
+// form, or the trials that find two such fields.
+qint64 costlyShareUs(View view) { return view == View::ReleaseNotes ? 2 * budgetUs(view) : 0; }
+
 namespace {
 
 QStringList& viewSources() {
@@ -550,6 +554,14 @@ struct Gauge::Job {
     bool answeredEarly = false;
     qint64 budget = 0;
     qint64 allowanceLeft = 0;
+    // In a list: what is left of the share of its fields past the budget by themselves
+    // (costlyShareUs). A run may take both; what such a field's trials took is paid from the share
+    // as far as it goes.
+    qint64 costlyLeft = 0;
+    qint64 lastSpentUs = 0;  // what the last run took of them
+    // In a list: what its fields up to each cost in the last trial laid out field by field that
+    // told any.
+    QList<qint64> partsUs;
     QString wholeWhy;  // why the fullest forms did not do
     QStringList whole;  // the values of the view laid out whole, past its budget
     // For each field, the forms it can be measured in (the excerpt never is), their values and
@@ -572,8 +584,10 @@ struct Gauge::Job {
     bool unsure = false;
     // In a list: the field whose untried form the run in progress lays out, or -1.
     int upgrading = -1;
-    // The last run was not made: no measuring process is set, or the allowance was spent.
+    // The last run was not made: no measuring process is set.
     bool unmeasured = false;
+    // The last run's worker ended in a trial and that was taken as the trial's text past its cap.
+    bool deathTaken = false;
     // Tries of the measuring, and those that ended as their worker ended in a trial.
     int tries = 1;
     int diedTries = 0;
@@ -588,6 +602,9 @@ struct Gauge::Job {
         listKept = 0;
         budget = budgetUs(view);
         allowanceLeft = allowanceUs(view);
+        costlyLeft = costlyShareUs(view);
+        lastSpentUs = 0;
+        partsUs.clear();
         wholeWhy.clear();
         whole.clear();
         states.clear();
@@ -612,6 +629,7 @@ struct Gauge::Job {
         unsure = false;
         upgrading = -1;
         unmeasured = false;
+        deathTaken = false;
         diedTaken = 0;
         diedWhy.clear();
     }
@@ -621,6 +639,16 @@ struct Gauge::Job {
         verdict.why = why;
         if (!sure) unsure = true;
     }
+
+    // What a field past the budget by itself took of the allowance is paid from the share of such
+    // fields, as far as it goes.
+    void chargeCostly(qint64 us) {
+        const qint64 moved = std::clamp<qint64>(us, 0, costlyLeft);
+        costlyLeft -= moved;
+        allowanceLeft += moved;
+    }
+
+    bool list() const { return phase == Phase::List || phase == Phase::ListWhole; }
 };
 
 Gauge* Gauge::instance() {
@@ -742,9 +770,8 @@ void Gauge::runWholeBatch() {
         running_ = true;
         TrialRun rest = run;
         if (rest.failed && failed(job, rest)) return;
-        if (rest.failed || rest.cut) {
-            job->fallBack(rest.what, false);
-            finish(job);
+        if (rest.cut) {
+            undecided(job, rest, rest.what);
             return;
         }
         job->wholeWhy = QStringLiteral("laid out in their fullest forms, its fields took more than %1 ms").arg(ms(job->budget));
@@ -900,18 +927,18 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 }
                 if (run.costsUs.isEmpty() && (run.overran || run.cut)) {
                     // The view without outside text is what each field is measured beside: it did not
-                    // fit here, and that says nothing of the texts.
-                    job->fallBack(run.cut ? QStringLiteral("the view without outside text was cut short: %1").arg(run.what)
-                                          : QStringLiteral("the view without outside text took more than %1 ms: the machine "
-                                                           "was too busy to measure")
-                                                .arg(ms(job->budget)),
-                                  false);
-                    finish(job);
+                    // fit here, and that says nothing of the texts (nor does a worker's end in it).
+                    undecided(job, run,
+                              run.cut ? QStringLiteral("the view without outside text was cut short: %1").arg(run.what)
+                              : job->deathTaken
+                                  ? QStringLiteral("laying out the view without outside text, %1").arg(run.what)
+                                  : QStringLiteral("the view without outside text took more than %1 ms: the machine was too "
+                                                   "busy to measure")
+                                        .arg(ms(job->budget)));
                     return;
                 }
-                if (run.failed || run.cut) {
-                    job->fallBack(run.what, false);
-                    finish(job);
+                if (run.cut) {
+                    undecided(job, run, run.what);
                     return;
                 }
                 if (run.overran) {
@@ -935,19 +962,44 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
             runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& given) {
                 TrialRun run = given;
                 if (run.failed && failed(job, run)) return;
-                if (run.costsUs.size() != 1) {
-                    if (run.overran)
-                        job->fallBack(QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget)),
-                                      true);
-                    else
-                        job->fallBack(run.what, false);
+                if (run.cut) {
+                    undecided(job, run, run.what);
+                    return;
                 }
+                if (run.costsUs.size() != 1)
+                    job->fallBack(QStringLiteral("laid out as chosen, its fields still took more than %1 ms").arg(ms(job->budget)), true);
                 finish(job);
             });
             return;
         }
     }
 }
+
+namespace {
+
+// In a list laid out field by field, the fields up to `laid` told what they cost (`partsUs`): the
+// last of them that fits, beside the excerpts of those after it, within nine tenths of the budget,
+// or -1 for none. What the excerpts will cost is taken from what the fields laid out cost for each
+// character of theirs: a field laid out after others costs more than in the whole, so the guess is
+// high.
+qsizetype keptOf(const Gauge::Job& job, const QList<qint64>& partsUs, qsizetype laid) {
+    laid = std::min({laid, partsUs.size(), job.states.size()});
+    qint64 characters = 0;
+    for (qsizetype i = 0; i < laid; ++i) {
+        const Gauge::Job::State& field = job.states[i];
+        characters += field.chosen < field.forms.size() ? field.values[field.chosen].size() : job.fields[i].excerpt.size();
+    }
+    const double perCharacter = laid > 0 ? double(partsUs[laid - 1]) / double(std::max<qint64>(characters, 1)) : 0;
+    QList<double> excerptsAfter(job.states.size() + 1, 0);
+    for (qsizetype i = job.states.size() - 1; i >= 0; --i)
+        excerptsAfter[i] = excerptsAfter[i + 1] + perCharacter * double(job.fields[i].excerpt.size());
+    qsizetype kept = -1;
+    for (qsizetype i = 0; i < laid; ++i)
+        if (double(partsUs[i]) + excerptsAfter[i + 1] <= double(job.budget) * 9 / 10) kept = i;
+    return kept;
+}
+
+}  // namespace
 
 // A list of fields, newest first: laid out field by field, the field where the budget ends tells
 // what gives way. One whose own layout took what the fields before it left of the budget (they took
@@ -966,22 +1018,24 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
     Trial trial{job->view, values, job->budget, false, !whole};
     runBatch(job, {trial}, [this, job, whole](const TrialRun& given) {
         TrialRun run = given;
+        if (!whole && job->upgrading < 0 && !run.partsUs.isEmpty()) job->partsUs = run.partsUs;
         if (run.failed && failed(job, run)) return;
-        if (const int tried = std::exchange(job->upgrading, -1); tried >= 0 && run.costsUs.size() != 1) {
-            // The form tried once the rest fitted does not fit beside them, or the allowance ended
-            // first: the field keeps its excerpt, as the view was laid out before.
-            Job::State& state = job->states[tried];
-            const QString form = formName(state.forms[state.chosen]);
-            state.why += run.overran ? QStringLiteral("; its %1 did not fit beside the others within %2 ms").arg(form, ms(job->budget))
-                                     : QStringLiteral("; its %1 was not measured within the %2 ms the measuring may take")
-                                           .arg(form, ms(allowanceUs(job->view)));
-            state.chosen = int(state.forms.size());
-            if (!run.overran || !upgrade(job)) finish(job);
+        if (run.cut) {
+            undecided(job, run, run.what);
             return;
         }
-        if (run.failed || run.cut) {
-            job->fallBack(run.what, false);
-            finish(job);
+        if (const int tried = std::exchange(job->upgrading, -1); tried >= 0) {
+            // The lesser form of a field past the budget by itself, tried once the rest fitted: paid
+            // from the share of such fields. When it does not fit beside them, the field keeps its
+            // excerpt, as the view was laid out before.
+            job->chargeCostly(job->lastSpentUs);
+            if (run.costsUs.size() != 1) {
+                Job::State& state = job->states[tried];
+                state.why += QStringLiteral("; its %1 did not fit beside the others within %2 ms")
+                                 .arg(formName(state.forms[state.chosen]), ms(job->budget));
+                state.chosen = int(state.forms.size());
+            }
+            if (!upgrade(job)) finish(job);
             return;
         }
         if (run.costsUs.size() == 1) {
@@ -1020,12 +1074,17 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
         const bool itself = stopped == 0 || before <= budget / 2 || job->states.size() - stopped <= 2;
         if (run.partsUs.size() < job->states.size() && itself && (stopped == 0 || state.chosen < state.forms.size())) {
             if (state.chosen >= state.forms.size()) {
-                // The view with nothing of its list: that says nothing of the texts.
-                job->fallBack(QStringLiteral("the view without its list took more than %1 ms: the machine was too busy to measure").arg(ms(budget)),
-                              false);
-                finish(job);
+                // The view with nothing of its list: that says nothing of the texts (nor does a
+                // worker's end in it).
+                undecided(job, run,
+                          job->deathTaken ? QStringLiteral("laying out the view without its list, %1").arg(run.what)
+                                          : QStringLiteral("the view without its list took more than %1 ms: the machine was too "
+                                                           "busy to measure")
+                                                .arg(ms(budget)));
                 return;
             }
+            // What the field itself took is paid from the share of such fields.
+            job->chargeCostly(job->lastSpentUs - before);
             if (!state.why.isEmpty()) state.why += QStringLiteral("; ");
             state.why += stopped == 0 ? QStringLiteral("its %1 took more than %2 ms").arg(formName(state.forms[state.chosen]), ms(budget))
                                       : QStringLiteral("its %1 took more than the %2 ms left")
@@ -1042,29 +1101,15 @@ void Gauge::stepList(const std::shared_ptr<Job>& job) {
             stepList(job);
             return;
         }
-        // What the excerpts of those after them will cost is taken from what the fields laid out so
-        // far cost for each character of theirs: a field laid out after others costs more than in
-        // the whole, so the guess is high.
-        const qsizetype laid = std::min(stopped, run.partsUs.size());
-        qint64 characters = 0;
-        for (qsizetype i = 0; i < laid; ++i) {
-            const Job::State& field = job->states[i];
-            characters += field.chosen < field.forms.size() ? field.values[field.chosen].size() : job->fields[i].excerpt.size();
-        }
-        const double perCharacter = laid > 0 ? double(run.partsUs[laid - 1]) / double(std::max<qint64>(characters, 1)) : 0;
-        QList<double> excerptsAfter(job->states.size() + 1, 0);
-        for (qsizetype i = job->states.size() - 1; i >= 0; --i)
-            excerptsAfter[i] = excerptsAfter[i + 1] + perCharacter * double(job->fields[i].excerpt.size());
-        qsizetype kept = 0;
-        for (qsizetype i = 1; i < laid; ++i)
-            if (double(run.partsUs[i]) + excerptsAfter[i + 1] <= double(budget) * 9 / 10) kept = i;
-        keep(kept);
+        keep(std::max<qsizetype>(0, keptOf(*job, run.partsUs, std::min(stopped, run.partsUs.size()))));
         stepList(job);
     });
 }
 
 void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then) {
-    job->unmeasured = !trials_ || job->allowanceLeft <= 0;
+    job->unmeasured = !trials_;
+    job->deathTaken = false;
+    job->lastSpentUs = 0;
     if (!trials_) {
         TrialRun run;
         run.failed = true;
@@ -1072,17 +1117,18 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
         then(run);
         return;
     }
-    // What is left of the allowance must hold the trials' caps.
-    if (job->allowanceLeft <= 0) {
+    // Spent before the run: cut before it began.
+    if (job->allowanceLeft + job->costlyLeft <= 0) {
         TrialRun run;
-        run.failed = true;
-        run.what = QStringLiteral("measuring it took the %1 ms it may take").arg(ms(allowanceUs(job->view)));
+        run.cut = true;
+        run.what = QStringLiteral("measuring it took the %1 ms it may take").arg(ms(allowanceUs(job->view) + costlyShareUs(job->view)));
         then(run);
         return;
     }
-    // The process may take what is left of the job's allowance, and no more; in a batch of whole
-    // views, the budget of each view after the first too, as each view pays for its own trial.
-    qint64 allowance = job->allowanceLeft;
+    // The process may take what is left of the job's allowance (and of a list's share for its
+    // costly fields), and no more; in a batch of whole views, the budget of each view after the
+    // first too, as each view pays for its own trial.
+    qint64 allowance = job->allowanceLeft + job->costlyLeft;
     if (job->phase == Job::Phase::Whole)
         for (qsizetype k = 1; k < trials.size(); ++k) allowance += trials[k].capUs;
     // The start of the measuring process serves every view measured while it lives, the first as
@@ -1093,6 +1139,7 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
         for (qsizetype k = 1; k < run.costsUs.size(); ++k) spent -= job->phase == Job::Phase::Whole ? run.costsUs[k] : 0;
         spent = std::max<qint64>(0, spent);
         job->allowanceLeft -= spent;
+        job->lastSpentUs = spent;
         job->verdict.spentUs += spent + run.startUs + run.warmUs;
         then(run);
     });
@@ -1143,14 +1190,17 @@ constexpr int maxDiedTaken = 3;
 
 }  // namespace
 
-// A run that failed (`run.failed`) says nothing of the texts. True when the job is taken care of:
-// to be measured again after a pause while its view still shows, else shown in its fallback until
-// the next start. False when the run is read otherwise: a measuring that was not made (the caller
-// says why), or, on the last try, a worker that ended in a trial on every try, whose end is then
-// read as its trial's text past its cap (where a list's fields were laid out to, as far as its
-// parts tell), a few times at most, with nothing kept.
+// A run that failed (`run.failed`) says nothing of the texts. True when the job is taken care of
+// (undecided, or without a measuring process its fallback shown). False when, on the last try, a
+// worker that ended in a trial on every try is taken as ended by its trial's text past its cap
+// (where a list's fields were laid out to, as far as its parts tell), a few times at most, with
+// nothing kept: the caller reads the run so.
 bool Gauge::failed(const std::shared_ptr<Job>& job, TrialRun& run) {
-    if (job->unmeasured) return false;
+    if (job->unmeasured) {
+        job->fallBack(run.what, false);
+        finish(job);
+        return true;
+    }
     const int tries = 1 + int(againAfterMs_.size());
     if (run.died && job->options.stillShown && job->tries >= tries && job->diedTries == job->tries - 1 &&
         job->diedTaken < maxDiedTaken) {
@@ -1158,39 +1208,83 @@ bool Gauge::failed(const std::shared_ptr<Job>& job, TrialRun& run) {
         if (job->diedWhy.isEmpty())
             job->diedWhy = QStringLiteral("%1, as on each of its %2 tries before").arg(run.what).arg(job->tries - 1);
         job->unsure = true;
+        job->deathTaken = true;
         run.failed = false;
         run.died = false;
         run.overran = true;
         return false;
     }
-    if (again(job, run)) return true;
-    job->fallBack(run.what, false);
-    finish(job);
+    undecided(job, run, run.what);
     return true;
 }
 
-// Measured again after a pause, the fallback shown meanwhile, when the view still shows and has
+// A run that ended without a verdict on the texts: its allowance ended in a trial (or before one),
+// the view without outside text passed its budget, its process or worker ended or passed its
+// deadline, the process could not start. One way for each: what is known shows for now (the
+// fallback; in a list, the fields measured before the end in their forms, the others as
+// excerpts), nothing is kept, and the view is measured again after a pause while it still shows;
+// past its tries, or once it is gone, at the next start.
+void Gauge::undecided(const std::shared_ptr<Job>& job, const TrialRun& run, const QString& why) {
+    job->unsure = true;
+    bool kept = false;
+    if (job->list()) {
+        const QString notMeasured = QStringLiteral("not measured: %1").arg(why);
+        if (const int tried = std::exchange(job->upgrading, -1); tried >= 0) {
+            // The lesser form of a field past the budget by itself: the others fitted without it.
+            Job::State& state = job->states[tried];
+            state.why += QStringLiteral("; its %1 %2").arg(formName(state.forms[state.chosen]), notMeasured);
+            state.chosen = int(state.forms.size());
+            kept = true;
+        } else if (job->phase == Job::Phase::ListWhole) {
+            // The fields kept were laid out one after another in the run before.
+            kept = true;
+        } else if (const qsizetype last = keptOf(*job, job->partsUs, job->partsUs.size()); last >= 0) {
+            // Laid out field by field: those laid out before the end, as far as they fit beside the
+            // excerpts of the others.
+            for (qsizetype i = last + 1; i < job->states.size(); ++i) {
+                Job::State& state = job->states[i];
+                if (state.chosen < state.forms.size()) {
+                    state.why = notMeasured;
+                    state.chosen = int(state.forms.size());
+                }
+                state.untried = -1;
+            }
+            kept = true;
+        }
+    }
+    if (kept)
+        job->verdict.why = why;
+    else
+        job->fallBack(why, false);
+    if (again(job, why, run.died)) return;
+    finish(job);
+}
+
+// Measured again after a pause, what is known shown meanwhile, when the view still shows and has
 // tries left; the job leaves the queue while it waits.
-bool Gauge::again(const std::shared_ptr<Job>& job, const TrialRun& run) {
+bool Gauge::again(const std::shared_ptr<Job>& job, const QString& why, bool died) {
     if (!job->options.stillShown || job->tries > againAfterMs_.size()) return false;
     if ((job->hasContext && !job->context) || !job->options.stillShown()) return false;
     const int pauseMs = againAfterMs_[job->tries - 1];
     ++job->tries;
-    if (run.died) ++job->diedTries;
+    if (died) ++job->diedTries;
     if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
     running_ = false;
-    const QString why = QStringLiteral("%1; measured again in %2 s").arg(run.what).arg(double(pauseMs) / 1000);
+    const QString promise = QStringLiteral("measured again in %1 s").arg(double(pauseMs) / 1000);
     QTimer::singleShot(pauseMs, this, [this, job] { resume(job); });
-    if (job->answeredEarly)
-        Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + why);
-    else
-        answerEarly(job, why, true);
+    // A view that shows its fallback already is told nothing new.
+    if (job->answeredEarly && job->verdict.fellBack) {
+        Base::Log::warning(logChannel, QStringLiteral("%1: %2; %3").arg(job->subject, why, promise));
+    } else {
+        job->answeredEarly = true;
+        conclude(job, promise);
+    }
     next();
     return true;
 }
 
-// After its pause: measured from its start while its view still shows; else its fallback, kept
-// nowhere, until the next start.
+// After its pause: measured from its start while its view still shows; else what it showed stays,
+// kept nowhere, until the next start.
 void Gauge::resume(const std::shared_ptr<Job>& job) {
     if (job->hasContext && !job->context) return;
     if (!job->options.stillShown()) {
@@ -1198,6 +1292,7 @@ void Gauge::resume(const std::shared_ptr<Job>& job) {
         conclude(job);
         return;
     }
+    Base::Log::info(logChannel, QStringLiteral("%1: measured again (try %2 of %3)").arg(job->subject).arg(job->tries).arg(1 + againAfterMs_.size()));
     job->begin();
     queue(job);
     next();
@@ -1229,14 +1324,17 @@ void Gauge::finish(std::shared_ptr<Job> job) {
 }
 
 // The verdict of a job off the queue: logged, and given to its caller.
-void Gauge::conclude(const std::shared_ptr<Job>& job) {
+void Gauge::conclude(const std::shared_ptr<Job>& job, const QString& promise) {
     Verdict& verdict = job->verdict;
-    job->finished = true;
-    verdict.lasting = !job->unsure;
+    const bool early = !promise.isEmpty();
+    if (!early) job->finished = true;
+    verdict.early = early;
+    verdict.lasting = !job->unsure && !early;
     verdict.fields.clear();
-    const QString again = job->unsure ? QStringLiteral("; measured again later") : QString();
+    const QString again = early ? QStringLiteral("; ") + promise : job->unsure ? QStringLiteral("; measured again later") : QString();
     // A line for each field not in its fullest form; fields one after another shown so for the same
     // reason (the older descriptions of long notes) share one.
+    bool promised = again.isEmpty();  // a line says when it is measured again
     struct Said {
         qsizetype first = -1;
         qsizetype last = -1;
@@ -1253,6 +1351,7 @@ void Gauge::conclude(const std::shared_ptr<Job>& job) {
             if (!said.because.isEmpty()) line += QStringLiteral(": ") + said.because;
             Base::Log::warning(logChannel, line);
         }
+        promised = promised || said.because.endsWith(again);
         said = Said();
     };
     for (qsizetype i = 0; i < job->fields.size(); ++i) {
@@ -1277,9 +1376,12 @@ void Gauge::conclude(const std::shared_ptr<Job>& job) {
                           : shown.why.isEmpty()    ? QString()
                           : job->wholeWhy.isEmpty() ? shown.why
                                                    : QStringLiteral("%1 (%2)").arg(shown.why, job->wholeWhy);
-        // A worker's end taken as a text's: said beside each field it may have decided.
+        // A worker's end taken as a text's: said beside each field it may have decided; so is a
+        // measuring that ended without a verdict.
         if (!verdict.fellBack && !shown.why.isEmpty() && !job->diedWhy.isEmpty())
             because += QStringLiteral("; taken so as %1").arg(job->diedWhy) + again;
+        else if (!verdict.fellBack && !shown.why.isEmpty() && job->unsure)
+            because += again;
         if (lineOf(job->subject, field, shown, fullest, because).isEmpty()) {
             say();
             continue;
@@ -1294,7 +1396,7 @@ void Gauge::conclude(const std::shared_ptr<Job>& job) {
         said = Said{i, i, shown.form, because};
     }
     say();
-    if (verdict.fellBack && job->fields.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why + again);
+    if (!promised && !verdict.why.isEmpty()) Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + verdict.why + again);
     if (!job->hasContext || job->context) job->done(verdict);
 }
 

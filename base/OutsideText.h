@@ -226,17 +226,25 @@ struct Options {
     // at once, as an early verdict, and the verdict once the measuring has ended. 0: it waits.
     int patienceMs = 0;
     // Whether the view still shows the texts (a toast, a row of the control panel, the offer): while
-    // it does, a measuring that failed (its process or worker ended, or passed its deadline) is
-    // tried again after a pause (againAfterMs), the fallback shown meanwhile as an early verdict.
-    // None: measured once; what failed shows its fallback until the next start.
+    // it does, a measuring that ended without a verdict on its texts (its allowance ended in a
+    // trial, the view without outside text passed its budget, its process or worker ended, passed
+    // its deadline or could not start) is tried again after a pause (againAfterMs), what is known
+    // shown meanwhile as an early verdict: the fallback, or in release notes the fields measured
+    // before the end in their forms and the others as excerpts. None: measured once; such an end
+    // shows so until the next start.
     std::function<bool()> stillShown;
 };
 
-// The pauses before a view still shown is measured again after its measuring failed: the tries
-// after the first. A worker that ended in a trial (`TrialRun::died`) on each try before, and ends
-// in one again on the last, is taken as ended by that trial's text: its form gives way, once, and
-// nothing is kept.
+// The pauses before a view still shown is measured again after its measuring ended without a
+// verdict: the tries after the first. A worker that ended in a trial (`TrialRun::died`) on each try
+// before, and ends in one again on the last, is taken as ended by that trial's text: its form gives
+// way, once, and nothing is kept.
 inline constexpr int againAfterMs[] = {2000, 10000};
+
+// In release notes, what the trials that find a field past the budget by itself, and those of its
+// lesser forms, may take beside the allowance: the other fields keep the allowance whatever such a
+// field costs, up to this.
+qint64 costlyShareUs(View view);
 
 // Decides, one view after another in the order asked, how each field shows. Main thread only.
 class Gauge : public QObject {
@@ -273,10 +281,13 @@ private:
     void step(const std::shared_ptr<Job>& job);
     void stepList(const std::shared_ptr<Job>& job);
     void finish(std::shared_ptr<Job> job);
-    void conclude(const std::shared_ptr<Job>& job);
+    // The verdict of a job off the queue; with `promise` ("measured again in 2 s"), an early one,
+    // the job to be measured again.
+    void conclude(const std::shared_ptr<Job>& job, const QString& promise = {});
     void answerEarly(const std::shared_ptr<Job>& job, const QString& why, bool warn);
     bool failed(const std::shared_ptr<Job>& job, TrialRun& run);
-    bool again(const std::shared_ptr<Job>& job, const TrialRun& run);
+    void undecided(const std::shared_ptr<Job>& job, const TrialRun& run, const QString& why);
+    bool again(const std::shared_ptr<Job>& job, const QString& why, bool died);
     void resume(const std::shared_ptr<Job>& job);
     bool upgrade(const std::shared_ptr<Job>& job);
     void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);

@@ -97,7 +97,9 @@ TEST_F(OutsideTextDrawing, EachTrialDrawsItsGlyphsAnew) {
         std::printf("%-8s the worker's start %lld ms, first %lld ms, again %lld ms\n", renderer == Renderer::OpenGl ? "OpenGL" : "software",
                     static_cast<long long>(measured.run.warmUs / 1000), static_cast<long long>(measured.run.costsUs[0] / 1000),
                     static_cast<long long>(measured.run.costsUs[1] / 1000));
-        EXPECT_GE(measured.run.costsUs[1] * 3, measured.run.costsUs[0]);
+        // Under OpenGL the first trial in a worker also makes the context's first textures: some
+        // three times what the second takes, against a tenth had the glyphs been found.
+        EXPECT_GE(measured.run.costsUs[1] * 5, measured.run.costsUs[0]);
     }
 }
 

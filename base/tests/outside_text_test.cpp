@@ -237,7 +237,8 @@ TEST(Gauge, WhatTheMeasuringMayTakeIsBounded) {
 // Release notes, their descriptions newest first, degrade one description at a time: laid out one
 // after another, the newest keep their fullest form as far as they fit, and the older ones show
 // their excerpts; a banner or a description past the budget by itself costs only itself. Each
-// within the measuring's allowance, decided by the texts' own costs.
+// within the measuring's allowance (and, for such fields, their share beside it), decided by the
+// texts' own costs.
 TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
     const qint64 budget = budgetUs(View::ReleaseNotes);
     constexpr qint64 ms = 1000;
@@ -322,7 +323,8 @@ TEST(Gauge, ReleaseNotesKeepTheirNewestDescriptionsWhole) {
         ASSERT_TRUE(verdict);
         EXPECT_FALSE(verdict->fellBack) << verdict->why.toStdString();
         EXPECT_TRUE(verdict->lasting);
-        EXPECT_LE(verdict->spentUs, allowanceUs(View::ReleaseNotes));
+        // The allowance, and what the costly fields' own trials took of their share beside it.
+        EXPECT_LE(verdict->spentUs, allowanceUs(View::ReleaseNotes) + costlyShareUs(View::ReleaseNotes));
         EXPECT_EQ(verdict->fields.value(0).value.section(u' ', 0, 0), c.banner);
         EXPECT_EQ(runsOf(*verdict).toStdString(), c.shown);
     }
@@ -430,6 +432,9 @@ TEST(Gauge, AWorkerThatEndsInATrialDecidesNothing) {
         std::string lines;
         for (const auto& line : logged) lines += line.message + "\n";
         EXPECT_EQ(lines.find("measured again in 0.02 s") != std::string::npos, c.asksAgain && c.shownFor > 0) << lines;
+        // The log names the end that happened: a worker's end, or a process that never started, is
+        // no busy machine, even where it is taken as its trial's.
+        EXPECT_EQ(lines.find("too busy"), std::string::npos) << lines;
         // The text that ended the worker on every try: its rich form gave way, said so.
         const bool tookItsText = c.shown == QStringList{"title:rich", "text:plain", "button:rich"};
         EXPECT_EQ(lines.find("its text shown as its plain form") != std::string::npos, tookItsText) << lines;
@@ -440,6 +445,183 @@ TEST(Gauge, AWorkerThatEndsInATrialDecidesNothing) {
         while (clock.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         EXPECT_EQ(trials->runs, runs);
         EXPECT_EQ(Gauge::instance()->pending(), 0);
+    }
+}
+
+// A measuring that ends without a verdict on its texts takes one way, whatever ended it: its
+// allowance ending in the trial of a costly field or of an ordinary one, or a machine too busy to lay
+// the view out without its outside text. The view shows what is known at once (its fallback; in
+// release notes, the fields measured before the end in their forms), keeps nothing, says in the log
+// what ended it and that it is measured again, and is measured again while it still shows, then
+// decided by its texts' own costs; once gone, it is not measured again.
+TEST(Gauge, AMeasuringCutShortDecidesNothing) {
+    Gauge::instance()->setAgainAfterMs({20, 50});
+    velmora::test::GaugeRestore restore;
+    const qint64 budget = budgetUs(View::Message);
+    // Each value costs 1 ms, one holding "costly" five budgets. While the machine is busy, a run ends
+    // where the case says (its allowance ends there), or every layout, the view without outside text
+    // too, takes two budgets more. The answer comes on a later turn, as the process's does.
+    struct Loaded : Trials {
+        std::function<bool(const QStringList&)> cutAt;  // the values laid out so far: the run is cut
+        bool tooBusy = false;
+        bool busy = true;
+        int runs = 0;
+        qint64 cost(const QStringList& values) const {
+            qint64 total = busy && tooBusy ? 2 * budgetUs(View::Message) : 0;
+            for (const QString& value : values)
+                total += value.contains(QStringLiteral("costly")) ? 5 * budgetUs(View::Message) : value.isEmpty() ? 0 : 1000;
+            return total;
+        }
+        void run(const QList<Trial>& trials, qint64, std::function<void(TrialRun)> done) override {
+            ++runs;
+            TrialRun run;
+            for (qsizetype i = 0; i < trials.size() && !run.cut && !run.overran; ++i) {
+                const Trial& trial = trials[i];
+                const qint64 cap = trial.capUs + (trial.capPlusFirst && i > 0 ? run.costsUs.first() : 0);
+                const auto ends = [&](const QStringList& values) {
+                    if (busy && cutAt && cutAt(values)) {
+                        run.cut = true;
+                        run.what = QStringLiteral("the measuring's allowance ended in a trial");
+                    } else if (cost(values) > cap) {
+                        run.overran = true;
+                    }
+                    return run.cut || run.overran;
+                };
+                run.partsUs.clear();
+                bool ended = false;
+                for (qsizetype field = 0; trial.progressive && field < trial.values.size() && !ended; ++field) {
+                    ended = ends(trial.values.mid(0, field + 1));
+                    if (!ended) run.partsUs.append(cost(trial.values.mid(0, field + 1)));
+                }
+                if (!ended && !ends(trial.values)) run.costsUs.append(cost(trial.values));
+            }
+            QTimer::singleShot(0, [done, run] { done(run); });
+        }
+    };
+
+    // The views: a message (title, text, button title), a stored row (title, text) measured behind
+    // what is about to show, and release notes (no banner, a costly newest description, ten
+    // ordinary ones). In each the text, or the newest description, is costly in every form.
+    const auto oneOf = [](const QString& name, bool costly) {
+        const QString mark = costly ? QStringLiteral(" costly") : QString();
+        return field(name, name + QStringLiteral(":rich") + mark, name + QStringLiteral(":plain") + mark,
+                     name + QStringLiteral(":excerpt"));
+    };
+    QList<Field> notes{Field{}};
+    QStringList notesFallback{QString(), QStringLiteral("notes:fallback")};
+    for (int i = 1; i <= 11; ++i) {
+        notes.append(oneOf(QStringLiteral("d%1").arg(i), i == 1));
+        if (i > 1) notesFallback.append(QString());
+    }
+    struct ViewOf {
+        const char* what;
+        View view;
+        Priority priority;
+        QList<Field> fields;
+        QStringList fallback;
+    };
+    const ViewOf views[] = {
+        {"a message", View::Message, Priority::Now, {oneOf("title", false), oneOf("text", true), oneOf("button", false)}, fallback},
+        {"a stored row", View::Message, Priority::Later, {oneOf("title", false), oneOf("text", true)}, fallback.mid(0, 2)},
+        {"release notes", View::ReleaseNotes, Priority::Now, notes, notesFallback},
+    };
+    // The forms the notes show in, d1 first: "d1:excerpt, d2:rich ..." as the values' ends.
+    const auto notesShown = [](const QString& first, int richUpTo) {
+        QStringList shown{QString(), first};
+        for (int i = 2; i <= 11; ++i) shown.append(QStringLiteral("d%1:%2").arg(i).arg(i <= richUpTo ? "rich" : "excerpt"));
+        return shown;
+    };
+    const auto holds = [](const QString& part) {
+        return [part](const QStringList& values) {
+            return std::any_of(values.cbegin(), values.cend(), [&part](const QString& v) { return v.startsWith(part); });
+        };
+    };
+    struct Case {
+        const char* what;
+        int view;  // into views
+        std::function<bool(const QStringList&)> cutAt;
+        bool tooBusy;
+        QStringList early;    // shown while it waits to be measured again
+        QString end;          // what the log says ended it
+        QStringList decided;  // shown once measured again
+    };
+    const QString cut = QStringLiteral("allowance ended in a trial");
+    const QString busy = QStringLiteral("the machine was too busy to measure");
+    const QStringList message{"title:rich", "text:excerpt", "button:rich"};
+    // A trial of the title alone; in the notes, one that reaches the sixth ordinary description.
+    const auto titleAlone = [](const QStringList& values) { return values.value(0) == QStringLiteral("title:rich") && values.value(1).isEmpty(); };
+    const auto sixthOrdinary = [](const QStringList& values) { return values.size() == 8; };
+    const Case cases[] = {
+        {"the costly field's trial cut, a message", 0, holds("text:plain"), false, fallback, cut, message},
+        {"the costly field's trial cut, a stored row", 1, holds("text:plain"), false, fallback.mid(0, 2), cut, message.mid(0, 2)},
+        // The costly description's lesser form, tried once the others fitted: they keep their forms.
+        {"the costly field's trial cut, release notes", 2, holds("d1:plain"), false, notesShown("d1:excerpt", 11), cut,
+         notesShown("d1:excerpt", 11)},
+        {"an ordinary field's trial cut, a message", 0, titleAlone, false, fallback, cut, message},
+        {"an ordinary field's trial cut, a stored row", 1, titleAlone, false, fallback.mid(0, 2), cut, message.mid(0, 2)},
+        // Cut at the sixth ordinary description: the five before it keep their forms.
+        {"an ordinary field's trial cut, release notes", 2, sixthOrdinary, false, notesShown("d1:excerpt", 6), cut,
+         notesShown("d1:excerpt", 11)},
+        {"too busy, a message", 0, nullptr, true, fallback, busy, message},
+        {"too busy, a stored row", 1, nullptr, true, fallback.mid(0, 2), busy, message.mid(0, 2)},
+        {"too busy, release notes", 2, nullptr, true, notesFallback, busy, notesShown("d1:excerpt", 11)},
+    };
+    // The values' ends: "title:rich" for "title:rich costly".
+    const auto shownOf = [](const Verdict& verdict) {
+        QStringList values;
+        for (const Shown& shown : verdict.fields) values.append(shown.value.section(u' ', 0, 0));
+        return values;
+    };
+    for (const Case& c : cases) {
+        for (const bool staysShown : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (staysShown ? ", still shown" : ", gone once it showed"));
+            const ViewOf& view = views[c.view];
+            auto trials = std::make_shared<Loaded>();
+            trials->cutAt = c.cutAt;
+            trials->tooBusy = c.tooBusy;
+            Gauge::instance()->setTrials(trials);
+            auto shown = std::make_shared<bool>(true);
+            QList<Verdict> verdicts;
+            int runsWhenAnswered = -1;
+            Options options{view.priority, 0, [shown] { return *shown; }};
+            velmora::test::LogCapture capture;
+            Gauge::instance()->measure(
+                view.view, view.fields, view.fallback, QStringLiteral("view \"v\""), nullptr,
+                [&](const Verdict& verdict) {
+                    verdicts.append(verdict);
+                    if (verdicts.size() > 1) return;
+                    // The machine at rest from now on; or the view gone.
+                    trials->busy = false;
+                    *shown = staysShown;
+                    runsWhenAnswered = trials->runs;
+                },
+                options);
+            QElapsedTimer clock;
+            clock.start();
+            while ((verdicts.isEmpty() || verdicts.last().early) && clock.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            ASSERT_EQ(verdicts.size(), 2);
+            // At once, what is known, kept nowhere.
+            EXPECT_TRUE(verdicts[0].early);
+            EXPECT_FALSE(verdicts[0].lasting);
+            EXPECT_EQ(shownOf(verdicts[0]), c.early);
+            std::string lines;
+            for (const auto& line : capture.withPrefix("view \"v\": ")) lines += line.message + "\n";
+            EXPECT_NE(lines.find(c.end.toStdString() + "; measured again in 0.02 s"), std::string::npos) << lines;
+            if (staysShown) {
+                // Measured again, in place, and decided by the texts' own costs.
+                EXPECT_GT(trials->runs, runsWhenAnswered);
+                EXPECT_NE(lines.find("view \"v\": measured again (try 2 of 3)"), std::string::npos) << lines;
+                EXPECT_EQ(shownOf(verdicts[1]), c.decided);
+                EXPECT_TRUE(verdicts[1].lasting);
+            } else {
+                // Gone: not measured again, nothing kept.
+                EXPECT_EQ(trials->runs, runsWhenAnswered);
+                EXPECT_EQ(lines.find("measured again (try"), std::string::npos) << lines;
+                EXPECT_FALSE(verdicts[1].lasting);
+            }
+            EXPECT_EQ(Gauge::instance()->pending(), 0);
+        }
     }
 }
 
