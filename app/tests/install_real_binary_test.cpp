@@ -129,6 +129,8 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
         {"line\nbreak", "line"},
         {"work/zelto", nullptr, "./zelto"}, {"outside", nullptr, "../outside"}, {"work/a/b", nullptr, "a//b"},
         {"work/y", nullptr, "x/../y"},      {"work/z", nullptr, "z/."},
+        // The clean path a start of the typed one, which goes on with "/": ".." and "." after it.
+        {"work/v", nullptr, "v/../v//."},
     };
     const QString id = app_test::applicationId();
     const QStringList programs{app_test::programName(), app_test::readerName()};
