@@ -48,6 +48,10 @@ ManagerController::ManagerController(const QSharedPointer<Manager>& manager, con
                                      const QString& troubleshootingUrl, Schedule schedule, QObject* parent)
     : QObject(parent), troubleshootingUrl_(troubleshootingUrl), manager_(manager), siteUrl_(siteUrl) {
     Manager* m = manager_.data();
+    // An offer left up while the user's check runs would take "Skip This Version" with nothing to
+    // skip (the manager is checking, not offering): it goes as the check starts, with no turn of
+    // the event loop in between. The check's answer brings its own offer.
+    connect(m, &Manager::checkStarted, this, [this] { closeOffer(); });
     // The state signals arrive after the manager's own handling has finished; progress at once.
     connect(m, &Manager::checkStarted, this, &ManagerController::managerCheckStarted, Qt::QueuedConnection);
     connect(m, &Manager::updateNotAvailable, this, &ManagerController::managerUpdateNotAvailable, Qt::QueuedConnection);
@@ -88,6 +92,11 @@ void ManagerController::newDownloadView() {
     discard(downloadView_);
     downloadView_.reset(new DownloadView(true));
     connect(downloadView_.data(), &DownloadView::cancelSelected, this, &ManagerController::viewCancelSelected);
+}
+
+void ManagerController::closeOffer() {
+    discard(updateView_);
+    ++offers_;  // nor does one whose notes are still measured show
 }
 
 void ManagerController::managerCheckStarted() {

@@ -63,6 +63,7 @@ private slots:
 
 private:
     void newDownloadView();
+    void closeOffer();
     void showOffer(const Patch& patch, const ShownNotes& notes);
     void showFailure(const QString& text);
     void deleteWindows();

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,36 +113,54 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
 // folder's name differs only by characters a file pattern reads ("[", "]", "?", "*", "{", "}", ","
 // and a blank), by the ";" that separates a CMake list or by a line break, each keeps its program,
 // its picture reader, its marker and its list, and each, started by a desktop launcher from its
-// desktop entry, compresses a pasted PNG, read by its own picture reader.
+// desktop entry, compresses a pasted PNG, read by its own picture reader. So does a tree whose
+// prefix was typed relative to the folder the install ran in, or not clean ("a//b", "x/../y", "z/."):
+// the install's list of files keeps such a prefix as typed, the tree's own paths are clean.
 TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
     struct Row {
         const char* folder;
-        const char* beside;  // installed first
+        const char* beside;         // installed first; none for a prefix typed
+        const char* typed = nullptr;  // the prefix as typed, in the folder "work"
     };
     const Row rows[] = {
         {"tree[1]", "tree1"},          {"Zelto [a]", "Zelto a"},     {"tree?", "treeX"},
         {"tree*", "tree and more"},    {"open [bracket", "open bracket"}, {"close] bracket", "close bracket"},
         {"braces {a,b}", "braces a"}, {"comma,", "comma"},   {"semi;colon", "semi"},
         {"line\nbreak", "line"},
+        {"work/zelto", nullptr, "./zelto"}, {"outside", nullptr, "../outside"}, {"work/a/b", nullptr, "a//b"},
+        {"work/y", nullptr, "x/../y"},      {"work/z", nullptr, "z/."},
+        // The clean path a start of the typed one, which goes on with "/": ".." and "." after it.
+        {"work/v", nullptr, "v/../v//."},
     };
     const QString id = app_test::applicationId();
     const QStringList programs{app_test::programName(), app_test::readerName()};
+    const QString work = prefix(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
     QStringList trees;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.folder);
+        SCOPED_TRACE(row.typed ? row.typed : row.folder);
         const QString folder = prefix(QString::fromUtf8(row.folder));
-        const QString beside = prefix(QString::fromUtf8(row.beside));
-        ASSERT_EQ(app_test::installApplication(beside), "");
-        ASSERT_EQ(app_test::installApplication(folder), "");
-        for (const QString& root : {beside, folder}) {
+        QStringList installed;
+        if (row.beside) {
+            installed << prefix(QString::fromUtf8(row.beside));
+            ASSERT_EQ(app_test::installApplication(installed.back()), "");
+        }
+        if (row.typed) {
+            ASSERT_EQ(app_test::installApplicationAt(row.typed, QFile::encodeName(work)), "");
+        } else {
+            ASSERT_EQ(app_test::installApplication(folder), "");
+        }
+        installed << folder;
+        for (const QString& root : installed) {
             SCOPED_TRACE(root.toStdString());
             EXPECT_EQ(app_test::entries(QDir(root).filePath(QStringLiteral("bin"))), programs);
             EXPECT_EQ(readFile(QDir(root).filePath(QStringLiteral(".application-id"))), id.toUtf8() + "\n");
             const QStringList listed = QString::fromUtf8(readFile(QDir(root).filePath(QStringLiteral(".application-files"))))
                                            .split(u'\n', Qt::SkipEmptyParts);
             EXPECT_TRUE(listed.contains(QStringLiteral("bin/") + app_test::readerName())) << listed.join(u'\n').toStdString();
+            EXPECT_TRUE(listed.contains(QStringLiteral("bin/") + app_test::programName())) << listed.join(u'\n').toStdString();
         }
-        trees << beside << folder;
+        trees << installed;
     }
 
     // Each tree's program compresses a picture, a few at once.
@@ -204,14 +223,44 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
     }
 }
 
-// A folder whose name holds a backslash, which the install's copying reads as a folder separator
-// (it would make folders elsewhere and stop half-way), is refused with the reason before anything
-// is made or copied, here or elsewhere.
-TEST_F(InstalledTree, AFolderWithABackslashIsRefusedBeforeAnythingIsCopied) {
-    const QString failed = app_test::installApplication(prefix(QStringLiteral("back\\slash")));
-    EXPECT_THAT(failed.simplified().toStdString(), HasSubstr("holds a backslash, which the install would read as a "
-                                                             "folder separator"));
-    EXPECT_EQ(app_test::entries(temp.path()), QStringList());
+// A folder the install cannot carry is refused with the reason before anything is made or copied,
+// here or elsewhere: one whose name holds a backslash, which the install's copying reads as a
+// folder separator (it would make folders elsewhere and stop half-way), and one whose name is not
+// UTF-8, which the desktop entry and the program cannot name (launchers refuse the entry, and the
+// program's picture reader is not found at its path decoded), the prefix's own name or the name of
+// a folder above a relative prefix.
+TEST_F(InstalledTree, AFolderItCannotNameIsRefusedBeforeAnythingIsCopied) {
+    struct Row {
+        const char* label;
+        QByteArray prefix;
+        QByteArray workingDirectory;  // made first, relative to the temporary folder; none: absolute
+        const char* reason;
+    };
+    const char* const notUtf8 = "has a name that is not valid UTF-8, which the desktop entry and the program could not name";
+    const Row rows[] = {
+        {"a backslash", "back\\slash", "", "holds a backslash, which the install would read as a folder separator"},
+        {"a name not UTF-8", "not UTF-8 \xff", "", notUtf8},
+        {"a name cut in a character", "cut \xc3", "", notUtf8},
+        {"relative, in a folder whose name is not UTF-8", "./zelto", "above \xff", notUtf8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QByteArray base = QFile::encodeName(folder.path()) + '/';
+        QString failed;
+        if (row.workingDirectory.isEmpty()) {
+            failed = app_test::installApplicationAt(base + row.prefix);
+        } else {
+            ASSERT_EQ(::mkdir((base + row.workingDirectory).constData(), 0755), 0);
+            failed = app_test::installApplicationAt(row.prefix, base + row.workingDirectory);
+            EXPECT_EQ(::rmdir((base + row.workingDirectory).constData()), 0) << "the folder holds something";
+        }
+        EXPECT_THAT(failed.simplified().toStdString(), HasSubstr(row.reason));
+        EXPECT_EQ(app_test::entries(folder.path()), QStringList());
+        // What a failed row left, by the bytes of its names (not text, which QDir cannot remove).
+        for (const auto& left : std::filesystem::directory_iterator(base.toStdString())) std::filesystem::remove_all(left.path());
+    }
 }
 
 // Installed over a tree of another version, whose picture reader speaks another version of the

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -373,6 +374,42 @@ TEST_F(ManagerControllerTest, ManualUpdateOpensItsPageAndSkipLater) {
     }
     EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), "2.1");
     EXPECT_EQ(manager->state(), Manager::NoUpdateState);
+}
+
+// An offer still up when the user asks for a check goes as the check starts: left up, its "Skip
+// This Version" acted on nothing (the manager was checking) and the version came back. The offer
+// the check brings takes the skip, which the scheduled checks then keep to.
+TEST_F(ManagerControllerTest, TheUsersCheckClosesTheOfferUpAndItsAnswerTakesTheSkip) {
+    make();
+    manager->check();
+    ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
+    QPointer<UpdateView> left = controller->updateView();
+
+    network->responseGate.close();
+    manager->check();
+    EXPECT_EQ(controller->updateView(), nullptr);
+    EXPECT_TRUE(!left || !left->isVisible());
+    ASSERT_TRUE(waitFor([&] { return controller->downloadView() && controller->downloadView()->isVisible(); }));
+    EXPECT_EQ(title(controller->downloadView()), "Checking for update...");
+    EXPECT_EQ(controller->updateView(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<UpdateView*>(window) && window->isVisible());
+    network->responseGate.open();
+
+    ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
+    EXPECT_EQ(controller->downloadView(), nullptr);
+    button(controller->updateView(), "skipButton")->click();
+    EXPECT_EQ(controller->updateView(), nullptr);
+    EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), "2.1");
+    EXPECT_EQ(manager->state(), Manager::NoUpdateState);
+
+    // A scheduled check passes the skipped version by.
+    const int requests = network->requests;
+    manager->check(true);
+    ASSERT_TRUE(waitFor([&] { return network->requests > requests && manager->state() == Manager::NoUpdateState; }));
+    QTest::qWait(20);  // queued reactions to the check, if any, arrive now
+    EXPECT_EQ(controller->updateView(), nullptr);
+    EXPECT_EQ(network->downloads, 0);
 }
 
 // Release notes as the real manager reads them and the controller offers them once they are

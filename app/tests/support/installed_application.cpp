@@ -17,11 +17,14 @@
 #include <filesystem>
 #include <utility>
 #include <vector>
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/shm.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace app_test {
@@ -33,26 +36,80 @@ QString buildProgram() { return QStringLiteral(BUILD_PROGRAM); }
 
 namespace {
 
-QString runInstall(const QString& prefix, const QString& staging, const QString& component) {
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DESTDIR"));
-    if (!staging.isEmpty()) environment.insert(QStringLiteral("DESTDIR"), staging);
-    install.setProcessEnvironment(environment);
-    QStringList arguments{QStringLiteral("--install"), QStringLiteral(BUILD_TREE), QStringLiteral("--prefix"), prefix};
-    if (!component.isEmpty()) arguments << QStringLiteral("--component") << component;
-    install.start(QStringLiteral(CMAKE_COMMAND), arguments);
-    if (!install.waitForFinished(120000)) return QStringLiteral("cmake --install did not finish");
-    if (install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0)
-        return QStringLiteral("cmake --install failed: ") + QString::fromLocal8Bit(install.readAll());
+// "cmake --install" with an argument vector of bytes: a folder's name may be no text at all (not
+// UTF-8), which no QString carries to a child. Run from `workingDirectory` when it is given (a
+// relative prefix is taken from there), with this process's environment, DESTDIR set to the
+// staging folder or removed.
+QString runInstall(const QByteArray& prefix, const QString& staging, const QString& component,
+                   const QByteArray& workingDirectory = QByteArray()) {
+    std::vector<QByteArray> arguments{QByteArrayLiteral(CMAKE_COMMAND), QByteArrayLiteral("--install"),
+                                      QFile::encodeName(QStringLiteral(BUILD_TREE)), QByteArrayLiteral("--prefix"), prefix};
+    if (!component.isEmpty()) {
+        arguments.push_back(QByteArrayLiteral("--component"));
+        arguments.push_back(component.toUtf8());
+    }
+    std::vector<QByteArray> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (!QByteArray(*variable).startsWith("DESTDIR=")) environment.emplace_back(*variable);
+    if (!staging.isEmpty()) environment.push_back("DESTDIR=" + QFile::encodeName(staging));
+    // As a shell started there would say where it is.
+    if (!workingDirectory.isEmpty()) {
+        std::erase_if(environment, [](const QByteArray& variable) { return variable.startsWith("PWD="); });
+        environment.push_back("PWD=" + workingDirectory);
+    }
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (QByteArray& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return QStringLiteral("no pipe for cmake --install: ") + qt_error_string(errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    if (!workingDirectory.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.constData());
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    if (spawned != 0) {
+        ::close(output[0]);
+        return QStringLiteral("cmake --install did not start: ") + qt_error_string(spawned);
+    }
+    QByteArray said;
+    QDeadlineTimer deadline(120000);
+    bool ended = false;
+    while (!deadline.hasExpired()) {
+        pollfd readable{output[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(std::min<qint64>(deadline.remainingTime(), 1000)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        said.append(buffer, n);
+    }
+    ::close(output[0]);
+    if (!ended) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!ended) return QStringLiteral("cmake --install did not finish");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("cmake --install failed: ") + QString::fromLocal8Bit(said);
     return {};
 }
 
 }  // namespace
 
 QString installApplication(const QString& prefix, const QString& staging, const QString& component) {
-    if (component.isEmpty()) return runInstall(prefix, staging, component);
+    if (component.isEmpty()) return runInstall(QFile::encodeName(prefix), staging, component);
     // cmake --install leaves a file it finds installed ("Up-to-date") when its time is within a
     // second of the one it would install, whatever either holds: a component's program of the same
     // name as the whole install's, linked in the same second as it on a fresh build, was left out,
@@ -61,7 +118,7 @@ QString installApplication(const QString& prefix, const QString& staging, const 
     QTemporaryDir own;
     if (!own.isValid()) return QStringLiteral("no folder for the component: ") + own.errorString();
     const QString absolute = QFileInfo(prefix).absoluteFilePath();
-    if (const QString failed = runInstall(absolute, own.path(), component); !failed.isEmpty()) return failed;
+    if (const QString failed = runInstall(QFile::encodeName(absolute), own.path(), component); !failed.isEmpty()) return failed;
     const QString from = own.path() + absolute;
     const QString to = staging + absolute;
     QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -73,6 +130,10 @@ QString installApplication(const QString& prefix, const QString& staging, const 
         if (!QFile::copy(path, target)) return QStringLiteral("can't copy %1 to %2").arg(path, target);
     }
     return {};
+}
+
+QString installApplicationAt(const QByteArray& prefix, const QByteArray& workingDirectory) {
+    return runInstall(prefix, QString(), QString(), workingDirectory);
 }
 
 std::map<QString, QByteArray> snapshot(const QString& root) {

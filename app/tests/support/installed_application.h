@@ -36,6 +36,10 @@ QString buildProgram();
 // a component, only that component's files (one the build leaves out of a whole install), each
 // written over the file of its name in the tree, whatever their times.
 QString installApplication(const QString& prefix, const QString& staging = QString(), const QString& component = QString());
+// The whole install with the prefix given as the bytes of its path, which may be no text at all (a
+// folder's name that is not UTF-8), run from `workingDirectory` (bytes too; empty: this process's
+// own folder), from which a relative prefix is taken.
+QString installApplicationAt(const QByteArray& prefix, const QByteArray& workingDirectory = QByteArray());
 
 // Every entry below root (hidden ones too) with its content: files by their bytes, links by their
 // target, folders as "<dir>", named pipes as "<fifo>"; the mode's permission bits are added.
