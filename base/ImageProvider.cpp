@@ -82,4 +82,17 @@ QPixmap ProxyImageProvider::requestPixmap(const QString& id, QSize* size, const 
     return target_->requestPixmap(id, size, requestedSize);
 }
 
+ProxyAsyncImageProvider::ProxyAsyncImageProvider(QQuickAsyncImageProvider* target) : target_(target) {}
+
+QQuickImageResponse* ProxyAsyncImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize) {
+    return target_->requestImageResponse(id, requestedSize);
+}
+
+QQuickImageProvider* proxyOf(QQuickImageProvider* provider) {
+    // An asynchronous provider is asked only for responses: a plain proxy of one would be taken
+    // for it by the engine and asked wrongly.
+    if (auto* async = dynamic_cast<QQuickAsyncImageProvider*>(provider)) return new ProxyAsyncImageProvider(async);
+    return new ProxyImageProvider(provider);
+}
+
 }  // namespace Base::Qml

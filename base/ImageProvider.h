@@ -1,6 +1,6 @@
 // Image providers of the QML views: a cache of pixmaps stored under string keys, served scaled to
-// the requested size and trimmed to a limit by last use; and a proxy that lets several engines
-// (each owning its proxy) use one cache.
+// the requested size and trimmed to a limit by last use; and proxies that let several engines
+// (each owning its proxy) use one provider, of pictures at hand or of pictures that come later.
 #pragma once
 
 #include <QMap>
@@ -47,5 +47,20 @@ public:
 private:
     QQuickImageProvider* target_;
 };
+
+// The same for a provider whose pictures come later (each request answered by a response).
+class ProxyAsyncImageProvider : public QQuickAsyncImageProvider {
+public:
+    // The target is not owned and must outlive the proxy.
+    explicit ProxyAsyncImageProvider(QQuickAsyncImageProvider* target);
+
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+private:
+    QQuickAsyncImageProvider* target_;
+};
+
+// The proxy an engine owns for `provider`, of its kind.
+QQuickImageProvider* proxyOf(QQuickImageProvider* provider);
 
 }  // namespace Base::Qml

@@ -233,7 +233,7 @@ int Dialog::showDialogOrThrow(const QString& viewFile, const QVariant& viewModel
                 if (!property.isReadable() || qstrcmp(property.typeName(), "QQuickImageProvider*") != 0) continue;
                 auto* provider = property.read(object).value<QQuickImageProvider*>();
                 // The engine owns the proxy; the provider stays with the view model.
-                if (provider) engine->addImageProvider(QString::fromLatin1(property.name()), new Base::Qml::ProxyImageProvider(provider));
+                if (provider) engine->addImageProvider(QString::fromLatin1(property.name()), Base::Qml::proxyOf(provider));
             }
         }
         context->setContextProperty(dataContextProperty, viewModel);

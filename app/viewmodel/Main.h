@@ -37,6 +37,7 @@ namespace ViewModel {
 
 class Settings;
 class AdvancedCompressingSettings;
+class InputPictures;
 
 // The list view's model: the items in list order, filtered by a phrase in their titles.
 class MediaFilter : public QSortFilterProxyModel {
@@ -65,6 +66,8 @@ class Main : public AppUtils::Qml::MainViewModelWithDefaultAppDb {
     Q_MOC_INCLUDE(<QQuickImageProvider>)
     Q_PROPERTY(QQuickImageProvider* thumbnailProvider READ thumbnailProvider CONSTANT)
     Q_PROPERTY(QQuickImageProvider* bannerProvider READ bannerProvider CONSTANT)
+    // The comparison window's pictures of drawing inputs, drawn by picture readers (InputPictures.h).
+    Q_PROPERTY(QQuickImageProvider* inputPictures READ inputPictures CONSTANT)
     Q_PROPERTY(ViewModel::Settings* settingsViewModel READ settingsViewModel CONSTANT)
     Q_PROPERTY(ViewModel::AdvancedCompressingSettings* advancedCompressingSettings READ advancedCompressingSettings CONSTANT)
     Q_PROPERTY(ViewModel::MediaFilter* mediaItems READ mediaItems CONSTANT)
@@ -80,6 +83,7 @@ public:
 
     QQuickImageProvider* thumbnailProvider() const;
     QQuickImageProvider* bannerProvider() const { return adReceiver_.bannerProvider(); }
+    QQuickImageProvider* inputPictures() const;
     AppUtils::Qml::AdReceiver* adReceiver() { return &adReceiver_; }
     Settings* settingsViewModel() const { return settings_.data(); }
     AdvancedCompressingSettings* advancedCompressingSettings() const { return toolbarSettings_.data(); }
@@ -132,6 +136,8 @@ private:
     AppUtils::Qml::AdReceiver adReceiver_;
     QSharedPointer<Base::Qml::ImageProvider> thumbnailProvider_;
     QSharedPointer<Settings> settings_;
+    // Asks the settings' scans and readers: goes before them.
+    std::unique_ptr<InputPictures> inputPictures_;
     QSharedPointer<AdvancedCompressingSettings> toolbarSettings_;
     Base::NotifyList* mediaList_ = nullptr;
     Base::NotifyListModel* listModel_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Analytics.h"
+#include "app/viewmodel/InputPictures.h"
+#include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
 #include "base/Dispatch.h"
 #include "base/FileSystem.h"
@@ -145,6 +147,12 @@ void MediaItem::reserveOutputPath(const QString& baseName) {
 QString MediaItem::title() const { return QFileInfo(outputPath_).completeBaseName(); }
 
 QString MediaItem::inputPathUrl() const { return asUrlText(inputPath_); }
+
+// Asked as the window shows the input: by what the file holds then.
+QString MediaItem::inputPictureUrl() const {
+    if (!inputPath_.isEmpty() && isDrawing(inputPath_, inputFileFormat())) return InputPictures::urlOf(inputPath_);
+    return inputPathUrl();
+}
 
 QString MediaItem::outputPathUrl() const { return asUrlText(outputPath_); }
 

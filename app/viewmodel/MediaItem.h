@@ -43,6 +43,9 @@ class MediaItem : public QObject, public QEnableSharedFromThis<MediaItem> {
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString thumbnail READ thumbnail NOTIFY thumbnailChanged)
     Q_PROPERTY(QString inputPath READ inputPathUrl CONSTANT)
+    // The address the comparison window shows the input by: a drawing's (by its content) is drawn by
+    // a picture reader (InputPictures.h), never read in the application; any other input's is its file.
+    Q_PROPERTY(QString inputPicture READ inputPictureUrl CONSTANT)
     Q_PROPERTY(QString inputSize READ inputSizeText NOTIFY inputSizeChanged)
     Q_PROPERTY(QString inputExtension READ inputExtension NOTIFY inputExtensionChanged)
     Q_PROPERTY(QString outputPath READ outputPathUrl NOTIFY outputPathChanged)
@@ -104,6 +107,7 @@ public:
     QString title() const;
     QString thumbnail() const { return thumbnailKey_; }
     QString inputPathUrl() const;
+    QString inputPictureUrl() const;
     QString inputSizeText() const;
     QString inputExtension() const { return inputExtension_; }
     QString outputPathUrl() const;

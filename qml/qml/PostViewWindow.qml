@@ -135,7 +135,8 @@ FocusScope {
     Shortcut { sequences: [StandardKey.ZoomOut]; onActivated: root.zoomOut() }
 
     // One picture of a screen: fitted into its box, zoomed around its own centre and moved by the
-    // pan. It places itself in the box, centred to the fraction of a pixel: Qt's own fitting puts
+    // pan. The input is shown by the item's `inputPicture`: a drawing as a picture reader draws it,
+    // any other picture from its file. It places itself in the box, centred to the fraction of a pixel: Qt's own fitting puts
     // it on whole pixels, half a pixel off, which a zoom magnifies into a band that panning cannot
     // reach on one side and overshoots on the other.
     component Picture: Image {
@@ -202,7 +203,7 @@ FocusScope {
                         height: parent.height
                         clip: true
                         Picture {
-                            source: splitScreen.visible && root.currentItem ? root.currentItem.inputPath : ""
+                            source: splitScreen.visible && root.currentItem ? root.currentItem.inputPicture : ""
                         }
                     }
                     Rectangle {
@@ -253,7 +254,7 @@ FocusScope {
                         Picture {
                             id: twoScreensInput
                             boxWidth: parent.width
-                            source: twoScreens.visible && root.currentItem ? root.currentItem.inputPath : ""
+                            source: twoScreens.visible && root.currentItem ? root.currentItem.inputPicture : ""
                         }
                     }
                     Rectangle { width: 2; height: area.height; color: Gui.Theme.palette.whiteBaseColor }
@@ -275,7 +276,7 @@ FocusScope {
                     Picture {
                         id: oneScreenPicture
                         source: !oneScreen.visible || !root.currentItem ? ""
-                              : originalSwitch.checked ? root.currentItem.inputPath : root.currentItem.outputPath
+                              : originalSwitch.checked ? root.currentItem.inputPicture : root.currentItem.outputPath
                     }
                 }
 

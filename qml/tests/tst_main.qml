@@ -19,6 +19,7 @@ Item {
             property string title: "photo"
             property string thumbnail: ""
             property string inputPath: ""
+            property string inputPicture: inputPath
             property string outputPath: "file:///tmp/out/photo.jpg"
             property string inputExtension: "jpg"
             property string outputExtension: "jpg"

@@ -14,6 +14,7 @@ Item {
         id: item
         property string title: "photo.jpg"
         property string inputPath: ""
+        property string inputPicture: inputPath
         property string outputPath: ""
         property string inputExtension: "jpg"
         property string outputExtension: "jpeg"
@@ -28,6 +29,7 @@ Item {
         QtObject {
             property string title: "quadrants.png"
             property string inputPath: ""
+            property string inputPicture: inputPath
             property string outputPath: ""
             property string inputExtension: "png"
             property string outputExtension: "png"

@@ -8,6 +8,13 @@
 # the fitted scale the picture shows at; at 100 % (chosen in the menu) and after Ctrl++ the
 # quadrants meeting at the centre of each picture's box; at 100 % the picture at its pixel size;
 # and, dragged with the pointer as far as it goes, the picture's frame at each edge of its box.
+# Then drawings, each pasted as a file and compared in each view (the input alone with "Original"
+# on), a drawing's input shown as a picture reader draws it:
+#   sub/A.svg          references ../B.svg, which references itself: B lies outside A's folder
+#   self/S.svg         references itself (written so once its row was compressed)
+#   outside/sub/C.svg  references ../red.png, outside its folder
+# The program lives through each view, the input's box shows the drawing (A's and C's), and never
+# the picture outside its folder.
 # With SCREENSHOTS=<folder>, screenshots of each step are saved there.
 # Usage: comparison_zoom_test.sh <application binary>
 set -u
@@ -32,6 +39,29 @@ mkdir -p "$inputs"
 quadrants 1000 500 "$inputs/wide.png"
 quadrants 3200 800 "$inputs/large.png"
 
+# Drawings of 400 x 240: a ground of one colour and, over the middle 200 x 120, the picture their
+# image element names. Compressed to PNG, as the quadrants are.
+cat >>"$XDG_CONFIG_HOME/zelto.app/$app_name.conf" <<'EOF'
+[ToolBarSettings]
+extensionType=1
+EOF
+# drawing GROUND [REFERENCE]: the drawing on a ground of GROUND, with an image element naming
+# REFERENCE when one is given.
+drawing() {
+    printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="400" height="240">'
+    printf '<rect width="400" height="240" fill="%s"/>' "$1"
+    [ -z "${2:-}" ] ||
+        printf '<image x="100" y="60" width="200" height="120" preserveAspectRatio="none" xlink:href="%s"/>' "$2"
+    printf '</svg>\n'
+}
+drawings="$work/drawings"
+mkdir -p "$drawings/sub" "$drawings/self" "$drawings/outside/sub"
+drawing "#0000ff" "../B.svg" >"$drawings/sub/A.svg"
+drawing "#ffff00" "B.svg" >"$drawings/B.svg"
+drawing "#ff00ff" >"$drawings/self/S.svg"
+convert -size 200x120 xc:red "$drawings/outside/red.png" || fail "convert"
+drawing "#0000ff" "../red.png" >"$drawings/outside/sub/C.svg"
+
 # The window is moved to the display's corner at 1280 x 860; the comparison window, 800 x 537, sits
 # in the middle of the space below the 30-pixel menu bar. Its image area is 752 x 413, 24 pixels in
 # from the left and 66 from the top; its bottom row's controls are centred 442 pixels below the
@@ -44,6 +74,10 @@ area_height=413
 controls_y=685
 scale_menu_x=952
 declare -A view_button=([one]=830 [split]=868 [two]=906)
+# The "Original" switch, shown left of them in the one-picture view: its knob, white, lies at its
+# left end while it is off, on a grey track.
+original_x=790
+original_left=780
 
 step_shot() {
     [ -n "${SCREENSHOTS:-}" ] || return 0
@@ -291,6 +325,84 @@ check_view() {
     choose 0
 }
 
+# The drawings' rows. The window's readers for a drawing are counted in the program's log since
+# line `log_from`: each says when it starts, and each ends drawn, not shown, met its memory (and is
+# read again) or given up.
+log_lines() { tail -n +"$log_from" "$log_file"; }
+compare_reads() { log_lines | grep -cF "$1: read for comparison by a picture reader"; }
+compare_ends() {
+    log_lines | grep -F "$1: " |
+        grep -cE ": (drawn for comparison|cannot be shown for comparison|its reader for comparison met|reading for comparison given up)"
+}
+app_lives() { kill -0 "$app_pid" 2>/dev/null || fail "$what: the program ended"; }
+original_on() {
+    take_shot
+    local shown
+    shown=$(convert "$work/shot.png" -crop "1x1+$original_left+$controls_y" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
+    [ -n "$shown" ] && [ "$shown" != "#FFFFFF" ] && [ "$shown" != "#D0D0D0" ]
+}
+# settled FILE: the program lives, the window has asked a reader for FILE, and every reader it
+# asked has ended.
+settled() {
+    app_lives
+    local reads
+    reads=$(compare_reads "$1")
+    [ "$reads" -gt 0 ] && [ "$(compare_ends "$1")" -ge "$reads" ]
+}
+# input_names: the colour names along the row 30 pixels above the area's middle (off the slider's
+# handle, across the middle of the drawing's picture) in the input's box: side by side the left
+# half, alone the whole area, in the slider view left of the line.
+input_names() {
+    take_shot
+    local y=$((area_top + area_height / 2 - 30))
+    case $view in
+        two) colours $((area_left + 2)) "$y" 1 0 370 ;;
+        one) colours $((area_left + 2)) "$y" 1 0 $((area_width - 4)) ;;
+        *) colours $((area_left + 2)) "$y" 1 0 $((area_width / 2 - 8)) ;;
+    esac
+}
+# drawn_input GROUND FORBIDDEN: the input's box shows the drawing's GROUND colour and none of
+# FORBIDDEN (a pattern of colour names); `why` says what it shows.
+drawn_input() {
+    app_lives
+    local names
+    names=$(input_names)
+    why="$(echo "$names" | sort | uniq -c | awk '{ printf "%s%s x %s", (NR > 1 ? ", " : ""), $1, $2 }') show"
+    echo "$names" | grep -qx "$1" && ! echo "$names" | grep -qxE "$2"
+}
+# compare_drawing NAME FILE GROUND FORBIDDEN: the window of the first row (FILE's) in the slider
+# view it opens in, side by side, alone with "Original" on, and in the slider view again: in each
+# the program lives and the window's readers for FILE end; where GROUND is given, the input's box
+# then shows it and no colour of FORBIDDEN (the picture outside the drawing's folder).
+compare_drawing() {
+    local name=$1 file=$2 ground=$3 forbidden=$4 step
+    log_from=$(($(wc -l <"$log_file") + 1))
+    xdotool mousemove --window "$window" 400 150 sleep 0.5 mousemove --window "$window" 1058 150 sleep 0.3 click 1
+    for step in opened two one original split; do
+        what="$name, $step"
+        case $step in
+            opened) view=split ;;
+            original)
+                view=one
+                xdotool mousemove --window "$window" "$original_x" "$controls_y" sleep 0.3 click 1
+                session_wait 60 original_on || fail "$what: the switch did not turn on" ;;
+            *)
+                view=$step
+                xdotool mousemove --window "$window" "${view_button[$view]}" "$controls_y" sleep 0.3 click 1 ;;
+        esac
+        xdotool mousemove --window "$window" 640 800
+        session_wait 600 settled "$file" || fail "$what: the window's reader for the drawing did not end"
+        if [ -n "$ground" ]; then
+            session_wait 60 drawn_input "$ground" "$forbidden" || fail "$what: the input's box: $why"
+        fi
+        take_shot
+        step_shot "$name-$step"
+    done
+    xdotool key Escape
+    session_wait 60 session_pixel_matches 5 300 is "#F6F6F6" || fail "$name: the comparison window did not close"
+    app_lives
+}
+
 for renderer in software opengl; do
     rm -f "$output"/*
     if [ "$renderer" = software ]; then
@@ -320,6 +432,27 @@ for renderer in software opengl; do
         done
         xdotool key Escape
         sleep 0.5
+    done
+
+    # The drawings, each pasted alone: its row is the first.
+    # Each start of the program writes a log of its own: this run's is the newest.
+    log_file=$(find "$XDG_DATA_HOME" -name "*.log" -printf '%T@ %p\n' 2>/dev/null | sort -n | tail -n 1 | cut -d' ' -f2-)
+    [ -f "$log_file" ] || fail "no log file under $XDG_DATA_HOME"
+    count=2
+    for row in chain self outside; do
+        case $row in
+            chain) file="$drawings/sub/A.svg" ground=blue forbidden="yellow|red" ;;
+            self) file="$drawings/self/S.svg" ground="" forbidden="" ;;
+            outside) file="$drawings/outside/sub/C.svg" ground=blue forbidden=red ;;
+        esac
+        session_clipboard_files "$file"
+        count=$((count + 1))
+        session_paste_and_wait "$count"
+        [ "$valid" -eq "$count" ] || fail "$row: expected $count valid outputs, found $valid"
+        # The window reads the file as it is when it shows: this one references itself from then.
+        [ "$row" = self ] && drawing "#ff00ff" "S.svg" >"$file"
+        compare_drawing "$row" "$file" "$ground" "$forbidden"
+        [ "$row" = self ] && drawing "#ff00ff" >"$file"
     done
     session_quit_app 60
     echo "PASS: the comparison window's zoom and pan with the $renderer renderer"
