@@ -202,7 +202,12 @@ private:
         buffer_.clear();
         process_->start(QIODevice::ReadWrite);
         if (!process_->waitForStarted(-1)) {
-            fail(QStringLiteral("the measuring process could not be started: %1").arg(process_->errorString()));
+            // Said on a later turn, as every other end of a run is: the caller may still be in the
+            // call that asked (a view being listed, whose check of whether it shows would say no).
+            const QString why = QStringLiteral("the measuring process could not be started: %1").arg(process_->errorString());
+            stop();
+            result_.unstarted = true;
+            QMetaObject::invokeMethod(this, [this, why] { fail(why); }, Qt::QueuedConnection);
             return false;
         }
         return true;
@@ -401,6 +406,7 @@ private:
         if (answered_) return;
         const QString how = status == QProcess::CrashExit ? QStringLiteral("it ended by a signal")
                                                            : QStringLiteral("it ended with exit code %1").arg(exitCode);
+        result_.unstarted = !ready_;
         if (timedOut_) {
             fail(ready_ ? QStringLiteral("the measuring process did not end its run within %1 s").arg(deadlineMs / 1000)
                         : QStringLiteral("the measuring process was not ready within %1 s").arg(deadlineMs / 1000));
@@ -658,7 +664,13 @@ Gauge* Gauge::instance() {
 
 Gauge::Gauge(QObject* parent) : QObject(parent) {}
 
-void Gauge::setTrials(std::shared_ptr<Trials> trials) { trials_ = std::move(trials); }
+void Gauge::setTrials(std::shared_ptr<Trials> trials) {
+    trials_ = std::move(trials);
+    startFailures_ = 0;
+    startWhy_.clear();
+    ++pause_;
+    if (std::exchange(paused_, false)) next();
+}
 
 void Gauge::measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
                     std::function<void(const Verdict&)> done, Options options) {
@@ -700,7 +712,8 @@ void Gauge::next() {
     // takes the next one.
     if (inNext_ || holdNext_) return;
     inNext_ = true;
-    while (!running_ && !jobs_.empty()) {
+    // A run whose process could not start pauses the queue, also inside this loop.
+    while (!running_ && !paused_ && !spent() && !jobs_.empty()) {
         running_ = true;
         if (jobs_.front()->phase == Job::Phase::Whole)
             runWholeBatch();
@@ -708,6 +721,9 @@ void Gauge::next() {
             step(std::shared_ptr<Job>(jobs_.front()));
     }
     inNext_ = false;
+    // With no tries left, what is asked is answered on a later turn, as a failed start is.
+    if (spent() && !paused_ && !jobs_.empty() && !std::exchange(givingUp_, true))
+        QTimer::singleShot(0, this, [this] { giveUp(); });
 }
 
 namespace {
@@ -1134,7 +1150,13 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
     // The start of the measuring process serves every view measured while it lives, the first as
     // much as the others, and so does a worker's start: neither is a view's to pay from its
     // allowance.
-    trials_->run(trials, allowance, [job, then = std::move(then)](TrialRun run) {
+    trials_->run(trials, allowance, [this, job, then = std::move(then)](TrialRun run) {
+        // No process to measure with: the queue waits, whichever views it holds.
+        if (run.failed && run.unstarted) {
+            pauseQueue(run);
+            return;
+        }
+        startFailures_ = 0;
         qint64 spent = run.spentUs - run.startUs - run.warmUs;
         for (qsizetype k = 1; k < run.costsUs.size(); ++k) spent -= job->phase == Job::Phase::Whole ? run.costsUs[k] : 0;
         spent = std::max<qint64>(0, spent);
@@ -1296,6 +1318,92 @@ void Gauge::resume(const std::shared_ptr<Job>& job) {
     job->begin();
     queue(job);
     next();
+}
+
+// The measuring process could not start, or ended before it was ready: no view in the queue can be
+// measured before a process is, and starting one for each would cost as much as the views are
+// many. The whole queue waits out a pause, every view showing its fallback meanwhile, and is then
+// taken up with one start; after the last try, every view shows its fallback until the next start
+// of the program. Nothing is kept. Answered on a later turn: the run may have failed inside the
+// measure() that asked, whose caller has not yet made its view (or listed it) to be asked about.
+void Gauge::pauseQueue(const TrialRun& run) {
+    running_ = false;
+    paused_ = true;
+    ++startFailures_;
+    startWhy_ = run.what;
+    const quint64 pause = ++pause_;
+    if (spent()) {
+        paused_ = false;
+        givingUp_ = true;
+        QTimer::singleShot(0, this, [this] { giveUp(); });
+        return;
+    }
+    const int pauseMs = againAfterMs_[startFailures_ - 1];
+    const QString why = QStringLiteral("%1; measured again in %2 s").arg(run.what).arg(double(pauseMs) / 1000);
+    QTimer::singleShot(0, this, [this, pause, pauseMs, why] { holdQueue(pause, pauseMs, why); });
+}
+
+// The views of a paused queue: those still shown show their fallbacks and wait, each to be measured
+// from its start; the others (gone, or never measured again) show their fallbacks for good.
+void Gauge::holdQueue(quint64 pause, int pauseMs, const QString& why) {
+    if (pause != pause_) return;
+    const std::deque<std::shared_ptr<Job>> held = jobs_;
+    int waiting = 0;
+    for (const std::shared_ptr<Job>& job : held) {
+        if (job->finished || std::find(jobs_.begin(), jobs_.end(), job) == jobs_.end()) continue;
+        const bool first = job == held.front();
+        if (!job->options.stillShown || (job->hasContext && !job->context) || !job->options.stillShown()) {
+            jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
+            job->fallBack(startWhy_, false);
+            conclude(job);
+            continue;
+        }
+        job->begin();
+        ++waiting;
+        // The view it began with says why in its own lines; the others in the one line below.
+        if (!job->answeredEarly)
+            answerEarly(job, why, first);
+        else if (first)
+            Base::Log::warning(logChannel, job->subject + QStringLiteral(": ") + why);
+    }
+    if (waiting > 1)
+        Base::Log::warning(logChannel, QStringLiteral("%1; %2 views wait for it, shown as their fallbacks").arg(why).arg(waiting));
+    QTimer::singleShot(pauseMs, this, [this, pause] { endPause(pause); });
+}
+
+// After its pause, the queue goes on with those of its views still shown.
+void Gauge::endPause(quint64 pause) {
+    if (pause != pause_ || !paused_) return;
+    paused_ = false;
+    const std::deque<std::shared_ptr<Job>> held = jobs_;
+    for (const std::shared_ptr<Job>& job : held) {
+        // Views measured once are measured now; the others while they show.
+        if (!job->options.stillShown) continue;
+        if (!(job->hasContext && !job->context) && job->options.stillShown()) continue;
+        if (const auto it = std::find(jobs_.begin(), jobs_.end(), job); it != jobs_.end()) jobs_.erase(it);
+        job->fallBack(QStringLiteral("no longer shown, not measured again"), false);
+        conclude(job);
+    }
+    next();
+}
+
+// The measuring process's tries are spent: every view asked shows its fallback, until the next
+// start of the program.
+void Gauge::giveUp() {
+    givingUp_ = false;
+    if (!spent()) {
+        next();
+        return;
+    }
+    const QString why = QStringLiteral("%1 (its start failed %2 times in a row); not measured again while the program runs")
+                            .arg(startWhy_)
+                            .arg(startFailures_);
+    while (!jobs_.empty()) {
+        const std::shared_ptr<Job> job = jobs_.front();
+        jobs_.pop_front();
+        job->fallBack(why, false);
+        conclude(job);
+    }
 }
 
 // In a list that fits, the next field that gave way to its excerpt with a form untried: laid out in

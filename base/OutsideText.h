@@ -140,6 +140,10 @@ struct TrialRun {
     // a user's), a crash, its alarm (held a minute: stopped or starved) or a view it could not make.
     // Only the caps end a worker as a verdict on a text; the text may still be what ended it.
     bool died = false;
+    // With `failed`: the process could not be started, or ended (or passed its deadline) before it
+    // was ready. No trial was run, and no process is there for the next run: the gauge pauses all
+    // its measuring, not this run's views alone.
+    bool unstarted = false;
     qint64 startUs = 0;  // the process's processor time until it was ready
     qint64 warmUs = 0;   // its worker's, for its own start in this run (its heap, a view's first layout)
     qint64 spentUs = 0;  // the process's processor time, its start and its worker's included
@@ -147,7 +151,8 @@ struct TrialRun {
 };
 
 // Runs trials, in a process of its own (ProcessTrials) or, in tests, a stand-in. `done` is called on
-// the calling thread, once; a stand-in may call it before run returns.
+// the calling thread, once; a stand-in may call it before run returns, the process never does (not
+// even when it cannot be started).
 class Trials {
 public:
     virtual ~Trials() = default;
@@ -239,6 +244,10 @@ struct Options {
 // verdict: the tries after the first. A worker that ended in a trial (`TrialRun::died`) on each try
 // before, and ends in one again on the last, is taken as ended by that trial's text: its form gives
 // way, once, and nothing is kept.
+// A measuring process that could not start (`TrialRun::unstarted`) pauses the whole queue for the
+// same pauses, one after each failed start, every view showing its fallback meanwhile: it is
+// started at most once a pause, and once its tries are spent no more until the next start of the
+// program, every view showing its fallback.
 inline constexpr int againAfterMs[] = {2000, 10000};
 
 // In release notes, what the trials that find a field past the budget by itself, and those of its
@@ -253,19 +262,22 @@ public:
     static Gauge* instance();
 
     // Where trials run. Without any, nothing is measured and every view shows its fallback. The
-    // application sets the measuring process at its start; tests set a stand-in.
+    // application sets the measuring process at its start; tests set a stand-in. Failed starts of
+    // the trials set before are forgotten.
     void setTrials(std::shared_ptr<Trials> trials);
     bool hasTrials() const { return trials_ != nullptr; }
 
     // Measures `fields` of `view`; `done` gets the verdict on this thread once it is known (at once,
-    // before measure returns, when there is nothing to measure or a stand-in answers at once),
-    // unless `context` is gone by then. `fallback` holds a value for each field (an excerpt, or
+    // before measure returns, when there is nothing to measure or a stand-in answers at once; a
+    // measuring process that cannot start is answered for on a later turn), unless `context` is
+    // gone by then. `fallback` holds a value for each field (an excerpt, or
     // empty): what shows when the whole cannot be shown in the forms chosen. `subject` starts the
     // log lines ("message \"welcome\"").
     void measure(View view, QList<Field> fields, QStringList fallback, QString subject, QPointer<QObject> context,
                  std::function<void(const Verdict&)> done, Options options = {});
 
-    // Jobs waiting or running (not those waiting to be measured again).
+    // Jobs waiting or running (not those waiting to be measured again on their own; those waiting
+    // out a pause of the whole queue are).
     int pending() const { return int(jobs_.size()); }
 
     // Tests shorten the pauses of againAfterMs.
@@ -291,6 +303,11 @@ private:
     void resume(const std::shared_ptr<Job>& job);
     bool upgrade(const std::shared_ptr<Job>& job);
     void runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::function<void(const TrialRun&)> then);
+    void pauseQueue(const TrialRun& run);
+    void holdQueue(quint64 pause, int pauseMs, const QString& why);
+    void endPause(quint64 pause);
+    void giveUp();
+    bool spent() const { return startFailures_ > againAfterMs_.size(); }
 
     std::shared_ptr<Trials> trials_;
     std::deque<std::shared_ptr<Job>> jobs_;
@@ -298,6 +315,13 @@ private:
     bool running_ = false;
     bool inNext_ = false;
     bool holdNext_ = false;
+    // Failed starts of the measuring process in a row, the last one's reason, and whether the queue
+    // waits out the pause after it. `pause_` tells a pause's timer from those of pauses forgotten.
+    int startFailures_ = 0;
+    QString startWhy_;
+    bool paused_ = false;
+    quint64 pause_ = 0;
+    bool givingUp_ = false;
     // The most views laid out whole in one run of the measuring process.
     static constexpr int maxBatch = 64;
 };

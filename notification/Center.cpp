@@ -31,6 +31,7 @@
 #include <atomic>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace Notification {
 
@@ -421,11 +422,13 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
     // A row holds a title and text that came from outside (and an earlier version may have stored
     // them as they came): each is rebuilt and shown in the forms kept beside the row for it and
     // these views. A row without them joins the list at once with its excerpts and is measured
-    // behind the texts about to show; it shows in the forms chosen once it is.
+    // behind the texts about to show; it shows in the forms chosen once it is. The rows are listed
+    // before any is measured: a row whose measuring fails is measured again while it is listed.
     const qint64 now = currentSecondsSinceEpoch();
     const std::string key = viewsKey();
     int removed = 0;
     Base::NotifyList::Items reloaded;
+    std::vector<std::pair<QSharedPointer<Notification>, Stored>> unmeasured;
     const quint64 reload = reloads_;
     for (const Storage::Notification& record : storage_->notifications()) {
         if (now - record.timestamp > expirySeconds) {
@@ -456,6 +459,12 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
         }
         const QSharedPointer<Notification> waiting = make(fields.title.excerpt, fields.text.excerpt);
         reloaded.append(waiting);
+        unmeasured.emplace_back(waiting, fields);
+    }
+    if (!reloaded.isEmpty()) notifications_->append(reloaded);
+    for (const auto& row : unmeasured) {
+        const QSharedPointer<Notification>& waiting = row.first;
+        const Stored& fields = row.second;
         OutsideText::Gauge::instance()->measure(
             OutsideText::View::Message, {fields.title, fields.text}, {fields.title.excerpt, fields.text.excerpt},
             QStringLiteral("stored notification"), this,
@@ -470,7 +479,6 @@ void Center::setStorage(const boost::shared_ptr<Storage>& storage) {
                  return reload == reloads_ && notification && notifications_->indexOf(notification.data()) >= 0;
              }});
     }
-    if (!reloaded.isEmpty()) notifications_->append(reloaded);
     if (removed > 0) Feedback::Analytics::addEvent<Analytics::Notification::ClearOutdated>(QString::number(removed));
 }
 

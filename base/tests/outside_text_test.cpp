@@ -12,10 +12,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -708,6 +711,108 @@ TEST(Gauge, NothingIsAnsweredToAContextThatIsGone) {
     EXPECT_EQ(Gauge::instance()->pending(), 0);
 }
 
+// A measuring process that cannot start (a program that cannot be executed, or that ends before it
+// is ready) pauses the whole queue: of the many views a start of the program asks for (its stored
+// rows), one start, then one after each pause, each view showing its fallback meanwhile; none once
+// the tries are spent, every view then showing its fallback, nothing kept. A failure found inside
+// the measure() that asked reaches its view only after the call returns, once the view is listed
+// and says it shows. A process that starts on a later try measures them all.
+TEST(Gauge, AProcessThatCannotStartPausesTheWholeQueue) {
+    const QList<int> pauses{100, 300};
+    Gauge::instance()->setAgainAfterMs(pauses);
+    velmora::test::GaugeRestore restore;
+    constexpr int views = 40;
+    const QStringList whole{"title:rich", "text:rich", "button:rich"};
+    struct Case {
+        const char* what;
+        int failures;     // starts that fail before the process works
+        bool atOnce;      // found inside the call that asked, as a program that cannot be executed
+        bool oddsLeave;   // every other view is gone from the screen once it shows its fallback
+        int runs;         // runs asked of the process in all
+    };
+    const Case cases[] = {
+        {"it ends before it is ready at every start", 1000, false, false, 3},
+        {"it cannot be executed", 1000, true, false, 3},
+        {"half the views gone during its first pause", 1000, false, true, 3},
+        // One failed start, then the rows in runs of 8, as rows measured again go.
+        {"it starts on its second try", 1, false, false, 1 + views / 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto trials = std::make_shared<velmora::test::FailingStarts>(c.failures);
+        trials->atOnce = c.atOnce;
+        Gauge::instance()->setTrials(trials);
+        velmora::test::LogCapture capture;
+        // As a start lists its stored rows: each asked for, then all listed at once.
+        auto listed = std::make_shared<bool>(false);
+        QList<QList<Verdict>> verdicts(views);
+        for (int i = 0; i < views; ++i) {
+            Options options{Priority::Later, 0, {}};
+            options.stillShown = [listed, &verdicts, i, gone = c.oddsLeave && i % 2 == 1] {
+                return *listed && !(gone && !verdicts[i].isEmpty());
+            };
+            Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("row %1").arg(i), nullptr,
+                                       [&verdicts, i](const Verdict& verdict) { verdicts[i].append(verdict); }, options);
+        }
+        // A view measured once (a news slide's caption) is not kept waiting.
+        std::optional<Verdict> once;
+        Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("once"), nullptr,
+                                   [&once](const Verdict& verdict) { once = verdict; });
+        *listed = true;
+        EXPECT_TRUE(std::all_of(verdicts.cbegin(), verdicts.cend(), [](const QList<Verdict>& v) { return v.isEmpty(); }))
+            << "answered before the call that asked returned";
+        EXPECT_EQ(trials->runs, 1);
+        const auto decided = [&verdicts] {
+            return std::all_of(verdicts.cbegin(), verdicts.cend(), [](const QList<Verdict>& v) { return !v.isEmpty() && !v.last().early; });
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!decided() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ASSERT_TRUE(decided());
+        ASSERT_TRUE(once);
+        EXPECT_EQ(valuesOf(*once), fallback);
+        EXPECT_FALSE(once->lasting);
+        const bool measured = c.failures < 1 + pauses.size();
+        for (int i = 0; i < views; ++i) {
+            SCOPED_TRACE(i);
+            const QList<Verdict>& given = verdicts[i];
+            // The fallback at the first failed start, and nothing kept before the last verdict.
+            EXPECT_TRUE(given.first().early);
+            EXPECT_EQ(valuesOf(given.first()), fallback);
+            for (qsizetype k = 0; k + 1 < given.size(); ++k) EXPECT_FALSE(given[k].lasting);
+            EXPECT_EQ(valuesOf(given.last()), measured ? whole : fallback);
+            EXPECT_EQ(given.last().lasting, measured);
+            if (c.oddsLeave && i % 2 == 1) EXPECT_EQ(given.last().why, QStringLiteral("no longer shown, not measured again"));
+        }
+        // One start per pause, each after its pause, and none after the last try.
+        EXPECT_EQ(trials->runs, c.runs);
+        for (int k = 1; k < std::min<int>(trials->askedAtMs.size(), 1 + pauses.size()) && k <= c.failures; ++k)
+            EXPECT_GE(trials->askedAtMs[k] - trials->askedAtMs[k - 1], pauses[k - 1]) << k;
+        const std::string lines = [&capture] {
+            std::string all;
+            for (const auto& line : capture.warnings()) all += line + "\n";
+            return all;
+        }();
+        EXPECT_NE(lines.find("; measured again in 0.1 s; " + std::to_string(views) + " views wait for it"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("not measured again while the program runs") != std::string::npos, !measured) << lines;
+        if (measured) continue;
+        // Asked once the tries are spent: its fallback, after the call returns, and no start.
+        std::optional<Verdict> late;
+        Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("late"), nullptr,
+                                   [&late](const Verdict& verdict) { late = verdict; }, {Priority::Now, 0, [] { return true; }});
+        EXPECT_FALSE(late);
+        clock.restart();
+        while (!late && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        ASSERT_TRUE(late);
+        EXPECT_EQ(valuesOf(*late), fallback);
+        EXPECT_FALSE(late->lasting);
+        clock.restart();
+        while (clock.elapsed() < 2 * pauses.last()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_EQ(trials->runs, c.runs);
+        EXPECT_EQ(Gauge::instance()->pending(), 0);
+    }
+}
+
 // One function gives every outside text its field, as the view that shows it takes it: markup of
 // the allowed set rebuilt, with its plain text as the view writes plain text; plain text escaped
 // where a view reads markup, as it stands where it reads plain text; what is dropped or cut said for
@@ -919,16 +1024,47 @@ TEST(Trials, AProcessSaysHowItDrawsAndNothingElse) {
     }
 }
 
+// A process that could not start, or ended before it was ready, fails the run as one that made no
+// trial and left no process behind; it is said on a later turn, also where the start itself failed.
 TEST(Trials, AProcessThatCannotStartFails) {
-    ProcessTrials process(QStringLiteral("/nonexistent/measurer"), {});
-    std::optional<TrialRun> result;
-    process.run({Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}}, 1000 * ms,
-                [&result](TrialRun run) { result = std::move(run); });
-    QElapsedTimer clock;
-    clock.start();
-    while (!result && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->failed);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notExecutable = folder.filePath(QStringLiteral("measurer"));
+    {
+        QFile file(notExecutable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+    }
+    const QString shell = QStringLiteral("/bin/sh");
+    const QString script = QStringLiteral("-c");
+    struct Case {
+        const char* what;
+        QString program;
+        QStringList arguments;
+        bool unstarted;
+    };
+    const Case cases[] = {
+        {"no such program", QStringLiteral("/nonexistent/measurer"), {}, true},
+        {"a program that cannot be executed", notExecutable, {}, true},
+        {"it ends with exit code 127 before it is ready", shell, {script, QStringLiteral("exit 127")}, true},
+        {"it is killed before it is ready", shell, {script, QStringLiteral("kill -KILL $$")}, true},
+        {"it ends once it was ready", shell, {script, QStringLiteral("printf 'ready 5 software\\n'")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessTrials process(c.program, c.arguments);
+        std::optional<TrialRun> result;
+        process.run({Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}}, 1000 * ms,
+                    [&result](TrialRun run) { result = std::move(run); });
+        EXPECT_FALSE(result) << "answered before the call returned";
+        QElapsedTimer clock;
+        clock.start();
+        while (!result && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->failed);
+        EXPECT_EQ(result->unstarted, c.unstarted) << result->what.toStdString();
+        EXPECT_TRUE(result->costsUs.isEmpty());
+    }
 }
 
 }  // namespace

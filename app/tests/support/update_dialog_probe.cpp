@@ -80,6 +80,15 @@
 //                                         news strip in the window, whenever it shows or moves
 //   "<pid> slide <index> <count>"         the story view shows the slide at the index (from 0) of
 //                                         its story's slides, whenever that changes
+//   "<pid> measurer <how> <ms>"          with UPDATE_PROBE_MEASURER set, each start of the program's
+//                                         process that measures outside text, <pid> being the
+//                                         program's and <ms> the machine's monotonic clock in
+//                                         milliseconds: "start" (it started and goes on); with
+//                                         UPDATE_PROBE_MEASURER=exit, "exit" (it started and ends
+//                                         at once with exit code 127, before it is ready, as when a
+//                                         library it needs is gone); with UPDATE_PROBE_MEASURER=
+//                                         refuse, "refused" (its execution was refused, EACCES, as
+//                                         for a program file that is not executable)
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -122,14 +131,17 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -692,4 +704,87 @@ extern "C" pid_t fork() {
     const pid_t child = real();
     if (child > 0 && holdAfterStart && ::getpid() == probedProcess) waitForTheRelaunchedStart();
     return child;
+}
+
+// --- The process that measures outside text, made to fail as the test asks ---
+
+namespace {
+
+// The argument that makes the program its process that measures outside text.
+constexpr const char* measuringArgument = "--lay-out-outside-text";
+
+using Execve = int (*)(const char*, char* const[], char* const[]);
+using Execv = int (*)(const char*, char* const[]);
+// Set while the program loads, before any process is started: a child between fork and exec reads
+// them and calls nothing that could take a lock.
+Execve realExecve = nullptr;
+Execv realExecv = nullptr;
+bool refuseMeasurer = false;
+char reportPath[4096] = {};
+
+// A "measurer" line, written with system calls only (in a child between fork and exec too).
+void reportMeasurer(const char* how) {
+    if (reportPath[0] == '\0') return;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[128];
+    const int length = std::snprintf(line, sizeof line, "%ld measurer %s %lld\n", static_cast<long>(::getppid()), how,
+                                     static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+    const int file = int(::syscall(SYS_open, reportPath, O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (file < 0) return;
+    ::syscall(SYS_write, file, line, static_cast<size_t>(length));
+    ::syscall(SYS_close, file);
+}
+
+bool measures(char* const argv[]) { return argv && argv[0] && argv[1] && std::strcmp(argv[1], measuringArgument) == 0; }
+
+// Whether this process was started as the process that measures outside text.
+bool isMeasuringProcess() {
+    const int file = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    char arguments[4096];
+    const ssize_t length = ::read(file, arguments, sizeof arguments - 1);
+    ::close(file);
+    if (length <= 0) return false;
+    arguments[length] = '\0';
+    const char* second = arguments + std::strlen(arguments) + 1;
+    return second < arguments + length && std::strcmp(second, measuringArgument) == 0;
+}
+
+__attribute__((constructor)) void watchTheMeasuringProcess() {
+    realExecve = reinterpret_cast<Execve>(::dlsym(RTLD_NEXT, "execve"));
+    realExecv = reinterpret_cast<Execv>(::dlsym(RTLD_NEXT, "execv"));
+    const char* how = std::getenv("UPDATE_PROBE_MEASURER");
+    const char* path = std::getenv("UPDATE_PROBE_REPORT");
+    if (!how || !path || std::strlen(path) >= sizeof reportPath) return;
+    std::strcpy(reportPath, path);
+    refuseMeasurer = std::strcmp(how, "refuse") == 0;
+    if (!isMeasuringProcess()) return;
+    if (std::strcmp(how, "exit") == 0) {
+        reportMeasurer("exit");
+        ::_exit(127);
+    }
+    reportMeasurer("start");
+}
+
+}  // namespace
+
+extern "C" int execve(const char* path, char* const argv[], char* const envp[]) {
+    if (refuseMeasurer && measures(argv)) {
+        reportMeasurer("refused");
+        errno = EACCES;
+        return -1;
+    }
+    if (!realExecve) realExecve = reinterpret_cast<Execve>(::dlsym(RTLD_NEXT, "execve"));
+    return realExecve(path, argv, envp);
+}
+
+extern "C" int execv(const char* path, char* const argv[]) {
+    if (refuseMeasurer && measures(argv)) {
+        reportMeasurer("refused");
+        errno = EACCES;
+        return -1;
+    }
+    if (!realExecv) realExecv = reinterpret_cast<Execv>(::dlsym(RTLD_NEXT, "execv"));
+    return realExecv(path, argv);
 }

@@ -6,6 +6,7 @@
 
 #include "base/OutsideText.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
@@ -90,6 +91,39 @@ public:
     }
 
     int runs = 0;
+};
+
+// A measuring process that cannot start for its first `failures` runs (each a start of it): each
+// such run fails before any trial, as a program that cannot be executed or that ends before it is
+// ready, on a later turn as the process answers, or at once where `atOnce` asks it. The runs after
+// them measure, every trial fitting. When each run was asked is kept, for the pauses between them.
+class FailingStarts : public Base::OutsideText::Trials {
+public:
+    explicit FailingStarts(int failures) : failures_(failures) { clock_.start(); }
+
+    void run(const QList<Base::OutsideText::Trial>& trials, qint64, std::function<void(Base::OutsideText::TrialRun)> done) override {
+        askedAtMs.append(clock_.elapsed());
+        Base::OutsideText::TrialRun run;
+        if (runs++ < failures_) {
+            run.failed = run.unstarted = true;
+            run.what = QStringLiteral("the measuring process ended before it was ready: it ended with exit code 127");
+        } else {
+            for (qsizetype i = 0; i < trials.size(); ++i) run.costsUs.append(1000);
+        }
+        if (atOnce) {
+            done(run);
+            return;
+        }
+        QTimer::singleShot(0, [done = std::move(done), run] { done(run); });
+    }
+
+    int runs = 0;
+    bool atOnce = false;
+    QList<qint64> askedAtMs;
+
+private:
+    int failures_;
+    QElapsedTimer clock_;
 };
 
 // Puts the gauge's pauses before measuring again and its stand-in back as they were.

@@ -1,0 +1,287 @@
+// The real program on a screen of its own (Xvfb) with 200 kept notifications as an earlier version
+// stored them (each measured at the start), its process that measures outside text made unable to
+// start by the probe loaded into it (update_dialog_probe.cpp): ended with exit code 127 at each
+// start, before it is ready (as when a library it needs is gone half-way through an update), or
+// refused execution (as a program file that is not executable). Against the same rows with a
+// working process, in the same run (the slower of a run before and one after): the window shows
+// within 1.5 times that time; the process is started at most once a pause (2 s, then 10 s) and not
+// once its tries are spent; the program and its children take under 5 s of processor time in the
+// minute after the window shows; nothing is kept. And 10 such rows, shown as excerpts in the
+// control panel by a start whose process fails, show rich at the next start with a working one.
+#include "installed_application.h"
+#include "window_on_display.h"
+
+#include "child_process.h"
+#include "hostile_markup.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+struct Session {
+    std::unique_ptr<app_test::XvfbDisplay> display;
+    std::unique_ptr<base_test::ChildProcess> app;
+    qint64 pid() const { return app->process().processId(); }
+};
+
+bool runsAfter(Session& run, int ms) { return app_test::runsAfter(*run.app, ms); }
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// The fields of /proc/<pid>/stat after the name (which may hold blanks): the state is the first.
+QList<QByteArray> statOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+qint64 ticksToMs(qint64 ticks) { return ticks * 1000 / ::sysconf(_SC_CLK_TCK); }
+
+// How long the process has run, by the kernel's clock of its start.
+qint64 runningMs(qint64 pid) {
+    const QList<QByteArray> fields = statOf(pid);
+    if (fields.size() < 20) return -1;
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - ticksToMs(fields[19].toLongLong());
+}
+
+// The processor time of the program and its children, those it waited for and those that run.
+qint64 processorMs(qint64 program) {
+    const auto own = [](const QList<QByteArray>& fields) {
+        return fields.size() < 15 ? 0 : fields[11].toLongLong() + fields[12].toLongLong() + fields[13].toLongLong() + fields[14].toLongLong();
+    };
+    qint64 ticks = own(statOf(program));
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == program) continue;
+        const QList<QByteArray> fields = statOf(pid);
+        if (fields.size() > 1 && fields[1].toLongLong() == program) ticks += own(fields);
+    }
+    return ticksToMs(ticks);
+}
+
+// When the program started its measuring process (the probe's monotonic milliseconds), as far as
+// each start was let go.
+QList<qint64> measuringStarts(const app_test::ApplicationHome& home, qint64 pid) {
+    QList<qint64> starts;
+    for (const QString& line : home.reportedBy(pid, QStringLiteral("measurer"))) starts.append(line.section(u' ', 1, 1).toLongLong());
+    return starts;
+}
+
+// The text's length in a "notification <title> <text>" line of the probe.
+qint64 textLength(const QString& line) { return line.section(u' ', 1, 1).toLongLong(); }
+
+// The control panel opened with a click on its button (made again while it has not opened, as a
+// click may come while the window is still busy), until the first notification it shows is what
+// `enough` wants: the probe's lines of it.
+QStringList panelShows(Session& run, const app_test::ApplicationHome& home, const std::function<bool(const QStringList&)>& enough) {
+    const QString window = app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
+                                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                QStringLiteral("^Zelto Image Compressor$")})
+                               .section(u'\n', 0, 0);
+    if (window.isEmpty()) {
+        ADD_FAILURE() << "xdotool found no main window (scripts/install-deps.sh test installs it)";
+        return {};
+    }
+    QStringList shown;
+    QDeadlineTimer deadline(180000);
+    while (!deadline.hasExpired() && !enough(shown = home.reportedBy(run.pid(), QStringLiteral("notification"))) && runsAfter(run, 100)) {
+        const QStringList opener = home.reportedBy(run.pid(), QStringLiteral("opener"));
+        if (opener.isEmpty() || !home.reportedBy(run.pid(), QStringLiteral("panel")).isEmpty()) continue;
+        app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
+                            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, opener.last().section(u' ', 0, 0),
+                             opener.last().section(u' ', 1, 1), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                             QStringLiteral("click"), QStringLiteral("1")});
+        QDeadlineTimer opening(10000);
+        while (!opening.hasExpired() && home.reportedBy(run.pid(), QStringLiteral("panel")).isEmpty() && runsAfter(run, 100)) {
+        }
+    }
+    return shown;
+}
+
+// The measuring process as the probe makes it: "start" works, "exit" ends with exit code 127 before
+// it is ready, "refuse" cannot be executed.
+struct Measurer {
+    const char* what;
+    const char* probe;
+};
+const Measurer working{"a working measuring process", "start"};
+const Measurer exiting{"a measuring process that ends with exit code 127 at its start", "exit"};
+const Measurer refused{"a measuring process that cannot be executed", "refuse"};
+
+struct UnstartedMeasuringEndToEnd : testing::Test {
+    // A database as the program makes it at its first start, without rows.
+    void SetUp() override {
+        ASSERT_TRUE(seed.isValid());
+        seed.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        ASSERT_TRUE(app_test::runUntil(
+            seed, "<feed></feed>",
+            [this](qint64 pid) { return !seed.reportedBy(pid, QStringLiteral("window")).isEmpty(); }, 180000))
+            << "the program showed no window; the log:\n" << seed.logs().right(3000).toStdString();
+        // Opened and closed here, its journal is written into the file the homes copy.
+        app_test::StoredNotifications stored(seed);
+        ASSERT_TRUE(stored.isValid());
+        ASSERT_EQ(stored.count(), 0);
+    }
+    void TearDown() override {
+        for (const auto& home : homes) home->endReportedProcesses();
+        seed.endReportedProcesses();
+    }
+
+    // A home whose database holds `rows` notifications a minute apart, each a message's title and
+    // its text of an ordinary 15-item list, as an earlier version stored them: to be measured.
+    app_test::ApplicationHome& homeWith(int rows) {
+        homes.push_back(std::make_unique<app_test::ApplicationHome>());
+        app_test::ApplicationHome& home = *homes.back();
+        EXPECT_TRUE(home.isValid());
+        const QString stored = app_test::StoredNotifications::file(seed);
+        const QString database = home.path() + u'/' + QDir(seed.path()).relativeFilePath(stored);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(database).absolutePath()));
+        EXPECT_TRUE(QFile::copy(stored, database));
+        home.setSetting(QStringLiteral("Agreement/eula_v1"), true);
+        home.setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
+        EXPECT_TRUE(writeFile(home.path() + QStringLiteral("/messages.xml"), "<feed></feed>"));
+        EXPECT_TRUE(writeFile(home.path() + QStringLiteral("/appcast.xml"),
+                              "<rss><channel><item><sparkle:version>1.0</sparkle:version></item></channel></rss>"));
+        app_test::StoredNotifications notifications(home);
+        EXPECT_TRUE(notifications.isValid());
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (int i = 0; i < rows; ++i)
+            EXPECT_TRUE(notifications.add(QStringLiteral("What is new %1").arg(i), text, now - 60 * i));
+        return home;
+    }
+
+    // The program of `home` with its measuring process as `measurer` makes it, until its window shows.
+    void start(Session& run, const app_test::ApplicationHome& home, const Measurer& measurer) {
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("UPDATE_PROBE_MEASURER"), QString::fromLatin1(measurer.probe));
+        app_test::startWithWindow(home, nullptr,
+                                  {QStringLiteral("--messages"), home.path() + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
+                                   home.path() + QStringLiteral("/appcast.xml")},
+                                  run.display, run.app, extra);
+    }
+
+    app_test::ApplicationHome seed;
+    std::vector<std::unique_ptr<app_test::ApplicationHome>> homes;
+    const QString text = QString::fromStdString(velmora::test::listMarkup(15));
+};
+
+TEST_F(UnstartedMeasuringEndToEnd, AProcessThatCannotStartIsPausedAndTheWindowDoesNotWaitForIt) {
+    constexpr int rows = 200;
+    constexpr int pausesMs[] = {2000, 10000};
+    constexpr qint64 minuteMs = 60000;
+    // The time with a working process, before the failing ones and after them: the slower of the two
+    // (the machine's load changes as the test runs).
+    qint64 workingMs = 0;
+    const auto withWorking = [this, &workingMs] {
+        app_test::ApplicationHome& home = homeWith(rows);
+        Session run;
+        ASSERT_NO_FATAL_FAILURE(start(run, home, working));
+        const qint64 shownMs = runningMs(run.pid());
+        std::printf("with %s the window showed %lld ms after the start\n", working.what, static_cast<long long>(shownMs));
+        workingMs = std::max(workingMs, shownMs);
+        run.app->kill();
+    };
+    ASSERT_NO_FATAL_FAILURE(withWorking());
+    QList<std::pair<const char*, qint64>> shown;
+    for (const Measurer& measurer : {exiting, refused}) {
+        SCOPED_TRACE(measurer.what);
+        app_test::ApplicationHome& home = homeWith(rows);
+        const auto log = [&home] { return home.logs().right(4000).toStdString(); };
+        Session run;
+        ASSERT_NO_FATAL_FAILURE(start(run, home, measurer));
+        const qint64 shownMs = runningMs(run.pid());
+        const qint64 before = processorMs(run.pid());
+        // The minute after the window showed: each try, and none after them.
+        QDeadlineTimer minute(minuteMs);
+        while (!minute.hasExpired() && runsAfter(run, 500)) {
+        }
+        ASSERT_EQ(run.app->process().state(), QProcess::Running) << "the program ended; the log:\n" << log();
+        const qint64 spentMs = processorMs(run.pid()) - before;
+        const QList<qint64> starts = measuringStarts(home, run.pid());
+        std::printf("with %s the window showed %lld ms after the start; the program and its children took %lld ms of "
+                    "processor time in the minute after; the measuring process was started %lld times\n",
+                    measurer.what, static_cast<long long>(shownMs), static_cast<long long>(spentMs), static_cast<long long>(starts.size()));
+        shown.append({measurer.what, shownMs});
+        EXPECT_LT(spentMs, 5000) << log();
+        // A start, then one after each pause, and none once the tries are spent.
+        ASSERT_EQ(starts.size(), 1 + std::size(pausesMs)) << home.reportedBy(run.pid(), QStringLiteral("measurer")).join(u'\n').toStdString()
+                                                          << "\nthe log:\n" << log();
+        // A pause may end early by a twentieth, as the program's coarse timers do.
+        for (qsizetype k = 1; k < starts.size(); ++k)
+            EXPECT_GE(starts[k] - starts[k - 1], pausesMs[k - 1] * 19 / 20) << "start " << k;
+        const QString logs = home.logs();
+        EXPECT_TRUE(logs.contains(QStringLiteral("; measured again in 2 s; %1 views wait for it").arg(rows))) << log();
+        EXPECT_TRUE(logs.contains(QStringLiteral("not measured again while the program runs"))) << log();
+        run.app->kill();
+        app_test::StoredNotifications stored(home);
+        EXPECT_EQ(stored.count(), rows);
+        EXPECT_EQ(stored.measured(), 0) << "forms kept of a measuring that was never made";
+    }
+    ASSERT_NO_FATAL_FAILURE(withWorking());
+    // Within 1.5 times, and a second for what the clock of a start and the probe's lines may be off by.
+    for (const auto& [what, shownMs] : shown)
+        EXPECT_LE(shownMs, workingMs * 3 / 2 + 1000) << what << ": with a working measuring process it showed after " << workingMs << " ms";
+}
+
+TEST_F(UnstartedMeasuringEndToEnd, RowsShownAsExcerptsShowRichAtTheNextStartWithAWorkingProcess) {
+    constexpr int rows = 10;
+    for (const Measurer& measurer : {exiting, refused}) {
+        SCOPED_TRACE(measurer.what);
+        app_test::ApplicationHome& home = homeWith(rows);
+        const auto log = [&home] { return home.logs().right(4000).toStdString(); };
+        qint64 excerpt = 0;
+        {
+            Session run;
+            ASSERT_NO_FATAL_FAILURE(start(run, home, measurer));
+            const QStringList shown = panelShows(run, home, [](const QStringList& lines) { return !lines.isEmpty(); });
+            ASSERT_FALSE(shown.isEmpty()) << "the panel showed no notification; the log:\n" << log();
+            excerpt = textLength(shown.first());
+            // Until the tries are spent: nothing of them is kept either.
+            QDeadlineTimer deadline(120000);
+            while (!deadline.hasExpired() && !home.logs().contains(QStringLiteral("not measured again while the program runs")) &&
+                   runsAfter(run, 200)) {
+            }
+            EXPECT_TRUE(home.logs().contains(QStringLiteral("not measured again while the program runs"))) << log();
+            run.app->kill();
+        }
+        {
+            app_test::StoredNotifications stored(home);
+            EXPECT_EQ(stored.measured(), 0);
+        }
+        Session run;
+        ASSERT_NO_FATAL_FAILURE(start(run, home, working));
+        const auto rich = [excerpt](const QStringList& lines) { return !lines.isEmpty() && textLength(lines.last()) > excerpt; };
+        const QStringList shown = panelShows(run, home, rich);
+        EXPECT_TRUE(rich(shown)) << "its excerpt showed " << excerpt << " characters; the panel showed: "
+                                 << shown.join(QStringLiteral(", ")).toStdString() << "\nthe log:\n" << log();
+        run.app->kill();
+        app_test::StoredNotifications stored(home);
+        EXPECT_EQ(stored.measured(), rows) << log();
+    }
+}
+
+}  // namespace
