@@ -194,11 +194,15 @@ TEST(PanelEndToEnd, TheFullListMakesTheCardsInItsViewAndScrollsToTheOldestInTime
         }
         ASSERT_FALSE(reported(run, QStringLiteral("panel")).isEmpty())
             << "the panel did not show its list; the probe saw:\n" << run.home->report().join(u'\n').toStdString();
-        // Its cards made, at rest: the probe writes a line each time the list changes.
-        QDeadlineTimer settling(60000);
-        for (qsizetype before = -1; !settling.hasExpired() && before != reported(run, QStringLiteral("panel")).size();) {
-            before = reported(run, QStringLiteral("panel")).size();
-            runsAfter(run, 1500);
+        // Every kept notification listed and the newest one's card made: the probe writes a line
+        // each time the list changes, and a busy machine stretches the list's filling by minutes.
+        const auto listed = [&run, newest] {
+            const QStringList lines = reported(run, QStringLiteral("panel"));
+            const std::optional<Panel> panel = lines.isEmpty() ? std::nullopt : parsePanel(lines.last());
+            return panel && panel->count == keptRows && !panel->cards.empty() && panel->cards.front().timestamp == newest;
+        };
+        QDeadlineTimer listing(300000);
+        while (!listed() && !listing.hasExpired() && runsAfter(run, 100)) {
         }
         qsizetype checked = 0;
         qint64 first = newest;
