@@ -190,20 +190,25 @@ TEST(OfferCopyEndToEnd, WhatIsCopiedFromTheReleaseNotesIsWhatTheFeedGave) {
     }
     const qint64 pid = app->process().processId();
     const auto lastNotes = [&] { return home.reportedBy(pid, QStringLiteral("notes")).last(); };
-    // Laid out for good: the probe writes a line each time the notes move, and the last one stands
-    // once no other has come for a second.
+    // Measured and laid out: the notes hold the checksum and a link (a link shows only where the
+    // notes are rich), both where the pointer reaches them, not scrolled out of the notes' view. On
+    // a busy machine the offer first shows the notes' excerpt while they are measured, and turns
+    // rich in place once measured, minutes later at worst; the probe writes a line each time the
+    // notes move.
+    const auto inView = [](const Notes& notes, int y) { return y > notes.y && y < notes.y + notes.height; };
+    const auto ready = [&](const std::optional<Notes>& notes) {
+        return notes && notes->findX >= 0 && notes->linkX >= 0 && inView(*notes, notes->findY) && inView(*notes, notes->linkY);
+    };
     QString shown = lastNotes();
-    for (QString before; before != shown && runsAfter(*app, 1000);) {
-        before = shown;
-        shown = lastNotes();
-    }
+    QDeadlineTimer measuring(300000);
+    while (!ready(parseNotes(shown)) && !measuring.hasExpired() && runsAfter(*app, 100)) shown = lastNotes();
     const std::optional<Notes> where = parseNotes(shown);
     ASSERT_TRUE(where) << shown.toStdString();
     ASSERT_GE(where->findX, 0) << "the offer's notes do not hold the checksum's beginning: " << shown.toStdString();
-    ASSERT_GE(where->linkX, 0) << "the offer's notes hold no link: " << shown.toStdString();
-    // Both where the pointer reaches them, not scrolled out of the notes' view.
+    ASSERT_GE(where->linkX, 0) << "the offer's notes hold no link after 300 s: " << shown.toStdString() << "\nthe log:\n"
+                               << home.logs().right(3000).toStdString();
     for (const int y : {where->findY, where->linkY})
-        ASSERT_TRUE(y > where->y && y < where->y + where->height) << "out of the notes' view: " << shown.toStdString();
+        ASSERT_TRUE(inView(*where, y)) << "out of the notes' view: " << shown.toStdString();
     const QString folder = qEnvironmentVariable("SCREENSHOTS");
     const auto screenshot = [&](const char* name) {
         if (!folder.isEmpty())

@@ -1,8 +1,8 @@
 // The real program on a screen of its own (Xvfb), once with each renderer (its own choice, the
 // software renderer where OpenGL is drawn by the processor, and OpenGL named by QSG_RHI_BACKEND,
 // which its log must say drew the window), the two side by side, with 200 kept notifications a
-// minute apart, stored in no order of their times (a message the program showed and stored with
-// the forms it measured for it, then copied): a click on the control-panel button opens the panel, whose list has made
+// minute apart, stored in no order of their times (a message of a list the program showed whole and
+// stored with the forms it measured for it, then copied): a click on the control-panel button opens the panel, whose list has made
 // only the cards in its view, newest first; turned down with the wheel over the list, the list
 // shows the notifications one minute older after another down to the oldest, having made at every
 // moment only the cards in its view. What the list holds is read through the probe loaded into
@@ -41,6 +41,9 @@ constexpr int keptRows = 200;
 constexpr qint64 rowsApart = 60;  // seconds
 // The gap between two cards of the list.
 constexpr int cardSpacing = 8;
+// Longer than any excerpt of a text: an excerpt holds at most 512 UTF-16 code units of the text,
+// and its markup at most as many again.
+constexpr qint64 moreThanAnExcerpt = 2 * 512;
 
 struct Session {
     const Renderer* renderer;
@@ -130,14 +133,21 @@ void checkPanels(const Session& run, qsizetype& from, qint64& newest, std::optio
 
 TEST(PanelEndToEnd, TheFullListMakesTheCardsInItsViewAndScrollsToTheOldestInTimeOrder) {
     // The kept notifications: a message the program showed and stored with the forms it measured
-    // for it (the first fetch of messages comes 30 s after the start), then copied.
+    // for it (the first fetch of messages comes 30 s after the start), then copied. On a busy
+    // machine the message shows its excerpt first, and turns whole, its forms stored, once
+    // measured: its text, a list, is longer whole than any excerpt.
     app_test::ApplicationHome seed;
     ASSERT_TRUE(seed.isValid());
     seed.setSetting(QStringLiteral("Agreement/eula_v1"), true);
     ASSERT_TRUE(app_test::runUntil(
-        seed, app_test::messageFeed(QStringLiteral("Notes"), QString::fromStdString(velmora::test::helloMarkup()), QStringLiteral("Open")),
-        [&seed](qint64 pid) { return !seed.reportedBy(pid, QStringLiteral("notification")).isEmpty(); }, 180000))
-        << "the message was not shown; the log:\n" << seed.logs().right(2000).toStdString();
+        seed, app_test::messageFeed(QStringLiteral("Notes"), QString::fromStdString(velmora::test::listMarkup(15)), QStringLiteral("Open")),
+        [&seed](qint64 pid) {
+            const QStringList shown = seed.reportedBy(pid, QStringLiteral("notification"));
+            return !shown.isEmpty() && shown.last().section(u' ', 1, 1).toLongLong() > moreThanAnExcerpt;
+        },
+        300000))
+        << "the message was not shown whole in 300 s; the probe saw:\n" << seed.report().join(u'\n').toStdString()
+        << "\nthe log:\n" << seed.logs().right(2000).toStdString();
     qint64 newest = 0;
     {
         app_test::StoredNotifications stored(seed);
@@ -194,11 +204,15 @@ TEST(PanelEndToEnd, TheFullListMakesTheCardsInItsViewAndScrollsToTheOldestInTime
         }
         ASSERT_FALSE(reported(run, QStringLiteral("panel")).isEmpty())
             << "the panel did not show its list; the probe saw:\n" << run.home->report().join(u'\n').toStdString();
-        // Its cards made, at rest: the probe writes a line each time the list changes.
-        QDeadlineTimer settling(60000);
-        for (qsizetype before = -1; !settling.hasExpired() && before != reported(run, QStringLiteral("panel")).size();) {
-            before = reported(run, QStringLiteral("panel")).size();
-            runsAfter(run, 1500);
+        // Every kept notification listed and the newest one's card made: the probe writes a line
+        // each time the list changes, and a busy machine stretches the list's filling by minutes.
+        const auto listed = [&run, newest] {
+            const QStringList lines = reported(run, QStringLiteral("panel"));
+            const std::optional<Panel> panel = lines.isEmpty() ? std::nullopt : parsePanel(lines.last());
+            return panel && panel->count == keptRows && !panel->cards.empty() && panel->cards.front().timestamp == newest;
+        };
+        QDeadlineTimer listing(300000);
+        while (!listed() && !listing.hasExpired() && runsAfter(run, 100)) {
         }
         qsizetype checked = 0;
         qint64 first = newest;

@@ -2,8 +2,9 @@
 // software renderer where OpenGL is drawn by the processor, and OpenGL named by QSG_RHI_BACKEND,
 // which its log must say drew the window and measured the message's text), the two side by side, given
 // a message whose text is a 41.5 K changelog, laid out far taller than the window: once the message
-// is delivered (the first fetch of messages comes 30 s after the start), its toast lies inside the
-// window below the toolbar, and a click of the pointer on the toast's close button closes it. Where
+// is delivered (the first fetch of messages comes 30 s after the start) and its text measured and
+// shown whole (a busy machine shows its excerpt first), its toast lies inside the window below the
+// toolbar, and a click of the pointer on the toast's close button closes it. Where
 // the toast lies is read through the probe loaded into the program (update_dialog_probe.cpp); the
 // click goes to the display. With SCREENSHOTS naming a folder, the screen with the toast is saved
 // there.
@@ -72,6 +73,26 @@ QString lastToast(const Session& run) {
     return lines.isEmpty() ? QString() : lines.last();
 }
 
+// Longer than any excerpt of a text: an excerpt holds at most 512 UTF-16 code units of the text,
+// and its markup at most as many again.
+constexpr qsizetype longestExcerpt = 2 * 512;
+
+// Whether the message's text shows whole: the probe's last "notification" line (the frame drawn
+// with it) gives a text longer than any excerpt. On a busy machine the toast first shows the
+// excerpt while the text is measured, and turns whole in place once measured.
+bool shownWhole(const Session& run) {
+    const QStringList lines = run.home->reportedBy(run.app->process().processId(), QStringLiteral("notification"));
+    return !lines.isEmpty() && lines.last().section(u' ', 1, 1).toLongLong() > longestExcerpt;
+}
+
+// The log says the window was drawn by the session's renderer (where it names one) and the
+// message's text was measured as the window draws it.
+bool logSaysDrawnAndMeasured(const Session& run) {
+    const QString logs = run.home->logs();
+    return (!run.renderer->drawnBy || logs.contains(QLatin1String(run.renderer->drawnBy))) &&
+           logs.contains(QLatin1String(run.renderer->measuredAs));
+}
+
 // Starts the session's program on a display of its own, with the session's renderer, and waits for
 // its main window.
 void start(Session& run, const QStringList& arguments) {
@@ -97,19 +118,17 @@ TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClos
 
     for (Session& run : runs) {
         SCOPED_TRACE(run.renderer->name);
-        // Delivered, and shown whole: the probe writes a line each time the toast changes, and
-        // the last one stands once no other has come for a second.
-        QDeadlineTimer deadline(180000);
+        // Delivered, its text measured as the window draws it and shown whole, and the toast
+        // where it lies: on a busy machine the whole text may come minutes after the toast first
+        // showed its excerpt.
+        QDeadlineTimer deadline(300000);
         QString shown;
-        while (!deadline.hasExpired() && runsAfter(run, 100) && !parseToast(shown = lastToast(run))) {
+        while (!deadline.hasExpired() && runsAfter(run, 100) &&
+               !(shownWhole(run) && logSaysDrawnAndMeasured(run) && parseToast(shown = lastToast(run)))) {
         }
-        ASSERT_TRUE(parseToast(shown)) << "no toast was shown; the probe saw:\n"
-                                       << run.home->report().join(u'\n').toStdString() << "\nthe log:\n"
-                                       << run.home->logs().right(2000).toStdString();
-        for (QString before; before != shown && !deadline.hasExpired() && runsAfter(run, 1000);) {
-            before = shown;
-            shown = lastToast(run);
-        }
+        ASSERT_TRUE(parseToast(shown) && shownWhole(run))
+            << "no toast of the whole text was shown in 300 s; the probe saw:\n"
+            << run.home->report().join(u'\n').toStdString() << "\nthe log:\n" << run.home->logs().right(2000).toStdString();
         const std::optional<Toast> toast = parseToast(shown);
         ASSERT_TRUE(toast) << shown.toStdString();
         // The window was drawn by the renderer named, not by one Qt chose in its place.
@@ -141,9 +160,9 @@ TEST(ToastEndToEnd, TheToastOfAChangelogLiesInsideTheWindowAndItsCloseButtonClos
                                                     QStringLiteral("--name"), QStringLiteral("^Zelto Image Compressor$")})
                                    .section(u'\n', 0, 0);
         ASSERT_FALSE(window.isEmpty()) << "xdotool found no main window (scripts/install-deps.sh test installs it)";
-        // A click where the close button is. On a machine loaded enough to hold the window's thread
-        // for a second, the toast may still have been on its way in when it seemed at rest: a click
-        // that missed is made again where the probe reports the button now, as a user would.
+        // A click where the close button is. On a loaded machine the toast may still have been on
+        // its way in when it was read: a click that missed is made again where the probe reports
+        // the button now, as a user would.
         std::optional<Toast> target = toast;
         for (int click = 0; click < 3 && target; ++click) {
             app_test::onDisplay(*run.display, QStringLiteral("xdotool"),

@@ -76,9 +76,14 @@ outputs_are() {
 # question_shown: the question's primary button is drawn below the window's centre.
 question_shown() { [ "$(session_pixel $((WIDTH / 2 - 100)) $((HEIGHT / 2 + 68)))" = "#3F66FF" ]; }
 
-colours_at_start=$(settled)
-[ "$(echo $colours_at_start | tr ' ' '\n' | sort -u | grep -c .)" -eq "$count" ] ||
-    fail "the rows' thumbnails cannot be told apart: $colours_at_start"
+# Every row's thumbnail drawn, each in a colour of its own: on a busy machine they come some time
+# after the outputs.
+colours_at_start=""
+told_apart() {
+    colours_at_start=$(colours_shown)
+    [ "$(echo $colours_at_start | tr ' ' '\n' | sort -u | grep -c .)" -eq "$count" ]
+}
+session_wait 60 told_apart || fail "the rows' thumbnails cannot be told apart: $colours_at_start"
 
 # The list shows the newest files first.
 shown=()
@@ -121,7 +126,8 @@ leave_and_press() {
         kept=("${rest[@]}")
         session_wait 30 test ! -e "$output/$gone.jpg"
         outputs_are "${kept[@]}"
-        [ "$(settled)" = "$expected" ] || fail "$case_name: the list does not show the rows left"
+        local now=""
+        session_wait 60 list_is "$expected" || fail "$case_name: the list does not show the rows left ($now, expected $expected)"
     fi
     shown=("${shown[@]:0:$slot}" "${shown[@]:$((slot + 1))}")
 
