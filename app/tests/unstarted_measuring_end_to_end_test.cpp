@@ -3,7 +3,7 @@
 // start by the probe loaded into it (update_dialog_probe.cpp): ended with exit code 127 at each
 // start, before it is ready (as when a library it needs is gone half-way through an update), or
 // refused execution (as a program file that is not executable). Against the same rows with a
-// working process, in the same run (the slower of a run before and one after): the window shows
+// working process, in the same run (the least of three starts of each, taken in turn): the window shows
 // within 1.5 times that time; the process is started at most once a pause (2 s, then 10 s) and not
 // once its tries are spent; the program and its children take under 5 s of processor time in the
 // minute after the window shows; nothing is kept. And 10 such rows, shown as excerpts in the
@@ -28,6 +28,7 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,20 +194,28 @@ TEST_F(UnstartedMeasuringEndToEnd, AProcessThatCannotStartIsPausedAndTheWindowDo
     constexpr int rows = 200;
     constexpr int pausesMs[] = {2000, 10000};
     constexpr qint64 minuteMs = 60000;
-    // The time with a working process, before the failing ones and after them: the slower of the two
-    // (the machine's load changes as the test runs).
-    qint64 workingMs = 0;
-    const auto withWorking = [this, &workingMs] {
-        app_test::ApplicationHome& home = homeWith(rows);
-        Session run;
-        ASSERT_NO_FATAL_FAILURE(start(run, home, working));
-        const qint64 shownMs = runningMs(run.pid());
-        std::printf("with %s the window showed %lld ms after the start\n", working.what, static_cast<long long>(shownMs));
-        workingMs = std::max(workingMs, shownMs);
-        run.app->kill();
-    };
-    ASSERT_NO_FATAL_FAILURE(withWorking());
-    QList<std::pair<const char*, qint64>> shown;
+    // How soon the window shows, with each measuring process: the least of a few starts taken in
+    // turn, so that what the other work of a busy machine adds to one start is not read as the
+    // program's own wait.
+    constexpr int rounds = 3;
+    const Measurer* const compared[] = {&working, &exiting, &refused};
+    qint64 leastMs[std::size(compared)];
+    std::fill(std::begin(leastMs), std::end(leastMs), std::numeric_limits<qint64>::max());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t m = 0; m < std::size(compared); ++m) {
+            app_test::ApplicationHome& home = homeWith(rows);
+            Session run;
+            ASSERT_NO_FATAL_FAILURE(start(run, home, *compared[m]));
+            const qint64 shownMs = runningMs(run.pid());
+            std::printf("with %s the window showed %lld ms after the start\n", compared[m]->what, static_cast<long long>(shownMs));
+            leastMs[m] = std::min(leastMs[m], shownMs);
+            run.app->kill();
+        }
+    }
+    // Within 1.5 times, and a second for what the clock of a start and the probe's lines may be off by.
+    for (std::size_t m = 1; m < std::size(compared); ++m)
+        EXPECT_LE(leastMs[m], leastMs[0] * 3 / 2 + 1000)
+            << compared[m]->what << ": " << leastMs[m] << " ms at the least; with a working measuring process " << leastMs[0] << " ms";
     for (const Measurer& measurer : {exiting, refused}) {
         SCOPED_TRACE(measurer.what);
         app_test::ApplicationHome& home = homeWith(rows);
@@ -225,7 +234,6 @@ TEST_F(UnstartedMeasuringEndToEnd, AProcessThatCannotStartIsPausedAndTheWindowDo
         std::printf("with %s the window showed %lld ms after the start; the program and its children took %lld ms of "
                     "processor time in the minute after; the measuring process was started %lld times\n",
                     measurer.what, static_cast<long long>(shownMs), static_cast<long long>(spentMs), static_cast<long long>(starts.size()));
-        shown.append({measurer.what, shownMs});
         EXPECT_LT(spentMs, 5000) << log();
         // A start, then one after each pause, and none once the tries are spent.
         ASSERT_EQ(starts.size(), 1 + std::size(pausesMs)) << home.reportedBy(run.pid(), QStringLiteral("measurer")).join(u'\n').toStdString()
@@ -241,10 +249,6 @@ TEST_F(UnstartedMeasuringEndToEnd, AProcessThatCannotStartIsPausedAndTheWindowDo
         EXPECT_EQ(stored.count(), rows);
         EXPECT_EQ(stored.measured(), 0) << "forms kept of a measuring that was never made";
     }
-    ASSERT_NO_FATAL_FAILURE(withWorking());
-    // Within 1.5 times, and a second for what the clock of a start and the probe's lines may be off by.
-    for (const auto& [what, shownMs] : shown)
-        EXPECT_LE(shownMs, workingMs * 3 / 2 + 1000) << what << ": with a working measuring process it showed after " << workingMs << " ms";
 }
 
 TEST_F(UnstartedMeasuringEndToEnd, RowsShownAsExcerptsShowRichAtTheNextStartWithAWorkingProcess) {
