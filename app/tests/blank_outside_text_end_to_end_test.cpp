@@ -146,10 +146,21 @@ TEST(BlankOutsideTextEndToEnd, TheProgramLivesAndShowsEachView) {
         EXPECT_TRUE(box.startsWith(QLatin1String("Can't automatically update application! | "))) << box.toStdString();
         EXPECT_TRUE(box.endsWith(QLatin1String("update download failed"))) << box.toStdString();
 
-        // The first fetch of messages comes 30 s after the start.
-        const QString toast = waitForLine(run, QStringLiteral("toast"), 180000);
+        // The first fetch of messages comes 30 s after the start. The toast may have shown and gone
+        // again while the offer and the box were waited for: any toast shown counts.
+        QString toast;
+        {
+            QDeadlineTimer deadline(180000);
+            const qint64 pid = run.app->process().processId();
+            const auto shown = [&run, pid, &toast] {
+                for (const QString& line : run.home->reportedBy(pid, QStringLiteral("toast")))
+                    if (line != QLatin1String("none")) toast = line;
+                return !toast.isEmpty();
+            };
+            while (!shown() && !deadline.hasExpired() && runsAfter(run, 100)) {
+            }
+        }
         ASSERT_FALSE(toast.isEmpty()) << "no toast; " << whatHappened(run);
-        EXPECT_NE(toast, QStringLiteral("none"));
         screenshot(run, QStringLiteral("toast"));
 
         // The story's slides, through the control panel.
