@@ -64,12 +64,28 @@ Item {
         }
 
         function test_lengths_data() {
+            // Characters beyond the 16-bit range, each two units of a string: emoji and ideographs
+            // of the CJK extensions.
+            const emoji = "\u{1F600}\u{1F4F7}\u{1F30A}\u{1F9ED}\u{1F5BC}"
+            const rareHan = "\u{20BB7}\u{29E3D}\u{2000B}\u{2A6D6}\u{30000}"
             return [
                 { tag: "empty path", path: "", dialog: "", log: ["rejected"] },
                 { tag: "at the recommended length", path: "a".repeat(10), dialog: "", log: ["accepted " + "a".repeat(10)] },
                 { tag: "one over the recommended length asks", path: "a".repeat(11), dialog: "File name length", log: [] },
                 { tag: "at the maximum asks", path: "a".repeat(20), dialog: "File name length", log: [] },
                 { tag: "one over the maximum refuses", path: "a".repeat(21), dialog: "File path is too long", log: [] },
+                { tag: "5 emoji at the recommended length", path: "/a/b/" + emoji, dialog: "", log: ["accepted /a/b/" + emoji] },
+                { tag: "5 emoji at the maximum asks", path: "/pictures/" + "x".repeat(5) + emoji, dialog: "File name length", log: [] },
+                { tag: "5 emoji one over the maximum refuses", path: "/pictures/" + "x".repeat(6) + emoji, dialog: "File path is too long", log: [] },
+                { tag: "rare ideographs at the recommended length", path: "/\u5199\u771f\u96c6/" + rareHan, dialog: "",
+                  log: ["accepted /\u5199\u771f\u96c6/" + rareHan] },
+                { tag: "rare ideographs at the maximum asks", path: "/" + rareHan + "/" + rareHan + "/" + rareHan + "/" + "\u{2B740}",
+                  dialog: "File name length", log: [] },
+                { tag: "rare ideographs one over the maximum refuses", path: "/" + rareHan + "/" + rareHan + "/" + rareHan + "/\u{2B740}\u{2B741}",
+                  dialog: "File path is too long", log: [] },
+                // A flag is two characters (regional indicators), each two units of the string.
+                { tag: "a flag counts as its two characters", path: "/" + "a".repeat(8) + "\u{1F1EF}\u{1F1F5}",
+                  dialog: "File name length", log: [] },
             ]
         }
         function test_lengths(data) {

@@ -29,11 +29,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,12 +117,16 @@ TEST_F(InstalledTree, InstallGivesTheTreeTheUpdaterReplaces) {
 // its picture reader, its marker and its list, and each, started by a desktop launcher from its
 // desktop entry, compresses a pasted PNG, read by its own picture reader. So does a tree whose
 // prefix was typed relative to the folder the install ran in, or not clean ("a//b", "x/../y", "z/."):
-// the install's list of files keeps such a prefix as typed, the tree's own paths are clean.
+// the install's list of files keeps such a prefix as typed, the tree's own paths are clean. A ".."
+// after a link leaves the folder the link leads to, as the system takes it when files are written
+// there: the whole tree goes there, and the install whose folder the prefix names by its text alone
+// keeps its tree as it was, even the reader of another version lying in it.
 TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
     struct Row {
         const char* folder;
         const char* beside;         // installed first; none for a prefix typed
         const char* typed = nullptr;  // the prefix as typed, in the folder "work"
+        const char* link = nullptr;   // made first in "work" as "link", leading there (relative)
     };
     const Row rows[] = {
         {"tree[1]", "tree1"},          {"Zelto [a]", "Zelto a"},     {"tree?", "treeX"},
@@ -131,6 +137,8 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
         {"work/y", nullptr, "x/../y"},      {"work/z", nullptr, "z/."},
         // The clean path a start of the typed one, which goes on with "/": ".." and "." after it.
         {"work/v", nullptr, "v/../v//."},
+        // By its text "work/tree", where another install lies.
+        {"far/tree", "work/tree", "link/../tree", "../far/deep"},
     };
     const QString id = app_test::applicationId();
     const QStringList programs{app_test::programName(), app_test::readerName()};
@@ -145,10 +153,33 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
             installed << prefix(QString::fromUtf8(row.beside));
             ASSERT_EQ(app_test::installApplication(installed.back()), "");
         }
+        std::map<QString, QByteArray> besideBefore;
+        const QString otherReader = QStringLiteral("bin/zeltoimagecompressor-picture-reader-2");
+        if (row.link) {
+            ASSERT_TRUE(QDir().mkpath(QDir(work).filePath(QString::fromUtf8(row.link))));
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(row.link), QDir(work).filePath(QStringLiteral("link"))));
+            writeFile(QDir(installed.back()).filePath(otherReader), "the reader of another version");
+            besideBefore = app_test::snapshot(installed.back());
+        }
         if (row.typed) {
             ASSERT_EQ(app_test::installApplicationAt(row.typed, QFile::encodeName(work)), "");
         } else {
             ASSERT_EQ(app_test::installApplication(folder), "");
+        }
+        if (row.link) {
+            // What changed in the install beside, by name.
+            const auto besideAfter = app_test::snapshot(installed.back());
+            QStringList changed;
+            for (const auto& [name, entry] : besideBefore)
+                if (!besideAfter.count(name) || besideAfter.at(name) != entry) changed << name;
+            for (const auto& [name, entry] : besideAfter)
+                if (!besideBefore.count(name)) changed << name;
+            EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
+            QFile::remove(QDir(installed.back()).filePath(otherReader));
+            const QString entry = QString::fromUtf8(
+                readFile(QDir(folder).filePath(QStringLiteral("share/applications/%1.desktop").arg(id))));
+            EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/bin/%2\" %u\n").arg(QDir(folder).canonicalPath(), programs.at(0))))
+                << entry.toStdString();
         }
         installed << folder;
         for (const QString& root : installed) {
@@ -227,14 +258,22 @@ TEST_F(InstalledTree, EachInstallKeepsToItsOwnFolder) {
 // here or elsewhere: one whose name holds a backslash, which the install's copying reads as a
 // folder separator (it would make folders elsewhere and stop half-way), and one whose name is not
 // UTF-8, which the desktop entry and the program cannot name (launchers refuse the entry, and the
-// program's picture reader is not found at its path decoded), the prefix's own name or the name of
-// a folder above a relative prefix.
+// program's picture reader is not found at its path decoded), the prefix's own name, the name of
+// a folder above a relative prefix, or that of the folder a link in the prefix leads to (the
+// program finds itself there, by the path the system resolves); and one that leads through links
+// without end.
 TEST_F(InstalledTree, AFolderItCannotNameIsRefusedBeforeAnythingIsCopied) {
+    struct Link {
+        QByteArray name;    // made first in the temporary folder
+        QByteArray target;  // what it leads to, relative; made first as a folder unless empty
+        QByteArray folder = QByteArray();
+    };
     struct Row {
         const char* label;
         QByteArray prefix;
         QByteArray workingDirectory;  // made first, relative to the temporary folder; none: absolute
         const char* reason;
+        std::vector<Link> links = {};
     };
     const char* const notUtf8 = "has a name that is not valid UTF-8, which the desktop entry and the program could not name";
     const Row rows[] = {
@@ -242,24 +281,64 @@ TEST_F(InstalledTree, AFolderItCannotNameIsRefusedBeforeAnythingIsCopied) {
         {"a name not UTF-8", "not UTF-8 \xff", "", notUtf8},
         {"a name cut in a character", "cut \xc3", "", notUtf8},
         {"relative, in a folder whose name is not UTF-8", "./zelto", "above \xff", notUtf8},
+        {"a link to a folder whose name is not UTF-8", "zelto", "", notUtf8, {{"zelto", "not UTF-8 \xff", "not UTF-8 \xff"}}},
+        {"through a link and .. into a folder whose name is not UTF-8", "link/../tree", "", notUtf8,
+         {{"link", "not UTF-8 \xff/deep", "not UTF-8 \xff/deep"}}},
+        {"links that lead to each other", "one/tree", "", "leads through more than 40 links",
+         {{"one", "two"}, {"two", "one"}}},
+    };
+    // Every path below a folder, by the bytes of its name, links not followed.
+    const auto below = [](const QByteArray& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+            found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        return found;
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const QByteArray base = QFile::encodeName(folder.path()) + '/';
-        QString failed;
-        if (row.workingDirectory.isEmpty()) {
-            failed = app_test::installApplicationAt(base + row.prefix);
-        } else {
-            ASSERT_EQ(::mkdir((base + row.workingDirectory).constData(), 0755), 0);
-            failed = app_test::installApplicationAt(row.prefix, base + row.workingDirectory);
-            EXPECT_EQ(::rmdir((base + row.workingDirectory).constData()), 0) << "the folder holds something";
+        for (const Link& link : row.links) {
+            if (!link.folder.isEmpty()) std::filesystem::create_directories((base + link.folder).toStdString());
+            ASSERT_EQ(::symlink(link.target.constData(), (base + link.name).constData()), 0);
         }
+        if (!row.workingDirectory.isEmpty()) ASSERT_EQ(::mkdir((base + row.workingDirectory).constData(), 0755), 0);
+        const std::vector<std::string> before = below(base);
+        const QString failed = row.workingDirectory.isEmpty()
+                                   ? app_test::installApplicationAt(base + row.prefix)
+                                   : app_test::installApplicationAt(row.prefix, base + row.workingDirectory);
         EXPECT_THAT(failed.simplified().toStdString(), HasSubstr(row.reason));
-        EXPECT_EQ(app_test::entries(folder.path()), QStringList());
+        EXPECT_EQ(below(base), before);
         // What a failed row left, by the bytes of its names (not text, which QDir cannot remove).
         for (const auto& left : std::filesystem::directory_iterator(base.toStdString())) std::filesystem::remove_all(left.path());
+    }
+}
+
+// A folder other programs share (the home folder here) is installed into but never marked as the
+// application's: an update would write over the whole tree. So also when the home folder lies
+// behind a link, as the install takes the folder it writes into resolved.
+TEST_F(InstalledTree, AHomeFolderIsNeverMarkedAsTheApplications) {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "the home folder behind a link" : "the home folder");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString real = QDir(folder.path()).filePath(QStringLiteral("home"));
+        ASSERT_TRUE(QDir().mkpath(real));
+        QString home = real;
+        if (linked) {
+            home = QDir(folder.path()).filePath(QStringLiteral("home link"));
+            ASSERT_TRUE(QFile::link(real, home));
+        }
+        const QByteArray before = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home));
+        const QString failed = app_test::installApplication(home);
+        qputenv("HOME", before);
+        ASSERT_EQ(failed, "");
+        EXPECT_TRUE(QFileInfo(QDir(real).filePath(QStringLiteral("bin/") + app_test::programName())).isExecutable());
+        EXPECT_FALSE(QFileInfo::exists(QDir(real).filePath(QStringLiteral(".application-id"))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(real).filePath(QStringLiteral(".application-files"))));
     }
 }
 

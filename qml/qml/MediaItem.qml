@@ -20,6 +20,8 @@ Item {
 
     readonly property int __state: viewModel ? viewModel.state : -1
     readonly property bool __waiting: __state === Application.MediaItemViewModel.InitState
+    readonly property bool __leftOut: __state === Application.MediaItemViewModel.WarningState
+                                      && viewModel.error === Application.MediaItemViewModel.PictureLeftOutError
     readonly property string descriptionText: {
         if (!viewModel)
             return ""
@@ -34,9 +36,7 @@ Item {
                    + (viewModel.savings > 0 ? " · " + qsTr("%n% of space saved", "", viewModel.savings) : "")
         case Application.MediaItemViewModel.WarningState:
             return head + " " + viewModel.outputSize + " · "
-                   + (viewModel.error === Application.MediaItemViewModel.PictureLeftOutError
-                      ? leftOutText()
-                      : qsTr("Suboptimal result. Try using different compression settings"))
+                   + (__leftOut ? leftOutText() : qsTr("Suboptimal result. Try using different compression settings"))
         case Application.MediaItemViewModel.ErrorState:
             return head + " · " + errorText(viewModel.error)
         }
@@ -76,6 +76,30 @@ Item {
         }
         return qsTr("Unknown error")
     }
+    // The reason pictures were left out, cut with the description at the row's width, shows whole
+    // in the window's tooltip while the pointer is over the description, until a press on the row
+    // (as a press on a control hides its tooltip). Only the tooltip this row showed is hidden: the
+    // pointer may already be on a button that showed its own.
+    property string __shownReason: ""
+    property bool __reasonDismissed: false
+    function __updateReasonTooltip() {
+        if (!description.pointed)
+            __reasonDismissed = false
+        const reason = description.pointed && !__reasonDismissed && __leftOut && description.truncated
+                       ? leftOutText() : ""
+        if (reason === __shownReason || typeof windowTooltip === "undefined" || !windowTooltip)
+            return
+        if (reason !== "")
+            windowTooltip.showTooltip(reason, description, Qt.AlignHCenter, Qt.AlignBottom)
+        else if (windowTooltip.text === __shownReason)
+            windowTooltip.hideTooltip()
+        __shownReason = reason
+    }
+    Component.onDestruction: {
+        if (__shownReason !== "" && typeof windowTooltip !== "undefined" && windowTooltip && windowTooltip.text === __shownReason)
+            windowTooltip.hideTooltip()
+    }
+
     function openContextMenu(x, y) {
         const menu = contextMenuComponent.createObject(root)
         menu.closed.connect(function() { menu.destroy() })
@@ -159,7 +183,11 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         hoverEnabled: true
-        onPressed: root.selectRequested()
+        onPressed: {
+            root.__reasonDismissed = true
+            root.__updateReasonTooltip()
+            root.selectRequested()
+        }
         onClicked: function(mouse) {
             if (mouse.button === Qt.RightButton)
                 root.openContextMenu(mouse.x, mouse.y)
@@ -246,6 +274,7 @@ Item {
             Layout.fillWidth: true
             spacing: 5
             NeskoGui.Label {
+                id: description
                 objectName: "itemDescription"
                 Layout.fillWidth: true
                 text: root.descriptionText
@@ -253,6 +282,16 @@ Item {
                 font.pixelSize: Gui.Theme.textMetrics.h2PixelSize
                 color: Gui.Theme.palette.textSecondaryColor
                 elide: Text.ElideRight
+                // Read from the row's own hover: a hover handler here took the hover from the row,
+                // whose buttons then went.
+                readonly property bool pointed: {
+                    // The description's place, which the layouts and the row's buttons change.
+                    const place = [x, y, width, height, parent.x, parent.y, parent.parent.x, parent.parent.y]
+                    return rowArea.containsMouse && contains(mapFromItem(rowArea, rowArea.mouseX, rowArea.mouseY))
+                }
+                onPointedChanged: root.__updateReasonTooltip()
+                onTruncatedChanged: root.__updateReasonTooltip()
+                onTextChanged: root.__updateReasonTooltip()
             }
             NeskoGui.TooltipIcon {
                 objectName: "formatsTooltip"

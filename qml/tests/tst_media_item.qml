@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import velmora.gui 1.1 as Gui
+import velmora.gui.nesko 1.0 as NeskoGui
 import "qrc:/qml" as Views
 
 Item {
@@ -34,6 +35,8 @@ Item {
         }
     }
     Component { id: rowComponent; Views.MediaItem { width: 700; isLastItem: false } }
+    // The window's tooltip, which the main window gives the controls in it.
+    NeskoGui.Tooltip { id: windowTooltip }
     Component { id: comparisonComponent; Views.PostViewWindow { width: 900; height: 400 } }
 
     TestCase {
@@ -240,6 +243,61 @@ Item {
             compare(shown, ["Show Result", "Show Original", "Compress Image...", "Remove", "Remove File", "Remove All (disabled)"])
             mouseClick(showResult)
             tryCompare(view.viewModel, "calls", ["showOutput"])
+        }
+
+        // The reason a drawing's pictures were left out stays cut with the description at the row's
+        // width (866 in the window at its default width) and shows whole in the window's tooltip
+        // while the pointer is over the description, the row's buttons shown beside it; leaving the
+        // description or pressing the row hides it. No other description offers it, nor one whose
+        // reason shows whole.
+        function test_left_out_reason_shows_whole_in_the_tooltip_data() {
+            const leftOut = { state: 3, error: 12, picturesLeftOut: 1, leftOutReasons: 2 }
+            return [
+                { tag: "every reason at the default width", width: 866, cut: true,
+                  props: { state: 3, error: 12, picturesLeftOut: 3, leftOutReasons: 7 },
+                  tooltip: "3 picture(s) of the drawing left out: outside the drawing's folder, not a file, "
+                           + "in a form the program does not draw" },
+                { tag: "one reason in a narrow row", width: 400, cut: true, props: leftOut,
+                  tooltip: "1 picture(s) of the drawing left out: not a file" },
+                { tag: "one reason whole in the widest row", width: 1080, cut: false, props: leftOut, tooltip: "" },
+                { tag: "a suboptimal result cut", width: 400, cut: true, props: { state: 3 }, tooltip: "" },
+                { tag: "an error cut", width: 300, cut: true, props: { state: 4, error: 6 }, tooltip: "" },
+            ]
+        }
+        function test_left_out_reason_shows_whole_in_the_tooltip(data) {
+            const view = row(data.props)
+            view.width = data.width
+            const description = findChild(view, "itemDescription")
+            mouseMove(description, 20, description.height / 2)
+            tryVerify(function() { return findChild(view, "hoverButtons").visible })
+            compare(description.text, view.descriptionText)
+            tryCompare(description, "truncated", data.cut)
+            if (data.tooltip === "") {
+                // Longer than the tooltip's delay.
+                wait(1000)
+                compare(windowTooltip.opacity, 0)
+                return
+            }
+            tryCompare(windowTooltip, "opacity", 1)
+            compare(windowTooltip.text, data.tooltip)
+            const label = findChild(windowTooltip, "tooltipLabel")
+            compare(label.text, data.tooltip)
+            verify(!label.truncated)
+            verify(windowTooltip.mapToItem(top, 0, 0).y >= description.mapToItem(top, 0, description.height).y)
+            verify(findChild(view, "hoverButtons").visible)
+            // Still cut in the row.
+            verify(description.truncated)
+
+            mouseMove(view, 30, 5)
+            tryCompare(windowTooltip, "opacity", 0)
+            verify(findChild(view, "hoverButtons").visible)
+            mouseMove(description, 40, description.height / 2)
+            tryCompare(windowTooltip, "opacity", 1)
+            mousePress(description, 40, description.height / 2)
+            tryCompare(windowTooltip, "opacity", 0)
+            mouseRelease(description, 40, description.height / 2)
+            wait(1000)
+            compare(windowTooltip.opacity, 0)
         }
 
         function test_compare_button_requests_the_comparison() {

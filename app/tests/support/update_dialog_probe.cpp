@@ -43,6 +43,14 @@
 //                                         window has shown
 //   "<pid> row <title> | <description>"   a row of the main window's list and the text it shows
 //                                         under its title, whenever that text changes
+//   "<pid> description <title> | <x> <y> <width> <height> cut <0|1>"
+//                                         where that row's description lies in the window and
+//                                         whether it shows cut (elided), whenever that changes
+//   "<pid> tooltip <x> <y> <width> <height> cut <0|1> | <text>"
+//                                         the main window's tooltip shown whole (faded in), whenever
+//                                         it changes: its rectangle in the window, whether its
+//                                         text shows cut, and its text
+//   "<pid> tooltip none"                  no tooltip shows any more, after one did
 //   "<pid> pasted <file>"                 with UPDATE_PROBE_PASTE=<file>: once the main window has
 //                                         shown, the file was put on the clipboard (as a URL) and
 //                                         Ctrl+V pressed in the window
@@ -342,10 +350,45 @@ private:
                 shown = description.toString();
                 report(QStringLiteral("row %1 | %2").arg(title, shown));
             }
+            if (const QQuickItem* label = find(item, QStringLiteral("itemDescription"))) {
+                const QRectF rect = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+                QString& placed = descriptions_[title];
+                const QString line = QStringLiteral("description %1 | %2 cut %3")
+                                         .arg(title, rectangle(rect))
+                                         .arg(label->property("truncated").toBool() ? 1 : 0);
+                if (placed != line) {
+                    placed = line;
+                    report(line);
+                }
+            }
             if (!pasted_.isEmpty() && !settled_ && title == QFileInfo(pasted_).completeBaseName()) lookAtPastedRow(row);
             return;
         }
         for (QQuickItem* child : item->childItems()) lookAtRows(child);
+    }
+
+    static QString rectangle(const QRectF& rect) {
+        return QStringLiteral("%1 %2 %3 %4").arg(qRound(rect.x())).arg(qRound(rect.y())).arg(qRound(rect.width())).arg(qRound(rect.height()));
+    }
+
+    // The window's tooltip (the one whose label is "tooltipLabel"), once it has faded in.
+    void lookAtTooltip(QQuickWindow* window) {
+        if (window != mainWindow_) return;
+        const QQuickItem* label = find(window->contentItem(), QStringLiteral("tooltipLabel"));
+        const QQuickItem* tooltip = label ? label->parentItem() : nullptr;
+        QString line;
+        if (tooltip && tooltip->isVisible() && tooltip->opacity() >= 1) {
+            line = QStringLiteral("tooltip %1 cut %2 | %3")
+                       .arg(rectangle(tooltip->mapRectToScene(QRectF(0, 0, tooltip->width(), tooltip->height()))))
+                       .arg(label->property("truncated").toBool() ? 1 : 0)
+                       .arg(tooltip->property("text").toString());
+        } else if (!tooltip_.isEmpty()) {
+            line = QStringLiteral("tooltip none");
+        }
+        if (line != tooltip_) {
+            tooltip_ = line;
+            report(line);
+        }
     }
 
     // The toasts of the main window's toast list: the newest is the lowest of those shown whole.
@@ -592,6 +635,7 @@ private:
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
                 lookAtRows(quick->contentItem());
+                lookAtTooltip(quick);
                 lookAtToasts(quick);
                 lookAtList(quick);
                 lookAtPanel(quick);
@@ -645,6 +689,8 @@ private:
     QTimer timer_;
     QSet<QString> seen_;
     QHash<QString, QString> rows_;
+    QHash<QString, QString> descriptions_;
+    QString tooltip_;
     QString toast_;
     QString toasts_;
     QString list_;

@@ -37,8 +37,8 @@ Rectangle {
     readonly property alias previousAction: previousAction
     readonly property alias nextAction: nextAction
     property int currentMonthIndex: 0
-    readonly property int __monthCount: (maximumDate.getFullYear() - minimumDate.getFullYear()) * 12
-                                        + maximumDate.getMonth() - minimumDate.getMonth() + 1
+    // The months of the list, set with its model (see __rangeChanged).
+    property int __monthCount: 0
     readonly property int __firstDay: daysOrderLocale ? daysOrderLocale.firstDayOfWeek : 1
 
     function __monthOf(index) {
@@ -83,10 +83,30 @@ Rectangle {
             currentMonthIndex = index
     }
 
-    onSelectedDateChanged: __goToSelected()
-    onMinimumDateChanged: __goToSelected()
-    onMaximumDateChanged: __goToSelected()
-    Component.onCompleted: __goToSelected()
+    // The list's months follow the range before the picker goes to the selected date: a new model
+    // puts the list back at its first month, so a list given its months after going to the date
+    // showed the first month of the range. While the picker is made, its dates take their first
+    // values, read by the bindings being set up: it goes to its date once it is complete.
+    property bool __complete: false
+    function __rangeChanged() {
+        if (!__complete)
+            return
+        __monthCount = Math.max(0, (maximumDate.getFullYear() - minimumDate.getFullYear()) * 12
+                                   + maximumDate.getMonth() - minimumDate.getMonth() + 1)
+        monthList.model = __monthCount
+        __goToSelected()
+    }
+
+    onSelectedDateChanged: {
+        if (__complete)
+            __goToSelected()
+    }
+    onMinimumDateChanged: __rangeChanged()
+    onMaximumDateChanged: __rangeChanged()
+    Component.onCompleted: {
+        __complete = true
+        __rangeChanged()
+    }
 
     implicitWidth: content.implicitWidth + 2 * contentMargins
     implicitHeight: content.implicitHeight + 2 * contentMargins
@@ -126,6 +146,7 @@ Rectangle {
             height: root.titleRowHeight + 2 * root.titleRowVerticalMargins
             Gui.Label {
                 id: title
+                objectName: "monthTitle"
                 x: root.titleRowHorizontalMargins + root.titleLabelHorizontalMargins
                 y: root.titleRowVerticalMargins + root.titleLabelVerticalMargins
                 width: previousButton.x - x
@@ -196,13 +217,13 @@ Rectangle {
 
         ListView {
             id: monthList
+            objectName: "monthList"
             width: 7 * root.dayDelegateWidth + 2 * root.monthGridPaddings
             height: 6 * root.dayDelegateHeight + 2 * root.monthGridPaddings
             clip: true
             cacheBuffer: height
             spacing: -2 * (root.dayDelegateHeight + root.monthGridPaddings)
             flickDeceleration: 1500 * 2.3
-            model: Math.max(0, root.__monthCount)
             Behavior on contentY { enabled: !monthList.moving; NumberAnimation { duration: 150 } }
             onContentYChanged: Qt.callLater(root.__updateCurrentMonth)
 

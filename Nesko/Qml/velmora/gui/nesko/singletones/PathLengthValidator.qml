@@ -15,7 +15,11 @@ QtObject {
             reject()
             return
         }
-        const length = String(path).length
+        // Characters as a reader counts them: a character beyond the 16-bit range (an emoji, a
+        // rarer CJK ideograph) is two units of the string but one character.
+        let length = 0
+        for (const character of String(path))
+            ++length
         if (length > settingsViewModel.maxPathLength) {
             dialog.iconType = 5
             dialog.title = qsTr("File path is too long")
