@@ -444,7 +444,9 @@ TEST_F(ManagerControllerTest, TheAnswerToAnOfferHoldsAgainstTheScheduledCheck) {
                 ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
                 const std::size_t held = heldBack();
                 // Due under the offer: held back, where it acted on the offer before.
-                if (afterDue) ASSERT_TRUE(waitFor([&] { return heldBack() > held || network->requests > 1; }));
+                if (afterDue) {
+                    ASSERT_TRUE(waitFor([&] { return heldBack() > held || network->requests > 1; }));
+                }
                 EXPECT_EQ(manager->state(), Manager::UpdateAvailableState);
                 EXPECT_EQ(network->requests, 1);
                 EXPECT_EQ(network->downloads, 0);
@@ -526,17 +528,18 @@ TEST_F(ManagerControllerTest, AProgressWindowShowsOnlyAStepTheManagerIsIn) {
 
 // The application quits whatever update window is up: the progress window refuses to close
 // (Escape asks to cancel), and a window that refuses stops the quit. The step under way is
-// canceled as Cancel does, and the windows go.
+// canceled as Cancel does, and the windows go; an update prepared by itself still runs at the end.
 TEST_F(ManagerControllerTest, TheApplicationQuitsWhateverUpdateWindowIsUp) {
     struct Case {
         const char* label;
-        QString shown;
+        QString shown;  // the progress window's title; empty: no window
         Manager::State state;
         bool canceled;
     };
     const Case cases[] = {{"a check under way", "Checking for update...", Manager::CheckingState, true},
                           {"a download under way", "Downloading update...", Manager::DownloadingState, true},
-                          {"ready to install", "Ready to Install", Manager::ReadyState, false}};
+                          {"ready to install", "Ready to Install", Manager::ReadyState, false},
+                          {"an update prepared by itself", "", Manager::InstallingState, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         network = std::make_shared<ScriptedNetwork>();
@@ -547,6 +550,8 @@ TEST_F(ManagerControllerTest, TheApplicationQuitsWhateverUpdateWindowIsUp) {
         if (c.state == Manager::CheckingState) {
             network->responseGate.close();
             manager->check();
+        } else if (c.state == Manager::InstallingState) {
+            manager->check(true);  // as a scheduled check with automatic updates on
         } else {
             manager->check();
             ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
@@ -554,10 +559,13 @@ TEST_F(ManagerControllerTest, TheApplicationQuitsWhateverUpdateWindowIsUp) {
             button(controller->updateView(), "actionButton")->click();
         }
         ASSERT_TRUE(waitFor([&] {
-            return controller->downloadView() && controller->downloadView()->isVisible() &&
-                   title(controller->downloadView()) == c.shown && manager->state() == c.state;
+            return manager->state() == c.state &&
+                   (c.shown.isEmpty() || (controller->downloadView() && controller->downloadView()->isVisible() &&
+                                          title(controller->downloadView()) == c.shown));
         }));
         QPointer<DownloadView> window = controller->downloadView();
+        const QString report = temp.filePath("handed-off");
+        qputenv("HANDOFF_REPORT", QFile::encodeName(report));
 
         // The run's event loop ends on the quit, or on the watchdog's exit code.
         QTimer::singleShot(0, [] { QCoreApplication::quit(); });
@@ -577,8 +585,19 @@ TEST_F(ManagerControllerTest, TheApplicationQuitsWhateverUpdateWindowIsUp) {
             EXPECT_EQ(failed.at(0).at(0).value<Manager::Error>(), Manager::CancelError);
             EXPECT_EQ(manager->state(), Manager::NoUpdateState);
         } else {
-            EXPECT_EQ(manager->state(), Manager::ReadyState);
+            EXPECT_EQ(failed.count(), 0);
+            EXPECT_EQ(manager->state(), c.state);
         }
+        if (c.state == Manager::InstallingState) {
+            // The test's manager hands off as the application ends (its aboutToQuit).
+            ASSERT_TRUE(waitFor([&] { return QFileInfo(report).size() > 0; }));
+            QFile file(report);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts),
+                      (QStringList{manager->extractedDirectory() + "/App/bin/run",
+                                   "--suinstall=" + QFileInfo(installed).absoluteFilePath(), "--sunolaunch=true"}));
+        }
+        qunsetenv("HANDOFF_REPORT");
         controller.reset();
         manager.reset();
     }
