@@ -10,7 +10,10 @@
 #include "gui/Window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QUrl>
 #include <QVariant>
@@ -62,17 +65,25 @@ ManagerController::ManagerController(const QSharedPointer<Manager>& manager, con
     connect(m, &Manager::extractProgress, this, &ManagerController::managerExtractProgress);
     connect(m, &Manager::extractCompleted, this, &ManagerController::managerExtractCompleted, Qt::QueuedConnection);
     connect(m, &Manager::installStarted, this, &ManagerController::managerInstallStarted, Qt::QueuedConnection);
-    // At once: a progress window still up (the install state cannot be closed) would refuse the quit.
-    connect(m, &Manager::quitRequested, this, &ManagerController::deleteWindows);
+    // The progress window cannot be closed (Escape asks to cancel), and a window that refuses to
+    // close stops the application's quit, whoever asks for it: the controller sees the quit first.
+    if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
 
     connect(&timer_, &QTimer::timeout, this, &ManagerController::timerTimeout);
     timer_.start(schedule.interval);
     // Holds its own share of the manager: the first check runs even if the controller is gone.
     QSharedPointer<Manager> shared = manager_;
-    QTimer::singleShot(schedule.firstCheck, Qt::CoarseTimer, [shared] { shared->check(true); });
+    QPointer<ManagerController> self(this);
+    QTimer::singleShot(schedule.firstCheck, Qt::CoarseTimer, [shared, self] {
+        if (self)
+            self->scheduledCheck();
+        else
+            shared->check(true);
+    });
 }
 
 ManagerController::~ManagerController() {
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
     disconnect(manager_.data(), nullptr, this, nullptr);
     disconnect(&timer_, nullptr, this, nullptr);
     timer_.stop();
@@ -83,9 +94,37 @@ QString ManagerController::updateFailedInformationMessage() const {
     return InformationMessages::seeTroubleShootingGuide().arg(troubleshootingUrl_) + QStringLiteral("<br><br>");
 }
 
+bool ManagerController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) applicationQuitting();
+    return QObject::eventFilter(watched, event);
+}
+
+void ManagerController::applicationQuitting() {
+    // As Cancel does; a hand-off already prepared still runs when the manager goes.
+    const Manager::State state = manager_->state();
+    if (state == Manager::CheckingState || state == Manager::DownloadingState || state == Manager::ExtractingState) {
+        write(velmora::log::info, "application quits: the update step under way is canceled");
+        manager_->cancel();
+    }
+    closeOffer();
+    deleteWindows();
+}
+
 void ManagerController::deleteWindows() {
     discard(updateView_);
     discard(downloadView_);
+}
+
+void ManagerController::scheduledCheck() {
+    // A check now would act on what the user is answering: download and prepare the update under
+    // its offer (whose Skip would then store nothing), or bring the same offer back over it. The
+    // check waits for its next time.
+    if (updateView_ || offerComing_ || downloadView_) {
+        write(velmora::log::info, "scheduled check held back: ", downloadView_ ? "the progress window" : "an offer",
+              " is up");
+        return;
+    }
+    manager_->check(true);
 }
 
 void ManagerController::newDownloadView() {
@@ -97,9 +136,12 @@ void ManagerController::newDownloadView() {
 void ManagerController::closeOffer() {
     discard(updateView_);
     ++offers_;  // nor does one whose notes are still measured show
+    offerComing_ = false;
 }
 
 void ManagerController::managerCheckStarted() {
+    // A check that has already ended (or was never started) has no step to show.
+    if (manager_->state() != Manager::CheckingState) return;
     newDownloadView();
     downloadView_->processCheckStarted();
     centerOnce(downloadView_.data());
@@ -118,6 +160,7 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
     discard(updateView_);
     // The offer shows once its release notes are measured; a later offer or failure replaces it.
     const quint64 offer = ++offers_;
+    offerComing_ = true;
     auto shown = std::make_shared<bool>(false);
     ReleaseNotes::measure(
         patch, this,
@@ -136,6 +179,7 @@ void ManagerController::managerUpdateAvailable(SoftwareUpdate::Patch patch) {
 
 void ManagerController::showOffer(const Patch& patch, const ShownNotes& notes) {
     discard(updateView_);
+    offerComing_ = false;
     updateView_.reset(new UpdateView(manager_->appName(), manager_->appVersion(), patch, notes));
     if (!patch.manual && manager_->isAutoUpdateAvailable()) {
         // The box starts with the manager's value; each change is copied across.
@@ -156,6 +200,7 @@ void ManagerController::showOffer(const Patch& patch, const ShownNotes& notes) {
 void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error, QString description) {
     deleteWindows();
     ++offers_;
+    offerComing_ = false;
     if (error == Manager::CancelError) return;
     const QString text = updateFailedInformationMessage() + errorText(error);
     if (description.isEmpty()) {
@@ -240,6 +285,9 @@ void ManagerController::viewDownloadSelected(bool manual, QString manualUrl) {
         centerOnce(downloadView_.data());
         downloadView_->show();
         manager_->download();
+        // A manager that no longer offers this update starts nothing: a window left at
+        // "Downloading update..." would wait for a download that never comes.
+        if (manager_->state() != Manager::DownloadingState) discard(downloadView_);
     }
     discard(updateView_);
 }
@@ -251,6 +299,6 @@ void ManagerController::viewInstallSelected() {
 
 void ManagerController::viewCancelSelected() { manager_->cancel(); }
 
-void ManagerController::timerTimeout() { manager_->check(true); }
+void ManagerController::timerTimeout() { scheduledCheck(); }
 
 }  // namespace SoftwareUpdate

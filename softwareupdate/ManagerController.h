@@ -1,8 +1,11 @@
 // Drives the update windows from the update manager in a normal run: the offer, the progress
 // window and the failure box, and schedules the automatic checks (silent: nothing is shown when
-// no update is found).
+// no update is found). A scheduled check that comes due while an offer or a progress window is up
+// is not made (the next one runs at its time), so that the user's answer is the one acted on. When
+// the application quits, a check or download under way is canceled and the windows go first.
 #pragma once
 
+#include "softwareupdate/LogChannel.h"
 #include "softwareupdate/Manager.h"
 #include "softwareupdate/ReleaseNotes.h"
 
@@ -19,7 +22,7 @@ namespace SoftwareUpdate {
 class DownloadView;
 class UpdateView;
 
-class ManagerController : public QObject {
+class ManagerController : public QObject, Base::Logger<SoftwareUpdateChannel, ManagerController> {
     Q_OBJECT
 public:
     // When the automatic checks run: the first one after `firstCheck`, then every `interval`.
@@ -43,6 +46,7 @@ public:
 
 protected:
     virtual QString updateFailedInformationMessage() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void managerCheckStarted();
@@ -62,6 +66,8 @@ private slots:
     void timerTimeout();
 
 private:
+    void scheduledCheck();
+    void applicationQuitting();
     void newDownloadView();
     void closeOffer();
     void showOffer(const Patch& patch, const ShownNotes& notes);
@@ -74,6 +80,7 @@ private:
     QString siteUrl_;
     QScopedPointer<UpdateView, QScopedPointerDeleteLater> updateView_;
     quint64 offers_ = 0;  // the offer shown once its notes are measured, if no later one came
+    bool offerComing_ = false;  // an offer's notes are being measured: it is as good as on screen
     QScopedPointer<DownloadView, QScopedPointerDeleteLater> downloadView_;
     QTimer timer_;
 };

@@ -412,6 +412,197 @@ TEST_F(ManagerControllerTest, TheUsersCheckClosesTheOfferUpAndItsAnswerTakesTheS
     EXPECT_EQ(network->downloads, 0);
 }
 
+// The user's answer to an offer on screen is the one acted on, whether the controller's own timer
+// brought a scheduled check due before the answer (it is held back: with automatic updates on it
+// downloaded and prepared the update under the offer, whose Skip then stored nothing; with them
+// off it brought the same offer back) or after it. Skip stores the version and nothing is
+// downloaded or prepared after it; Later clears the stored skip, and no offer takes the place of
+// the one that went before the next check; Install Update leads to the download's own progress
+// and "Ready to Install".
+TEST_F(ManagerControllerTest, TheAnswerToAnOfferHoldsAgainstTheScheduledCheck) {
+    enum Answer { Skip, Later, Install };
+    const char* const names[] = {"skipButton", "laterButton", "actionButton"};
+    velmora::test::LogCapture log;
+    const auto heldBack = [&log] { return log.count("scheduled check held back"); };
+    for (const bool automatic : {true, false})
+        for (const Answer answer : {Skip, Later, Install})
+            for (const bool afterDue : {false, true}) {
+                SCOPED_TRACE(std::string(automatic ? "automatic updates on, " : "automatic updates off, ") + names[answer] +
+                             (afterDue ? ", answered after the scheduled check was due" : ", answered before it was due"));
+                QSettings().clear();
+                QSettings().setValue(QStringLiteral("SoftwareUpdate/autoUpdate"), automatic);
+                QSettings().setValue(QStringLiteral("SoftwareUpdate/skipVersion"), QStringLiteral("1.9"));
+                network = std::make_shared<ScriptedNetwork>();
+                usePackage(SoftwareUpdate::test::markedPackage());
+                network->appcast.content = SoftwareUpdate::test::appcastWith(digest).toStdString();
+                // Scheduled checks every half second; the first one an hour away.
+                make({std::chrono::hours(1), std::chrono::milliseconds(500)});
+                QSignalSpy ready(manager.data(), &Manager::readyToInstall);
+
+                // The user's own check brings the offer.
+                manager->check();
+                ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
+                const std::size_t held = heldBack();
+                // Due under the offer: held back, where it acted on the offer before.
+                if (afterDue) {
+                    ASSERT_TRUE(waitFor([&] { return heldBack() > held || network->requests > 1; }));
+                }
+                EXPECT_EQ(manager->state(), Manager::UpdateAvailableState);
+                EXPECT_EQ(network->requests, 1);
+                EXPECT_EQ(network->downloads, 0);
+
+                // The next scheduled check is held at its answer, to see what is up when it asks.
+                network->responseGate.close();
+                network->downloadGate.close();
+                const int requests = network->requests;
+                button(controller->updateView(), names[answer])->click();
+                EXPECT_EQ(controller->updateView(), nullptr);
+                const QString skipped = QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString();
+
+                if (answer == Install) {
+                    ASSERT_NE(controller->downloadView(), nullptr);
+                    DownloadView* progress = controller->downloadView();
+                    EXPECT_EQ(title(progress), "Downloading update...");
+                    ASSERT_TRUE(waitFor([&] { return child<QLabel>(progress, "progressLabel")->isVisible(); }));
+                    EXPECT_GT(child<QProgressBar>(progress, "progressBar")->value(), 0);
+                    network->downloadGate.open();
+                    ASSERT_TRUE(waitFor([&] { return controller->downloadView() && title(controller->downloadView()) == "Ready to Install"; }));
+                    EXPECT_TRUE(button(controller->downloadView(), "actionButton")->isVisible());
+                    EXPECT_EQ(manager->state(), Manager::ReadyState);
+                    EXPECT_EQ(network->downloads, 1);
+                    EXPECT_EQ(ready.count(), 0);
+                    // While "Ready to Install" waits for the user, the scheduled checks do too.
+                    const std::size_t before = heldBack();
+                    ASSERT_TRUE(waitFor([&] { return heldBack() > before; }));
+                    EXPECT_EQ(network->requests, requests);
+                } else {
+                    EXPECT_EQ(skipped, answer == Skip ? "2.1" : "");
+                    EXPECT_EQ(manager->state(), answer == Skip ? Manager::NoUpdateState : Manager::UpdateAvailableState);
+                    EXPECT_EQ(controller->downloadView(), nullptr);
+                    // The next scheduled check is made, with no offer up in the meantime.
+                    ASSERT_TRUE(waitFor([&] { return network->requests > requests; }));
+                    EXPECT_EQ(controller->updateView(), nullptr);
+                    EXPECT_EQ(controller->downloadView(), nullptr);
+                    network->responseGate.open();
+                    if (answer == Skip) {
+                        // It passes the skipped version by: nothing downloaded, unpacked or prepared.
+                        ASSERT_TRUE(waitFor([&] { return manager->state() == Manager::NoUpdateState; }));
+                        QTest::qWait(50);  // queued reactions to the check, if any, arrive now
+                        EXPECT_EQ(controller->updateView(), nullptr);
+                        EXPECT_EQ(network->downloads, 0);
+                        EXPECT_TRUE(manager->handOffProgram().isEmpty());
+                        EXPECT_EQ(ready.count(), 0);
+                    } else if (automatic) {
+                        // Then it does what a scheduled check does: downloads by itself, no window up.
+                        ASSERT_TRUE(waitFor([&] { return manager->state() == Manager::DownloadingState; }));
+                        EXPECT_EQ(controller->updateView(), nullptr);
+                        EXPECT_EQ(controller->downloadView(), nullptr);
+                        manager->cancel();  // nothing is left prepared to run
+                        network->downloadGate.open();
+                        ASSERT_TRUE(waitFor([&] { return manager->state() == Manager::NoUpdateState; }));
+                    } else {
+                        ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
+                    }
+                }
+                EXPECT_EQ(QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString(), skipped);
+                network->responseGate.open();
+                network->downloadGate.open();
+                controller.reset();
+                manager.reset();
+            }
+}
+
+// Install Update on an offer whose update the manager no longer offers (something else acted on
+// it) starts nothing: no window is left at "Downloading update..." waiting for it.
+TEST_F(ManagerControllerTest, AProgressWindowShowsOnlyAStepTheManagerIsIn) {
+    make();
+    manager->check();
+    ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
+    manager->skip();  // as if from elsewhere: the manager has nothing to download now
+    button(controller->updateView(), "actionButton")->click();
+    EXPECT_EQ(controller->updateView(), nullptr);
+    EXPECT_EQ(controller->downloadView(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    EXPECT_EQ(network->downloads, 0);
+}
+
+// The application quits whatever update window is up: the progress window refuses to close
+// (Escape asks to cancel), and a window that refuses stops the quit. The step under way is
+// canceled as Cancel does, and the windows go; an update prepared by itself still runs at the end.
+TEST_F(ManagerControllerTest, TheApplicationQuitsWhateverUpdateWindowIsUp) {
+    struct Case {
+        const char* label;
+        QString shown;  // the progress window's title; empty: no window
+        Manager::State state;
+        bool canceled;
+    };
+    const Case cases[] = {{"a check under way", "Checking for update...", Manager::CheckingState, true},
+                          {"a download under way", "Downloading update...", Manager::DownloadingState, true},
+                          {"ready to install", "Ready to Install", Manager::ReadyState, false},
+                          {"an update prepared by itself", "", Manager::InstallingState, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        network = std::make_shared<ScriptedNetwork>();
+        usePackage(SoftwareUpdate::test::markedPackage());
+        network->appcast.content = SoftwareUpdate::test::appcastWith(digest).toStdString();
+        make();
+        QSignalSpy failed(manager.data(), &Manager::updateFailed);
+        if (c.state == Manager::CheckingState) {
+            network->responseGate.close();
+            manager->check();
+        } else if (c.state == Manager::InstallingState) {
+            manager->check(true);  // as a scheduled check with automatic updates on
+        } else {
+            manager->check();
+            ASSERT_TRUE(waitFor([&] { return controller->updateView() && controller->updateView()->isVisible(); }));
+            if (c.state == Manager::DownloadingState) network->downloadGate.close();
+            button(controller->updateView(), "actionButton")->click();
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return manager->state() == c.state &&
+                   (c.shown.isEmpty() || (controller->downloadView() && controller->downloadView()->isVisible() &&
+                                          title(controller->downloadView()) == c.shown));
+        }));
+        QPointer<DownloadView> window = controller->downloadView();
+        const QString report = temp.filePath("handed-off");
+        qputenv("HANDOFF_REPORT", QFile::encodeName(report));
+
+        // The run's event loop ends on the quit, or on the watchdog's exit code.
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        watchdog.start(30000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << "the quit was refused";
+        watchdog.stop();
+        EXPECT_TRUE(!window || !window->isVisible());
+        EXPECT_EQ(controller->downloadView(), nullptr);
+
+        network->responseGate.open();
+        network->downloadGate.open();
+        if (c.canceled) {
+            ASSERT_TRUE(waitFor([&] { return failed.count() == 1; }));
+            EXPECT_EQ(failed.at(0).at(0).value<Manager::Error>(), Manager::CancelError);
+            EXPECT_EQ(manager->state(), Manager::NoUpdateState);
+        } else {
+            EXPECT_EQ(failed.count(), 0);
+            EXPECT_EQ(manager->state(), c.state);
+        }
+        if (c.state == Manager::InstallingState) {
+            // The test's manager hands off as the application ends (its aboutToQuit).
+            ASSERT_TRUE(waitFor([&] { return QFileInfo(report).size() > 0; }));
+            QFile file(report);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts),
+                      (QStringList{manager->extractedDirectory() + "/App/bin/run",
+                                   "--suinstall=" + QFileInfo(installed).absoluteFilePath(), "--sunolaunch=true"}));
+        }
+        qunsetenv("HANDOFF_REPORT");
+        controller.reset();
+        manager.reset();
+    }
+}
+
 // Release notes as the real manager reads them and the controller offers them once they are
 // measured (a stand-in gives each form of a description its cost): each description shows in the
 // fullest form that fits what the descriptions before it left of the notes' budget, the others stay

@@ -18,7 +18,18 @@
 //                                         it is cancelled (the application then quits), or accepted
 //                                         when UPDATE_PROBE_PASTE is set
 //   "<pid> offer <title>"                 the update offer; Return is pressed (Install Update), unless
-//                                         UPDATE_PROBE_KEEP_OFFER is set
+//                                         UPDATE_PROBE_KEEP_OFFER is set; with UPDATE_PROBE_ANSWER=<file>,
+//                                         once that file exists
+//   "<pid> advanced <seconds>"            with UPDATE_PROBE_ADVANCE=<seconds>, when the offer is first
+//                                         seen: the monotonic clock of the main thread, which the
+//                                         program's timers follow, was put forward by that much, as
+//                                         if the offer had stayed up so long
+//   "<pid> progress <title>[ with sizes]" the update progress window, whenever its title changes or
+//                                         its sizes ("2 MB of 18 MB") show or go
+//   "<pid> asked check <enabled>"         with UPDATE_PROBE_CHECK=<file>: once that file exists and
+//                                         the main window has shown, the action Tools > Check For
+//                                         Updates triggers was triggered, as the menu item does (1
+//                                         when it was enabled, else 0)
 //   "<pid> notes <window> <x> <y> <width> <height> link <x> <y> find <x> <y>"
 //                                         with UPDATE_PROBE_KEEP_OFFER, the offer's release notes
 //                                         whenever where they lie changes: the offer's X window, the
@@ -180,6 +191,9 @@ void pressKey(QWidget* window, Qt::Key key) {
     QCoreApplication::sendEvent(window, &release);
 }
 
+// How far the main thread's monotonic clock is put forward, in nanoseconds (clock_gettime below).
+std::atomic<long long> mainThreadAdvance{0};
+
 // The process the probe runs in, and whether it holds on after starting the relaunch.
 pid_t probedProcess = 0;
 std::atomic<bool> holdAfterStart{false};
@@ -310,6 +324,19 @@ private:
         QObject* center = engine && type >= 0 ? engine->singletonInstance<QObject*>(type) : nullptr;
         if (center && QMetaObject::invokeMethod(center, "pushShortTermNotification", Q_ARG(QString, title)))
             report(QStringLiteral("pushed ") + title);
+    }
+
+    // The user's own check of updates, through the main window's action that the menu item triggers.
+    void askForCheckWhenAsked() {
+        if (check_.isEmpty() || checkAsked_ || !mainWindowShown_ || !mainWindow_ || !QFileInfo::exists(check_)) return;
+        QObject* action = nullptr;
+        for (QQuickItem* item : mainWindow_->contentItem()->childItems())
+            if (!action) action = item->property("softwareUpdateAction").value<QObject*>();
+        if (!action) return;
+        checkAsked_ = true;
+        const bool enabled = action->property("enabled").toBool();
+        QMetaObject::invokeMethod(action, "trigger");
+        report(QStringLiteral("asked check %1").arg(enabled ? 1 : 0));
     }
 
     // Once per frame: a notification whose title or text holds anything, and whether what it shows
@@ -632,6 +659,7 @@ private:
     void look() {
         pasteWhenReady();
         pushWhenAsked();
+        askForCheckWhenAsked();
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible()) {
                 lookAtRows(quick->contentItem());
@@ -662,10 +690,24 @@ private:
                 if (handle(widget, QString())) {
                     const auto* title = widget->findChild<QLabel*>(QStringLiteral("titleLabel"));
                     report(QStringLiteral("offer ") + (title ? title->text() : QString()));
-                    if (!qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) pressKey(widget, Qt::Key_Return);
+                    if (advance_ > 0 && mainThreadAdvance == 0) {
+                        mainThreadAdvance = advance_ * 1000000000LL;
+                        report(QStringLiteral("advanced %1").arg(advance_));
+                    }
                 }
+                if (!qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER") && (answer_.isEmpty() || QFileInfo::exists(answer_)) &&
+                    handle(widget, QStringLiteral("answered")))
+                    pressKey(widget, Qt::Key_Return);
                 if (qEnvironmentVariableIsSet("UPDATE_PROBE_KEEP_OFFER")) lookAtNotes(widget);
             } else if (name == QLatin1String("DownloadView")) {
+                const auto* title = widget->findChild<QLabel*>(QStringLiteral("titleLabel"));
+                const auto* sizes = widget->findChild<QLabel*>(QStringLiteral("progressLabel"));
+                const QString line = QStringLiteral("progress ") + (title ? title->text() : QString()) +
+                                     (sizes && sizes->isVisible() ? QStringLiteral(" with sizes") : QString());
+                if (line != progress_) {
+                    progress_ = line;
+                    report(line);
+                }
                 auto* cancel = widget->findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
                 if (cancel && cancel->isVisible() && !cancel->isEnabled() && handle(widget, QStringLiteral("installing")))
                     report(QStringLiteral("installing"));
@@ -702,6 +744,11 @@ private:
     QString slide_;
     const QString pasted_ = qEnvironmentVariable("UPDATE_PROBE_PASTE");
     const QString push_ = qEnvironmentVariable("UPDATE_PROBE_PUSH");
+    const QString check_ = qEnvironmentVariable("UPDATE_PROBE_CHECK");
+    bool checkAsked_ = false;
+    const QString answer_ = qEnvironmentVariable("UPDATE_PROBE_ANSWER");
+    const long long advance_ = qEnvironmentVariable("UPDATE_PROBE_ADVANCE").toLongLong();
+    QString progress_;
     bool pushDone_ = false;
     QString titles_;
     QPointer<QQuickWindow> mainWindow_;
@@ -742,6 +789,20 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
         }
     }
     return written;
+}
+
+// The main thread's monotonic clock, put forward once the probe has been asked to: Qt's timers of
+// the main thread's event loop (those of the program's own schedules) read it there.
+extern "C" int clock_gettime(clockid_t clock, struct timespec* time) {
+    static const auto real = reinterpret_cast<int (*)(clockid_t, struct timespec*)>(::dlsym(RTLD_NEXT, "clock_gettime"));
+    const int result = real(clock, time);
+    const long long advance = mainThreadAdvance.load(std::memory_order_relaxed);
+    if (result == 0 && advance != 0 && clock == CLOCK_MONOTONIC && ::syscall(SYS_gettid) == ::getpid()) {
+        const long long nanoseconds = time->tv_nsec + advance % 1000000000LL;
+        time->tv_sec += advance / 1000000000LL + nanoseconds / 1000000000LL;
+        time->tv_nsec = nanoseconds % 1000000000LL;
+    }
+    return result;
 }
 
 // Qt starts a detached process with fork(); only this process waits, not the intermediate child.
