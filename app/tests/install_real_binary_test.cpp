@@ -304,7 +304,9 @@ TEST_F(InstalledTree, AFolderItCannotNameIsRefusedBeforeAnythingIsCopied) {
             if (!link.folder.isEmpty()) std::filesystem::create_directories((base + link.folder).toStdString());
             ASSERT_EQ(::symlink(link.target.constData(), (base + link.name).constData()), 0);
         }
-        if (!row.workingDirectory.isEmpty()) ASSERT_EQ(::mkdir((base + row.workingDirectory).constData(), 0755), 0);
+        if (!row.workingDirectory.isEmpty()) {
+            ASSERT_EQ(::mkdir((base + row.workingDirectory).constData(), 0755), 0);
+        }
         const std::vector<std::string> before = below(base);
         const QString failed = row.workingDirectory.isEmpty()
                                    ? app_test::installApplicationAt(base + row.prefix)
@@ -662,7 +664,9 @@ struct InterruptedUpdate : InstalledTree {
         // the tree, never the package's own.
         EXPECT_NE(row.fresh[entry()], row.old[entry()]);
         row.fresh[entry()] = row.old[entry()];
-        if (!swap) EXPECT_EQ(::chmod(QFile::encodeName(row.apps).constData(), 0555), 0);
+        if (!swap) {
+            EXPECT_EQ(::chmod(QFile::encodeName(row.apps).constData(), 0555), 0);
+        }
         row.home = std::make_unique<ApplicationHome>();
         return row;
     }
