@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QQuickImageResponse>
 #include <QQuickTextureFactory>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -1401,12 +1402,20 @@ struct Shown {
     QString error;
 };
 
-Shown shownForComparison(ViewModel::InputPictures& pictures, const QString& path, bool cancel = false) {
+Shown shownForComparison(ViewModel::InputPictures& pictures, ViewModel::DrawingScans& scans, const QString& path,
+                         bool cancel = false) {
     Shown shown;
+    // A response may finish before the call that asked for it returns (a file no reader recognises
+    // is told so by a thread of the scans at once), which the engine looks for and a test cannot:
+    // the scans are held, every thread of theirs given a job that waits, until it is connected to.
+    constexpr int held = 16;  // more than the scans have threads
+    const auto gate = std::make_shared<QSemaphore>();
+    for (int i = 0; i < held; ++i) scans.start([gate](const ViewModel::ScanStop&) { gate->acquire(); });
     const QString id = QUrl(ViewModel::InputPictures::urlOf(path)).path().mid(1);
     std::unique_ptr<QQuickImageResponse> response(pictures.requestImageResponse(id, QSize()));
     // Told on another thread, taken on this one, as the engine takes it.
     QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&shown] { shown.finished = true; });
+    gate->release(held);
     if (cancel) response->cancel();
     QTest::qWaitFor([&shown] { return shown.finished; }, 180000);
     if (!shown.finished) return shown;
@@ -1447,19 +1456,19 @@ TEST(InputPictures, ADrawingIsShownAsAReaderDrawsIt) {
     ViewModel::InputPictures pictures(scans, readers);
     for (const QString& drawing : {outside, chain}) {
         SCOPED_TRACE(drawing.toStdString());
-        const Shown shown = shownForComparison(pictures, drawing);
+        const Shown shown = shownForComparison(pictures, scans, drawing);
         ASSERT_TRUE(shown.finished);
         ASSERT_EQ(shown.picture.size(), QSize(120, 120)) << shown.error.toStdString();
         EXPECT_EQ(middlePixelsOf(shown.picture, qRgb(0, 0, 255)), 40 * 40) << "the picture outside its folder was drawn";
     }
     {
-        const Shown shown = shownForComparison(pictures, self);
+        const Shown shown = shownForComparison(pictures, scans, self);
         ASSERT_TRUE(shown.finished);
         EXPECT_TRUE(shown.picture.isNull() || shown.picture.size() == QSize(120, 120)) << shown.error.toStdString();
         EXPECT_EQ(shown.picture.isNull(), !shown.error.isEmpty());
     }
     {
-        const Shown shown = shownForComparison(pictures, unknown);
+        const Shown shown = shownForComparison(pictures, scans, unknown);
         ASSERT_TRUE(shown.finished);
         EXPECT_TRUE(shown.picture.isNull());
         EXPECT_FALSE(shown.error.isEmpty());
