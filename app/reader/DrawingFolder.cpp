@@ -4,9 +4,9 @@
 // files and no file that is open already to be drawn.
 #include "app/reader/DrawingFolder.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QtCore/private/qabstractfileengine_p.h>
 #include <QtCore/private/qfsfileengine_p.h>
 
@@ -79,6 +79,8 @@ QString kindOf(mode_t mode) {
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Gzip data inflated as it is read: what `pull` gives (its bytes, 0 at their end, -1 on failure).
+// As gzip reads it: member after member, for as long as what follows a member begins another; what
+// follows that is not (padding) is not the data's.
 class Gunzip {
 public:
     using Pull = std::function<qint64(char*, qint64)>;
@@ -99,34 +101,146 @@ public:
         stream_.avail_out = uInt(std::min<qint64>(length, qint64{1} << 30));
         const uInt wanted = stream_.avail_out;
         while (stream_.avail_out == wanted && !ended_) {
+            if (memberEnded_) {
+                const int another = memberFollows(pull);
+                if (another < 0) return -1;
+                if (another == 0) {
+                    ended_ = true;
+                    break;
+                }
+                if (inflateReset(&stream_) != Z_OK) return -1;
+                memberEnded_ = false;
+            }
             if (stream_.avail_in == 0) {
-                const qint64 got = pull(input_.data(), qint64(input_.size()));
+                const qint64 got = more(pull);
                 if (got < 0) return -1;
                 if (got == 0) {
                     ended_ = true;
                     break;
                 }
-                stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
-                stream_.avail_in = uInt(got);
             }
             const int status = inflate(&stream_, Z_NO_FLUSH);
-            if (status == Z_STREAM_END) ended_ = true;
+            if (status == Z_STREAM_END) memberEnded_ = true;
             else if (status != Z_OK) return -1;
         }
         return qint64(wanted - stream_.avail_out);
     }
 
 private:
+    // More input after what is left unread (moved to the buffer's start): what `pull` gave.
+    qint64 more(const Pull& pull) {
+        const std::size_t kept = stream_.avail_in;
+        if (kept > 0 && stream_.next_in != reinterpret_cast<Bytef*>(input_.data())) std::memmove(input_.data(), stream_.next_in, kept);
+        const qint64 got = pull(input_.data() + kept, qint64(input_.size() - kept));
+        stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
+        stream_.avail_in = uInt(kept + std::size_t(std::max<qint64>(got, 0)));
+        return got;
+    }
+    // 1 when the input goes on with a member's magic number, 0 when it ends or goes on otherwise,
+    // -1 when it cannot be read.
+    int memberFollows(const Pull& pull) {
+        while (stream_.avail_in < 2) {
+            const qint64 got = more(pull);
+            if (got < 0) return -1;
+            if (got == 0) return 0;
+        }
+        return stream_.next_in[0] == 0x1f && stream_.next_in[1] == 0x8b ? 1 : 0;
+    }
+
     z_stream stream_{};
     bool ready_ = false;
+    bool memberEnded_ = false;
     bool ended_ = false;
     std::vector<char> input_ = std::vector<char>(std::size_t{1} << 16);
 };
 
+// A descriptor, closed with its last owner.
+struct Descriptor {
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
+
+qint64 readAgain(int fd, char* to, qint64 most) {
+    for (;;) {
+        const ssize_t got = ::read(fd, to, std::size_t(most));
+        if (got >= 0 || errno != EINTR) return qint64(got);
+    }
+}
+
+// A file's document from its start, read at offsets of its own (the descriptor's offset is the
+// drawing reader's), inflated when compressed.
+DocumentChunks chunksOf(std::shared_ptr<Descriptor> file, bool compressed) {
+    struct Reading {
+        std::shared_ptr<Descriptor> file;
+        off_t offset = 0;
+        std::unique_ptr<Gunzip> gunzip;
+        bool ended = false;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->file = std::move(file);
+    if (compressed) reading->gunzip = std::make_unique<Gunzip>();
+    return [reading]() -> QByteArray {
+        if (reading->ended) return {};
+        const auto pull = [&reading](char* to, qint64 most) -> qint64 {
+            for (;;) {
+                const ssize_t got = ::pread(reading->file->fd, to, std::size_t(most), reading->offset);
+                if (got < 0 && errno == EINTR) continue;
+                if (got > 0) reading->offset += got;
+                return qint64(got);
+            }
+        };
+        QByteArray chunk(qsizetype{1} << 16, Qt::Uninitialized);
+        const qint64 made = reading->gunzip ? reading->gunzip->read(chunk.data(), chunk.size(), pull) : pull(chunk.data(), chunk.size());
+        if (made <= 0) {
+            reading->ended = true;
+            return {};
+        }
+        chunk.resize(qsizetype(made));
+        return chunk;
+    };
+}
+
+// The document of the file at `path` while it is the file `identity` (a regular one), read anew
+// each time: a drawing opened as a picture is read again by its name, not kept open.
+Document documentOf(const QString& path, const Identity& identity, bool compressed) {
+    const QByteArray name = QFile::encodeName(path);
+    return [name, identity, compressed]() -> DocumentChunks {
+        const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return [] { return QByteArray(); };
+        auto file = std::make_shared<Descriptor>(fd);
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || Identity{status.st_dev, status.st_ino} != identity)
+            return [] { return QByteArray(); };
+        return chunksOf(std::move(file), compressed);
+    };
+}
+
+// Whether data begins as a document of markup does: past byte order marks, blanks and the zeros of a
+// wide encoding, with "<".
+bool beginsMarkup(const char* data, qsizetype size) {
+    qsizetype at = 0;
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) at = 3;
+    for (; at < size; ++at) {
+        const unsigned char c = static_cast<unsigned char>(data[at]);
+        if (c == '<') return true;
+        if (c != 0 && c != 0xFE && c != 0xFF && c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    return false;
+}
+
+// How much of a file's start tells whether it is a drawing.
+constexpr qsizetype headLength = 512;
+
 }  // namespace
 
 // What the handler and the engines it made share: the drawing's paths, the files open to be drawn
-// now (the drawing's own for as long as it loads), and the first refusal not yet taken.
+// now (the drawing's own for as long as it loads), the drawings open as pictures of the document,
+// and what was refused and opened while the document loaded, with who asked.
 class DrawingFolder::State {
 public:
     explicit State(const QString& drawing) : paths(pathsOf(drawing)) {
@@ -135,26 +249,53 @@ public:
             open_.insert({status.st_dev, status.st_ino});
     }
 
+    void loading(const QXmlStreamReader* document) {
+        std::lock_guard lock(mutex_);
+        document_ = document;
+        documentThread_ = std::this_thread::get_id();
+    }
+
     void refuse(const QString& file, LeftOutReason reason, const QString& why) {
         std::lock_guard lock(mutex_);
-        if (refusals_.size() == keptRefusals) refusals_.erase(refusals_.begin());
-        refusals_.push_back({file, Refusal{reason, why}});
-    }
-    // The first refusal of the file `message` names, as the drawing reader quotes a name.
-    Refusal take(const QString& message) {
-        std::lock_guard lock(mutex_);
-        Refusal found;
-        for (const auto& [file, refusal] : refusals_) {
-            QString quoted;
-            QDebug(&quoted).nospace() << file;
-            if (message.contains(quoted)) {
-                found = refusal;
-                break;
-            }
+        const auto [within, position] = asker();
+        if (!refusals_.empty()) {
+            const Refusal& last = refusals_.back();
+            // The same element (or drawing) asking again: under the same name, or another with a suffix.
+            const bool again = within < 0 ? position >= 0 && last.within < 0 && last.position == position
+                                          : last.within == within && (last.file == file || file.startsWith(last.file + u'.'));
+            if (again) return;
         }
-        refusals_.clear();
-        return found;
+        refusals_.push_back(Refusal{within, position, file, reason, why});
     }
+    std::vector<Refusal> refusals() const {
+        std::lock_guard lock(mutex_);
+        return refusals_;
+    }
+
+    // A drawing opened as a picture of the document while it loads, kept by its name and what file
+    // it is: its index, which it goes by while open, or -1 when no document loads here.
+    int openDrawing(const QString& file, const Identity& identity, bool compressed) {
+        std::lock_guard lock(mutex_);
+        if (!document_ || std::this_thread::get_id() != documentThread_) return -1;
+        const auto [within, position] = asker();
+        opened_.push_back(Opened{within, position, file, identity, compressed});
+        const int index = int(opened_.size()) - 1;
+        openDrawings_.push_back(index);
+        return index;
+    }
+    void closeDrawing(int index) {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find(openDrawings_.rbegin(), openDrawings_.rend(), index);
+        if (found != openDrawings_.rend()) openDrawings_.erase(std::next(found).base());
+    }
+    std::vector<OpenedDrawing> openedDrawings() const {
+        std::lock_guard lock(mutex_);
+        std::vector<OpenedDrawing> drawings;
+        for (const Opened& opened : opened_)
+            drawings.push_back({opened.within, opened.position, opened.file, documentOf(opened.file, opened.identity, opened.compressed)});
+        return drawings;
+    }
+
     // False when the file is open already to be drawn.
     bool enter(const Identity& file) {
         std::lock_guard lock(mutex_);
@@ -171,10 +312,28 @@ public:
     bool compressed = false;
 
 private:
-    // The files refused since the drawing reader last warned of a picture, the latest few.
-    static constexpr std::size_t keptRefusals = 64;
-    std::mutex mutex_;
-    std::vector<std::pair<QString, Refusal>> refusals_;
+    struct Opened {
+        int within;
+        qint64 position;
+        QString file;
+        Identity identity;
+        bool compressed;
+    };
+
+    // Who asks for a file now (the mutex held): the drawing open innermost, else the document where
+    // it is, read on the thread that loads it.
+    std::pair<int, qint64> asker() const {
+        if (std::this_thread::get_id() != documentThread_ || !document_) return {-1, -1};
+        if (!openDrawings_.empty()) return {openDrawings_.back(), -1};
+        return {-1, document_->characterOffset()};
+    }
+
+    mutable std::mutex mutex_;
+    const QXmlStreamReader* document_ = nullptr;
+    std::thread::id documentThread_;
+    std::vector<Refusal> refusals_;
+    std::vector<Opened> opened_;
+    std::vector<int> openDrawings_;
     std::set<Identity> open_;
 };
 
@@ -200,12 +359,18 @@ private:
 // A file of the drawing's folder, read as Qt reads a file, once opened: only a regular one, and
 // only while it is not open already to be drawn. It is opened without waiting (a named pipe would
 // wait for a writer for good) and looked at as opened, so that what is read is what was looked at.
-// Its names are those of its path (an engine given an open file forgets them).
+// A drawing among them (a document of markup) is kept for the count of what it leaves out; a
+// compressed one (gzip whose data inflated is such a document) is read as that document inflated,
+// as the document of the drawing itself is. Its names are those of its path (an engine given an
+// open file forgets them).
 class FolderFile final : public QFSFileEngine {
 public:
     FolderFile(const QString& name, std::shared_ptr<DrawingFolder::State> state)
         : QFSFileEngine(name), names_(name), state_(std::move(state)) {}
-    ~FolderFile() override { leave(); }
+    ~FolderFile() override {
+        closeInflated();
+        leave();
+    }
 
     bool open(QIODevice::OpenMode mode, std::optional<QFile::Permissions>) override {
         if (mode & (QIODevice::WriteOnly | QIODevice::Append | QIODevice::Truncate)) {
@@ -227,26 +392,85 @@ public:
         entered_ = identity;
         const int flags = ::fcntl(fd, F_GETFL);
         if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        char head[headLength];
+        const ssize_t headRead = ::pread(fd, head, sizeof head, 0);
+        const bool gzip = headRead >= 2 && static_cast<unsigned char>(head[0]) == 0x1f && static_cast<unsigned char>(head[1]) == 0x8b;
+        if (gzip && openInflated(fd)) return true;
         if (!QFSFileEngine::open(mode | QIODevice::Unbuffered, fd, QFile::AutoCloseHandle)) {
             leave();
             return false;
         }
+        if (!gzip && headRead > 0 && beginsMarkup(head, qsizetype(headRead))) keep(false);
         return true;
     }
     bool close() override {
-        const bool closed = QFSFileEngine::close();
+        const bool closed = inflated_ ? true : QFSFileEngine::close();
+        closeInflated();
         leave();
         return closed;
     }
+    qint64 read(char* data, qint64 length) override {
+        if (!inflated_) return QFSFileEngine::read(data, length);
+        qint64 made = std::min<qint64>(length, pending_.size());
+        if (made > 0) {
+            std::memcpy(data, pending_.constData(), std::size_t(made));
+            pending_.remove(0, made);
+        }
+        if (made < length) {
+            const qint64 more = gunzip_->read(data + made, length - made, [this](char* to, qint64 most) { return readAgain(fd_, to, most); });
+            if (more < 0) {
+                setError(QFile::ReadError, QStringLiteral("the compressed drawing is damaged"));
+                return made > 0 ? made : -1;
+            }
+            made += more;
+        }
+        position_ += made;
+        return made;
+    }
+    bool isSequential() const override { return inflated_ || QFSFileEngine::isSequential(); }
+    qint64 pos() const override { return inflated_ ? position_ : QFSFileEngine::pos(); }
+    bool seek(qint64 offset) override { return inflated_ ? offset == position_ : QFSFileEngine::seek(offset); }
     QString fileName(FileName kind) const override { return names_.fileName(kind); }
     FileFlags fileFlags(FileFlags type) const override { return names_.fileFlags(type); }
     void setFileName(const QString& name) override {
+        closeInflated();
         leave();
         names_.setFileName(name);
         QFSFileEngine::setFileName(name);
     }
 
 private:
+    // The file read as its data inflated, where that is a document of markup; else (the file
+    // rewound) as it is.
+    bool openInflated(int fd) {
+        auto gunzip = std::make_unique<Gunzip>();
+        QByteArray start(headLength, Qt::Uninitialized);
+        const qint64 made = gunzip->read(start.data(), start.size(), [fd](char* to, qint64 most) { return readAgain(fd, to, most); });
+        if (made <= 0 || !beginsMarkup(start.constData(), qsizetype(made))) {
+            ::lseek(fd, 0, SEEK_SET);
+            return false;
+        }
+        start.resize(qsizetype(made));
+        pending_ = start;
+        gunzip_ = std::move(gunzip);
+        fd_ = fd;
+        inflated_ = true;
+        position_ = 0;
+        keep(true);
+        return true;
+    }
+    void closeInflated() {
+        if (!inflated_) return;
+        gunzip_.reset();
+        pending_.clear();
+        ::close(fd_);
+        fd_ = -1;
+        inflated_ = false;
+    }
+    // A drawing opened as a picture: kept while the document loads.
+    void keep(bool compressed) {
+        if (entered_) drawing_ = state_->openDrawing(names_.fileName(DefaultName), *entered_, compressed);
+    }
     bool refuse(int fd, LeftOutReason reason, const QString& why) {
         if (fd >= 0) ::close(fd);
         state_->refuse(names_.fileName(DefaultName), reason, why);
@@ -254,6 +478,8 @@ private:
         return false;
     }
     void leave() {
+        if (drawing_ >= 0) state_->closeDrawing(drawing_);
+        drawing_ = -1;
         if (entered_) state_->leave(*entered_);
         entered_.reset();
     }
@@ -261,6 +487,13 @@ private:
     QFSFileEngine names_;
     const std::shared_ptr<DrawingFolder::State> state_;
     std::optional<Identity> entered_;
+    int drawing_ = -1;
+    // Read inflated: the file, the inflater, what was inflated to look at and not read yet.
+    bool inflated_ = false;
+    int fd_ = -1;
+    std::unique_ptr<Gunzip> gunzip_;
+    QByteArray pending_;
+    qint64 position_ = 0;
 };
 
 // A compressed drawing's own file, read as its document inflated: a file of the drawing's name,
@@ -289,12 +522,7 @@ public:
     }
     qint64 read(char* data, qint64 length) override {
         if (!gunzip_) return -1;
-        const qint64 made = gunzip_->read(data, length, [this](char* to, qint64 most) {
-            for (;;) {
-                const ssize_t got = ::read(fd_, to, std::size_t(most));
-                if (got >= 0 || errno != EINTR) return qint64(got);
-            }
-        });
+        const qint64 made = gunzip_->read(data, length, [this](char* to, qint64 most) { return readAgain(fd_, to, most); });
         if (made < 0) setError(QFile::ReadError, QStringLiteral("the compressed drawing is damaged"));
         else made_ += made;
         return made;
@@ -380,7 +608,11 @@ bool DrawingFolder::openDocument(QFile& document, bool compressed) {
     return opened;
 }
 
-DrawingFolder::Refusal DrawingFolder::takeRefusal(const QString& message) { return state_->take(message); }
+void DrawingFolder::loading(const QXmlStreamReader* document) { state_->loading(document); }
+
+std::vector<DrawingFolder::Refusal> DrawingFolder::refusals() const { return state_->refusals(); }
+
+std::vector<DrawingFolder::OpenedDrawing> DrawingFolder::openedDrawings() const { return state_->openedDrawings(); }
 
 QByteArray inflatedDrawing(const QByteArray& compressed) {
     Gunzip gunzip;
@@ -399,6 +631,24 @@ QByteArray inflatedDrawing(const QByteArray& compressed) {
         if (made == 0) return document;
         document.append(chunk, made);
     }
+}
+
+Document documentOf(const QString& drawing, bool compressed) {
+    const QByteArray path = QFile::encodeName(drawing);
+    return [path, compressed]() -> DocumentChunks {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return [] { return QByteArray(); };
+        auto file = std::make_shared<Descriptor>(fd);
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return [] { return QByteArray(); };
+        return chunksOf(std::move(file), compressed);
+    };
+}
+
+Document documentOf(const QByteArray& data) {
+    return [data]() -> DocumentChunks {
+        return [data, given = false]() mutable { return std::exchange(given, true) ? QByteArray() : data; };
+    };
 }
 
 }  // namespace PictureReader

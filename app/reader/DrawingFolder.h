@@ -8,12 +8,17 @@
 // not be opened. A file that is not a regular one (a named pipe, which would hold the reader for
 // good, a folder, a device) is refused as it is opened, and so is a file being drawn already: a
 // drawing that references itself, or one that references a drawing which references it back,
-// would be drawn within itself without end. Qt then draws the drawing without that picture and
-// says so, as for any picture it could not read.
+// would be drawn within itself without end. Qt then draws the drawing without that picture.
 //
 // The drawing's document is opened through the folder too (openDocument), so that a compressed
 // drawing is read as its file, inflated, and its references are made paths in its folder as a plain
-// drawing's are.
+// drawing's are. A drawing the document references is read the same way: a compressed one (gzip,
+// whatever its name) is opened as its document inflated, so that the drawing reader reads it from
+// its file, as a plain one, and makes its references paths in its own folder, under the same rule.
+//
+// What the folder refused, and the drawings it opened as pictures of the document, are kept, each
+// with where the document was (the element whose picture asked for it) or the drawing it came from,
+// for the count of the pictures the drawing is drawn without (DrawingPictures.h).
 //
 // It is alive only while the document loads: drawing the loaded document opens the fonts its text
 // is drawn with, wherever the system keeps them, and no picture.
@@ -22,9 +27,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
+class QXmlStreamReader;
 
 namespace PictureReader {
 
@@ -33,9 +41,16 @@ enum class LeftOutReason : int {
     OutsideFolder = 0,  // outside the drawing's folder (a pasted drawing has none)
     NotAFile = 1,       // no file there, or not a regular one
     NotDrawn = 2,       // in a form the program does not draw: no reference, no size, a damaged
-                        // picture, an address, a drawing drawn within itself
+                        // picture, an address, a drawing drawn within itself, a picture held by
+                        // what the drawing reader does not draw (a pattern, a symbol, a marker, a
+                        // filter, another file's part)
 };
 inline constexpr int leftOutReasons = 3;
+
+// The chunks of a document, in order; an empty one at its end (also when it cannot be read further).
+using DocumentChunks = std::function<QByteArray()>;
+// A document read from its start, each time anew.
+using Document = std::function<DocumentChunks()>;
 
 class DrawingFolder {
 public:
@@ -50,15 +65,32 @@ public:
     // the file itself, or a compressed drawing's document inflated as it is read.
     bool openDocument(QFile& document, bool compressed);
 
-    // Why the file that the drawing reader's warning `message` names was refused, for the log
-    // ("outside the drawing's folder", ...) and as the row says it; `why` is empty when no file of
-    // that name was refused since the last call. (The image reader looks for a file it cannot open
-    // under other names too, with the suffix of each format it reads, and may find one.)
+    // While `document` (or nothing) loads on the calling thread: where it is tells which of its
+    // elements asked for a file.
+    void loading(const QXmlStreamReader* document);
+
+    // A file refused: the name Qt asked for it by, why, and who asked: the document at `position`
+    // (the characters read up to the end of the asking element's start tag; -1 when not known), or
+    // the drawing `within` opened (an index of openedDrawings()). Of the names Qt then tries beside
+    // it (the same with a format's suffix) only the first is kept.
     struct Refusal {
+        int within = -1;
+        qint64 position = -1;
+        QString file;
         LeftOutReason reason = LeftOutReason::NotDrawn;
         QString why;
     };
-    Refusal takeRefusal(const QString& message);
+    std::vector<Refusal> refusals() const;
+
+    // A drawing the folder opened as a picture while the document loaded: the drawing reader draws
+    // it within the document, and reads the pictures it references too.
+    struct OpenedDrawing {
+        int within = -1;       // the opened drawing it is a picture of, or -1: the document
+        qint64 position = -1;  // in the document, as for a refusal
+        QString file;          // the name Qt asked for it by
+        Document document;     // its document (inflated), read again from the file opened
+    };
+    std::vector<OpenedDrawing> openedDrawings() const;
 
     class State;
 
@@ -68,7 +100,13 @@ private:
     std::unique_ptr<Handler> handler_;
 };
 
-// A compressed drawing's data (gzip) inflated; empty when it is not whole.
+// A compressed drawing's data (gzip, all its members) inflated; empty when it is not whole.
 QByteArray inflatedDrawing(const QByteArray& compressed);
+
+// The document of a drawing's file (a regular file), inflated when compressed, read by the system
+// rather than through Qt's file engines.
+Document documentOf(const QString& drawing, bool compressed);
+// The document of a drawing given as data.
+Document documentOf(const QByteArray& data);
 
 }  // namespace PictureReader

@@ -6,9 +6,10 @@
 // QImage of that format and width lays it out, and last the notes of a drawing drawn without
 // pictures it references (UTF-8): a line of how many were left out for each reason, in the order of
 // LeftOutReason (DrawingFolder.h), three numbers between spaces, then a line for each picture named
-// (at most 16), its reason's number, a tab and what the drawing reader said of it. The application reads it only once the reader has
-// ended, and takes nothing on trust: the header's size, format and length of the notes must account
-// for the file's length to the byte, with the row length it works out itself.
+// (at most 16), its reason's number, a tab, the element and its reference, and why. The
+// application reads it only once the reader has ended, and takes nothing on trust: the header's
+// size, format and length of the notes must account for the file's length to the byte, with the
+// row length it works out itself.
 #pragma once
 
 #include <QImage>

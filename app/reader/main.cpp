@@ -17,9 +17,11 @@
 // picture by the image readers, which choose by the content, under a GUI application object with the
 // offscreen platform (an SVG document's text needs one); a drawing (an SVG document, plain or
 // compressed) found so is drawn by the drawing reader, with the files it reaches kept to its folder
-// (DrawingFolder.h). Its exit code says how it ended (PictureReader::ExitCode).
+// (DrawingFolder.h) and the pictures it leaves out counted (DrawingPictures.h). Its exit code says
+// how it ended (PictureReader::ExitCode).
 #include "app/reader/Allocation.h"
 #include "app/reader/DrawingFolder.h"
+#include "app/reader/DrawingPictures.h"
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 #include "velmora/image/HeifCodec.h"
@@ -59,10 +61,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <mutex>
+#include <memory>
 #include <new>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,53 +113,29 @@ std::uint64_t addressSpace() {
 // reader reports before reading is not always what it then allocates (a GIF's screen around a small
 // frame is reported as the frame, an icon as its entry's size whatever picture the entry holds).
 // Only that warning, whole, with the limit it was refused by, tells it: the image readers' other
-// warnings (of the same category) and the drawing reader's carry text from the file, an XPM
-// colour's name, a drawing's references, and the file's own name, which may say anything.
-//
-// The drawing reader draws on without a picture the drawing references that it could not read (its
-// file refused, not there or damaged, a reference in a form it does not read, or an image element
-// without a width and height greater than 0, as SVG 2's automatic sizes are) and says so by a
-// warning of its own category, in its own words before what comes from the file: the pictures left
-// out are taken from those warnings.
+// warnings (of the same category) carry text from the file, an XPM colour's name, and the file's own
+// name, which may say anything.
 //
 // Logging rules from outside (QT_LOGGING_RULES, QT_LOGGING_CONF, a user's qtlogging.ini) would switch
-// those warnings off before any handler; the reader's filter runs after them and keeps them on. The
-// log still has them only as the rules say.
+// that warning off before any handler; the reader's filter runs after them and keeps it on. The log
+// still has it only as the rules say.
 constexpr char imageReaderCategory[] = "qt.gui.imageio";
-constexpr char drawingReaderCategory[] = "qt.svg";
-const QString noPictureNamed = QStringLiteral("QSvgHandler: Image filename is empty");
-const QString pictureNotRead = QStringLiteral("Could not create image from ");
-const QString noSizeBefore = QStringLiteral("QSvgHandler: Width or height for ");
-const QString noSizeAfter = QStringLiteral(" image was not greater than 0");
 bool pastAllocationLimit = false;
 bool imageReaderWarningsLogged = true;
-bool drawingReaderWarningsLogged = true;
 // The refusal the image reader words with the limit it has, once that is set.
 QString allocationRefusal;
 QtMessageHandler previousHandler = nullptr;
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
 
-// The pictures a drawing was drawn without, counted by why (LeftOutReason); a few are named as the
-// drawing reader named them, with why, each cut to a length a log line holds (a reference may be a
-// picture's whole data).
+// The pictures a drawing was drawn without are counted by why (LeftOutReason); a few are named, with
+// why, each cut to a length a log line holds (a reference may be a picture's whole data).
 constexpr int picturesNamed = 16;
 constexpr qsizetype pictureNoteLength = 300;
-std::mutex picturesLeftOutMutex;
-QStringList picturesLeftOut;
-int picturesLeftOutBy[leftOutReasons] = {};
-PictureReader::DrawingFolder* drawingFolder = nullptr;
-// The drawing's document while it loads, and the thread that loads it.
-QXmlStreamReader* loadingDocument = nullptr;
-std::thread::id loadingThread;
 
 void keepWarnings(QLoggingCategory* category) {
     if (previousFilter) previousFilter(category);
-    if (std::strcmp(category->categoryName(), imageReaderCategory) == 0)
-        imageReaderWarningsLogged = category->isWarningEnabled();
-    else if (std::strcmp(category->categoryName(), drawingReaderCategory) == 0)
-        drawingReaderWarningsLogged = category->isWarningEnabled();
-    else
-        return;
+    if (std::strcmp(category->categoryName(), imageReaderCategory) != 0) return;
+    imageReaderWarningsLogged = category->isWarningEnabled();
     category->setEnabled(QtWarningMsg, true);
 }
 
@@ -171,63 +149,30 @@ QString reasonWords(LeftOutReason reason) {
     return QStringLiteral("in a form the program does not draw");
 }
 
-// Whether the image element the drawing's document is at gives itself a width or a height of 0 or
-// less: such an element draws nothing anywhere, and leaves out no picture. (The drawing reader warns
-// of it as of one with no size; an element of a drawing the document references is not at hand, and
-// counts as one with no size.)
-bool sizedToNothing() {
-    if (!loadingDocument || std::this_thread::get_id() != loadingThread) return false;
-    if (!loadingDocument->isStartElement() || loadingDocument->name() != QLatin1String("image")) return false;
-    const QXmlStreamAttributes attributes = loadingDocument->attributes();
-    for (const QLatin1String name : {QLatin1String("width"), QLatin1String("height")}) {
-        if (!attributes.hasAttribute(name)) continue;
-        // A length: a number, then its unit.
-        const QString value = attributes.value(name).trimmed().toString();
-        qsizetype end = value.size();
-        while (end > 0 && (value.at(end - 1).isLetter() || value.at(end - 1) == u'%')) --end;
-        bool number = false;
-        const double length = value.left(end).toDouble(&number);
-        if (number && length <= 0) return true;
-    }
-    return false;
-}
-
-void notePictureLeftOut(const QString& message, bool noSize) {
-    DrawingFolder::Refusal refusal = drawingFolder ? drawingFolder->takeRefusal(message) : DrawingFolder::Refusal{};
-    // What no file was refused for: no file named, no size, or a picture that could not be read.
-    if (noSize) refusal = {LeftOutReason::NotDrawn, QStringLiteral("no width and height greater than 0")};
-    else if (refusal.why.isEmpty() && message == noPictureNamed) refusal = {LeftOutReason::NotDrawn, QString()};
-    else if (refusal.why.isEmpty()) refusal = {LeftOutReason::NotDrawn, QStringLiteral("damaged, or of no format read")};
-    QString note = message;
-    if (note.size() > pictureNoteLength) note = note.left(pictureNoteLength) + QStringLiteral("...");
-    const QString words = reasonWords(refusal.reason);
-    note += QStringLiteral(" (") + words + (refusal.why.isEmpty() || refusal.why == words ? QString() : QStringLiteral(": ") + refusal.why) + u')';
-    std::lock_guard lock(picturesLeftOutMutex);
-    ++picturesLeftOutBy[int(refusal.reason)];
-    if (picturesLeftOut.size() < picturesNamed) picturesLeftOut.append(QString::number(int(refusal.reason)) + u'\t' + note);
-}
-
 void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool imageReader = context.category && std::strcmp(context.category, imageReaderCategory) == 0;
-    const bool drawingReader = context.category && std::strcmp(context.category, drawingReaderCategory) == 0;
     if (imageReader && type == QtWarningMsg && message == allocationRefusal) pastAllocationLimit = true;
-    if (drawingReader && type == QtWarningMsg) {
-        const bool noSize = message.startsWith(noSizeBefore) && message.endsWith(noSizeAfter);
-        if (noSize ? !sizedToNothing() : message == noPictureNamed || message.startsWith(pictureNotRead))
-            notePictureLeftOut(message, noSize);
-    }
     if (imageReader && type == QtWarningMsg && !imageReaderWarningsLogged) return;
-    if (drawingReader && type == QtWarningMsg && !drawingReaderWarningsLogged) return;
     if (previousHandler) previousHandler(type, context, message);
 }
 
 // The notes handed back with a drawing drawn without pictures it references (PictureHandover.h):
-// how many for each reason, then those named, a line each.
-QByteArray picturesLeftOutNotes() {
-    std::lock_guard lock(picturesLeftOutMutex);
-    if (picturesLeftOut.isEmpty()) return {};
-    QStringList notes{QStringLiteral("%1 %2 %3").arg(picturesLeftOutBy[0]).arg(picturesLeftOutBy[1]).arg(picturesLeftOutBy[2])};
-    notes += picturesLeftOut;
+// how many for each reason, then those named, a line each: the element, its reference, and why.
+QByteArray picturesLeftOutNotes(const std::vector<LeftOutPicture>& leftOut) {
+    if (leftOut.empty()) return {};
+    int by[leftOutReasons] = {};
+    QStringList named;
+    for (const LeftOutPicture& picture : leftOut) {
+        ++by[int(picture.reason)];
+        if (named.size() >= picturesNamed) continue;
+        QString note = picture.what;
+        if (note.size() > pictureNoteLength) note = note.left(pictureNoteLength) + QStringLiteral("...");
+        const QString words = reasonWords(picture.reason);
+        note += QStringLiteral(" (") + words + (picture.why.isEmpty() || picture.why == words ? QString() : QStringLiteral(": ") + picture.why) + u')';
+        named.append(QString::number(int(picture.reason)) + u'\t' + note);
+    }
+    QStringList notes{QStringLiteral("%1 %2 %3").arg(by[0]).arg(by[1]).arg(by[2])};
+    notes += named;
     return notes.join(u'\n').toUtf8();
 }
 
@@ -355,13 +300,19 @@ int readHeif(const Picture& picture, const QByteArray& input) {
 // A drawing is drawn by the drawing reader in its two steps: its document is loaded, which reads
 // every picture it references, then the loaded document is drawn, at the size it declares on a
 // transparent canvas, as the image reader draws one. The load is kept to the drawing's folder; the
-// document is read, plain or inflated, by a reader of ours, which the warnings are read beside.
+// document is read, plain or inflated, by a reader of ours, which the folder tells where it is. The
+// document is read once before, for the pictures it would draw (DrawingPictures.h), and the canvas
+// keeps those drawn.
 int readDrawing(const Picture& picture, const QByteArray& input, const QByteArray& format) {
     const bool asData = picture.request.flags & PictureAsData;
     const bool compressed = format == "svgz";
     const QString path = asData ? QString() : QFile::decodeName(picture.path);
-    QSvgRenderer renderer;
+    auto renderer = std::make_unique<QSvgRenderer>();
     bool loaded = false;
+    Document source;
+    std::vector<DrawingPicture> pictures;
+    std::vector<DrawingFolder::Refusal> refusals;
+    std::vector<DrawingFolder::OpenedDrawing> opened;
     {
         DrawingFolder folder(path);
         QFile file(path);
@@ -371,32 +322,38 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
         if (asData) {
             data = compressed ? inflatedDrawing(input) : input;
             if (data.isEmpty() || !buffer.open(QIODevice::ReadOnly)) return Unreadable;
+            source = documentOf(data);
             document.setDevice(&buffer);
         } else {
+            source = documentOf(path, compressed);
             // Read from its file, the document's relative references are made paths in its folder.
             if (!folder.openDocument(file, compressed)) return Unreadable;
             document.setDevice(&file);
         }
-        drawingFolder = &folder;
-        loadingThread = std::this_thread::get_id();
-        loadingDocument = &document;
-        loaded = renderer.load(&document);
-        loadingDocument = nullptr;
-        drawingFolder = nullptr;
+        pictures = drawingPictures(source, path);
+        folder.loading(&document);
+        loaded = renderer->load(&document);
+        folder.loading(nullptr);
+        refusals = folder.refusals();
+        opened = folder.openedDrawings();
     }
-    const QSize size = renderer.defaultSize();
-    QImage drawn;
-    if (!loaded || size.isEmpty() || !QImageIOHandler::allocateImage(size, QImage::Format_ARGB32_Premultiplied, &drawn))
+    const QSize size = renderer->defaultSize();
+    QImage allocated;
+    if (!loaded || size.isEmpty() || !QImageIOHandler::allocateImage(size, QImage::Format_ARGB32_Premultiplied, &allocated))
         return Unreadable;
+    PictureCanvas drawn(std::move(allocated));
     drawn.fill(Qt::transparent);
     QPainter painter(&drawn);
-    renderer.render(&painter);
+    renderer->render(&painter);
     painter.end();
+    // The pictures it holds are not needed past the drawing, and what is read again to be counted
+    // takes their room.
+    renderer.reset();
     // The drawing reader draws on without what it was refused memory for: a picture the drawing
     // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
     // not what its file draws, and may be drawn whole under more memory.
     if (pastAllocationLimit || allocationRefused()) return DrawingIncomplete;
-    const QByteArray notes = picturesLeftOutNotes();
+    const QByteArray notes = picturesLeftOutNotes(picturesLeftOut(path, source, pictures, drawn.drawn(), refusals, opened));
     const int code = handOver(drawn, picture.request.memory, notes);
     return code == Read && !notes.isEmpty() ? DrawnWithoutPictures : code;
 }

@@ -134,9 +134,9 @@ QByteArray drawingEmbedding(int width, int height, const QByteArray& picture, co
            picture.toBase64() + "\"/></svg>\n";
 }
 
-QByteArray gzipped(const QByteArray& data) {
+QByteArray gzipped(const QByteArray& data, int level) {
     z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     stream.avail_in = uInt(data.size());
@@ -146,6 +146,18 @@ QByteArray gzipped(const QByteArray& data) {
     out.resize(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return out;
+}
+
+QByteArray gzipMembersSplitBefore(const QByteArray& data, qsizetype at) {
+    // A stored member is its data and a few bytes (the header, its blocks' headers and the trailer):
+    // as many more data as it is short.
+    qsizetype first = at - 1 - 23;
+    QByteArray member = gzipped(data.left(first), 0);
+    for (int tries = 0; tries < 8 && member.size() != at - 1; ++tries) {
+        first += at - 1 - member.size();
+        member = gzipped(data.left(first), 0);
+    }
+    return member + gzipped(data.mid(first));
 }
 
 QByteArray xpmNamingTheLimit() {

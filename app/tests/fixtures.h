@@ -37,8 +37,13 @@ QString writePdf(const QString& dir, const QString& name);
 // A PNG whose header declares a picture of 50000 x 50000 pixels (10 GB of pixels).
 QString writeHugePng(const QString& dir, const QString& name);
 QString writeBytes(const QString& dir, const QString& name, const QByteArray& bytes);
-// `data` compressed as gzip writes it (a compressed drawing, an .svgz, is such a file).
-QByteArray gzipped(const QByteArray& data);
+// `data` compressed as gzip writes it (a compressed drawing, an .svgz, is such a file), at a level of
+// zlib's (0 stores it uncompressed).
+QByteArray gzipped(const QByteArray& data, int level = 9);
+// `data` compressed as two gzip members (as gzip writes data given in two runs), the first stored so
+// that it ends one byte before `at`: a reader of `at` bytes at a time finds the second's first byte
+// last of its first read. `data` is longer than `at`.
+QByteArray gzipMembersSplitBefore(const QByteArray& data, qsizetype at);
 
 // Small files that declare large pictures, as a hostile sender makes them:
 // an SVG document of one rectangle on a canvas of width x height;

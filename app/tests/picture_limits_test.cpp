@@ -424,24 +424,40 @@ TEST(PictureLimits, ProcessorTimeAllowance) {
 }
 
 // A compressed drawing is measured as the renderer reads it, inflated: its canvas and its document
-// as the same drawing plain, within the memory and processor time it is given; one that inflates
-// without end is counted no further than the bound.
+// as the same drawing plain, within the memory and processor time it is given, whether it is stored
+// as one gzip member or as several (as gzip writes data given in runs: cut before the root's size,
+// or where the second member begins with the last byte of a read), with what follows the last
+// member and begins none (padding) not counted; one that inflates without end is counted no
+// further than the bound.
 TEST(PictureLimits, CompressedDrawingIsMeasuredInflated) {
     QTemporaryDir dir;
-    const QByteArray drawing = app_test::svgCircles(3000, 2000, 400);
+    const QByteArray drawing = app_test::svgCircles(3000, 2000, 2000);
+    ASSERT_GT(drawing.size(), 1 << 16);
     const QString plain = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svg"), drawing);
-    const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), app_test::gzipped(drawing));
     const ViewModel::DeclaredPicture svg = ViewModel::declarePicture(plain, ViewModel::Undefined);
-    const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
-    EXPECT_EQ(svgz.kind, ViewModel::DeclaredPicture::Kind::Vector);
-    EXPECT_EQ(svgz.size, QSize(3000, 2000));
-    EXPECT_EQ(svgz.documentSize, std::uint64_t(drawing.size()));
-    EXPECT_EQ(ViewModel::readerShare(svgz), ViewModel::readerShare(svg));
-    EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(svg));
-    // The same pasted as data.
-    QFile data(compressed);
-    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ViewModel::declarePicture(data.readAll()).documentSize, std::uint64_t(drawing.size()));
+    const QByteArray beforeSize = drawing.left(drawing.indexOf("width"));
+    const struct {
+        const char* what;
+        QByteArray compressed;
+    } forms[] = {
+        {"one member", app_test::gzipped(drawing)},
+        {"two members cut before the root's size", app_test::gzipped(beforeSize) + app_test::gzipped(drawing.mid(beforeSize.size()))},
+        {"three members", app_test::gzipped(drawing.left(10)) + app_test::gzipped(drawing.mid(10, 5000)) + app_test::gzipped(drawing.mid(5010))},
+        {"the second member beginning with a read's last byte", app_test::gzipMembersSplitBefore(drawing, 1 << 16)},
+        {"a member and zeros", app_test::gzipped(drawing) + QByteArray(512, '\0')},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        const QString compressed = app_test::writeBytes(dir.path(), QStringLiteral("drawing.svgz"), form.compressed);
+        const ViewModel::DeclaredPicture svgz = ViewModel::declarePicture(compressed, ViewModel::Undefined);
+        EXPECT_EQ(svgz.kind, ViewModel::DeclaredPicture::Kind::Vector);
+        EXPECT_EQ(svgz.size, QSize(3000, 2000));
+        EXPECT_EQ(svgz.documentSize, std::uint64_t(drawing.size()));
+        EXPECT_EQ(ViewModel::readerShare(svgz), ViewModel::readerShare(svg));
+        EXPECT_EQ(ViewModel::readerProcessorTime(svgz), ViewModel::readerProcessorTime(svg));
+        // The same pasted as data.
+        EXPECT_EQ(ViewModel::declarePicture(form.compressed).documentSize, std::uint64_t(drawing.size()));
+    }
 
     const std::uint64_t bound = ViewModel::PictureLimits::svgzInflatedBound;
     const QString bomb = app_test::writeBytes(dir.path(), QStringLiteral("bomb.svgz"), svgzBomb(bound + 8 * MiB));

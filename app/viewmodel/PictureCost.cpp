@@ -120,7 +120,8 @@ Source plainDocument(QIODevice& device, const ScanStop& stopped) {
     };
 }
 
-// A compressed document inflated, as far as PictureLimits::svgzInflatedBound.
+// A compressed document inflated, as far as PictureLimits::svgzInflatedBound. As gzip reads it, and
+// the reader: member after member, for as long as what follows a member begins another.
 Source inflatedDocument(QIODevice& device, const ScanStop& stopped) {
     return [&device, &stopped](const Take& take) {
         if (!device.seek(0)) return false;
@@ -133,17 +134,33 @@ Source inflatedDocument(QIODevice& device, const ScanStop& stopped) {
         bool wanted = true;
         bool whole = true;
         int status = Z_OK;
+        // A member ended with fewer bytes after it than tell whether another begins: those bytes.
+        std::size_t carried = 0;
+        bool memberEnded = false;
         while (wanted && status == Z_OK && made < PictureLimits::svgzInflatedBound) {
             if (stopAsked(stopped)) {
                 whole = false;
                 break;
             }
-            const qint64 read = device.read(in.data(), qint64(in.size()));
+            const qint64 read = device.read(in.data() + carried, qint64(in.size() - carried));
             if (read <= 0) break;
             stream.next_in = reinterpret_cast<Bytef*>(in.data());
-            stream.avail_in = uInt(read);
+            stream.avail_in = uInt(carried + std::size_t(read));
+            carried = 0;
             // On while input is left, or output held back for want of room.
             do {
+                if (memberEnded) {
+                    if (stream.avail_in < 2) {
+                        carried = stream.avail_in;
+                        std::memmove(in.data(), stream.next_in, carried);
+                        break;
+                    }
+                    if (stream.next_in[0] != 0x1f || stream.next_in[1] != 0x8b || inflateReset(&stream) != Z_OK) {
+                        status = Z_STREAM_END;
+                        break;
+                    }
+                    memberEnded = false;
+                }
                 stream.next_out = out.data();
                 stream.avail_out = uInt(out.size());
                 status = inflate(&stream, Z_NO_FLUSH);
@@ -151,8 +168,12 @@ Source inflatedDocument(QIODevice& device, const ScanStop& stopped) {
                 const std::size_t length = std::min<std::uint64_t>(out.size() - stream.avail_out, PictureLimits::svgzInflatedBound - made);
                 made += length;
                 wanted = take(reinterpret_cast<const char*>(out.data()), length);
+                if (status == Z_STREAM_END) {
+                    memberEnded = true;
+                    status = Z_OK;
+                }
             } while (wanted && status == Z_OK && made < PictureLimits::svgzInflatedBound &&
-                     (stream.avail_in > 0 || stream.avail_out == 0));
+                     (stream.avail_in > 0 || stream.avail_out == 0 || memberEnded));
         }
         inflateEnd(&stream);
         return whole;

@@ -16,6 +16,12 @@
 #   absolute.svg      the absolute path of ~/Pictures/private.png (red)   left out: outside
 #   parent.svg        ../Pictures/private.png                    left out: outside
 #   three.svg         the private picture, the pipe and itself   three left out, for each reason
+# then, pasted after those (the list shows the newest first, and the probe sees the rows in view):
+#   members.svgz      a drawing like compressed.svgz stored as two gzip members, cut
+#                     within the document                        drawn, no warning
+#   referenced.svg    a compressed drawing in sub/ whose picture lies beside it   drawn, no warning
+#   pattern.svg       a design tool's export of the picture beside it placed in a shape: a pattern
+#                     that <use>s an image element of the definitions      left out: a form not drawn
 # then the drawing of absolute.svg pasted as data (image/svg+xml), which has no folder: left out.
 # Each is written; a row whose pictures were left out says how many and why ("1 picture of the
 # drawing was left out: outside the drawing's folder"), in fixed words, and nothing of the drawing's
@@ -133,34 +139,67 @@ xdotool windowfocus --sync "$window" || fail "could not focus the main window"
 xdotool key --clearmodifiers ctrl+v
 session_wait 300 settled "${drawn[@]}" "${nothing[@]}" "${!left_out[@]}" ||
     { cat "$report" >&2; fail "not every drawing was written and settled within five minutes"; }
-for stem in "${drawn[@]}" "${nothing[@]}"; do
-    echo "$stem: $(shown "$stem")"
-    case $(shown "$stem") in *"$warning"*) fail "$stem warns though it left out no picture" ;; esac
-    grep -F "$inputs/$stem." "$log_file" | grep -q ": drawn without " && fail "the log says $stem was drawn without a picture"
-    case " ${nothing[*]} " in *" $stem "*) check "$stem" blue ;; *) check "$stem" green ;; esac
-done
-for stem in "${!left_out[@]}"; do
-    echo "$stem: $(shown "$stem")"
-    case $(shown "$stem") in *" · ${left_out[$stem]}") ;; *) fail "$stem does not say how many pictures were left out and why" ;; esac
-    check "$stem" blue
-    grep -F "$inputs/$stem." "$log_file" | grep -q ": drawn without [0-9]* pictures\? it references: " ||
-        fail "the log does not name what $stem was drawn without"
-done
+# whole STEM COLOUR: the row of STEM says nothing was left out, the log neither, and its output shows
+# COLOUR where the picture goes.
+whole() {
+    echo "$1: $(shown "$1")"
+    case $(shown "$1") in *"$warning"*) fail "$1 warns though it left out no picture" ;; esac
+    grep -F "$inputs/$1." "$log_file" | grep -q ": drawn without " && fail "the log says $1 was drawn without a picture"
+    check "$1" "$2"
+}
+# without STEM TEXT: the row of STEM ends with TEXT, its output shows the ground where the picture
+# goes, and the log names what it was drawn without.
+without() {
+    echo "$1: $(shown "$1")"
+    case $(shown "$1") in *" · $2") ;; *) fail "$1 does not say how many pictures were left out and why" ;; esac
+    check "$1" blue
+    grep -F "$inputs/$1." "$log_file" | grep -q ": drawn without [0-9]* pictures\? it references: " ||
+        fail "the log does not name what $1 was drawn without"
+}
+for stem in "${drawn[@]}"; do whole "$stem" green; done
+for stem in "${nothing[@]}"; do whole "$stem" blue; done
+for stem in "${!left_out[@]}"; do without "$stem" "${left_out[$stem]}"; done
 # No text of a drawing reaches its row: only the fixed words.
 grep -E " row [^|]* \| .*(png|svg|href|QSvg|data:)" "$report" && fail "a row shows what a drawing names"
 # What the log names: the reference, and why.
 said() { grep -F "$inputs/$1: drawn without " "$log_file" | grep -qF "$2"; }
-said "plain href.svg" "QSvgHandler: Image filename is empty (in a form the program does not draw)" || fail "the plain href is not named"
-said data.svg '"data:image/png,%89PNG%0D%0A" (in a form the program does not draw' || fail "the data address is not named"
-said "no size.svg" '"beside.png" image was not greater than 0 (in a form the program does not draw: no width and height' ||
+said "plain href.svg" '<image> "beside.png" (in a form the program does not draw: no xlink:href' || fail "the plain href is not named"
+said data.svg '<image> "data:image/png,%89PNG%0D%0A" (in a form the program does not draw: damaged' ||
+    fail "the data address is not named"
+said "no size.svg" '<image> "beside.png" (in a form the program does not draw: no width and height greater than 0)' ||
     fail "the picture with no size is not named"
-said itself.svg "$inputs/itself.svg\" (in a form the program does not draw: a drawing being drawn already" ||
+said itself.svg '<image> "itself.svg" (in a form the program does not draw: a drawing being drawn already' ||
     fail "the reference to itself is not named"
-said missing.svg "$inputs/missing.png\" (not a file: not there)" || fail "the missing file is not named"
-said pipe.svg "$inputs/pipe.png\" (not a file: a named pipe)" || fail "the named pipe is not named"
-said absolute.svg "$HOME/Pictures/private.png\" (outside the drawing's folder)" || fail "the absolute path is not named"
-said parent.svg "$inputs/../Pictures/private.png\" (outside the drawing's folder)" || fail "the ../ reference is not named"
+said missing.svg '<image> "missing.png" (not a file: not there)' || fail "the missing file is not named"
+said pipe.svg '<image> "pipe.png" (not a file: a named pipe)' || fail "the named pipe is not named"
+said absolute.svg "<image> \"$HOME/Pictures/private.png\" (outside the drawing's folder)" || fail "the absolute path is not named"
+said parent.svg '<image> "../Pictures/private.png" (outside the drawing'"'"'s folder)' || fail "the ../ reference is not named"
 said three.svg "drawn without 3 pictures it references: " || fail "the log does not count the three pictures left out"
+
+# Two gzip members, the first ending within the document, as gzip writes data given in two runs.
+{ drawing 'xlink:href="beside.png"'; printf '<!-- %s -->\n' "$(head -c 15000 /dev/urandom | base64 -w0)"; } >"$work/members.svg"
+{ head -c 100 "$work/members.svg" | gzip; tail -c +101 "$work/members.svg" | gzip; } >"$inputs/members.svgz"
+mkdir -p "$inputs/sub"
+cp "$inputs/beside.png" "$inputs/sub/beside.png" || fail "cp"
+printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="40" height="40"><image width="40" height="40" xlink:href="beside.png"/></svg>\n' |
+    gzip >"$inputs/sub/picture.svgz"
+drawing 'xlink:href="sub/picture.svgz"' >"$inputs/referenced.svg"
+{
+    printf '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="120">'
+    printf '<!-- %s -->' "$(head -c 20000 /dev/zero | tr '\0' 'x')"
+    printf '<rect width="120" height="120" fill="#0000ff"/><defs><pattern id="pattern0" patternContentUnits="objectBoundingBox" width="1" height="1">'
+    printf '<use xlink:href="#image0" transform="scale(0.025)"/></pattern><image id="image0" width="40" height="40" xlink:href="beside.png"/></defs>'
+    printf '<rect x="40" y="40" width="40" height="40" fill="url(#pattern0)"/></svg>\n'
+} >"$inputs/pattern.svg"
+session_clipboard_files "$inputs/members.svgz" "$inputs/referenced.svg" "$inputs/pattern.svg"
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
+session_wait 300 settled members referenced pattern ||
+    { cat "$report" >&2; fail "the drawings pasted after were not written and settled within five minutes"; }
+whole members green
+whole referenced green
+without pattern "$not_drawn"
+said pattern.svg '<image> "beside.png" (in a form the program does not draw: held by a pattern' || fail "the pattern's picture is not named"
+grep -E " row [^|]* \| .*(png|svg|href|QSvg|data:)" "$report" && fail "a row shows what a drawing names"
 if [ -n "${SCREENSHOTS:-}" ]; then
     mkdir -p "$SCREENSHOTS"
     import -window root "$SCREENSHOTS/drawing-references.png" && echo "the window: $SCREENSHOTS/drawing-references.png"
