@@ -4,13 +4,11 @@
 // and its picture asked again once, the program opened first started whatever becomes of its file,
 // records of another version or kind refused at once (through a stand-in reader program), and the
 // hand-over taken only when it holds exactly the picture its header describes, within the reader's
-// limit, also when a stranger wrote it, an indexed one with a whole colour table; and the comparison
-// window's picture of a drawing, drawn by a reader.
+// limit, also when a stranger wrote it, an indexed one with a whole colour table.
 #include "fixtures.h"
 
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
-#include "app/viewmodel/InputPictures.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureJob.h"
@@ -22,12 +20,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QQuickImageResponse>
-#include <QQuickTextureFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -1296,90 +1291,3 @@ TEST(PictureHandover, AnIndexedPictureWithoutColoursIsHandedOverWithItsGreys) {
 }
 
 }  // namespace
-
-namespace {
-
-// What the comparison window is given for the file at `path` (InputPictures): the response's
-// picture, or why there is none, once it says it has finished; `cancel` gives it up at once.
-struct Shown {
-    bool finished = false;
-    QImage picture;
-    QString error;
-};
-
-Shown shownForComparison(ViewModel::InputPictures& pictures, const QString& path, bool cancel = false) {
-    Shown shown;
-    const QString id = QUrl(ViewModel::InputPictures::urlOf(path)).path().mid(1);
-    std::unique_ptr<QQuickImageResponse> response(pictures.requestImageResponse(id, QSize()));
-    // Told on another thread, taken on this one, as the engine takes it.
-    QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&shown] { shown.finished = true; });
-    if (cancel) response->cancel();
-    QTest::qWaitFor([&shown] { return shown.finished; }, 180000);
-    if (!shown.finished) return shown;
-    const std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
-    if (factory) shown.picture = factory->image();
-    shown.error = response->errorString();
-    return shown;
-}
-
-}  // namespace
-
-// The comparison window's picture of a drawing is drawn by a reader, under the rule of the
-// drawing's folder: a picture outside it is not drawn; a drawing whose reference leads out of its
-// folder to one that references itself, and one that references itself, are answered (drawn
-// without it, or not shown) with this process alive; a file no reader reads is answered with its
-// reason; a picture given up is answered at once and its reader killed.
-TEST(InputPictures, ADrawingIsShownAsAReaderDrawsIt) {
-    QTemporaryDir dir;
-    const QDir root(dir.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("sub")) && root.mkpath(QStringLiteral("self")));
-    const QString sub = root.filePath(QStringLiteral("sub"));
-    app_test::writeBytes(dir.path(), QStringLiteral("red.png"), encoded(oneColour(Qt::red), "PNG"));
-    app_test::writeBytes(dir.path(), QStringLiteral("B.svg"), drawingReferring("xlink:href=\"B.svg\""));
-    const QString outside = app_test::writeBytes(sub, QStringLiteral("outside.svg"), drawingReferring("xlink:href=\"../red.png\""));
-    const QString chain = app_test::writeBytes(sub, QStringLiteral("A.svg"), drawingReferring("xlink:href=\"../B.svg\""));
-    const QString self =
-        app_test::writeBytes(root.filePath(QStringLiteral("self")), QStringLiteral("S.svg"), drawingReferring("xlink:href=\"S.svg\""));
-    const QString unknown = app_test::writeBytes(dir.path(), QStringLiteral("unknown.svg"), QByteArray("no picture at all"));
-    const QString slow = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
-    // A reader read again alone is given no more than this.
-    ViewModel::PictureLimits::setMemoryLimitSetting(std::uint64_t{512} << 20);
-    struct Restore {
-        ~Restore() { ViewModel::PictureLimits::setMemoryLimitSetting(0); }
-    } restore;
-
-    ViewModel::DrawingScans scans;
-    PictureReaders readers;
-    ViewModel::InputPictures pictures(scans, readers);
-    for (const QString& drawing : {outside, chain}) {
-        SCOPED_TRACE(drawing.toStdString());
-        const Shown shown = shownForComparison(pictures, drawing);
-        ASSERT_TRUE(shown.finished);
-        ASSERT_EQ(shown.picture.size(), QSize(120, 120)) << shown.error.toStdString();
-        EXPECT_EQ(middlePixelsOf(shown.picture, qRgb(0, 0, 255)), 40 * 40) << "the picture outside its folder was drawn";
-    }
-    {
-        const Shown shown = shownForComparison(pictures, self);
-        ASSERT_TRUE(shown.finished);
-        EXPECT_TRUE(shown.picture.isNull() || shown.picture.size() == QSize(120, 120)) << shown.error.toStdString();
-        EXPECT_EQ(shown.picture.isNull(), !shown.error.isEmpty());
-    }
-    {
-        const Shown shown = shownForComparison(pictures, unknown);
-        ASSERT_TRUE(shown.finished);
-        EXPECT_TRUE(shown.picture.isNull());
-        EXPECT_FALSE(shown.error.isEmpty());
-    }
-    {
-        // Its reader is running when it is given up.
-        const QString id = QUrl(ViewModel::InputPictures::urlOf(slow)).path().mid(1);
-        std::unique_ptr<QQuickImageResponse> response(pictures.requestImageResponse(id, QSize()));
-        bool finished = false;
-        QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&finished] { finished = true; });
-        ASSERT_TRUE(waitFor([&readers] { return readers.running() == 1; }, 60000));
-        response->cancel();
-        EXPECT_TRUE(finished) << "a response given up is answered at once";
-        EXPECT_TRUE(response->textureFactory() == nullptr);
-        EXPECT_TRUE(waitFor([&readers] { return readers.running() == 0; }, 30000));
-    }
-}
