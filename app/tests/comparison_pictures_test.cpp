@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ Shown shownForComparison(ComparisonPictures& pictures, const QString& url, int m
     const std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
     if (factory) shown.picture = factory->image();
     shown.error = response->errorString();
-    shown.problem = ComparisonPictures::problemOf(url);
+    // Asked by the address as the window's picture holds it.
+    shown.problem = ComparisonPictures::problemOf(QUrl(url).toString());
     return shown;
 }
 
@@ -197,10 +199,10 @@ TEST(ComparisonPictures, AFileIsShownOnlyAsItsRowKnowsIt) {
     }
     // Shown once the file is a picture of its format again: why it was not shown is not kept.
     const QString mended = ComparisonPictures::urlOf(folder.filePath(QStringLiteral("replaced.png")), "png");
-    ASSERT_EQ(ComparisonPictures::problemOf(mended), unreadable);
+    ASSERT_EQ(ComparisonPictures::problemOf(QUrl(mended).toString()), unreadable);
     file("replaced.png", png);
     EXPECT_EQ(shownForComparison(window.pictures, mended).picture.size(), QSize(64, 48));
-    EXPECT_EQ(ComparisonPictures::problemOf(mended), none);
+    EXPECT_EQ(ComparisonPictures::problemOf(QUrl(mended).toString()), none);
     EXPECT_EQ(app_test::readerProcesses(), 0) << "a file that is no drawing was given to a reader";
 }
 

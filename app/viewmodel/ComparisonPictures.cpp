@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QQuickTextureFactory>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -301,8 +302,12 @@ QString ComparisonPictures::urlOf(const QString& path, const QByteArray& format)
 }
 
 int ComparisonPictures::problemOf(const QString& url) {
-    const QString prefix = QStringLiteral("image://%1/").arg(QLatin1String(name));
-    return url.startsWith(prefix) ? problems().of(url.mid(prefix.size())) : Problem::NoPictureProblem;
+    // As the engine takes an address apart: the provider's name is the host, which an address
+    // carries in lower case once it has been a QUrl; the picture's id is the rest.
+    const QUrl address(url);
+    if (address.scheme() != QLatin1String("image") || address.host().compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+        return Problem::NoPictureProblem;
+    return problems().of(address.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1));
 }
 
 QQuickImageResponse* ComparisonPictures::requestImageResponse(const QString& id, const QSize&) {
