@@ -4,7 +4,6 @@
 #include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/PictureCost.h"
-#include "app/viewmodel/PictureJob.h"
 #include "app/viewmodel/PictureReaders.h"
 #include "app/viewmodel/UserFile.h"
 #include "velmora/core/logger.h"
