@@ -31,8 +31,7 @@ public:
     // Why it is not open, for the log ("a named pipe", "No such file or directory").
     const QString& why() const { return why_; }
 
-    // The open file, read from its start; unbuffered, so that what a stream below reads next is
-    // where this one stands.
+    // The open file, read from its start.
     QFile& file() { return file_; }
     // A stdio stream of its own over the same open file, from its start, for readers that take
     // one; nothing when the file is not open.
