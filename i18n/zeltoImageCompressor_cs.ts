@@ -401,6 +401,18 @@
         <source>Full-Screen Mode</source>
         <translation>Režim celé obrazovky</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Není co zobrazit: toto není soubor</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Tento obrázek je příliš velký na zobrazení</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Tento obrázek nelze přečíst</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Vollbildmodus</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Nichts anzuzeigen: Dies ist keine Datei</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Dieses Bild ist zu groß zum Anzeigen</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Dieses Bild kann nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Full-Screen Mode</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Nothing to show: this is not a file</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>This picture is too large to show</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>This picture cannot be read</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

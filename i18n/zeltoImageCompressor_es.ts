@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Modo de pantalla completa</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Nada que mostrar: esto no es un archivo</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Esta imagen es demasiado grande para mostrarla</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>No se puede leer esta imagen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

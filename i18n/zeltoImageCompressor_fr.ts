@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Mode plein écran</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Rien à afficher&#xa0;: ce n&apos;est pas un fichier</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Cette image est trop grande pour être affichée</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Cette image ne peut pas être lue</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

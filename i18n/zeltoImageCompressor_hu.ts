@@ -395,6 +395,18 @@
         <source>Full-Screen Mode</source>
         <translation>Teljes képernyős mód</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Nincs mit megjeleníteni: ez nem fájl</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Ez a kép túl nagy a megjelenítéshez</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Ez a kép nem olvasható</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

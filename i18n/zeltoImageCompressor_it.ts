@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Modalità a schermo intero</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Niente da mostrare: questo non è un file</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Questa immagine è troppo grande per essere mostrata</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Impossibile leggere questa immagine</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

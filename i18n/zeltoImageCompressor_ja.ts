@@ -395,6 +395,18 @@
         <source>Full-Screen Mode</source>
         <translation>フルスクリーンモード</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>表示するものがありません：これはファイルではありません</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>この画像は大きすぎて表示できません</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>この画像を読み込めません</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

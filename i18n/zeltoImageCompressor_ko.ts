@@ -395,6 +395,18 @@
         <source>Full-Screen Mode</source>
         <translation>전체 화면 모드</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>표시할 내용이 없습니다: 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>이 이미지는 너무 커서 표시할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>이 이미지를 읽을 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

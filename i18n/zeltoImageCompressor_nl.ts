@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Volledig scherm</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Niets om te tonen: dit is geen bestand</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Deze afbeelding is te groot om te tonen</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Deze afbeelding kan niet worden gelezen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -401,6 +401,18 @@
         <source>Full-Screen Mode</source>
         <translation>Tryb pełnoekranowy</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Nic do wyświetlenia: to nie jest plik</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Ten obraz jest zbyt duży, aby go wyświetlić</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Nie można odczytać tego obrazu</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Modo de tela cheia</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Nada para mostrar: isto não é um arquivo</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Esta imagem é grande demais para ser mostrada</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Não é possível ler esta imagem</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -401,6 +401,18 @@
         <source>Full-Screen Mode</source>
         <translation>Полноэкранный режим</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Нечего показать: это не файл</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Это изображение слишком велико для показа</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Не удаётся прочитать это изображение</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

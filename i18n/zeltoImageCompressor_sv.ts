@@ -398,6 +398,18 @@
         <source>Full-Screen Mode</source>
         <translation>Helskärmsläge</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Inget att visa: detta är ingen fil</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Den här bilden är för stor för att visas</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Den här bilden kan inte läsas</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

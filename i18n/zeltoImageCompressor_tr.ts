@@ -395,6 +395,18 @@
         <source>Full-Screen Mode</source>
         <translation>Tam ekran modu</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>Gösterilecek bir şey yok: bu bir dosya değil</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>Bu resim gösterilemeyecek kadar büyük</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>Bu resim okunamıyor</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -395,6 +395,18 @@
         <source>Full-Screen Mode</source>
         <translation>全屏模式</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>没有可显示的内容：这不是文件</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>此图片太大，无法显示</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>无法读取此图片</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -395,6 +395,18 @@
         <source>Full-Screen Mode</source>
         <translation>全螢幕模式</translation>
     </message>
+    <message>
+        <source>Nothing to show: this is not a file</source>
+        <translation>沒有可顯示的內容：這不是檔案</translation>
+    </message>
+    <message>
+        <source>This picture is too large to show</source>
+        <translation>此圖片太大，無法顯示</translation>
+    </message>
+    <message>
+        <source>This picture cannot be read</source>
+        <translation>無法讀取此圖片</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -8,6 +8,7 @@
 #include "resource_limits.h"
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
+#include "app/viewmodel/ComparisonPictures.h"
 #include "app/viewmodel/ImageJobQueue.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/PictureCost.h"
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -480,6 +483,41 @@ TEST_F(MediaItemTest, LargePicturesTakeTurnsWithinTheBudget) {
 // A file that no reader recognises (noise named as a PNG, a HEIC, a JPEG, a drawing, or pasted)
 // ends as one that cannot be read at once, while a job holds the queue alone as a large picture
 // does: it never waits for a turn it would not use. A picture a reader recognises waits for its own.
+// The comparison window reads a row's input as the format its row found by its content, whatever
+// its name, once the row has read it, and its output as the format the program wrote it in.
+TEST_F(MediaItemTest, TheWindowReadsEachFileAsItsRowKnowsIt) {
+    QTemporaryDir inputs;
+    const QImage photo = app_test::photo(64, 48);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Toolbar format;
+        Mode mode;
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"photo.jpg", encoded(photo, "JPEG"), Same, Auto, "jpeg", "jpeg"},
+        {"named a jpeg.jpg", encoded(photo, "PNG"), ToWebp, Auto, "png", "webp"},
+        {"named a png.png", encoded(photo, "JPEG"), ToPng, Lossless, "jpeg", "png"},
+        {"drawing.svg", app_test::svgCanvas(64, 48), ToJpeg, Auto, "svg", "jpeg"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        setToolbar(row.format, row.mode);
+        const auto item = QSharedPointer<MediaItem>::create(app_test::writeBytes(inputs.path(), QString::fromLatin1(row.name), row.bytes),
+                                                            settings_, toolbar_, provider_);
+        EXPECT_EQ(item->inputPictureUrl(), QString()) << "offered before the row read it";
+        ASSERT_TRUE(app_test::waitFinished(*item));
+        ASSERT_TRUE(item->outputAvailable());
+        EXPECT_EQ(item->inputPictureUrl(), ViewModel::ComparisonPictures::urlOf(item->inputPath(), row.input));
+        // The toolbar's format chosen since does not change what was written.
+        setToolbar(ToHeic, Auto);
+        EXPECT_EQ(item->outputPictureUrl(), ViewModel::ComparisonPictures::urlOf(item->outputPath(), row.output));
+        EXPECT_EQ(item->pictureProblem(item->outputPictureUrl()), MediaItem::NoPictureProblem);
+    }
+}
+
 TEST_F(MediaItemTest, AFileNoReaderRecognisesEndsWithoutWaitingForATurn) {
     setToolbar(ToJpeg, Auto);
     QByteArray noise(64 << 10, '\0');
@@ -497,6 +535,19 @@ TEST_F(MediaItemTest, AFileNoReaderRecognisesEndsWithoutWaitingForATurn) {
         refused << QSharedPointer<MediaItem>::create(app_test::writeBytes(inputs.path(), QString::fromLatin1(name), noise), settings_,
                                                      toolbar_, provider_);
     refused << QSharedPointer<MediaItem>::create(noise, settings_, toolbar_, provider_);
+    // What is no file is not opened to wait on it: a named pipe (its open() would wait for a writer
+    // for good) and a link to a device, by any name.
+    const QDir folder(inputs.path());
+    for (const char* name : {"pipe.png", "pipe.jpg", "pipe.heic", "pipe.svg"}) {
+        const QString pipe = folder.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        refused << QSharedPointer<MediaItem>::create(pipe, settings_, toolbar_, provider_);
+    }
+    for (const char* name : {"zero.png", "zero.jpg"}) {
+        const QString link = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+        refused << QSharedPointer<MediaItem>::create(link, settings_, toolbar_, provider_);
+    }
     for (const auto& item : refused) {
         SCOPED_TRACE(item->inputPath().isEmpty() ? std::string("pasted") : item->inputPath().toStdString());
         ASSERT_TRUE(app_test::waitFinished(*item, 20000)) << "it waited for a turn";

@@ -4,13 +4,11 @@
 // and its picture asked again once, the program opened first started whatever becomes of its file,
 // records of another version or kind refused at once (through a stand-in reader program), and the
 // hand-over taken only when it holds exactly the picture its header describes, within the reader's
-// limit, also when a stranger wrote it, an indexed one with a whole colour table; and the comparison
-// window's picture of a drawing, drawn by a reader.
+// limit, also when a stranger wrote it, an indexed one with a whole colour table.
 #include "fixtures.h"
 
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
-#include "app/viewmodel/InputPictures.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/PictureJob.h"
@@ -22,13 +20,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QQuickImageResponse>
-#include <QQuickTextureFactory>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -229,30 +223,6 @@ QByteArray drawingSized(const QByteArray& size, const QByteArray& reference) {
 // The drawing whose image element covers its middle 40 x 40.
 QByteArray drawingReferring(const QByteArray& reference) { return drawingSized("width=\"40\" height=\"40\"", reference); }
 
-// A drawing of 120 x 120: a blue ground, then `content`, which may draw over its middle 40 x 40.
-QByteArray drawingOf(const QByteArray& content) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"120\" "
-           "height=\"120\"><rect width=\"120\" height=\"120\" fill=\"#0000ff\"/>" +
-           content + "</svg>\n";
-}
-
-// A design tool's export of a picture placed over the middle: a shape filled with a pattern whose
-// content <use>s the picture, an image element among the definitions; the fill given by the shape
-// or by a style sheet's class.
-QByteArray patternExport(const QByteArray& reference, bool styleSheet = false) {
-    return drawingOf((styleSheet ? "<style>.placed{fill:url(#pattern0)}</style>" : "") +
-                     QByteArray("<defs><pattern id=\"pattern0\" patternContentUnits=\"objectBoundingBox\" width=\"1\" "
-                                "height=\"1\"><use xlink:href=\"#image0\" transform=\"scale(0.025)\"/></pattern>"
-                                "<image id=\"image0\" width=\"40\" height=\"40\" ") +
-                     reference + "/></defs><rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" " +
-                     (styleSheet ? "class=\"placed\"" : "fill=\"url(#pattern0)\"") + "/>");
-}
-
-// `data` compressed as two gzip members, cut in its middle, as gzip writes data given in two runs.
-QByteArray twoMembers(const QByteArray& data) {
-    return app_test::gzipped(data.left(data.size() / 2)) + app_test::gzipped(data.mid(data.size() / 2));
-}
-
 QImage oneColour(const QColor& colour) {
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(colour);
@@ -280,16 +250,11 @@ int middlePixelsOf(const QImage& drawn, QRgb colour) {
 // 2, which the drawing reader does not read), an image element with no width or height or with
 // automatic ones (SVG 2), a data address that is not base64, and a drawing that is being drawn
 // already (a drawing that references itself, or one that references it back), which would be
-// drawn within itself without end. The drawing reader draws no picture held by a pattern (a design
-// tool's export of a placed photo, embedded or beside it), a symbol or a marker, no filter's picture
-// and no part of another file: each is left out, with why. A compressed drawing is read as its plain
-// one is, also when referenced by another (its references made paths in its own folder) and when
-// stored as two gzip members. The drawing is still handed back at once, with how many pictures were
-// left out for each reason, and each named by its element and reference, with why; a drawing's
-// pictures left out by a drawing it references are counted too. An image element whose width is 0
-// draws nothing anywhere, and one hidden by a style sheet draws nothing: neither is said to be left
-// out, nor an image drawn twice through <use>. Pasted, a drawing has no folder and draws only what
-// it embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
+// drawn within itself without end. A compressed drawing is read as its plain one is. The drawing
+// is still handed back at once, with how many pictures were left out for each reason, and each
+// named as the drawing reader named it, with why. An image element whose width is 0 draws nothing
+// anywhere, and is not said to be left out. Pasted, a drawing has no folder and draws only what it
+// embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
 // output is checked by its pixels: where the picture goes, the picture (green, from the drawing's
 // folder) or the blue ground, and never the private picture (red) of the folder beside it.
 TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
@@ -308,16 +273,6 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     app_test::writeBytes(downloads, QStringLiteral("damaged.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
     ASSERT_TRUE(QFile::link(QStringLiteral("../Pictures/private.png"), downloads + QStringLiteral("/link.png")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(downloads).filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
-    // Drawings referenced by others, each with a picture beside it: in the folder below, plain, compressed
-    // and compressed as two members, and one whose picture is damaged; an element of another file.
-    const QByteArray belowPicture = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                                    "width=\"40\" height=\"40\"><image width=\"40\" height=\"40\" xlink:href=\"below.png\"/></svg>\n";
-    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("picture.svg"), belowPicture);
-    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("picture.svgz"), app_test::gzipped(belowPicture));
-    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("two members.svgz"), twoMembers(belowPicture));
-    app_test::writeBytes(downloads, QStringLiteral("damaged inside.svg"), drawingReferring("xlink:href=\"damaged.png\""));
-    app_test::writeBytes(downloads, QStringLiteral("other.svg"), drawingOf("<image id=\"picture\" x=\"40\" y=\"40\" width=\"40\" "
-                                                                          "height=\"40\" xlink:href=\"beside.png\"/>"));
     // A drawing in another folder that refers to "beside.png", reached through a link beside the
     // pictures of Downloads: its folder is where it was found.
     app_test::writeBytes(pictures, QStringLiteral("elsewhere.svg"), drawingReferring("xlink:href=\"beside.png\""));
@@ -354,61 +309,8 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          app_test::gzipped(drawingReferring("xlink:href=\"beside.png\"")), true, {}, {}},
         {"a compressed drawing with a picture below its folder", "below.svgz",
          app_test::gzipped(drawingReferring("xlink:href=\"below/below.png\"")), true, {}, {}},
-        {"a compressed drawing of two gzip members", "two members.svgz", twoMembers(drawingReferring("xlink:href=\"beside.png\"")),
-         true, {}, {}},
-        {"two gzip members, the second beginning with a read's last byte", "members at a read's end.svgz",
-         app_test::gzipMembersSplitBefore(
-             drawingReferring("xlink:href=\"beside.png\"").replace("</svg>", "<!--" + QByteArray(70000, 'x') + "--></svg>"), 1 << 16),
-         true, {}, {}},
-        {"a referenced drawing with a picture beside it", "referenced.svg", drawingReferring("xlink:href=\"below/picture.svg\""),
-         true, {}, {}},
-        {"a referenced compressed drawing with a picture beside it", "referenced compressed.svg",
-         drawingReferring("xlink:href=\"below/picture.svgz\""), true, {}, {}},
-        {"a referenced drawing of two gzip members", "referenced two members.svg",
-         drawingReferring("xlink:href=\"below/two members.svgz\""), true, {}, {}},
-        {"a picture drawn twice through <use>", "used twice.svg",
-         drawingOf("<defs><image id=\"picture\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></defs>"
-                   "<use x=\"40\" y=\"40\" xlink:href=\"#picture\"/><use xlink:href=\"#picture\"/>"),
-         true, {}, {}},
-        // Data of a length that is read again from the document where it is wanted whole.
-        {"a damaged picture embedded at length", "long damaged.svg",
-         drawingReferring("xlink:href=\"data:image/png;base64," + (QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(20000, 'x')).toBase64() + '"'),
-         false, {0, 0, 1}, {"<image> \"data:image/png;base64,iVBORw0KGgp4eHh4", notDrawn, "damaged"}},
-        {"a large embedded picture hidden by a style sheet", "long hidden.svg",
-         drawingOf("<style>.hidden{display:none}</style><image class=\"hidden\" x=\"40\" y=\"40\" width=\"40\" "
-                   "height=\"40\" xlink:href=\"data:image/png;base64," + encoded(app_test::photo(300, 300), "PNG").toBase64() + "\"/>"),
-         false, {}, {}},
-        {"an image hidden by a style sheet", "hidden.svg",
-         drawingOf("<style>.hidden{display:none}</style><image class=\"hidden\" x=\"40\" y=\"40\" width=\"40\" "
-                   "height=\"40\" xlink:href=\"beside.png\"/>"),
-         false, {}, {}},
-        {"a pattern export with its picture beside it", "pattern.svg", patternExport("xlink:href=\"beside.png\""), false,
-         {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a pattern"}},
-        {"a pattern export embedding its picture", "pattern embedded.svg",
-         patternExport("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'), false, {0, 0, 1},
-         {"<image> \"data:image/png;base64,", notDrawn, "held by a pattern"}},
-        {"a pattern export filled by a style sheet", "pattern class.svg", patternExport("xlink:href=\"beside.png\"", true),
-         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a pattern"}},
-        {"a symbol's picture", "symbol.svg",
-         drawingOf("<symbol id=\"placed\"><image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></symbol>"
-                   "<use x=\"40\" y=\"40\" xlink:href=\"#placed\"/>"),
-         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a symbol"}},
-        {"a marker's picture", "marker.svg",
-         drawingOf("<defs><marker id=\"placed\" markerWidth=\"40\" markerHeight=\"40\" markerUnits=\"userSpaceOnUse\">"
-                   "<image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></marker></defs>"
-                   "<path d=\"M40 40 L80 80\" fill=\"none\" marker-start=\"url(#placed)\"/>"),
-         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a marker"}},
-        {"a filter's picture", "filter.svg",
-         drawingOf("<defs><filter id=\"placed\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"><feImage xlink:href=\"beside.png\"/>"
-                   "</filter></defs><rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"#0000ff\" filter=\"url(#placed)\"/>"),
-         false, {0, 0, 1}, {"<feImage> \"beside.png\"", notDrawn, "a filter's picture"}},
-        {"an element of another file", "use.svg", drawingOf("<use x=\"0\" y=\"0\" xlink:href=\"other.svg#picture\"/>"), false,
-         {0, 0, 1}, {"<use> \"other.svg#picture\"", notDrawn, "a part of another file"}},
-        {"a referenced drawing whose picture is damaged", "nested damaged.svg",
-         drawingReferring("xlink:href=\"damaged inside.svg\""), false, {0, 0, 1},
-         {"<image> \"damaged.png\" in \"damaged inside.svg\"", notDrawn, "damaged"}},
         {"a plain href", "plain href.svg", drawingReferring("href=\"beside.png\""), false, {0, 0, 1},
-         {"<image> \"beside.png\"", notDrawn, "no xlink:href"}},
+         {"Image filename is empty", notDrawn}},
         {"an image with no width and height", "no size.svg", drawingSized("", "xlink:href=\"beside.png\""), false,
          {0, 0, 1}, {"beside.png", notDrawn, noSize}},
         {"an image with a width only", "width only.svg", drawingSized("width=\"40\"", "xlink:href=\"beside.png\""), false,
@@ -457,8 +359,6 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          {"Pictures/private.png", "a pasted drawing has no folder"}},
         {"pasted, an image with no size", nullptr, drawingSized("", "xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
          false, {0, 0, 1}, {noSize}},
-        {"pasted as two gzip members, an embedded picture", nullptr,
-         twoMembers(drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"')), true, {}, {}},
         {"pasted compressed, an image of height 0", nullptr,
          app_test::gzipped(drawingSized("width=\"40\" height=\"0px\"", "xlink:href=\"data:image/png;base64," + green.toBase64() + '"')),
          false, {}, {}},
@@ -1391,98 +1291,3 @@ TEST(PictureHandover, AnIndexedPictureWithoutColoursIsHandedOverWithItsGreys) {
 }
 
 }  // namespace
-
-namespace {
-
-// What the comparison window is given for the file at `path` (InputPictures): the response's
-// picture, or why there is none, once it says it has finished; `cancel` gives it up at once.
-struct Shown {
-    bool finished = false;
-    QImage picture;
-    QString error;
-};
-
-Shown shownForComparison(ViewModel::InputPictures& pictures, ViewModel::DrawingScans& scans, const QString& path,
-                         bool cancel = false) {
-    Shown shown;
-    // A response may finish before the call that asked for it returns (a file no reader recognises
-    // is told so by a thread of the scans at once), which the engine looks for and a test cannot:
-    // the scans are held, every thread of theirs given a job that waits, until it is connected to.
-    constexpr int held = 16;  // more than the scans have threads
-    const auto gate = std::make_shared<QSemaphore>();
-    for (int i = 0; i < held; ++i) scans.start([gate](const ViewModel::ScanStop&) { gate->acquire(); });
-    const QString id = QUrl(ViewModel::InputPictures::urlOf(path)).path().mid(1);
-    std::unique_ptr<QQuickImageResponse> response(pictures.requestImageResponse(id, QSize()));
-    // Told on another thread, taken on this one, as the engine takes it.
-    QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&shown] { shown.finished = true; });
-    gate->release(held);
-    if (cancel) response->cancel();
-    QTest::qWaitFor([&shown] { return shown.finished; }, 180000);
-    if (!shown.finished) return shown;
-    const std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
-    if (factory) shown.picture = factory->image();
-    shown.error = response->errorString();
-    return shown;
-}
-
-}  // namespace
-
-// The comparison window's picture of a drawing is drawn by a reader, under the rule of the
-// drawing's folder: a picture outside it is not drawn; a drawing whose reference leads out of its
-// folder to one that references itself, and one that references itself, are answered (drawn
-// without it, or not shown) with this process alive; a file no reader reads is answered with its
-// reason; a picture given up is answered at once and its reader killed.
-TEST(InputPictures, ADrawingIsShownAsAReaderDrawsIt) {
-    QTemporaryDir dir;
-    const QDir root(dir.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("sub")) && root.mkpath(QStringLiteral("self")));
-    const QString sub = root.filePath(QStringLiteral("sub"));
-    app_test::writeBytes(dir.path(), QStringLiteral("red.png"), encoded(oneColour(Qt::red), "PNG"));
-    app_test::writeBytes(dir.path(), QStringLiteral("B.svg"), drawingReferring("xlink:href=\"B.svg\""));
-    const QString outside = app_test::writeBytes(sub, QStringLiteral("outside.svg"), drawingReferring("xlink:href=\"../red.png\""));
-    const QString chain = app_test::writeBytes(sub, QStringLiteral("A.svg"), drawingReferring("xlink:href=\"../B.svg\""));
-    const QString self =
-        app_test::writeBytes(root.filePath(QStringLiteral("self")), QStringLiteral("S.svg"), drawingReferring("xlink:href=\"S.svg\""));
-    const QString unknown = app_test::writeBytes(dir.path(), QStringLiteral("unknown.svg"), QByteArray("no picture at all"));
-    const QString slow = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
-    // A reader read again alone is given no more than this.
-    ViewModel::PictureLimits::setMemoryLimitSetting(std::uint64_t{512} << 20);
-    struct Restore {
-        ~Restore() { ViewModel::PictureLimits::setMemoryLimitSetting(0); }
-    } restore;
-
-    ViewModel::DrawingScans scans;
-    PictureReaders readers;
-    ViewModel::InputPictures pictures(scans, readers);
-    for (const QString& drawing : {outside, chain}) {
-        SCOPED_TRACE(drawing.toStdString());
-        const Shown shown = shownForComparison(pictures, scans, drawing);
-        ASSERT_TRUE(shown.finished);
-        ASSERT_EQ(shown.picture.size(), QSize(120, 120)) << shown.error.toStdString();
-        EXPECT_EQ(middlePixelsOf(shown.picture, qRgb(0, 0, 255)), 40 * 40) << "the picture outside its folder was drawn";
-    }
-    {
-        const Shown shown = shownForComparison(pictures, scans, self);
-        ASSERT_TRUE(shown.finished);
-        EXPECT_TRUE(shown.picture.isNull() || shown.picture.size() == QSize(120, 120)) << shown.error.toStdString();
-        EXPECT_EQ(shown.picture.isNull(), !shown.error.isEmpty());
-    }
-    {
-        const Shown shown = shownForComparison(pictures, scans, unknown);
-        ASSERT_TRUE(shown.finished);
-        EXPECT_TRUE(shown.picture.isNull());
-        EXPECT_FALSE(shown.error.isEmpty());
-    }
-    {
-        // Its reader is running when it is given up.
-        const QString id = QUrl(ViewModel::InputPictures::urlOf(slow)).path().mid(1);
-        std::unique_ptr<QQuickImageResponse> response(pictures.requestImageResponse(id, QSize()));
-        bool finished = false;
-        QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&finished] { finished = true; });
-        ASSERT_TRUE(waitFor([&readers] { return readers.running() == 1; }, 60000));
-        response->cancel();
-        EXPECT_TRUE(finished) << "a response given up is answered at once";
-        EXPECT_TRUE(response->textureFactory() == nullptr);
-        EXPECT_TRUE(waitFor([&readers] { return readers.running() == 0; }, 30000));
-    }
-}

@@ -3,7 +3,7 @@
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Analytics.h"
-#include "app/viewmodel/InputPictures.h"
+#include "app/viewmodel/ComparisonPictures.h"
 #include "app/viewmodel/Settings.h"
 #include "base/ImageProvider.h"
 #include "base/NotifyList.h"
@@ -78,7 +78,7 @@ Main::Main(QSharedPointer<SoftwareUpdate::Manager> updateManager,
     : MainViewModelWithDefaultAppDb(updateManager, requestsPool, std::move(messageCenter), QString()),
       thumbnailProvider_(QSharedPointer<Base::Qml::ImageProvider>::create(Qt::IgnoreAspectRatio)),
       settings_(QSharedPointer<Settings>::create(updateManager)),
-      inputPictures_(std::make_unique<InputPictures>(settings_->drawingScans(), settings_->pictureReaders())),
+      comparisonPictures_(std::make_unique<ComparisonPictures>(settings_->pictureReaders(), settings_->imageJobQueue())),
       toolbarSettings_(QSharedPointer<AdvancedCompressingSettings>::create()),
       mediaList_(new Base::NotifyList()),
       listModel_(new Base::NotifyListModel(mediaList_, QStringList())),
@@ -107,7 +107,7 @@ Main::~Main() {
 
 QQuickImageProvider* Main::thumbnailProvider() const { return thumbnailProvider_.data(); }
 
-QQuickImageProvider* Main::inputPictures() const { return inputPictures_.get(); }
+QQuickImageProvider* Main::comparisonPictures() const { return comparisonPictures_.get(); }
 
 int Main::itemsCount() const { return mediaList_->count(); }
 

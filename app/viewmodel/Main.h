@@ -37,7 +37,7 @@ namespace ViewModel {
 
 class Settings;
 class AdvancedCompressingSettings;
-class InputPictures;
+class ComparisonPictures;
 
 // The list view's model: the items in list order, filtered by a phrase in their titles.
 class MediaFilter : public QSortFilterProxyModel {
@@ -66,8 +66,8 @@ class Main : public AppUtils::Qml::MainViewModelWithDefaultAppDb {
     Q_MOC_INCLUDE(<QQuickImageProvider>)
     Q_PROPERTY(QQuickImageProvider* thumbnailProvider READ thumbnailProvider CONSTANT)
     Q_PROPERTY(QQuickImageProvider* bannerProvider READ bannerProvider CONSTANT)
-    // The comparison window's pictures of drawing inputs, drawn by picture readers (InputPictures.h).
-    Q_PROPERTY(QQuickImageProvider* inputPictures READ inputPictures CONSTANT)
+    // The comparison window's pictures of inputs and outputs (ComparisonPictures.h).
+    Q_PROPERTY(QQuickImageProvider* comparisonPictures READ comparisonPictures CONSTANT)
     Q_PROPERTY(ViewModel::Settings* settingsViewModel READ settingsViewModel CONSTANT)
     Q_PROPERTY(ViewModel::AdvancedCompressingSettings* advancedCompressingSettings READ advancedCompressingSettings CONSTANT)
     Q_PROPERTY(ViewModel::MediaFilter* mediaItems READ mediaItems CONSTANT)
@@ -83,7 +83,7 @@ public:
 
     QQuickImageProvider* thumbnailProvider() const;
     QQuickImageProvider* bannerProvider() const { return adReceiver_.bannerProvider(); }
-    QQuickImageProvider* inputPictures() const;
+    QQuickImageProvider* comparisonPictures() const;
     AppUtils::Qml::AdReceiver* adReceiver() { return &adReceiver_; }
     Settings* settingsViewModel() const { return settings_.data(); }
     AdvancedCompressingSettings* advancedCompressingSettings() const { return toolbarSettings_.data(); }
@@ -136,8 +136,8 @@ private:
     AppUtils::Qml::AdReceiver adReceiver_;
     QSharedPointer<Base::Qml::ImageProvider> thumbnailProvider_;
     QSharedPointer<Settings> settings_;
-    // Asks the settings' scans and readers: goes before them.
-    std::unique_ptr<InputPictures> inputPictures_;
+    // Asks the settings' readers and queue: goes before them.
+    std::unique_ptr<ComparisonPictures> comparisonPictures_;
     QSharedPointer<AdvancedCompressingSettings> toolbarSettings_;
     Base::NotifyList* mediaList_ = nullptr;
     Base::NotifyListModel* listModel_ = nullptr;

@@ -3,7 +3,7 @@
 
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/Analytics.h"
-#include "app/viewmodel/InputPictures.h"
+#include "app/viewmodel/ComparisonPictures.h"
 #include "app/viewmodel/PictureCost.h"
 #include "app/viewmodel/Settings.h"
 #include "base/Dispatch.h"
@@ -117,6 +117,13 @@ MediaItem::MediaItem(const QString& inputPath, const QSharedPointer<Settings>& s
                                                                         : inputExtension_;
     reserveOutputPath(input.completeBaseName());
     if (!validateCompressionSettings()) return;
+    // Only a file is read (a named pipe would hold the work that opens it for good, a device would
+    // give bytes without end): anything else is no picture's format. One put there later is
+    // refused where it is opened (UserFile.h).
+    if (!showInputAvailable_) {
+        fail(InvalidFormatError);
+        return;
+    }
     if (inputFileFormat() == Pdf)
         compressPdf();
     else
@@ -148,11 +155,19 @@ QString MediaItem::title() const { return QFileInfo(outputPath_).completeBaseNam
 
 QString MediaItem::inputPathUrl() const { return asUrlText(inputPath_); }
 
-// Asked as the window shows the input: by what the file holds then.
-QString MediaItem::inputPictureUrl() const {
-    if (!inputPath_.isEmpty() && isDrawing(inputPath_, inputFileFormat())) return InputPictures::urlOf(inputPath_);
-    return inputPathUrl();
+QString MediaItem::inputPictureUrl() const { return ComparisonPictures::urlOf(inputPath_, inputFormatFound_); }
+
+QString MediaItem::outputPictureUrl() const {
+    // The format the program wrote it in (its name's, fixed with it), as the image readers name it.
+    switch (asFileFormat(outputExtension_)) {
+    case Png: return ComparisonPictures::urlOf(outputPath_, "png");
+    case Jpeg: return ComparisonPictures::urlOf(outputPath_, "jpeg");
+    case Webp: return ComparisonPictures::urlOf(outputPath_, "webp");
+    default: return {};
+    }
 }
+
+int MediaItem::pictureProblem(const QString& address) const { return ComparisonPictures::problemOf(address); }
 
 QString MediaItem::outputPathUrl() const { return asUrlText(outputPath_); }
 
@@ -275,6 +290,10 @@ void MediaItem::onDecoded(const std::shared_ptr<PictureJob::Result>& decoded) {
     }
     picturesLeftOut_ = decoded->picturesLeftOut;
     if (picturesLeftOut_.total() > 0) emit picturesLeftOutChanged();
+    if (!inputPath_.isEmpty() && decoded->format != inputFormatFound_) {
+        inputFormatFound_ = decoded->format;
+        emit inputPictureChanged();
+    }
     if (inputPath_.isEmpty() && decoded->failure == PictureJob::Failure::None) {
         // A pasted picture's size is that of its decoded pixels.
         inputSize_ = static_cast<quint64>(decoded->pictureBytes);

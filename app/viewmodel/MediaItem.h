@@ -20,6 +20,7 @@
 
 #include <boost/optional/optional.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -37,15 +38,18 @@ namespace ViewModel {
 
 class Settings;
 class AdvancedCompressingSettings;
+class UserFile;
 
 class MediaItem : public QObject, public QEnableSharedFromThis<MediaItem> {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString thumbnail READ thumbnail NOTIFY thumbnailChanged)
     Q_PROPERTY(QString inputPath READ inputPathUrl CONSTANT)
-    // The address the comparison window shows the input by: a drawing's (by its content) is drawn by
-    // a picture reader (InputPictures.h), never read in the application; any other input's is its file.
-    Q_PROPERTY(QString inputPicture READ inputPictureUrl CONSTANT)
+    // The addresses the comparison window shows the input and the output by (ComparisonPictures.h):
+    // the input read as the format its row found by its content (a drawing drawn by a picture
+    // reader), once the row has read it; the output as the format the program wrote it in.
+    Q_PROPERTY(QString inputPicture READ inputPictureUrl NOTIFY inputPictureChanged)
+    Q_PROPERTY(QString outputPicture READ outputPictureUrl NOTIFY outputPathChanged)
     Q_PROPERTY(QString inputSize READ inputSizeText NOTIFY inputSizeChanged)
     Q_PROPERTY(QString inputExtension READ inputExtension NOTIFY inputExtensionChanged)
     Q_PROPERTY(QString outputPath READ outputPathUrl NOTIFY outputPathChanged)
@@ -93,6 +97,14 @@ public:
         NotDrawnReason = 4        // in a form the program does not draw
     };
     Q_ENUM(LeftOutReason)
+    // Why the comparison window shows no picture of a file (pictureProblem).
+    enum PictureProblem {
+        NoPictureProblem = 0,
+        NotAFileProblem = 1,          // nothing there, or not a regular file (a named pipe, a device)
+        UnreadablePictureProblem = 2, // not a picture of its format (damaged, cut short, replaced)
+        TooLargePictureProblem = 3    // needs more memory or processor time than it may take
+    };
+    Q_ENUM(PictureProblem)
 
     MediaItem(const QString& inputPath, const QSharedPointer<Settings>& settings,
               const QSharedPointer<AdvancedCompressingSettings>& toolbarSettings,
@@ -108,6 +120,7 @@ public:
     QString thumbnail() const { return thumbnailKey_; }
     QString inputPathUrl() const;
     QString inputPictureUrl() const;
+    QString outputPictureUrl() const;
     QString inputSizeText() const;
     QString inputExtension() const { return inputExtension_; }
     QString outputPathUrl() const;
@@ -138,6 +151,9 @@ public:
     Q_INVOKABLE void showInput() const;
     Q_INVOKABLE void showOutput() const;
     Q_INVOKABLE void viewOutput() const;
+    // Why the picture at `address` (inputPicture or outputPicture) was not shown the last time it
+    // was asked for: a PictureProblem.
+    Q_INVOKABLE int pictureProblem(const QString& address) const;
 
     // Makes what a decoded picture gives the engine (on a worker thread): `thumbnail` gets its
     // thumbnail (thumbnailOf), `engineImage` its pixels in the output encoder's layout.
@@ -146,8 +162,11 @@ public:
     // A JPEG file (or a JPEG's data, when `data` is not empty), as the image reader would read it,
     // by the engine's decoder, which bounds the work of its scans: the same pixels in the same format
     // (8-bit grey or 32-bit RGB), turned by the orientation stored in it. Throws when it cannot be
-    // read, also past the bound on the scans' work.
-    static QImage decodeJpeg(const QString& path, const QByteArray& data = QByteArray());
+    // read, also past the bound on the scans' work. The file is opened as a user's file
+    // (UserFile.h). A picture that would hold more than `pictureLimit` bytes, with what the decoder
+    // holds beside it, throws std::length_error before it is decoded.
+    static QImage decodeJpeg(const QString& path, const QByteArray& data = QByteArray(), std::uint64_t pictureLimit = UINT64_MAX);
+    static QImage decodeJpeg(UserFile& opened, std::uint64_t pictureLimit);
     // The pixels in the layout the output format's encoder takes (1, 2, 3 or 4 channels of 8 bits).
     static velmora::image::Image asSdkImage(const QImage& image, const FileFormat& format,
                                             const boost::optional<bool>& lossless);
@@ -168,6 +187,7 @@ signals:
     void savingsChanged();
     void stateChanged(ViewModel::MediaItem::State oldState);
     void errorChanged();
+    void inputPictureChanged();
     void picturesLeftOutChanged();
     void deleteRequested(bool deleteFile);
 
@@ -209,6 +229,8 @@ private:
     std::shared_ptr<OutputClaim> claim_;
     // The pictures its drawing was drawn without.
     PictureReaders::PicturesLeftOut picturesLeftOut_;
+    // The format the input's content was found to be, once it was read.
+    QByteArray inputFormatFound_;
     // A pasted picture's data, until its decoding starts.
     QByteArray pastedData_;
     std::shared_ptr<PictureJob> job_;

@@ -3,8 +3,8 @@
 #include "app/viewmodel/AdvancedCompressingSettings.h"
 #include "app/viewmodel/MediaItem.h"
 #include "app/viewmodel/Settings.h"
+#include "app/viewmodel/UserFile.h"
 #include "velmora/image/JpegDecoder.h"
-#include "velmora/util/Filesystem.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,6 +17,8 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace ViewModel {
@@ -95,13 +97,20 @@ QImageIOHandler::Transformations jpegOrientation(QIODevice& device) {
     return reader.transformation();
 }
 
-QImage readJpeg(velmora::image::jpeg::Decoder& decoder, QImageIOHandler::Transformations orientation) {
+QImage readJpeg(velmora::image::jpeg::Decoder& decoder, QImageIOHandler::Transformations orientation, std::uint64_t pictureLimit) {
     decoder.readHeader();
     const bool cmyk = decoder.cmyk() && decoder.components() == 4;
     if (decoder.components() != 1 && decoder.components() != 3 && !cmyk) return {};
     decoder.setLayout(velmora::image::jpeg::Decoder::Layout::Rgb32);
     const QImage::Format format = decoder.components() == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    // Its share of the budget was given from this frame header before: no other limit here.
+    // A row's share of the budget was given from this frame header before; a reader without one
+    // gives a limit.
+    const std::uint64_t pictureBytes =
+        std::uint64_t(decoder.width()) * std::uint64_t(decoder.height()) * (decoder.components() == 1 ? 1 : 4) + decoder.libraryBytes();
+    if (pictureBytes > pictureLimit)
+        throw std::length_error("the picture of " + std::to_string(decoder.width()) + " x " + std::to_string(decoder.height()) +
+                                " needs " + std::to_string(pictureBytes >> 20) + " MiB to be read, more than the limit of " +
+                                std::to_string(pictureLimit >> 20) + " MiB");
     QImage image(decoder.width(), decoder.height(), format);
     if (image.isNull()) throw std::bad_alloc();
     std::vector<unsigned char> inks(cmyk ? decoder.rowBytes() : 0);
@@ -150,7 +159,7 @@ QImage MediaItem::thumbnailOf(const QImage& image) {
     return source.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage MediaItem::decodeJpeg(const QString& path, const QByteArray& data) {
+QImage MediaItem::decodeJpeg(const QString& path, const QByteArray& data, std::uint64_t pictureLimit) {
     // The same pixels in the same format as the image reader's (8-bit grey, or 32-bit RGB; CMYK
     // converted as the image reader converts it, its inks taken as inverted), turned by the
     // orientation the reader finds. Damaged scan data is filled in, as the image reader does.
@@ -159,15 +168,19 @@ QImage MediaItem::decodeJpeg(const QString& path, const QByteArray& data) {
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
         velmora::image::jpeg::Decoder decoder(reinterpret_cast<const unsigned char*>(data.constData()), std::size_t(data.size()));
-        return readJpeg(decoder, jpegOrientation(buffer));
+        return readJpeg(decoder, jpegOrientation(buffer), pictureLimit);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QImageIOHandler::Transformations orientation = jpegOrientation(file);
-    const auto opened = velmora::zv_fopen(path.toStdString(), "rb");
-    if (!opened) return {};
-    velmora::image::jpeg::Decoder decoder(opened.get());
-    return readJpeg(decoder, orientation);
+    UserFile opened(path);
+    return decodeJpeg(opened, pictureLimit);
+}
+
+QImage MediaItem::decodeJpeg(UserFile& opened, std::uint64_t pictureLimit) {
+    if (!opened.isOpen()) throw std::runtime_error("not a file to read: " + opened.why().toStdString());
+    const QImageIOHandler::Transformations orientation = jpegOrientation(opened.file());
+    const auto stream = opened.stream();
+    if (!stream) return {};
+    velmora::image::jpeg::Decoder decoder(stream.get());
+    return readJpeg(decoder, orientation, pictureLimit);
 }
 
 void MediaItem::createImages(const QImage& decoded, const FileFormat& outputFormat, QImage& thumbnail,

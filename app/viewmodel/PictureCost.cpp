@@ -2,10 +2,10 @@
 #include "app/viewmodel/PictureCost.h"
 
 #include "app/viewmodel/MemoryRoom.h"
+#include "app/viewmodel/UserFile.h"
 
 #include "velmora/image/HeifCodec.h"
 #include "velmora/image/JpegDecoder.h"
-#include "velmora/util/Filesystem.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -666,6 +666,7 @@ template <typename MakeDecoder>
 DeclaredPicture declareJpeg(MakeDecoder&& makeDecoder) {
     DeclaredPicture picture;
     picture.kind = DeclaredPicture::Kind::Jpeg;
+    picture.format = "jpeg";
     picture.mayHaveAlpha = false;
     try {
         velmora::image::jpeg::Decoder decoder = makeDecoder();
@@ -711,6 +712,7 @@ DeclaredPicture declareByReaders(QIODevice& device, const ScanStop& stopped) {
         picture.recognised = false;
         return picture;
     }
+    picture.format = format;
     if (isDrawingFormat(format)) {
         picture.kind = DeclaredPicture::Kind::Vector;
         // The renderer reads a compressed document inflated, and so is it measured.
@@ -745,6 +747,7 @@ DeclaredPicture declareByReaders(QIODevice& device, const ScanStop& stopped) {
 DeclaredPicture heifPicture(const boost::optional<velmora::image::velheif::DeclaredSize>& size) {
     DeclaredPicture picture;
     picture.kind = DeclaredPicture::Kind::Heif;
+    picture.format = "heif";
     // libheif's planes, its interleaved picture and the engine's copy (13.4 bytes a pixel measured
     // on a 24-megapixel photo), and the hand-over.
     picture.readerBytesPerPixel = 18;
@@ -764,15 +767,26 @@ int bytesPerPixel(QImage::Format format) {
 }
 
 DeclaredPicture declarePicture(const QString& path, FileFormat inputFormat, const ScanStop& stopped) {
-    if (inputFormat == Heic) return heifPicture(velmora::image::velheif::Codec::declaredSize(QFile::encodeName(path).toStdString()));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    if (startsLikeJpeg(file.peek(3))) {
-        const auto opened = velmora::zv_fopen(QFile::encodeName(path).toStdString(), "rb");
-        if (!opened) return {};
-        return declareJpeg([&opened] { return velmora::image::jpeg::Decoder(opened.get()); });
+    UserFile opened(path);
+    if (!opened.isOpen()) {
+        DeclaredPicture picture;
+        picture.recognised = false;
+        picture.unopened = opened.why();
+        return picture;
     }
-    return declareByReaders(file, stopped);
+    if (inputFormat == Heic)
+        return heifPicture(velmora::image::velheif::Codec::declaredSize(QFile::encodeName(opened.descriptorPath()).toStdString()));
+    if (startsLikeJpeg(opened.file().peek(3))) {
+        const auto stream = opened.stream();
+        if (!stream) {
+            DeclaredPicture picture;
+            picture.kind = DeclaredPicture::Kind::Jpeg;
+            picture.format = "jpeg";
+            return picture;
+        }
+        return declareJpeg([&stream] { return velmora::image::jpeg::Decoder(stream.get()); });
+    }
+    return declareByReaders(opened.file(), stopped);
 }
 
 DeclaredPicture declarePicture(const QByteArray& data, const ScanStop& stopped) {
@@ -788,8 +802,8 @@ DeclaredPicture declarePicture(const QByteArray& data, const ScanStop& stopped) 
 
 bool isDrawing(const QString& path, FileFormat inputFormat) {
     if (inputFormat == Heic) return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && !startsLikeJpeg(file.peek(3)) && isDrawingFormat(QImageReader::imageFormat(&file));
+    UserFile opened(path);
+    return opened.isOpen() && !startsLikeJpeg(opened.file().peek(3)) && isDrawingFormat(QImageReader::imageFormat(&opened.file()));
 }
 
 bool isDrawing(const QByteArray& data) {

@@ -40,8 +40,13 @@ struct DeclaredPicture {
     Kind kind = Kind::Raster;
     // Whether any reader takes the content: not where no image reader recognises it (by its
     // content, or the one its file's name chooses), nor where the HEIF decoder finds no picture in
-    // a HEIF input.
+    // a HEIF input, nor where the file could not be opened as a file.
     bool recognised = true;
+    // Why the file could not be opened as a file (UserFile.h); empty where it was.
+    QString unopened;
+    // The format its content was found to be, as the image readers name it ("jpeg", "png", "svg",
+    // "svgz", ...; "heif" for a HEIC/HEIF input); empty where none was found.
+    QByteArray format;
     // The size the file declares; invalid when it declares none.
     QSize size;
     bool mayHaveAlpha = true;
@@ -64,6 +69,8 @@ using ScanStop = std::function<bool()>;
 
 // What the file at `path` declares: JPEG content by the engine's JPEG reader, a HEIC/HEIF input by
 // its boxes, an SVG document by its root element's size, anything else by the image reader's header.
+// The file is opened as a user's file (UserFile.h): one that is not a regular file declares nothing
+// and is recognised by no reader.
 // A drawing's document is read from its start (up to PictureLimits::svgzInflatedBound, inflated
 // where it is compressed, and a plain one on to its root element wherever that is) by a scan that
 // keeps none of it: its memory is the same whatever the document's length, and its time grows

@@ -119,7 +119,9 @@ void PictureJob::admitDeclared(DeclaredPicture declared) {
     const DeclaredPicture& picture = *declared_;
     // Nothing would read it: it ends now rather than after a turn behind the pictures before it.
     if (!picture.recognised) {
-        fail(Failure::Unreadable, QStringLiteral("the file cannot be read: no picture reader recognises its content"));
+        fail(Failure::Unreadable, picture.unopened.isEmpty()
+                                      ? QStringLiteral("the file cannot be read: no picture reader recognises its content")
+                                      : QStringLiteral("the file is not read, as it is not a file to read: %1").arg(picture.unopened));
         return;
     }
     std::uint64_t share = ImageJobQueue::unknown;
@@ -420,6 +422,7 @@ void PictureJob::convert(Ticket ticket, QImage picture) {
         return;
     }
     result->pictureBytes = picture.sizeInBytes();
+    result->format = declared_->format;
     result->picturesLeftOut = picturesLeftOut_;
     // The engine has its own copy now. A large decoded picture no one else holds lets its pages go a
     // piece at a time, so that freeing it does not hold the window's thread (releasePages).

@@ -77,6 +77,8 @@ public:
         velmora::image::Image engineImage;
         // The bytes of the decoded picture as the image readers lay it out.
         qint64 pictureBytes = 0;
+        // The format its content was found to be (DeclaredPicture::format).
+        QByteArray format;
         // A drawing drawn without pictures it references: how many, by why (named in the log).
         PictureReaders::PicturesLeftOut picturesLeftOut;
         // The job's place in the queue, given back once the engine is done with the pixels.

@@ -135,10 +135,12 @@ FocusScope {
     Shortcut { sequences: [StandardKey.ZoomOut]; onActivated: root.zoomOut() }
 
     // One picture of a screen: fitted into its box, zoomed around its own centre and moved by the
-    // pan. The input is shown by the item's `inputPicture`: a drawing as a picture reader draws it,
-    // any other picture from its file. It places itself in the box, centred to the fraction of a pixel: Qt's own fitting puts
-    // it on whole pixels, half a pixel off, which a zoom magnifies into a band that panning cannot
-    // reach on one side and overshoots on the other.
+    // pan. The pictures are shown by the item's `inputPicture` and `outputPicture` (a drawing as a
+    // picture reader draws it, any other picture read as the format its row knows it by), each
+    // asked for once while the window is open: every screen holds both, so that a screen shown
+    // again finds them read. It places itself in the box, centred to the fraction of a pixel: Qt's
+    // own fitting puts it on whole pixels, half a pixel off, which a zoom magnifies into a band that
+    // panning cannot reach on one side and overshoots on the other.
     component Picture: Image {
         id: picture
         property real boxWidth: area.width
@@ -160,6 +162,38 @@ FocusScope {
         onPaintedWidthChanged: root.pictureSized(picture)
         onPaintedHeightChanged: root.pictureSized(picture)
         onStatusChanged: root.pictureLoaded(picture)
+    }
+
+    // Over the part of a box where a side's picture shows: that the picture is coming while it is
+    // read, or why it cannot be shown.
+    component PictureState: Item {
+        id: pictureState
+        required property Image picture
+        readonly property int problem: picture.status === Image.Error && root.currentItem && root.currentItem.pictureProblem
+                                       ? root.currentItem.pictureProblem(String(picture.source)) : 0
+        anchors.fill: parent
+        NeskoGui.StaticSpinner {
+            objectName: "pictureComing"
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            visible: pictureState.picture.status === Image.Loading
+            running: visible
+            color: Gui.Theme.palette.whiteBaseColor
+        }
+        NeskoGui.Label {
+            objectName: "pictureProblem"
+            anchors.centerIn: parent
+            width: Math.max(0, parent.width - 24)
+            visible: pictureState.picture.status === Image.Error
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: Gui.Theme.palette.textSecondaryColor
+            text: pictureState.problem === 1 ? qsTr("Nothing to show: this is not a file")
+                : pictureState.problem === 3 ? qsTr("This picture is too large to show")
+                : qsTr("This picture cannot be read")
+        }
     }
 
     NeskoGui.ModalWindow {
@@ -189,22 +223,42 @@ FocusScope {
                 color: Gui.Theme.palette.grayBackgroundColor !== undefined ? Gui.Theme.palette.grayBackgroundColor : "#C4C4C4"
                 clip: true
 
+                // Each side of the line shows its own picture alone: the input left of it, the output
+                // right of it, and a side whose picture is not there yet shows that it is coming.
                 Item {
                     id: splitScreen
                     anchors.fill: parent
                     visible: root.screenState === PostViewWindow.ScreenState.SplitScreen
-                    Picture {
-                        id: splitScreenOutput
-                        objectName: "splitOutput"
-                        source: splitScreen.visible && root.currentItem ? root.currentItem.outputPath : ""
+                    Item {
+                        id: splitOutputSide
+                        objectName: "splitOutputSide"
+                        x: Math.min(Math.max(splitLine.x, 0), parent.width)
+                        width: parent.width - x
+                        height: parent.height
+                        clip: true
+                        Item {
+                            x: -splitOutputSide.x
+                            width: area.width
+                            height: area.height
+                            Picture {
+                                id: splitScreenOutput
+                                objectName: "splitOutput"
+                                source: root.currentItem ? root.currentItem.outputPicture : ""
+                            }
+                        }
+                        PictureState { picture: splitScreenOutput }
                     }
                     Item {
-                        width: splitLine.x
+                        objectName: "splitInputSide"
+                        width: Math.min(Math.max(splitLine.x, 0), parent.width)
                         height: parent.height
                         clip: true
                         Picture {
-                            source: splitScreen.visible && root.currentItem ? root.currentItem.inputPicture : ""
+                            id: splitScreenInput
+                            objectName: "splitInput"
+                            source: root.currentItem ? root.currentItem.inputPicture : ""
                         }
+                        PictureState { picture: splitScreenInput }
                     }
                     Rectangle {
                         id: splitLine
@@ -253,9 +307,11 @@ FocusScope {
                         clip: true
                         Picture {
                             id: twoScreensInput
+                            objectName: "twoScreensInput"
                             boxWidth: parent.width
-                            source: twoScreens.visible && root.currentItem ? root.currentItem.inputPicture : ""
+                            source: root.currentItem ? root.currentItem.inputPicture : ""
                         }
+                        PictureState { picture: twoScreensInput }
                     }
                     Rectangle { width: 2; height: area.height; color: Gui.Theme.palette.whiteBaseColor }
                     Item {
@@ -263,9 +319,12 @@ FocusScope {
                         height: area.height
                         clip: true
                         Picture {
+                            id: twoScreensOutput
+                            objectName: "twoScreensOutput"
                             boxWidth: parent.width
-                            source: twoScreens.visible && root.currentItem ? root.currentItem.outputPath : ""
+                            source: root.currentItem ? root.currentItem.outputPicture : ""
                         }
+                        PictureState { picture: twoScreensOutput }
                     }
                 }
 
@@ -275,9 +334,11 @@ FocusScope {
                     visible: root.screenState === PostViewWindow.ScreenState.OneScreen
                     Picture {
                         id: oneScreenPicture
-                        source: !oneScreen.visible || !root.currentItem ? ""
-                              : originalSwitch.checked ? root.currentItem.inputPicture : root.currentItem.outputPath
+                        objectName: "oneScreenPicture"
+                        source: !root.currentItem ? ""
+                              : originalSwitch.checked ? root.currentItem.inputPicture : root.currentItem.outputPicture
                     }
+                    PictureState { picture: oneScreenPicture }
                 }
 
                 MouseArea {

@@ -21,6 +21,7 @@ Item {
             property string inputPath: ""
             property string inputPicture: inputPath
             property string outputPath: "file:///tmp/out/photo.jpg"
+            property string outputPicture: outputPath
             property string inputExtension: "jpg"
             property string outputExtension: "jpg"
             property string inputSize: "2.4 MB"

@@ -16,6 +16,7 @@ Item {
         property string inputPath: ""
         property string inputPicture: inputPath
         property string outputPath: ""
+        property string outputPicture: outputPath
         property string inputExtension: "jpg"
         property string outputExtension: "jpeg"
         property string inputSize: "2.4 MB"
@@ -31,6 +32,7 @@ Item {
             property string inputPath: ""
             property string inputPicture: inputPath
             property string outputPath: ""
+            property string outputPicture: outputPath
             property string inputExtension: "png"
             property string outputExtension: "png"
             property string inputSize: "1 MB"
@@ -565,6 +567,187 @@ Item {
                 if (zoom.menu === "100%")
                     verify(measured > 0, "the pixel size was measured along an axis")
             }
+        }
+    }
+
+    // A row whose pictures come when the test gives them (TestPictures.heldUrl), as a slow reader's
+    // come, and which says why a picture was not shown as the program's item does.
+    Component {
+        id: heldItemComponent
+        QtObject {
+            property string title: "held.png"
+            property string inputPath: ""
+            property string inputPicture: ""
+            property string outputPath: ""
+            property string outputPicture: ""
+            property string inputExtension: "png"
+            property string outputExtension: "png"
+            property string inputSize: "1 MB"
+            property string outputSize: "1 MB"
+            property int savings: 0
+            property int problem: 0
+            function pictureProblem(address) { return problem }
+        }
+    }
+
+    // Each side of a screen shows its own picture or nothing: while one is read it shows that it is
+    // coming, never the other side's picture, and a picture that cannot be shown says why. A screen
+    // shown again asks for no picture again.
+    TestCase {
+        name: "ComparisonWindowSides"
+        when: windowShown
+
+        readonly property int loadTime: 30000
+        readonly property var screens: ({ one: 0, two: 1, split: 2 })
+        readonly property var buttons: ["oneScreenButton", "twoScreensButton", "splitScreenButton"]
+        readonly property var pictureColours: ["red", "blue", "yellow", "magenta", "black"]
+
+        function colourName(c, background) {
+            const named = [["red", 1, 0, 0], ["blue", 0, 0, 1], ["yellow", 1, 1, 0], ["magenta", 1, 0, 1],
+                           ["black", 0, 0, 0], ["white", 1, 1, 1], ["background", background.r, background.g, background.b]]
+            let best = "mixed"
+            let nearest = 0.1
+            for (const [name, r, g, b] of named) {
+                const distance = (c.r - r) ** 2 + (c.g - g) ** 2 + (c.b - b) ** 2
+                if (distance < nearest) {
+                    nearest = distance
+                    best = name
+                }
+            }
+            return best
+        }
+        // How often each colour shows in a box of the image area ({ x, width }, the area's height),
+        // looked at every 4 pixels; `near` counts only within 24 pixels of the side's centre (the
+        // box's, unless it gives one).
+        function coloursIn(window, box, near) {
+            const area = findChild(window, "imageArea")
+            const origin = area.mapToItem(top, 0, 0)
+            const image = grabImage(top)
+            const counts = {}
+            const cx = box.centre !== undefined ? box.centre : box.x + box.width / 2
+            const cy = area.height / 2
+            for (let y = 2; y < area.height - 2; y += 4) {
+                for (let x = box.x + 2; x < box.x + box.width - 2; x += 4) {
+                    if (near && (Math.abs(x - cx) > 24 || Math.abs(y - cy) > 24))
+                        continue
+                    const name = colourName(image.pixel(Math.round(origin.x + x), Math.round(origin.y + y)), area.color)
+                    counts[name] = (counts[name] || 0) + 1
+                }
+            }
+            return counts
+        }
+        function showsPicture(counts) { return pictureColours.some(function(name) { return (counts[name] || 0) > 0 }) }
+        // The boxes of the input's and the output's sides in a screen; in the slider view each
+        // side's beside the line's round handle.
+        function sidesOf(window, screen, original) {
+            const area = findChild(window, "imageArea")
+            if (screen === screens.split) {
+                const line = window.sliderX
+                return { input: { x: 0, width: line - 26, centre: line / 2 },
+                         output: { x: line + 28, width: area.width - line - 28, centre: (line + 2 + area.width) / 2 } }
+            }
+            if (screen === screens.two) {
+                const half = (area.width - 2) / 2
+                return { input: { x: 0, width: half }, output: { x: half + 2, width: half } }
+            }
+            const whole = { x: 0, width: area.width }
+            return original ? { input: whole } : { output: whole }
+        }
+        function show(window, screen, original) {
+            mouseClick(findChild(window, buttons[screen]))
+            compare(window.screenState, screen)
+            if (screen === screens.one)
+                findChild(window, "originalSwitch").checked = original
+        }
+
+        function test_a_side_not_drawn_yet_shows_that_it_is_coming_data() {
+            return [
+                { tag: "slider view, input held", screen: screens.split, held: "input" },
+                { tag: "slider view, output held", screen: screens.split, held: "output" },
+                { tag: "side by side, input held", screen: screens.two, held: "input" },
+                { tag: "side by side, output held", screen: screens.two, held: "output" },
+                { tag: "original alone, held", screen: screens.one, original: true, held: "input" },
+                { tag: "output alone, held", screen: screens.one, original: false, held: "output" },
+            ]
+        }
+        function test_a_side_not_drawn_yet_shows_that_it_is_coming(data) {
+            const name = "coming " + data.tag.replace(/[^a-z]+/g, "-")
+            const picture = Test.TestPictures.quadrants(600, 400, name + ".png")
+            const shown = data.held === "input" ? "output" : "input"
+            const compared = createTemporaryObject(heldItemComponent, top)
+            compared[data.held + "Picture"] = Test.TestPictures.heldUrl(name)
+            compared[shown + "Picture"] = picture.url
+            const window = createTemporaryObject(pictureWindowComponent, top, { currentItem: compared })
+            show(window, data.screen, data.original)
+            const sides = sidesOf(window, data.screen, data.original)
+            if (sides[shown])
+                tryVerify(function() { return showsPicture(coloursIn(window, sides[shown])) }, loadTime, "the other side's picture shows")
+            // The held side: no picture, the other side's least of all, and the spinner in its middle.
+            const held = sides[data.held]
+            let counts = {}
+            verify(holdsWithin(function() { counts = coloursIn(window, held, true); return (counts.white || 0) > 2 }, loadTime),
+                   "the side shows that its picture is coming: " + JSON.stringify(counts))
+            counts = coloursIn(window, held)
+            verify(!showsPicture(counts), "the side whose picture is coming shows " + JSON.stringify(counts))
+
+            Test.TestPictures.answer(name, picture.url)
+            tryVerify(function() { return showsPicture(coloursIn(window, held)) }, loadTime, "the picture shows once it came")
+            verify(holdsWithin(function() { return !(coloursIn(window, held, true).white > 0) }, loadTime), "the spinner is gone")
+        }
+
+        function test_a_screen_shown_again_asks_for_no_picture_again() {
+            const compared = createTemporaryObject(heldItemComponent, top)
+            compared.inputPicture = Test.TestPictures.heldUrl("again-input")
+            compared.outputPicture = Test.TestPictures.heldUrl("again-output")
+            const window = createTemporaryObject(pictureWindowComponent, top, { currentItem: compared })
+            const tour = function() {
+                for (const [screen, original] of [[screens.two, false], [screens.one, false], [screens.one, true],
+                                                  [screens.split, false], [screens.one, false]])
+                    show(window, screen, original)
+            }
+            tour()
+            const picture = Test.TestPictures.quadrants(300, 200, "again.png")
+            Test.TestPictures.answer("again-input", picture.url)
+            Test.TestPictures.answer("again-output", picture.url)
+            tryVerify(function() { return window.inputImageSourceWidth === 300 }, loadTime)
+            tour()
+            wait(100)
+            compare(Test.TestPictures.requests("again-input"), 1)
+            compare(Test.TestPictures.requests("again-output"), 1)
+        }
+
+        function test_a_picture_that_cannot_be_shown_says_why_data() {
+            return [
+                { tag: "not a file", problem: 1, text: "Nothing to show: this is not a file" },
+                { tag: "unreadable", problem: 2, text: "This picture cannot be read" },
+                { tag: "too large", problem: 3, text: "This picture is too large to show" },
+                { tag: "no reason kept", problem: 0, text: "This picture cannot be read" },
+            ]
+        }
+        function test_a_picture_that_cannot_be_shown_says_why(data) {
+            const name = "why " + data.tag.replace(/[^a-z]+/g, "-")
+            const picture = Test.TestPictures.quadrants(300, 200, name + ".png")
+            const compared = createTemporaryObject(heldItemComponent, top, { problem: data.problem })
+            compared.inputPicture = Test.TestPictures.heldUrl(name)
+            compared.outputPicture = picture.url
+            const window = createTemporaryObject(pictureWindowComponent, top, { currentItem: compared })
+            Test.TestPictures.answer(name, "")
+            const said = findChild(findChild(window, "splitInputSide"), "pictureProblem")
+            tryVerify(function() { return said.visible }, loadTime, "the side says why it shows nothing")
+            compare(said.text, data.text)
+            verify(!findChild(findChild(window, "splitInputSide"), "pictureComing").visible)
+            tryVerify(function() { return showsPicture(coloursIn(window, sidesOf(window, screens.split).output)) }, loadTime)
+            verify(!showsPicture(coloursIn(window, sidesOf(window, screens.split).input)))
+        }
+
+        function holdsWithin(condition, timeout) {
+            const end = Date.now() + timeout
+            while (!condition()) {
+                if (Date.now() > end)
+                    return false
+                wait(50)
+            }
+            return true
         }
     }
 }

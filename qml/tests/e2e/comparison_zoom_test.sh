@@ -21,6 +21,7 @@ set -u
 app=$1
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/comparison.sh"
 session_require Xvfb xdotool xclip ffprobe import convert
 session_start
 
@@ -62,54 +63,6 @@ drawing "#ff00ff" >"$drawings/self/S.svg"
 convert -size 200x120 xc:red "$drawings/outside/red.png" || fail "convert"
 drawing "#0000ff" "../red.png" >"$drawings/outside/sub/C.svg"
 
-# The window is moved to the display's corner at 1280 x 860; the comparison window, 800 x 537, sits
-# in the middle of the space below the 30-pixel menu bar. Its image area is 752 x 413, 24 pixels in
-# from the left and 66 from the top; its bottom row's controls are centred 442 pixels below the
-# area's top: with the scale menu showing "Fit", the buttons of the three views and the scale menu
-# itself at these x.
-area_left=264
-area_top=243
-area_width=752
-area_height=413
-controls_y=685
-scale_menu_x=952
-declare -A view_button=([one]=830 [split]=868 [two]=906)
-# The "Original" switch, shown left of them in the one-picture view: its knob, white, lies at its
-# left end while it is off, on a grey track.
-original_x=790
-original_left=780
-
-step_shot() {
-    [ -n "${SCREENSHOTS:-}" ] || return 0
-    mkdir -p "$SCREENSHOTS"
-    cp "$work/shot.png" "$SCREENSHOTS/comparison-$renderer-$1.png"
-}
-take_shot() { import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"; }
-
-# colours X Y DX DY COUNT: the names of the colours of COUNT pixels of the last screenshot from
-# (X, Y) on, one pixel apart towards (DX, DY), one a line; "mixed" between the named ones.
-colours() {
-    local x=$1 y=$2 dx=$3 dy=$4 n=$5 geometry
-    if [ "$dx" -ne 0 ]; then
-        geometry="${n}x1+$((dx > 0 ? x : x - n + 1))+$y"
-    else
-        geometry="1x$n+$x+$((dy > 0 ? y : y - n + 1))"
-    fi
-    # The pixels as "(r,g,b)" in 8 bits.
-    convert "$work/shot.png" -crop "$geometry" +repage -depth 8 txt:- | awk '
-        NR == 1 { next }
-        {
-            rgb = $2; gsub(/[()]/, "", rgb); split(rgb, v, ",")
-            r = v[1]; g = v[2]; b = v[3]
-            split("red 255 0 0 blue 0 0 255 yellow 255 255 0 magenta 255 0 255 black 0 0 0 white 255 255 255 grey 196 196 196", c, " ")
-            best = "mixed"; nearest = 2000
-            for (i = 1; i < 28; i += 4) {
-                d = (r - c[i + 1]) ^ 2 + (g - c[i + 2]) ^ 2 + (b - c[i + 3]) ^ 2
-                if (d < nearest) { nearest = d; best = c[i] }
-            }
-            print best
-        }' | if [ "$dx" -lt 0 ] || [ "$dy" -lt 0 ]; then tac; else cat; fi
-}
 # edge FROM TO: of the colour names on standard input, where the part FROM (a pattern) gives way to
 # TO after it: the edge between the last pixel of the one and the first of the other, in pixels
 # from the first; "none" if it does not.
@@ -335,12 +288,6 @@ compare_ends() {
         grep -cE ": (drawn for comparison|cannot be shown for comparison|its reader for comparison met|reading for comparison given up)"
 }
 app_lives() { kill -0 "$app_pid" 2>/dev/null || fail "$what: the program ended"; }
-original_on() {
-    take_shot
-    local shown
-    shown=$(convert "$work/shot.png" -crop "1x1+$original_left+$controls_y" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')
-    [ -n "$shown" ] && [ "$shown" != "#FFFFFF" ] && [ "$shown" != "#D0D0D0" ]
-}
 # settled FILE: the program lives, the window has asked a reader for FILE, and every reader it
 # asked has ended.
 settled() {
@@ -377,7 +324,7 @@ drawn_input() {
 compare_drawing() {
     local name=$1 file=$2 ground=$3 forbidden=$4 step
     log_from=$(($(wc -l <"$log_file") + 1))
-    xdotool mousemove --window "$window" 400 150 sleep 0.5 mousemove --window "$window" 1058 150 sleep 0.3 click 1
+    comparison_open 150
     for step in opened two one original split; do
         what="$name, $step"
         case $step in
@@ -399,7 +346,7 @@ compare_drawing() {
         step_shot "$name-$step"
     done
     xdotool key Escape
-    session_wait 60 session_pixel_matches 5 300 is "#F6F6F6" || fail "$name: the comparison window did not close"
+    session_wait 60 comparison_closed || fail "$name: the comparison window did not close"
     app_lives
 }
 
@@ -413,13 +360,13 @@ for renderer in software opengl; do
     session_clipboard_files "$inputs/wide.png" "$inputs/large.png"
     session_paste_and_wait 2
     [ "$valid" -eq 2 ] || fail "expected 2 valid outputs, found $valid"
-    xdotool windowmove "$window" 0 0 windowsize "$window" 1280 860
+    comparison_moved
     # The list shows the newest file first: the large picture in the first row, 150 pixels from the
     # top, the wide one below it; a row's compare button shows while the pointer is over the row.
     for row in wide large; do
         picture_name=$row
         if [ "$row" = wide ]; then picture_width=1000 picture_height=500 row_y=214; else picture_width=3200 picture_height=800 row_y=150; fi
-        xdotool mousemove --window "$window" 400 "$row_y" sleep 0.5 mousemove --window "$window" 1058 "$row_y" sleep 0.3 click 1
+        comparison_open "$row_y"
         view=split
         session_wait 60 centred || fail "$picture_name: the comparison window did not show the picture: $why"
         # The slider view is shown first: each view's button is pressed after the pictures loaded,
