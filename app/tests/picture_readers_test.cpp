@@ -223,6 +223,30 @@ QByteArray drawingSized(const QByteArray& size, const QByteArray& reference) {
 // The drawing whose image element covers its middle 40 x 40.
 QByteArray drawingReferring(const QByteArray& reference) { return drawingSized("width=\"40\" height=\"40\"", reference); }
 
+// A drawing of 120 x 120: a blue ground, then `content`, which may draw over its middle 40 x 40.
+QByteArray drawingOf(const QByteArray& content) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"120\" "
+           "height=\"120\"><rect width=\"120\" height=\"120\" fill=\"#0000ff\"/>" +
+           content + "</svg>\n";
+}
+
+// A design tool's export of a picture placed over the middle: a shape filled with a pattern whose
+// content <use>s the picture, an image element among the definitions; the fill given by the shape
+// or by a style sheet's class.
+QByteArray patternExport(const QByteArray& reference, bool styleSheet = false) {
+    return drawingOf((styleSheet ? "<style>.placed{fill:url(#pattern0)}</style>" : "") +
+                     QByteArray("<defs><pattern id=\"pattern0\" patternContentUnits=\"objectBoundingBox\" width=\"1\" "
+                                "height=\"1\"><use xlink:href=\"#image0\" transform=\"scale(0.025)\"/></pattern>"
+                                "<image id=\"image0\" width=\"40\" height=\"40\" ") +
+                     reference + "/></defs><rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" " +
+                     (styleSheet ? "class=\"placed\"" : "fill=\"url(#pattern0)\"") + "/>");
+}
+
+// `data` compressed as two gzip members, cut in its middle, as gzip writes data given in two runs.
+QByteArray twoMembers(const QByteArray& data) {
+    return app_test::gzipped(data.left(data.size() / 2)) + app_test::gzipped(data.mid(data.size() / 2));
+}
+
 QImage oneColour(const QColor& colour) {
     QImage picture(40, 40, QImage::Format_RGB32);
     picture.fill(colour);
@@ -250,11 +274,16 @@ int middlePixelsOf(const QImage& drawn, QRgb colour) {
 // 2, which the drawing reader does not read), an image element with no width or height or with
 // automatic ones (SVG 2), a data address that is not base64, and a drawing that is being drawn
 // already (a drawing that references itself, or one that references it back), which would be
-// drawn within itself without end. A compressed drawing is read as its plain one is. The drawing
-// is still handed back at once, with how many pictures were left out for each reason, and each
-// named as the drawing reader named it, with why. An image element whose width is 0 draws nothing
-// anywhere, and is not said to be left out. Pasted, a drawing has no folder and draws only what it
-// embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
+// drawn within itself without end. The drawing reader draws no picture held by a pattern (a design
+// tool's export of a placed photo, embedded or beside it), a symbol or a marker, no filter's picture
+// and no part of another file: each is left out, with why. A compressed drawing is read as its plain
+// one is, also when referenced by another (its references made paths in its own folder) and when
+// stored as two gzip members. The drawing is still handed back at once, with how many pictures were
+// left out for each reason, and each named by its element and reference, with why; a drawing's
+// pictures left out by a drawing it references are counted too. An image element whose width is 0
+// draws nothing anywhere, and one hidden by a style sheet draws nothing: neither is said to be left
+// out, nor an image drawn twice through <use>. Pasted, a drawing has no folder and draws only what
+// it embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
 // output is checked by its pixels: where the picture goes, the picture (green, from the drawing's
 // folder) or the blue ground, and never the private picture (red) of the folder beside it.
 TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
@@ -273,6 +302,16 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     app_test::writeBytes(downloads, QStringLiteral("damaged.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x'));
     ASSERT_TRUE(QFile::link(QStringLiteral("../Pictures/private.png"), downloads + QStringLiteral("/link.png")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(downloads).filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    // Drawings referenced by others, each with a picture beside it: in the folder below, plain, compressed
+    // and compressed as two members, and one whose picture is damaged; an element of another file.
+    const QByteArray belowPicture = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                    "width=\"40\" height=\"40\"><image width=\"40\" height=\"40\" xlink:href=\"below.png\"/></svg>\n";
+    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("picture.svg"), belowPicture);
+    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("picture.svgz"), app_test::gzipped(belowPicture));
+    app_test::writeBytes(downloads + QStringLiteral("/below"), QStringLiteral("two members.svgz"), twoMembers(belowPicture));
+    app_test::writeBytes(downloads, QStringLiteral("damaged inside.svg"), drawingReferring("xlink:href=\"damaged.png\""));
+    app_test::writeBytes(downloads, QStringLiteral("other.svg"), drawingOf("<image id=\"picture\" x=\"40\" y=\"40\" width=\"40\" "
+                                                                          "height=\"40\" xlink:href=\"beside.png\"/>"));
     // A drawing in another folder that refers to "beside.png", reached through a link beside the
     // pictures of Downloads: its folder is where it was found.
     app_test::writeBytes(pictures, QStringLiteral("elsewhere.svg"), drawingReferring("xlink:href=\"beside.png\""));
@@ -309,8 +348,61 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          app_test::gzipped(drawingReferring("xlink:href=\"beside.png\"")), true, {}, {}},
         {"a compressed drawing with a picture below its folder", "below.svgz",
          app_test::gzipped(drawingReferring("xlink:href=\"below/below.png\"")), true, {}, {}},
+        {"a compressed drawing of two gzip members", "two members.svgz", twoMembers(drawingReferring("xlink:href=\"beside.png\"")),
+         true, {}, {}},
+        {"two gzip members, the second beginning with a read's last byte", "members at a read's end.svgz",
+         app_test::gzipMembersSplitBefore(
+             drawingReferring("xlink:href=\"beside.png\"").replace("</svg>", "<!--" + QByteArray(70000, 'x') + "--></svg>"), 1 << 16),
+         true, {}, {}},
+        {"a referenced drawing with a picture beside it", "referenced.svg", drawingReferring("xlink:href=\"below/picture.svg\""),
+         true, {}, {}},
+        {"a referenced compressed drawing with a picture beside it", "referenced compressed.svg",
+         drawingReferring("xlink:href=\"below/picture.svgz\""), true, {}, {}},
+        {"a referenced drawing of two gzip members", "referenced two members.svg",
+         drawingReferring("xlink:href=\"below/two members.svgz\""), true, {}, {}},
+        {"a picture drawn twice through <use>", "used twice.svg",
+         drawingOf("<defs><image id=\"picture\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></defs>"
+                   "<use x=\"40\" y=\"40\" xlink:href=\"#picture\"/><use xlink:href=\"#picture\"/>"),
+         true, {}, {}},
+        // Data of a length that is read again from the document where it is wanted whole.
+        {"a damaged picture embedded at length", "long damaged.svg",
+         drawingReferring("xlink:href=\"data:image/png;base64," + (QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(20000, 'x')).toBase64() + '"'),
+         false, {0, 0, 1}, {"<image> \"data:image/png;base64,iVBORw0KGgp4eHh4", notDrawn, "damaged"}},
+        {"a large embedded picture hidden by a style sheet", "long hidden.svg",
+         drawingOf("<style>.hidden{display:none}</style><image class=\"hidden\" x=\"40\" y=\"40\" width=\"40\" "
+                   "height=\"40\" xlink:href=\"data:image/png;base64," + encoded(app_test::photo(300, 300), "PNG").toBase64() + "\"/>"),
+         false, {}, {}},
+        {"an image hidden by a style sheet", "hidden.svg",
+         drawingOf("<style>.hidden{display:none}</style><image class=\"hidden\" x=\"40\" y=\"40\" width=\"40\" "
+                   "height=\"40\" xlink:href=\"beside.png\"/>"),
+         false, {}, {}},
+        {"a pattern export with its picture beside it", "pattern.svg", patternExport("xlink:href=\"beside.png\""), false,
+         {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a pattern"}},
+        {"a pattern export embedding its picture", "pattern embedded.svg",
+         patternExport("xlink:href=\"data:image/png;base64," + green.toBase64() + '"'), false, {0, 0, 1},
+         {"<image> \"data:image/png;base64,", notDrawn, "held by a pattern"}},
+        {"a pattern export filled by a style sheet", "pattern class.svg", patternExport("xlink:href=\"beside.png\"", true),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a pattern"}},
+        {"a symbol's picture", "symbol.svg",
+         drawingOf("<symbol id=\"placed\"><image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></symbol>"
+                   "<use x=\"40\" y=\"40\" xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a symbol"}},
+        {"a marker's picture", "marker.svg",
+         drawingOf("<defs><marker id=\"placed\" markerWidth=\"40\" markerHeight=\"40\" markerUnits=\"userSpaceOnUse\">"
+                   "<image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></marker></defs>"
+                   "<path d=\"M40 40 L80 80\" fill=\"none\" marker-start=\"url(#placed)\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a marker"}},
+        {"a filter's picture", "filter.svg",
+         drawingOf("<defs><filter id=\"placed\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"><feImage xlink:href=\"beside.png\"/>"
+                   "</filter></defs><rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"#0000ff\" filter=\"url(#placed)\"/>"),
+         false, {0, 0, 1}, {"<feImage> \"beside.png\"", notDrawn, "a filter's picture"}},
+        {"an element of another file", "use.svg", drawingOf("<use x=\"0\" y=\"0\" xlink:href=\"other.svg#picture\"/>"), false,
+         {0, 0, 1}, {"<use> \"other.svg#picture\"", notDrawn, "a part of another file"}},
+        {"a referenced drawing whose picture is damaged", "nested damaged.svg",
+         drawingReferring("xlink:href=\"damaged inside.svg\""), false, {0, 0, 1},
+         {"<image> \"damaged.png\" in \"damaged inside.svg\"", notDrawn, "damaged"}},
         {"a plain href", "plain href.svg", drawingReferring("href=\"beside.png\""), false, {0, 0, 1},
-         {"Image filename is empty", notDrawn}},
+         {"<image> \"beside.png\"", notDrawn, "no xlink:href"}},
         {"an image with no width and height", "no size.svg", drawingSized("", "xlink:href=\"beside.png\""), false,
          {0, 0, 1}, {"beside.png", notDrawn, noSize}},
         {"an image with a width only", "width only.svg", drawingSized("width=\"40\"", "xlink:href=\"beside.png\""), false,
@@ -359,6 +451,8 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          {"Pictures/private.png", "a pasted drawing has no folder"}},
         {"pasted, an image with no size", nullptr, drawingSized("", "xlink:href=\"data:image/png;base64," + green.toBase64() + '"'),
          false, {0, 0, 1}, {noSize}},
+        {"pasted as two gzip members, an embedded picture", nullptr,
+         twoMembers(drawingReferring("xlink:href=\"data:image/png;base64," + green.toBase64() + '"')), true, {}, {}},
         {"pasted compressed, an image of height 0", nullptr,
          app_test::gzipped(drawingSized("width=\"40\" height=\"0px\"", "xlink:href=\"data:image/png;base64," + green.toBase64() + '"')),
          false, {}, {}},
