@@ -72,47 +72,12 @@ Shown shownForComparison(ComparisonPictures& pictures, const QString& url, int m
     return shown;
 }
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 // A drawing of 120 x 120: a blue ground and, over its middle 40 x 40, the picture `reference` names.
 QByteArray drawing(const QByteArray& reference) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"120\" "
            "height=\"120\"><rect width=\"120\" height=\"120\" fill=\"#0000ff\"/><image x=\"40\" y=\"40\" width=\"40\" "
            "height=\"40\" preserveAspectRatio=\"none\" xlink:href=\"" +
            reference + "\"/></svg>\n";
-}
-
-QImage oneColour(const QColor& colour) {
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
-// How many pixels of the middle 40 x 40 of `drawn` are near `colour`.
-int middlePixelsOf(const QImage& drawn, QRgb colour) {
-    int count = 0;
-    for (int y = 40; y < 80; ++y)
-        for (int x = 40; x < 80; ++x) {
-            const QRgb pixel = drawn.pixel(x, y);
-            count += std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
-                     std::abs(qBlue(pixel) - qBlue(colour)) < 40;
-        }
-    return count;
-}
-
-bool waitFor(const std::function<bool()>& holds, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!holds()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 // The readers, the queue and the provider, as the application makes them.
@@ -134,8 +99,8 @@ TEST(ComparisonPictures, AFileIsShownOnlyAsItsRowKnowsIt) {
     QTemporaryDir dir;
     const QDir folder(dir.path());
     const QImage photo = app_test::photo(64, 48);
-    const QByteArray png = encoded(photo, "PNG");
-    const QByteArray jpeg = encoded(photo, "JPEG");
+    const QByteArray png = app_test::encoded(photo, "PNG");
+    const QByteArray jpeg = app_test::encoded(photo, "JPEG");
     const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString zero = folder.filePath(QStringLiteral("zero.png"));
@@ -239,7 +204,7 @@ TEST(ComparisonPictures, ADrawingIsDrawnByAReaderAtOnce) {
     const QDir root(dir.path());
     ASSERT_TRUE(root.mkpath(QStringLiteral("sub")) && root.mkpath(QStringLiteral("self")));
     const QString sub = root.filePath(QStringLiteral("sub"));
-    app_test::writeBytes(dir.path(), QStringLiteral("red.png"), encoded(oneColour(Qt::red), "PNG"));
+    app_test::writeBytes(dir.path(), QStringLiteral("red.png"), app_test::encoded(app_test::oneColour(Qt::red), "PNG"));
     app_test::writeBytes(dir.path(), QStringLiteral("B.svg"), drawing("B.svg"));
     const QString outside = app_test::writeBytes(sub, QStringLiteral("outside.svg"), drawing("../red.png"));
     const QString chain = app_test::writeBytes(sub, QStringLiteral("A.svg"), drawing("../B.svg"));
@@ -261,7 +226,7 @@ TEST(ComparisonPictures, ADrawingIsDrawnByAReaderAtOnce) {
         const Shown shown = shownForComparison(window.pictures, ComparisonPictures::urlOf(drawn, "svg"));
         ASSERT_TRUE(shown.finished) << "the drawing was not drawn while rows were worked on";
         ASSERT_EQ(shown.picture.size(), QSize(120, 120)) << shown.error.toStdString();
-        EXPECT_EQ(middlePixelsOf(shown.picture, qRgb(0, 0, 255)), 40 * 40) << "the picture outside its folder was drawn";
+        EXPECT_EQ(app_test::middlePixelsOf(shown.picture, qRgb(0, 0, 255)), 40 * 40) << "the picture outside its folder was drawn";
     }
     {
         const Shown shown = shownForComparison(window.pictures, ComparisonPictures::urlOf(self, "svg"));
@@ -283,10 +248,10 @@ TEST(ComparisonPictures, ADrawingIsDrawnByAReaderAtOnce) {
             window.pictures.requestImageResponse(url.mid(QStringLiteral("image://comparisonPictures/").size()), QSize()));
         bool finished = false;
         QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&finished] { finished = true; });
-        ASSERT_TRUE(waitFor([&window] { return window.readers.running() == 1; }, 60000));
+        ASSERT_TRUE(app_test::waitFor([&window] { return window.readers.running() == 1; }, 60000));
         response->cancel();
         EXPECT_TRUE(finished) << "a response given up is answered at once";
         EXPECT_TRUE(response->textureFactory() == nullptr);
-        EXPECT_TRUE(waitFor([&window] { return window.readers.running() == 0; }, 30000));
+        EXPECT_TRUE(app_test::waitFor([&window] { return window.readers.running() == 0; }, 30000));
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <zlib.h>
@@ -459,5 +461,39 @@ int readerProcesses() { return int(readerProgramProcesses(2).size()); }
 QStringList readerStarters() { return readerProgramProcesses(1); }
 
 QStringList readerProcessIds() { return readerProgramProcesses(2); }
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage oneColour(const QColor& colour) {
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+int middlePixelsOf(const QImage& drawn, QRgb colour) {
+    int count = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 40; x < 80; ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            count += std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
+                     std::abs(qBlue(pixel) - qBlue(colour)) < 40;
+        }
+    return count;
+}
+
+bool waitFor(const std::function<bool()>& holds, int milliseconds) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!holds()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 }  // namespace app_test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -37,6 +38,14 @@ QString writePdf(const QString& dir, const QString& name);
 // A PNG whose header declares a picture of 50000 x 50000 pixels (10 GB of pixels).
 QString writeHugePng(const QString& dir, const QString& name);
 QString writeBytes(const QString& dir, const QString& name, const QByteArray& bytes);
+// `image` encoded in `format` by Qt's image writer.
+QByteArray encoded(const QImage& image, const char* format);
+// A 40 x 40 picture of one colour.
+QImage oneColour(const QColor& colour);
+// How many pixels of the middle 40 x 40 of `drawn` are near `colour`.
+int middlePixelsOf(const QImage& drawn, QRgb colour);
+// Waits, without an event loop, until `holds` is true or `milliseconds` have passed.
+bool waitFor(const std::function<bool()>& holds, int milliseconds);
 // `data` compressed as gzip writes it (a compressed drawing, an .svgz, is such a file), at a level of
 // zlib's (0 stores it uncompressed).
 QByteArray gzipped(const QByteArray& data, int level = 9);

@@ -63,14 +63,6 @@ PictureReaders::Result readWith(PictureReaders& readers, PictureReaders::Request
     return future.get();
 }
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 QImage readHere(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -138,14 +130,14 @@ TEST(PictureReaders, EachWayAReaderEnds) {
     QImage indexed = app_test::photo(120, 90).convertToFormat(QImage::Format_Indexed8);
     QImage flat(2000, 2000, QImage::Format_RGB32);
     flat.fill(QColor(40, 90, 160));
-    const QByteArray embeddingDrawing = app_test::drawingEmbedding(300, 200, encoded(flat, "PNG"), "image/png");
+    const QByteArray embeddingDrawing = app_test::drawingEmbedding(300, 200, app_test::encoded(flat, "PNG"), "image/png");
     const Case cases[] = {
-        {"a PNG file", encoded(app_test::photo(300, 200, true), "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
-        {"a PNG as data", encoded(app_test::photo(300, 200, true), "PNG"), false, enough, 30, 0, Outcome::Read, nullptr},
-        {"a palette PNG", encoded(indexed, "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
+        {"a PNG file", app_test::encoded(app_test::photo(300, 200, true), "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
+        {"a PNG as data", app_test::encoded(app_test::photo(300, 200, true), "PNG"), false, enough, 30, 0, Outcome::Read, nullptr},
+        {"a palette PNG", app_test::encoded(indexed, "PNG"), true, enough, 30, 0, Outcome::Read, nullptr},
         {"a BMP whose palette is short of its pixels", app_test::shortPaletteBmp(64, 64, 2, 200), true, enough, 30, 0,
          Outcome::Read, nullptr},
-        {"a 16-bit grey PNG", encoded(app_test::photo(64, 48).convertToFormat(QImage::Format_Grayscale16), "PNG"), true,
+        {"a 16-bit grey PNG", app_test::encoded(app_test::photo(64, 48).convertToFormat(QImage::Format_Grayscale16), "PNG"), true,
          enough, 30, 0, Outcome::Read, nullptr},
         {"a drawing", app_test::svgCircles(300, 200, 20), true, enough, 30, 0, Outcome::Read, nullptr},
         {"damaged", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x'), true, enough, 30, 0, Outcome::Unreadable,
@@ -247,24 +239,6 @@ QByteArray twoMembers(const QByteArray& data) {
     return app_test::gzipped(data.left(data.size() / 2)) + app_test::gzipped(data.mid(data.size() / 2));
 }
 
-QImage oneColour(const QColor& colour) {
-    QImage picture(40, 40, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
-// How many pixels of the middle 40 x 40 of `drawn` are near `colour`.
-int middlePixelsOf(const QImage& drawn, QRgb colour) {
-    int count = 0;
-    for (int y = 40; y < 80; ++y)
-        for (int x = 40; x < 80; ++x) {
-            const QRgb pixel = drawn.pixel(x, y);
-            count += std::abs(qRed(pixel) - qRed(colour)) < 40 && std::abs(qGreen(pixel) - qGreen(colour)) < 40 &&
-                     std::abs(qBlue(pixel) - qBlue(colour)) < 40;
-        }
-    return count;
-}
-
 // A drawing draws the pictures of its own folder and below, and no other: a picture in another
 // folder (named by its absolute path, by "../", by a link that leads out of the folder, or by a
 // path relative to the reader's working folder, which is the user's home here, as a pasted
@@ -293,8 +267,8 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     const QString downloads = home.filePath(QStringLiteral("Downloads"));
     ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(downloads + QStringLiteral("/below")) &&
                 QDir().mkpath(downloads + QStringLiteral("/folder.png")));
-    const QByteArray green = encoded(oneColour(Qt::green), "PNG");
-    const QByteArray red = encoded(oneColour(Qt::red), "PNG");
+    const QByteArray green = app_test::encoded(app_test::oneColour(Qt::green), "PNG");
+    const QByteArray red = app_test::encoded(app_test::oneColour(Qt::red), "PNG");
     const QString privatePicture = app_test::writeBytes(pictures, QStringLiteral("private.png"), red);
     app_test::writeBytes(pictures, QStringLiteral("beside.png"), red);
     app_test::writeBytes(downloads, QStringLiteral("beside.png"), green);
@@ -341,7 +315,7 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          true, {}, {}},
         // Its picture is read by an image reader the starter has not loaded yet.
         {"an embedded WebP", "webp.svg",
-         drawingReferring("xlink:href=\"data:image/webp;base64," + encoded(oneColour(Qt::green), "WEBP").toBase64() + '"'),
+         drawingReferring("xlink:href=\"data:image/webp;base64," + app_test::encoded(app_test::oneColour(Qt::green), "WEBP").toBase64() + '"'),
          true, {}, {}},
         {"a drawing that is a link to another folder", "alias.svg", {}, true, {}, {}},
         {"a compressed drawing with a picture beside it", "compressed.svgz",
@@ -370,7 +344,7 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          false, {0, 0, 1}, {"<image> \"data:image/png;base64,iVBORw0KGgp4eHh4", notDrawn, "damaged"}},
         {"a large embedded picture hidden by a style sheet", "long hidden.svg",
          drawingOf("<style>.hidden{display:none}</style><image class=\"hidden\" x=\"40\" y=\"40\" width=\"40\" "
-                   "height=\"40\" xlink:href=\"data:image/png;base64," + encoded(app_test::photo(300, 300), "PNG").toBase64() + "\"/>"),
+                   "height=\"40\" xlink:href=\"data:image/png;base64," + app_test::encoded(app_test::photo(300, 300), "PNG").toBase64() + "\"/>"),
          false, {}, {}},
         {"an image hidden by a style sheet", "hidden.svg",
          drawingOf("<style>.hidden{display:none}</style><image class=\"hidden\" x=\"40\" y=\"40\" width=\"40\" "
@@ -490,8 +464,8 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
             ASSERT_EQ(result.outcome, Outcome::Read) << PictureReaders::describe(result.outcome).toStdString() << ": "
                                                      << result.detail.toStdString();
             ASSERT_EQ(result.picture.size(), QSize(120, 120));
-            EXPECT_EQ(middlePixelsOf(result.picture, qRgb(255, 0, 0)), 0) << "a picture from outside the folder was drawn";
-            EXPECT_EQ(middlePixelsOf(result.picture, row.drawn ? qRgb(0, 255, 0) : qRgb(0, 0, 255)), 40 * 40);
+            EXPECT_EQ(app_test::middlePixelsOf(result.picture, qRgb(255, 0, 0)), 0) << "a picture from outside the folder was drawn";
+            EXPECT_EQ(app_test::middlePixelsOf(result.picture, row.drawn ? qRgb(0, 255, 0) : qRgb(0, 0, 255)), 40 * 40);
             EXPECT_EQ(result.leftOut.outsideFolder, row.leftOut.outsideFolder) << result.picturesLeftOut.toStdString();
             EXPECT_EQ(result.leftOut.notAFile, row.leftOut.notAFile) << result.picturesLeftOut.toStdString();
             EXPECT_EQ(result.leftOut.notDrawn, row.leftOut.notDrawn) << result.picturesLeftOut.toStdString();
@@ -539,7 +513,7 @@ TEST(PictureReaders, TheAllocationLimitIsToldWhateverTheEnvironment) {
         {"an icon hiding a PNG of 16000 x 16000", app_test::iconHolding(app_test::pngDeclaring(16000, 16000))},
         {"a WebP of 16000 x 16000", app_test::losslessWebp(16000, 16000)},
     };
-    const QByteArray photoBytes = encoded(app_test::photo(1500, 1000), "PNG");
+    const QByteArray photoBytes = app_test::encoded(app_test::photo(1500, 1000), "PNG");
     for (const Setting& setting : settings) {
         SCOPED_TRACE(setting.what);
         // Left as found, whatever the rows do.
@@ -636,15 +610,6 @@ ProcessNow processNow(const QString& pid) {
     return {fields[0].isEmpty() ? char(0) : fields[0][0], fields[11].toLongLong() + fields[12].toLongLong()};
 }
 
-bool waitFor(const std::function<bool()>& holds, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!holds()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 // A reader that gives way (a drawing's) runs as batch work and stops while the hold is on: it takes
 // no processor time then, one started meanwhile stops as soon as it runs, and its deadline by the
 // clock waits with it; once the hold is off they go on. A reader that does not give way runs on
@@ -666,7 +631,7 @@ TEST(PictureReaders, AReaderThatGivesWayStopsWhileHeld) {
     readers.start(runsOn, [](PictureReaders::Result) {});
     QString way;
     QString on;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(app_test::waitFor([&] {
         const QStringList pids = app_test::readerProcessIds();
         if (pids.size() != 2) return false;
         way = batch(pids[0]) ? pids[0] : pids[1];
@@ -675,33 +640,33 @@ TEST(PictureReaders, AReaderThatGivesWayStopsWhileHeld) {
     }, 60000)) << "the two readers did not run, one of them as batch work";
 
     hold(true);
-    ASSERT_TRUE(waitFor([&] { return processNow(way).state == 'T'; }, 10000)) << "the reader that gives way did not stop";
+    ASSERT_TRUE(app_test::waitFor([&] { return processNow(way).state == 'T'; }, 10000)) << "the reader that gives way did not stop";
     const long long stoppedAt = processNow(way).ticks;
     const long long onAt = processNow(on).ticks;
     QThread::msleep(1500);
     EXPECT_EQ(processNow(way).ticks, stoppedAt) << "a stopped reader took processor time";
     EXPECT_NE(processNow(on).state, 'T');
-    EXPECT_TRUE(waitFor([&] { return processNow(on).ticks > onAt; }, 10000)) << "the reader that does not give way stood still";
+    EXPECT_TRUE(app_test::waitFor([&] { return processNow(on).ticks > onAt; }, 10000)) << "the reader that does not give way stood still";
 
     // Started while the hold is on: it stops as soon as it runs.
     const QStringList before = app_test::readerProcessIds();
     readers.start(drawing, [](PictureReaders::Result) {});
     QString later;
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(app_test::waitFor([&] {
         for (const QString& pid : app_test::readerProcessIds())
             if (!before.contains(pid)) later = pid;
         return !later.isEmpty() && processNow(later).state == 'T';
     }, 60000)) << "a reader started while the hold is on did not stop";
 
     hold(false);
-    EXPECT_TRUE(waitFor([&] { return processNow(way).state != 'T' && processNow(later).state != 'T'; }, 10000));
-    EXPECT_TRUE(waitFor([&] { return processNow(way).ticks > stoppedAt; }, 10000)) << "the reader did not go on";
+    EXPECT_TRUE(app_test::waitFor([&] { return processNow(way).state != 'T' && processNow(later).state != 'T'; }, 10000));
+    EXPECT_TRUE(app_test::waitFor([&] { return processNow(way).ticks > stoppedAt; }, 10000)) << "the reader did not go on";
 
     // Cancelled while stopped: it ends at once.
     hold(true);
-    ASSERT_TRUE(waitFor([&] { return processNow(way).state == 'T'; }, 10000));
+    ASSERT_TRUE(app_test::waitFor([&] { return processNow(way).state == 'T'; }, 10000));
     givingWay->cancel();
-    EXPECT_TRUE(waitFor([&] { return processNow(way).state == 0 || processNow(way).state == 'Z'; }, 10000))
+    EXPECT_TRUE(app_test::waitFor([&] { return processNow(way).state == 0 || processNow(way).state == 'Z'; }, 10000))
         << "a stopped reader cancelled still runs";
 
     // A reader that waits on a file that never gives its data, past its deadline of 5 s only once
@@ -734,7 +699,7 @@ TEST(PictureReaders, AStarterThatGoesIsReplacedAndItsPictureAskedAgainOnce) {
     drawing.limits.memory = std::uint64_t{1} << 30;
     drawing.limits.processorTime = std::chrono::seconds(600);
     PictureReaders::Request photo;
-    photo.data = encoded(app_test::photo(300, 200), "PNG");
+    photo.data = app_test::encoded(app_test::photo(300, 200), "PNG");
     photo.limits.memory = std::uint64_t{1} << 30;
     photo.limits.processorTime = std::chrono::seconds(30);
 
@@ -793,7 +758,7 @@ TEST(PictureReaders, EveryStarterRunsTheProgramOpenedFirst) {
         }
     } restore{built};
     PictureReaders::Request photo;
-    photo.data = encoded(app_test::photo(300, 200), "PNG");
+    photo.data = app_test::encoded(app_test::photo(300, 200), "PNG");
     photo.limits.memory = std::uint64_t{1} << 30;
     photo.limits.processorTime = std::chrono::seconds(30);
     const auto identity = [](const QString& path) {
@@ -864,7 +829,7 @@ TEST(PictureReaders, MalformedStarterRecordsFailThePictureAtOnce) {
     } restore{built};
     QTemporaryDir dir;
     PictureReaders::Request photo;
-    photo.data = encoded(app_test::photo(300, 200), "PNG");
+    photo.data = app_test::encoded(app_test::photo(300, 200), "PNG");
     photo.limits.memory = std::uint64_t{1} << 30;
     photo.limits.processorTime = std::chrono::seconds(30);
     photo.limits.deadline = std::chrono::minutes(10);
@@ -909,7 +874,7 @@ TEST(PictureReaders, AShortColourTableHandedBackIsMadeWholeWithANote) {
     ASSERT_TRUE(QFile::link(QStringLiteral(STAND_IN_READER), program));
     PictureReaders::setProgram(program);
     PictureReaders::Request request;
-    request.data = encoded(app_test::photo(64, 64), "PNG");
+    request.data = app_test::encoded(app_test::photo(64, 64), "PNG");
     request.limits.memory = std::uint64_t{1} << 30;
     request.limits.processorTime = std::chrono::seconds(30);
     PictureReaders readers;
@@ -1072,21 +1037,21 @@ struct ShareRow {
 TEST(PictureReaders, APictureFitsTheShareTheApplicationGivesIt) {
     QImage indexed = app_test::photo(640, 480).convertToFormat(QImage::Format_Indexed8);
     const ShareRow rows[] = {
-        {"a 640 x 480 PNG", encoded(app_test::photo(640, 480), "PNG"), false},
-        {"a PNG with alpha", encoded(app_test::photo(640, 480, true), "PNG"), false},
-        {"a palette PNG", encoded(indexed, "PNG"), false},
-        {"a 16-bit PNG", encoded(app_test::photo(640, 480).convertToFormat(QImage::Format_RGBA64), "PNG"), false},
-        {"a BMP", encoded(app_test::photo(640, 480), "BMP"), false},
-        {"a TIFF", encoded(app_test::photo(2000, 1500), "TIFF"), false},
-        {"a lossy WebP", encoded(app_test::photo(2000, 1500), "WEBP"), false},
+        {"a 640 x 480 PNG", app_test::encoded(app_test::photo(640, 480), "PNG"), false},
+        {"a PNG with alpha", app_test::encoded(app_test::photo(640, 480, true), "PNG"), false},
+        {"a palette PNG", app_test::encoded(indexed, "PNG"), false},
+        {"a 16-bit PNG", app_test::encoded(app_test::photo(640, 480).convertToFormat(QImage::Format_RGBA64), "PNG"), false},
+        {"a BMP", app_test::encoded(app_test::photo(640, 480), "BMP"), false},
+        {"a TIFF", app_test::encoded(app_test::photo(2000, 1500), "TIFF"), false},
+        {"a lossy WebP", app_test::encoded(app_test::photo(2000, 1500), "WEBP"), false},
         {"a lossless WebP", app_test::losslessWebp(2000, 1500), false},
-        {"an icon", encoded(app_test::photo(256, 256, true), "ICO"), false},
+        {"an icon", app_test::encoded(app_test::photo(256, 256, true), "ICO"), false},
         {"a drawing", app_test::svgCircles(2000, 1500, 50), false},
         {"a HEIC photo", heicBytes(app_test::photo(640, 480)), true},
         // The data a picture is pasted in is mapped into its reader: its own, not the picture's (more
         // than the 64 MiB a reader may map as it reads beside it).
         {"a PNG pasted with 96 MiB of data behind it",
-         encoded(app_test::photo(640, 480), "PNG") + QByteArray(96 << 20, '\0'), false},
+         app_test::encoded(app_test::photo(640, 480), "PNG") + QByteArray(96 << 20, '\0'), false},
     };
     PictureReaders readers;
     for (const ShareRow& row : rows) {
