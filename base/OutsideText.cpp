@@ -1008,6 +1008,27 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 finish(job);
                 return;
             }
+            // A field that gave way to its excerpt beside fields that took next to nothing alone: the
+            // view is as its fallback, which shows unmeasured (an excerpt is bounded by construction),
+            // and is not laid out once more. The run that found the field past what was left ended its
+            // worker: laying the view out again would cost a new worker's start (some 0.4 s of
+            // processor time where the windows draw with OpenGL) for a view no costlier than its
+            // fallback.
+            bool excerpt = false;
+            qint64 measured = 0;
+            for (const Job::State& state : job->states) {
+                if (state.forms.isEmpty()) continue;
+                if (state.chosen >= state.forms.size()) {
+                    excerpt = true;
+                    continue;
+                }
+                const qint64 cost = state.costs[state.chosen];
+                measured = cost < 0 || cost == over || measured == over ? over : measured + cost;
+            }
+            if (excerpt && measured <= job->budget / 20) {
+                finish(job);
+                return;
+            }
             runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& given) {
                 TrialRun run = given;
                 if (run.failed && failed(job, run)) return;

@@ -10,8 +10,9 @@
 // Each field comes with its forms; the gauge first lays the whole view out with each field in its
 // fullest form. Only when that passes the budget is each field laid out alone, every form of it,
 // and the fields, in order, keep the fullest form that fits what the fields before them left of the
-// budget; the whole is then laid out once more as chosen. A view whose whole does not fit then, or
-// that could not be measured, shows its fallback (excerpts only). The processor time the measuring
+// budget; the whole is then laid out once more as chosen (unless a field gave way to its excerpt
+// beside fields that took next to nothing alone: that view is as its fallback). A view whose whole
+// does not fit then, or that could not be measured, shows its fallback (excerpts only). The processor time the measuring
 // process may take for one view, its start included, is bounded too; what is left unmeasured past
 // it shows as excerpts.
 #pragma once

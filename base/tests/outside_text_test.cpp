@@ -85,8 +85,9 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
         QMap<QString, qint64> costs;
         QStringList shown;
         // Runs of the measuring process: the whole; the fields' fullest forms until one passes the
-        // budget, a run after each that does for the forms still needed; the whole as chosen. A
-        // field the fields before it left nothing has no form measured.
+        // budget, a run after each that does for the forms still needed; the whole as chosen, unless
+        // a field shows its excerpt beside fields that took next to nothing alone (as the fallback,
+        // which shows unmeasured). A field the fields before it left nothing has no form measured.
         int runs;
     };
     const Case cases[] = {
@@ -95,8 +96,12 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
          {{"text:rich", budget + 1}},
          {"title:rich", "text:plain", "button:rich"},
          4},
-        {"rich and plain past it: the excerpt",
+        {"rich and plain past it: the excerpt, beside fields of next to nothing",
          {{"text:rich", 5 * budget}, {"text:plain", 2 * budget}},
+         {"title:rich", "text:excerpt", "button:rich"},
+         4},
+        {"rich and plain past it: the excerpt, beside a title that takes a tenth",
+         {{"title:rich", budget / 10}, {"text:rich", 5 * budget}, {"text:plain", 2 * budget}},
          {"title:rich", "text:excerpt", "button:rich"},
          5},
         {"a title that fits alone but leaves the text too little",
