@@ -194,6 +194,14 @@ private:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
+        // Its heap in huge pages where the system gives them on asking: a worker's first layout of a
+        // text of many distinct glyphs otherwise faults in tens of MiB a page at a time (the glyph
+        // caches under OpenGL: some 90 MiB for 3,000 ideographs), which the window, long warm, does
+        // not pay, and a text's trial then costs more as the first of its worker than after it.
+        const QString hugePages = QStringLiteral("glibc.malloc.hugetlb=1");
+        const QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
+        if (!tunables.split(u':').contains(hugePages))
+            environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables.isEmpty() ? hugePages : tunables + u':' + hugePages);
         process_->setProcessEnvironment(environment);
         process_->setProgram(program_);
         asked_ = windowsRenderer();

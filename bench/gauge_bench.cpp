@@ -298,14 +298,47 @@ int main(int argc, char** argv) {
     return 0;
 }
 
+// Figures (8 cores shared with other sessions; load average from `uptime`; 4 programs side by side,
+// each family against the lower of its round's two normal messages), in ms:
+//   with OpenGL (GAUGE_BENCH_GRAPHICS=opengl):
+//     before a view whose text gave way to its excerpt beside a title and a button of next to
+//     nothing was laid out once more as chosen (load 3-10): a normal message 1680-2580; Hangul
+//     +1877 +2058 +2081
+//     then (load 3-5, three rounds): a normal message 1590-2320; Hangul +1253 +1489 +1430; Thai
+//     +1243 +1548 +1696; Khmer +1327 +1325 +1996; Arabic +1071 +1470 +1461; Devanagari +1187
+//     +1550 +1639; 3,000 ideographs +1250 +1599 +1677
+//     now, the measuring process's heap in huge pages, at rest (load 0.1-0.7, four rounds; without
+//     them, in the same hour, in brackets, two rounds): a normal message 1380-1690 (1450-1700);
+//     Hangul +1361 +1480 +1258 +1331 (+1740 +1340 +1620 +1477); Thai, its plain form, +1491 +1690
+//     +1280 +1451 (+2070 +1570 +1790 +1618); Khmer +1178 +1470 +1270 +1159; Arabic +929 +1420
+//     +1160 +868; Devanagari +1481 +1418 +1130 +1181; 3,000 ideographs +1301 +1560 +1390 +1271
+//     (the other families without them +1180 to +1620)
+//   with the software renderer (the program's own choice on Xvfb), load 15-19, three rounds:
+//     a normal message 735-1047; the families +754 to +1514 (Thai's, Arabic's and the
+//     ideographs' text mostly as its plain form)
+// Where the time goes under OpenGL, from the runs of the measuring process: a normal message pays
+// the process's start (500-800 ms, its question whether OpenGL can be had 200 ms of it) and one
+// worker's (650-800 ms: its connection to the display, its context, its first drawing's shaders)
+// and a trial of 70-90 ms. A family's message passes its 400 ms cap laid out whole in the first
+// worker, which that ends; a second worker (its start 360-500 ms) lays out the view without outside
+// text, the title and the button alone (some 50 ms), then the text's plain form alone, past what
+// was left (some 380 ms), which ends it too. Before, a third worker (its start some 340 ms and a
+// trial of some 100 ms) laid the message out once more with its text's excerpt. A text whose plain
+// form fits (Thai) is laid out once more as chosen in the second worker, the costliest family. The
+// program's own part is 100-200 ms more than for a normal message (the feed's 768 KB, the text's
+// forms, its excerpt's glyphs drawn by the window).
+// A busy round (four programs starting together, each with OpenGL's threads) kept its measuring
+// worker waiting for a processor more than a quarter of the time: its excerpt is then shown for
+// now and measured again at the next start, "(for now)".
+
 // Figures of the measuring process alone (its processor time with its workers', and the gauge's in
 // the benchmark's own process), as this benchmark took them before it ran the program (8 cores shared
 // with other sessions' builds and tests, load 10-23; 2 rounds each):
 // Before the worker made its heap with one call to the kernel, each page of it written in turn (a
 // fault for each: several times as costly in this virtual machine), the measuring process took, for
 // a normal message, 0.9-1.3 s, and for the families 2.3-3.7 s: 2.3-2.7 s Hangul, 2.5-3.0 Thai,
-// 2.8-3.0 Khmer, 2.5-3.1 Arabic, 2.9-3.4 Devanagari, 2.5-3.7 the 3,000 ideographs. Their runs
-// (GAUGE_BENCH_RUNS): the whole message in the first worker, past its 400 ms cap, after writing a
+// 2.8-3.0 Khmer, 2.5-3.1 Arabic, 2.9-3.4 Devanagari, 2.5-3.7 the 3,000 ideographs. Their runs (as
+// it then printed them): the whole message in the first worker, past its 400 ms cap, after writing a
 // heap of 30 MiB for the 256 Ki letters (warm 224-496 ms, against 122-246 for a normal message);
 // the view without outside text, the title and button alone in a second worker (warm 106-155 ms);
 // the text's plain form alone, past what was left, after the second worker wrote the 30 MiB (warm

@@ -11,9 +11,10 @@
 // working one. And a process that ends before it is ready at its first three starts, then works (as
 // the kernel's out-of-memory killer ends it while memory runs short): past the long pause after its
 // tries (shortened here), the message that comes is measured with one start, shown whole and kept.
-// And with a working process, 20 rows of one text (a Japanese changelog of 80 K characters, near its
-// view's time) keep one verdict among them, whatever other work the machine does meanwhile: a form
-// given way on a busy machine is kept nowhere (run it beside ../shared/tools/busy-machine.sh).
+// And with a working process, 20 rows of one text (a Japanese changelog of 80 K characters, within
+// its view's time by less than half under OpenGL) keep one verdict among them, drawn as the program
+// chooses and with OpenGL, whatever other work the machine does meanwhile: a form given way on a
+// busy machine is kept nowhere (run it beside ../shared/tools/busy-machine.sh).
 #include "installed_application.h"
 #include "window_on_display.h"
 
@@ -200,14 +201,19 @@ struct UnstartedMeasuringEndToEnd : testing::Test {
     }
 
     // The program of `home` with its measuring process as `measurer` makes it, and the variables of
-    // `extra` in its environment, until its window shows.
-    void start(Session& run, const app_test::ApplicationHome& home, const Measurer& measurer, QProcessEnvironment extra = {}) {
+    // `extra` in its environment, until its window shows; drawn with `graphicsApi` (or as it chooses).
+    void start(Session& run, const app_test::ApplicationHome& home, const Measurer& measurer, QProcessEnvironment extra = {},
+               const char* graphicsApi = nullptr) {
         extra.insert(QStringLiteral("UPDATE_PROBE_MEASURER"), QString::fromLatin1(measurer.probe));
-        app_test::startWithWindow(home, nullptr,
+        app_test::startWithWindow(home, graphicsApi,
                                   {QStringLiteral("--messages"), home.path() + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
                                    home.path() + QStringLiteral("/appcast.xml")},
                                   run.display, run.app, extra);
     }
+
+    // The program given `rows` stored rows of `changelog` and left to measure them: one verdict kept
+    // among them.
+    void keepsOneVerdict(int rows, const QString& changelog, const char* graphicsApi);
 
     app_test::ApplicationHome seed;
     std::vector<std::unique_ptr<app_test::ApplicationHome>> homes;
@@ -357,10 +363,19 @@ TEST_F(UnstartedMeasuringEndToEnd, AProcessThatFailedItsTriesIsStartedOnceMoreAf
 TEST_F(UnstartedMeasuringEndToEnd, IdenticalStoredRowsKeepOneVerdict) {
     constexpr int rows = 20;
     const QString changelog = QString::fromStdString(velmora::test::changelogIn(velmora::test::Language::Japanese, 80 * 1000));
+    // Drawn as the program chooses, and with OpenGL, whose distance fields make the changelog's many
+    // distinct ideographs cost several times as much.
+    for (const char* graphicsApi : {static_cast<const char*>(nullptr), "opengl"}) {
+        SCOPED_TRACE(graphicsApi ? graphicsApi : "the program's choice");
+        keepsOneVerdict(rows, changelog, graphicsApi);
+    }
+}
+
+void UnstartedMeasuringEndToEnd::keepsOneVerdict(int rows, const QString& changelog, const char* graphicsApi) {
     app_test::ApplicationHome& home = homeWith(rows, changelog);
     const auto log = [&home] { return home.logs().right(4000).toStdString(); };
     Session run;
-    ASSERT_NO_FATAL_FAILURE(start(run, home, working));
+    ASSERT_NO_FATAL_FAILURE(start(run, home, working, {}, graphicsApi));
     // The rows are measured once the window shows, and measured again 2 s, then 10 s later where a
     // measuring ended without a verdict; the measuring process ends 30 s after its last request.
     // Its end is the final word.
@@ -374,6 +389,9 @@ TEST_F(UnstartedMeasuringEndToEnd, IdenticalStoredRowsKeepOneVerdict) {
     run.app->kill();
     // Each row kept its forms, or was said to show for now, to be measured again.
     const QString logs = home.logs();
+    if (graphicsApi) {
+        EXPECT_TRUE(logs.contains(QStringLiteral("outside text is measured as OpenGL draws it"))) << log();
+    }
     const qsizetype forNow = logs.count(QRegularExpression(QStringLiteral(
         "stored notification: its text shown as its [a-z ]+: [^\n]*measured again later")));
     app_test::StoredNotifications stored(home);
@@ -381,8 +399,8 @@ TEST_F(UnstartedMeasuringEndToEnd, IdenticalStoredRowsKeepOneVerdict) {
     const std::map<QString, int> kept = stored.keptForms();
     QStringList said;
     for (const auto& [forms, count] : kept) said.append(QStringLiteral("%1 rows %2").arg(count).arg(forms));
-    std::printf("%d rows of a Japanese changelog of %lld characters: kept %s; %lld shown for now\n", rows,
-                static_cast<long long>(changelog.size()), qPrintable(said.isEmpty() ? QStringLiteral("none") : said.join(u',')),
+    std::printf("%s: %d rows of a Japanese changelog of %lld characters: kept %s; %lld shown for now\n",
+                graphicsApi ? graphicsApi : "the program's choice", rows, static_cast<long long>(changelog.size()), qPrintable(said.isEmpty() ? QStringLiteral("none") : said.join(u',')),
                 static_cast<long long>(forNow));
     EXPECT_LE(kept.size(), 1u) << "one text, several verdicts kept: " << said.join(u',').toStdString() << "\nthe log:\n" << log();
     EXPECT_EQ(stored.measured() + forNow, rows) << log();
