@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
@@ -57,6 +58,25 @@ qint64 processorUs() {
     timespec now{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// How long a process's main thread, ready to run, waited for a processor, in microseconds: the
+// second figure of its schedstat (in nanoseconds), which a process ended but not yet waited for
+// still gives; 0 where the kernel does not tell.
+qint64 waitedUs(pid_t process) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/schedstat", static_cast<long>(process));
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    char text[128];
+    const ssize_t got = ::read(file, text, sizeof text - 1);
+    ::close(file);
+    if (got <= 0) return 0;
+    text[got] = '\0';
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return 0;
+    return qint64(waiting / 1000);
 }
 
 // Lines go out at once, whole, with no buffer between: the process may end at any moment.
@@ -524,7 +544,7 @@ bool nextRequest(QByteArray& request, int idleMs) {
             say("cost " + QByteArray::number(i) + ' ' + QByteArray::number(cost));
         }
         ::alarm(0);
-        say("done " + QByteArray::number(processorUs()));
+        say("done " + QByteArray::number(processorUs()) + ' ' + QByteArray::number(waitedUs(::getpid())));
     } while (nextRequest(request, Base::OutsideText::idleSeconds * 1000));
     ::_exit(exitIdle);
 }
@@ -579,6 +599,11 @@ int run(int argc, char** argv) {
         if (worker < 0) return Base::OutsideText::exitUsage;
         if (worker == 0) work(layouts, std::move(request));
         request.clear();
+        // Ended, the worker still tells how long it waited for a processor until it is waited for.
+        siginfo_t info{};
+        while (::waitid(P_PID, id_t(worker), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        const qint64 waited = waitedUs(worker);
         int status = 0;
         rusage usage{};
         pid_t ended = -1;
@@ -589,7 +614,7 @@ int run(int argc, char** argv) {
         if (code == exitIdle) break;
         const qint64 spent = qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
                              usage.ru_stime.tv_usec;
-        say("end " + QByteArray::number(code) + ' ' + QByteArray::number(spent));
+        say("end " + QByteArray::number(code) + ' ' + QByteArray::number(spent) + ' ' + QByteArray::number(waited));
     }
     // Idle, or the application has gone: nothing is left to do.
     ::_exit(0);

@@ -20,6 +20,7 @@
 
 #include <boost/asio/thread_pool.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     // has since put in its place.
     Base::OutsideText::Gauge::instance()->setTrials(std::make_shared<Base::OutsideText::ProcessTrials>(
         QStringLiteral("/proc/self/exe"), QStringList{QString::fromLatin1(ZeltoImageCompressor::OutsideTextTrials::argument)}));
+    // The long pause before a measuring process that failed its tries is started again may be
+    // shortened (end-to-end tests do), never lengthened.
+    bool restGiven = false;
+    const int restMs = qEnvironmentVariableIntValue("ZIC_MEASURING_REST_MS", &restGiven);
+    if (restGiven)
+        Base::OutsideText::Gauge::instance()->setRestAfterTriesMs(std::clamp(restMs, 1000, Base::OutsideText::restAfterTriesMs));
     // What the views of outside text are made of: the forms kept for a stored notification hold
     // while these stay the same, across versions of the program.
     Base::OutsideText::setViewSources({QStringLiteral(":/Nesko/Qml"), QStringLiteral(":/gui/qml"), QStringLiteral(":/base/qml"),

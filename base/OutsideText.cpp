@@ -31,6 +31,12 @@ constexpr qint64 over = std::numeric_limits<qint64>::max();
 
 QString ms(qint64 us) { return QString::number((us + 500) / 1000); }
 
+// A pause as the log says it: "5 min", "1.5 s".
+QString durationOf(int pauseMs) {
+    if (pauseMs >= 60000 && pauseMs % 60000 == 0) return QStringLiteral("%1 min").arg(pauseMs / 60000);
+    return QStringLiteral("%1 s").arg(double(pauseMs) / 1000);
+}
+
 QString formName(Form form) {
     switch (form) {
         case Form::Rich: return QStringLiteral("rich form");
@@ -188,6 +194,14 @@ private:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
         environment.remove(QStringLiteral("QSG_RHI_BACKEND"));
+        // Its heap in huge pages where the system gives them on asking: a worker's first layout of a
+        // text of many distinct glyphs otherwise faults in tens of MiB a page at a time (the glyph
+        // caches under OpenGL: some 90 MiB for 3,000 ideographs), which the window, long warm, does
+        // not pay, and a text's trial then costs more as the first of its worker than after it.
+        const QString hugePages = QStringLiteral("glibc.malloc.hugetlb=1");
+        const QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
+        if (!tunables.split(u':').contains(hugePages))
+            environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables.isEmpty() ? hugePages : tunables + u':' + hugePages);
         process_->setProcessEnvironment(environment);
         process_->setProgram(program_);
         asked_ = windowsRenderer();
@@ -199,6 +213,7 @@ private:
         startCounted_ = false;
         startUs_ = 0;
         workerUs_ = 0;
+        workerWaitedUs_ = 0;
         buffer_.clear();
         process_->start(QIODevice::ReadWrite);
         if (!process_->waitForStarted(-1)) {
@@ -301,9 +316,13 @@ private:
         }
         if (words.size() == 2 && words[0] == "begin" && pastCap_) return true;
         if (words.size() == 3 && words[0] == "cost" && pastCap_) return true;
-        if (words.size() == 2 && words[0] == "done" && number(words[1], cost) && cost >= workerUs_) {
+        qint64 waited = 0;
+        if (words.size() == 3 && words[0] == "done" && number(words[1], cost) && cost >= workerUs_ && number(words[2], waited) &&
+            waited >= workerWaitedUs_) {
             charge(cost - workerUs_);
             workerUs_ = cost;
+            result_.waitedUs = waited - workerWaitedUs_;
+            workerWaitedUs_ = waited;
             if (!begun_ && result_.costsUs.size() == trials_.size())
                 finish();
             else if (begun_)
@@ -312,10 +331,12 @@ private:
                 fail(QStringLiteral("a run of the measuring process ended between trials"));
             return true;
         }
-        if (words.size() == 3 && words[0] == "end" && number(words[1], value) && number(words[2], cost)) {
+        if (words.size() == 4 && words[0] == "end" && number(words[1], value) && number(words[2], cost) && number(words[3], waited)) {
             // A worker ended: its processor time as the kernel counted it. The next one starts anew.
             charge(std::max<qint64>(0, cost - workerUs_));
             workerUs_ = 0;
+            result_.waitedUs = std::max<qint64>(0, waited - workerWaitedUs_);
+            workerWaitedUs_ = 0;
             if (pastCap_) {
                 overrun();
             } else if (value == exitOverAllowance && result_.costsUs.size() < trials_.size()) {
@@ -470,6 +491,7 @@ private:
     bool timedOut_ = false;
     bool retried_ = false;
     qint64 workerUs_ = 0;  // the worker's processor time at the end of its last run
+    qint64 workerWaitedUs_ = 0;  // and how long it had waited for a processor
 };
 
 ProcessTrials::ProcessTrials(QString program, QStringList arguments)
@@ -601,6 +623,12 @@ struct Gauge::Job {
     // then alone, may end it twice), and why, for the log.
     int diedTaken = 0;
     QString diedWhy;
+    // How long its runs' worker waited for a processor, against the processor time the runs took:
+    // a busy machine's share, which stretches what the texts cost.
+    qint64 waitedUs = 0;
+    qint64 workedUs = 0;
+    bool busy() const { return waitedUs * 100 > busyWaitPercent * std::max<qint64>(workedUs, 1); }
+    QString busyWhy;  // a verdict given way on a busy machine, for the log
 
     // The measuring from its start: each field in its fullest form, the whole allowance.
     void begin() {
@@ -638,6 +666,15 @@ struct Gauge::Job {
         deathTaken = false;
         diedTaken = 0;
         diedWhy.clear();
+        waitedUs = 0;
+        workedUs = 0;
+        busyWhy.clear();
+    }
+
+    // What a run of its own took, and how long its worker waited for a processor meanwhile.
+    void account(const TrialRun& run) {
+        waitedUs += run.waitedUs;
+        workedUs += std::max<qint64>(0, run.spentUs - run.startUs);
     }
 
     void fallBack(const QString& why, bool sure) {
@@ -668,6 +705,7 @@ void Gauge::setTrials(std::shared_ptr<Trials> trials) {
     trials_ = std::move(trials);
     startFailures_ = 0;
     startWhy_.clear();
+    rest_ = QDeadlineTimer();
     ++pause_;
     if (std::exchange(paused_, false)) next();
 }
@@ -721,7 +759,8 @@ void Gauge::next() {
             step(std::shared_ptr<Job>(jobs_.front()));
     }
     inNext_ = false;
-    // With no tries left, what is asked is answered on a later turn, as a failed start is.
+    // With no tries left (until their long pause ends), what is asked is answered on a later turn,
+    // as a failed start is.
     if (spent() && !paused_ && !jobs_.empty() && !std::exchange(givingUp_, true))
         QTimer::singleShot(0, this, [this] { giveUp(); });
 }
@@ -778,6 +817,8 @@ void Gauge::runWholeBatch() {
             return;
         }
         const std::shared_ptr<Job>& job = batch[stopped];
+        // The run that found it past its budget: what decides its forms from here on.
+        job->account(run);
         if (stopped > 0) {
             const qint64 last = run.overran || run.cut ? trialsCap(batch, stopped) : 0;
             job->allowanceLeft -= last;
@@ -975,6 +1016,27 @@ void Gauge::step(const std::shared_ptr<Job>& job) {
                 finish(job);
                 return;
             }
+            // A field that gave way to its excerpt beside fields that took next to nothing alone: the
+            // view is as its fallback, which shows unmeasured (an excerpt is bounded by construction),
+            // and is not laid out once more. The run that found the field past what was left ended its
+            // worker: laying the view out again would cost a new worker's start (some 0.4 s of
+            // processor time where the windows draw with OpenGL) for a view no costlier than its
+            // fallback.
+            bool excerpt = false;
+            qint64 measured = 0;
+            for (const Job::State& state : job->states) {
+                if (state.forms.isEmpty()) continue;
+                if (state.chosen >= state.forms.size()) {
+                    excerpt = true;
+                    continue;
+                }
+                const qint64 cost = state.costs[state.chosen];
+                measured = cost < 0 || cost == over || measured == over ? over : measured + cost;
+            }
+            if (excerpt && measured <= job->budget / 20) {
+                finish(job);
+                return;
+            }
             runBatch(job, {Trial{job->view, chosenValues, job->budget, false}}, [this, job](const TrialRun& given) {
                 TrialRun run = given;
                 if (run.failed && failed(job, run)) return;
@@ -1157,6 +1219,7 @@ void Gauge::runBatch(const std::shared_ptr<Job>& job, QList<Trial> trials, std::
             return;
         }
         startFailures_ = 0;
+        if (job->phase != Job::Phase::Whole) job->account(run);
         qint64 spent = run.spentUs - run.startUs - run.warmUs;
         for (qsizetype k = 1; k < run.costsUs.size(); ++k) spent -= job->phase == Job::Phase::Whole ? run.costsUs[k] : 0;
         spent = std::max<qint64>(0, spent);
@@ -1323,8 +1386,9 @@ void Gauge::resume(const std::shared_ptr<Job>& job) {
 // The measuring process could not start, or ended before it was ready: no view in the queue can be
 // measured before a process is, and starting one for each would cost as much as the views are
 // many. The whole queue waits out a pause, every view showing its fallback meanwhile, and is then
-// taken up with one start; after the last try, every view shows its fallback until the next start
-// of the program. Nothing is kept. Answered on a later turn: the run may have failed inside the
+// taken up with one start; after the last try, every view shows its fallback for the long pause,
+// and after it the first view asked is measured with one start (a start that fails then begins
+// another long pause). Nothing is kept. Answered on a later turn: the run may have failed inside the
 // measure() that asked, whose caller has not yet made its view (or listed it) to be asked about.
 void Gauge::pauseQueue(const TrialRun& run) {
     running_ = false;
@@ -1332,7 +1396,8 @@ void Gauge::pauseQueue(const TrialRun& run) {
     ++startFailures_;
     startWhy_ = run.what;
     const quint64 pause = ++pause_;
-    if (spent()) {
+    if (startFailures_ > againAfterMs_.size()) {
+        rest_.setRemainingTime(restAfterTriesMs_);
         paused_ = false;
         givingUp_ = true;
         QTimer::singleShot(0, this, [this] { giveUp(); });
@@ -1387,17 +1452,18 @@ void Gauge::endPause(quint64 pause) {
     next();
 }
 
-// The measuring process's tries are spent: every view asked shows its fallback, until the next
-// start of the program.
+// The measuring process's tries are spent: every view asked shows its fallback until their long
+// pause ends; the first asked after it starts the process once more.
 void Gauge::giveUp() {
     givingUp_ = false;
     if (!spent()) {
         next();
         return;
     }
-    const QString why = QStringLiteral("%1 (its start failed %2 times in a row); not measured again while the program runs")
+    const QString why = QStringLiteral("%1 (its start failed %2 times in a row); not measured again for %3, then once a view is asked")
                             .arg(startWhy_)
-                            .arg(startFailures_);
+                            .arg(startFailures_)
+                            .arg(durationOf(restAfterTriesMs_));
     while (!jobs_.empty()) {
         const std::shared_ptr<Job> job = jobs_.front();
         jobs_.pop_front();
@@ -1436,6 +1502,17 @@ void Gauge::conclude(const std::shared_ptr<Job>& job, const QString& promise) {
     Verdict& verdict = job->verdict;
     const bool early = !promise.isEmpty();
     if (!early) job->finished = true;
+    // A form given way while other work kept the measuring waiting for a processor may be the load's
+    // verdict, not the texts': shown for now, kept nowhere.
+    const bool gaveWay = verdict.fellBack || std::any_of(job->states.cbegin(), job->states.cend(), [](const Job::State& state) {
+                             return !state.forms.isEmpty() && state.chosen > 0;
+                         });
+    if (!early && gaveWay && !job->unsure && job->busy()) {
+        job->unsure = true;
+        job->busyWhy = QStringLiteral("taken so on a busy machine (its measuring waited for a processor %1 ms beside %2 ms of "
+                                      "processor time)")
+                           .arg(ms(job->waitedUs), ms(job->workedUs));
+    }
     verdict.early = early;
     verdict.lasting = !job->unsure && !early;
     verdict.fields.clear();
@@ -1488,6 +1565,8 @@ void Gauge::conclude(const std::shared_ptr<Job>& job, const QString& promise) {
         // measuring that ended without a verdict.
         if (!verdict.fellBack && !shown.why.isEmpty() && !job->diedWhy.isEmpty())
             because += QStringLiteral("; taken so as %1").arg(job->diedWhy) + again;
+        else if (!job->busyWhy.isEmpty() && (verdict.fellBack || !shown.why.isEmpty()))
+            because = (verdict.fellBack ? verdict.why : because) + QStringLiteral("; ") + job->busyWhy + again;
         else if (!verdict.fellBack && !shown.why.isEmpty() && job->unsure)
             because += again;
         if (lineOf(job->subject, field, shown, fullest, because).isEmpty()) {

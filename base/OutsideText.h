@@ -10,12 +10,14 @@
 // Each field comes with its forms; the gauge first lays the whole view out with each field in its
 // fullest form. Only when that passes the budget is each field laid out alone, every form of it,
 // and the fields, in order, keep the fullest form that fits what the fields before them left of the
-// budget; the whole is then laid out once more as chosen. A view whose whole does not fit then, or
-// that could not be measured, shows its fallback (excerpts only). The processor time the measuring
+// budget; the whole is then laid out once more as chosen (unless a field gave way to its excerpt
+// beside fields that took next to nothing alone: that view is as its fallback). A view whose whole
+// does not fit then, or that could not be measured, shows its fallback (excerpts only). The processor time the measuring
 // process may take for one view, its start included, is bounded too; what is left unmeasured past
 // it shows as excerpts.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -147,6 +149,9 @@ struct TrialRun {
     qint64 startUs = 0;  // the process's processor time until it was ready
     qint64 warmUs = 0;   // its worker's, for its own start in this run (its heap, a view's first layout)
     qint64 spentUs = 0;  // the process's processor time, its start and its worker's included
+    // How long its worker, ready to run, waited for a processor during the run (as the kernel counts
+    // it): other work sharing the machine, which stretches the processor time a layout takes too.
+    qint64 waitedUs = 0;
     QString what;        // what failed, for the log
 };
 
@@ -246,9 +251,18 @@ struct Options {
 // way, once, and nothing is kept.
 // A measuring process that could not start (`TrialRun::unstarted`) pauses the whole queue for the
 // same pauses, one after each failed start, every view showing its fallback meanwhile: it is
-// started at most once a pause, and once its tries are spent no more until the next start of the
-// program, every view showing its fallback.
+// started at most once a pause. Once its tries are spent, every view asked shows its fallback for a
+// long pause (restAfterTriesMs), after which the first view asked starts it once more: a failure
+// that has passed (memory that ran short, an update half-way) ends the fallbacks, and a process that
+// stays broken costs one start a long pause, and none while nothing is asked.
 inline constexpr int againAfterMs[] = {2000, 10000};
+inline constexpr int restAfterTriesMs = 5 * 60 * 1000;
+
+// A form that gave way to a lesser one is the texts' verdict only where the machine left the measuring
+// alone: when its worker waited for a processor more than this share (in percent) of the processor
+// time its runs took, other work may have stretched what the texts cost past their time, and the
+// verdict shows for now, kept nowhere, to be measured again at the next start.
+inline constexpr int busyWaitPercent = 25;
 
 // In release notes, what the trials that find a field past the budget by itself, and those of its
 // lesser forms, may take beside the allowance: the other fields keep the allowance whatever such a
@@ -280,8 +294,9 @@ public:
     // out a pause of the whole queue are).
     int pending() const { return int(jobs_.size()); }
 
-    // Tests shorten the pauses of againAfterMs.
+    // Tests shorten the pauses of againAfterMs, and the long pause after them.
     void setAgainAfterMs(QList<int> pauses) { againAfterMs_ = std::move(pauses); }
+    void setRestAfterTriesMs(int pause) { restAfterTriesMs_ = pause; }
 
     struct Job;
 
@@ -307,11 +322,13 @@ private:
     void holdQueue(quint64 pause, int pauseMs, const QString& why);
     void endPause(quint64 pause);
     void giveUp();
-    bool spent() const { return startFailures_ > againAfterMs_.size(); }
+    // The tries after failed starts are spent, and their long pause has not ended.
+    bool spent() const { return startFailures_ > againAfterMs_.size() && !rest_.hasExpired(); }
 
     std::shared_ptr<Trials> trials_;
     std::deque<std::shared_ptr<Job>> jobs_;
     QList<int> againAfterMs_{std::begin(againAfterMs), std::end(againAfterMs)};
+    int restAfterTriesMs_ = restAfterTriesMs;
     bool running_ = false;
     bool inNext_ = false;
     bool holdNext_ = false;
@@ -322,6 +339,8 @@ private:
     bool paused_ = false;
     quint64 pause_ = 0;
     bool givingUp_ = false;
+    // The long pause once the tries are spent.
+    QDeadlineTimer rest_;
     // The most views laid out whole in one run of the measuring process.
     static constexpr int maxBatch = 64;
 };
@@ -338,12 +357,14 @@ private:
 // what its own start took in it (under OpenGL, the first request's includes its connection to the
 // display and its context); for each trial "begin I", for a progressive one "part I K
 // MICROSECONDS" once its fields up to K are laid out, and after it "cost I MICROSECONDS"; after the
-// last, "done MICROSECONDS", its own processor time so far. A trial past its own cap ends
-// the worker with exitOverCap; a run past its allowance (in a trial or before one began), or a
-// worker's start past workerStartUs, with exitOverAllowance; a request it cannot read with
-// exitUsage; the process then says "end CODE MICROSECONDS", the worker's exit code (128 and a
-// signal's number for one ended by a signal) and its processor time as the kernel counted it. The
-// process ends after idleSeconds without a request, or when its input closes.
+// last, "done MICROSECONDS WAITED", its own processor time so far and how long it waited for a
+// processor so far (its thread's run delay as the kernel counts it; 0 where the kernel does not
+// tell). A trial past its own cap ends the worker with exitOverCap; a run past its allowance (in a
+// trial or before one began), or a worker's start past workerStartUs, with exitOverAllowance; a
+// request it cannot read with exitUsage; the process then says "end CODE MICROSECONDS WAITED", the
+// worker's exit code (128 and a signal's number for one ended by a signal), its processor time as
+// the kernel counted it and how long it waited for a processor. The process ends after idleSeconds
+// without a request, or when its input closes.
 QString rendererArgument(Renderer renderer);
 inline constexpr int maxRendererName = 128;
 inline constexpr int exitOverCap = 3;

@@ -5,9 +5,16 @@
 // refused execution (as a program file that is not executable). Against the same rows with a
 // working process, in the same run (the least of three starts of each, taken in turn): the window shows
 // within 1.5 times that time; the process is started at most once a pause (2 s, then 10 s) and not
-// once its tries are spent; the program and its children take under 5 s of processor time in the
-// minute after the window shows; nothing is kept. And 10 such rows, shown as excerpts in the
-// control panel by a start whose process fails, show rich at the next start with a working one.
+// once its tries are spent, while nothing is asked; the program and its children take under 5 s of
+// processor time in the minute after the window shows; nothing is kept. And 10 such rows, shown as
+// excerpts in the control panel by a start whose process fails, show rich at the next start with a
+// working one. And a process that ends before it is ready at its first three starts, then works (as
+// the kernel's out-of-memory killer ends it while memory runs short): past the long pause after its
+// tries (shortened here), the message that comes is measured with one start, shown whole and kept.
+// And with a working process, 20 rows of one text (a Japanese changelog of 80 K characters, within
+// its view's time by less than half under OpenGL) keep one verdict among them, drawn as the program
+// chooses and with OpenGL, whatever other work the machine does meanwhile: a form given way on a
+// busy machine is kept nowhere (run it beside ../shared/tools/busy-machine.sh).
 #include "installed_application.h"
 #include "window_on_display.h"
 
@@ -20,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +92,21 @@ qint64 processorMs(qint64 program) {
     return ticksToMs(ticks);
 }
 
+// The program's measuring process: its child started with the argument that makes it one; 0 while
+// it has none.
+qint64 measuringChild(qint64 program) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        const QList<QByteArray> fields = statOf(pid);
+        if (fields.size() < 2 || fields[1].toLongLong() != program) continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly) && command.readAll().contains("--lay-out-outside-text")) return pid;
+    }
+    return 0;
+}
+
 // When the program started its measuring process (the probe's monotonic milliseconds), as far as
 // each start was let go.
 QList<qint64> measuringStarts(const app_test::ApplicationHome& home, qint64 pid) {
@@ -132,6 +155,7 @@ struct Measurer {
 const Measurer working{"a working measuring process", "start"};
 const Measurer exiting{"a measuring process that ends with exit code 127 at its start", "exit"};
 const Measurer refused{"a measuring process that cannot be executed", "refuse"};
+const Measurer thrice{"a measuring process that ends with exit code 127 at its first three starts, then works", "thrice"};
 
 struct UnstartedMeasuringEndToEnd : testing::Test {
     // A database as the program makes it at its first start, without rows.
@@ -153,8 +177,9 @@ struct UnstartedMeasuringEndToEnd : testing::Test {
     }
 
     // A home whose database holds `rows` notifications a minute apart, each a message's title and
-    // its text of an ordinary 15-item list, as an earlier version stored them: to be measured.
-    app_test::ApplicationHome& homeWith(int rows) {
+    // its text (by default an ordinary 15-item list), as an earlier version stored them: to be
+    // measured.
+    app_test::ApplicationHome& homeWith(int rows, const QString& rowText = {}) {
         homes.push_back(std::make_unique<app_test::ApplicationHome>());
         app_test::ApplicationHome& home = *homes.back();
         EXPECT_TRUE(home.isValid());
@@ -171,19 +196,24 @@ struct UnstartedMeasuringEndToEnd : testing::Test {
         EXPECT_TRUE(notifications.isValid());
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < rows; ++i)
-            EXPECT_TRUE(notifications.add(QStringLiteral("What is new %1").arg(i), text, now - 60 * i));
+            EXPECT_TRUE(notifications.add(QStringLiteral("What is new %1").arg(i), rowText.isEmpty() ? text : rowText, now - 60 * i));
         return home;
     }
 
-    // The program of `home` with its measuring process as `measurer` makes it, until its window shows.
-    void start(Session& run, const app_test::ApplicationHome& home, const Measurer& measurer) {
-        QProcessEnvironment extra;
+    // The program of `home` with its measuring process as `measurer` makes it, and the variables of
+    // `extra` in its environment, until its window shows; drawn with `graphicsApi` (or as it chooses).
+    void start(Session& run, const app_test::ApplicationHome& home, const Measurer& measurer, QProcessEnvironment extra = {},
+               const char* graphicsApi = nullptr) {
         extra.insert(QStringLiteral("UPDATE_PROBE_MEASURER"), QString::fromLatin1(measurer.probe));
-        app_test::startWithWindow(home, nullptr,
+        app_test::startWithWindow(home, graphicsApi,
                                   {QStringLiteral("--messages"), home.path() + QStringLiteral("/messages.xml"), QStringLiteral("--appcast"),
                                    home.path() + QStringLiteral("/appcast.xml")},
                                   run.display, run.app, extra);
     }
+
+    // The program given `rows` stored rows of `changelog` and left to measure them: one verdict kept
+    // among them.
+    void keepsOneVerdict(int rows, const QString& changelog, const char* graphicsApi);
 
     app_test::ApplicationHome seed;
     std::vector<std::unique_ptr<app_test::ApplicationHome>> homes;
@@ -243,7 +273,7 @@ TEST_F(UnstartedMeasuringEndToEnd, AProcessThatCannotStartIsPausedAndTheWindowDo
             EXPECT_GE(starts[k] - starts[k - 1], pausesMs[k - 1] * 19 / 20) << "start " << k;
         const QString logs = home.logs();
         EXPECT_TRUE(logs.contains(QStringLiteral("; measured again in 2 s; %1 views wait for it").arg(rows))) << log();
-        EXPECT_TRUE(logs.contains(QStringLiteral("not measured again while the program runs"))) << log();
+        EXPECT_TRUE(logs.contains(QStringLiteral("not measured again for 5 min, then once a view is asked"))) << log();
         run.app->kill();
         app_test::StoredNotifications stored(home);
         EXPECT_EQ(stored.count(), rows);
@@ -266,10 +296,10 @@ TEST_F(UnstartedMeasuringEndToEnd, RowsShownAsExcerptsShowRichAtTheNextStartWith
             excerpt = textLength(shown.first());
             // Until the tries are spent: nothing of them is kept either.
             QDeadlineTimer deadline(120000);
-            while (!deadline.hasExpired() && !home.logs().contains(QStringLiteral("not measured again while the program runs")) &&
-                   runsAfter(run, 200)) {
+            const QString spent = QStringLiteral("then once a view is asked");
+            while (!deadline.hasExpired() && !home.logs().contains(spent) && runsAfter(run, 200)) {
             }
-            EXPECT_TRUE(home.logs().contains(QStringLiteral("not measured again while the program runs"))) << log();
+            EXPECT_TRUE(home.logs().contains(spent)) << log();
             run.app->kill();
         }
         {
@@ -286,6 +316,94 @@ TEST_F(UnstartedMeasuringEndToEnd, RowsShownAsExcerptsShowRichAtTheNextStartWith
         app_test::StoredNotifications stored(home);
         EXPECT_EQ(stored.measured(), rows) << log();
     }
+}
+
+TEST_F(UnstartedMeasuringEndToEnd, AProcessThatFailedItsTriesIsStartedOnceMoreAfterTheLongPause) {
+    constexpr int rows = 10;
+    constexpr int restMs = 2000;
+    constexpr int pausesMs[] = {2000, 10000};
+    app_test::ApplicationHome& home = homeWith(rows);
+    const auto log = [&home] { return home.logs().right(4000).toStdString(); };
+    // The message comes with the first fetch, 30 s after the start: the tries take some 12 s, and
+    // the pause after them 2 s here.
+    ASSERT_TRUE(writeFile(home.path() + QStringLiteral("/messages.xml"),
+                          app_test::messageFeed(QStringLiteral("Notes"), text, QStringLiteral("Open"))));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("ZIC_MEASURING_REST_MS"), QString::number(restMs));
+    Session run;
+    ASSERT_NO_FATAL_FAILURE(start(run, home, thrice, extra));
+    // The message shown whole: longer than any excerpt.
+    const qint64 excerpt = 2 * 512;
+    QDeadlineTimer deadline(180000);
+    const auto whole = [&] {
+        const QStringList shown = home.reportedBy(run.pid(), QStringLiteral("notification"));
+        return !shown.isEmpty() && textLength(shown.last()) > excerpt;
+    };
+    while (!deadline.hasExpired() && !whole() && runsAfter(run, 200)) {
+    }
+    EXPECT_TRUE(whole()) << "shown: " << home.reportedBy(run.pid(), QStringLiteral("notification")).join(u',').toStdString()
+                         << "\nthe log:\n" << log();
+    // Its forms are kept once measured, which its showing whole waits for; the rows listed at the
+    // start were given their fallbacks once the tries were spent, and are measured at the next start.
+    const QList<qint64> starts = measuringStarts(home, run.pid());
+    const QStringList how = home.reportedBy(run.pid(), QStringLiteral("measurer"));
+    ASSERT_EQ(starts.size(), 4) << how.join(u'\n').toStdString() << "\nthe log:\n" << log();
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(how[k].startsWith(QStringLiteral("exit "))) << how[k].toStdString();
+    EXPECT_TRUE(how[3].startsWith(QStringLiteral("start "))) << how[3].toStdString();
+    for (qsizetype k = 1; k < 3; ++k) EXPECT_GE(starts[k] - starts[k - 1], pausesMs[k - 1] * 19 / 20) << "start " << k;
+    EXPECT_GE(starts[3] - starts[2], restMs * 19 / 20);
+    EXPECT_TRUE(home.logs().contains(QStringLiteral("(its start failed 3 times in a row); not measured again for 2 s, then once a view is asked")))
+        << log();
+    run.app->kill();
+    app_test::StoredNotifications stored(home);
+    EXPECT_EQ(stored.count(), rows + 1);
+    EXPECT_EQ(stored.measured(), 1) << log();
+}
+
+TEST_F(UnstartedMeasuringEndToEnd, IdenticalStoredRowsKeepOneVerdict) {
+    constexpr int rows = 20;
+    const QString changelog = QString::fromStdString(velmora::test::changelogIn(velmora::test::Language::Japanese, 80 * 1000));
+    // Drawn as the program chooses, and with OpenGL, whose distance fields make the changelog's many
+    // distinct ideographs cost several times as much.
+    for (const char* graphicsApi : {static_cast<const char*>(nullptr), "opengl"}) {
+        SCOPED_TRACE(graphicsApi ? graphicsApi : "the program's choice");
+        keepsOneVerdict(rows, changelog, graphicsApi);
+    }
+}
+
+void UnstartedMeasuringEndToEnd::keepsOneVerdict(int rows, const QString& changelog, const char* graphicsApi) {
+    app_test::ApplicationHome& home = homeWith(rows, changelog);
+    const auto log = [&home] { return home.logs().right(4000).toStdString(); };
+    Session run;
+    ASSERT_NO_FATAL_FAILURE(start(run, home, working, {}, graphicsApi));
+    // The rows are measured once the window shows, and measured again 2 s, then 10 s later where a
+    // measuring ended without a verdict; the measuring process ends 30 s after its last request.
+    // Its end is the final word.
+    QDeadlineTimer deadline(600000);
+    qint64 measuring = 0;
+    while (!deadline.hasExpired() && !measuring && runsAfter(run, 100)) measuring = measuringChild(run.pid());
+    ASSERT_NE(measuring, 0) << "no measuring process; the log:\n" << log();
+    while (!deadline.hasExpired() && measuringChild(run.pid()) && runsAfter(run, 500)) {
+    }
+    ASSERT_EQ(measuringChild(run.pid()), 0) << "the measuring process still runs after 10 minutes; the log:\n" << log();
+    run.app->kill();
+    // Each row kept its forms, or was said to show for now, to be measured again.
+    const QString logs = home.logs();
+    if (graphicsApi) {
+        EXPECT_TRUE(logs.contains(QStringLiteral("outside text is measured as OpenGL draws it"))) << log();
+    }
+    const qsizetype forNow = logs.count(QRegularExpression(QStringLiteral(
+        "stored notification: its text shown as its [a-z ]+: [^\n]*measured again later")));
+    app_test::StoredNotifications stored(home);
+    ASSERT_EQ(stored.count(), rows);
+    const std::map<QString, int> kept = stored.keptForms();
+    QStringList said;
+    for (const auto& [forms, count] : kept) said.append(QStringLiteral("%1 rows %2").arg(count).arg(forms));
+    std::printf("%s: %d rows of a Japanese changelog of %lld characters: kept %s; %lld shown for now\n",
+                graphicsApi ? graphicsApi : "the program's choice", rows, static_cast<long long>(changelog.size()), qPrintable(said.isEmpty() ? QStringLiteral("none") : said.join(u',')),
+                static_cast<long long>(forNow));
+    EXPECT_LE(kept.size(), 1u) << "one text, several verdicts kept: " << said.join(u',').toStdString() << "\nthe log:\n" << log();
+    EXPECT_EQ(stored.measured() + forNow, rows) << log();
 }
 
 }  // namespace

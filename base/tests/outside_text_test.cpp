@@ -85,8 +85,9 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
         QMap<QString, qint64> costs;
         QStringList shown;
         // Runs of the measuring process: the whole; the fields' fullest forms until one passes the
-        // budget, a run after each that does for the forms still needed; the whole as chosen. A
-        // field the fields before it left nothing has no form measured.
+        // budget, a run after each that does for the forms still needed; the whole as chosen, unless
+        // a field shows its excerpt beside fields that took next to nothing alone (as the fallback,
+        // which shows unmeasured). A field the fields before it left nothing has no form measured.
         int runs;
     };
     const Case cases[] = {
@@ -95,8 +96,12 @@ TEST(Gauge, EachFieldKeepsTheFullestFormThatFitsWhatTheFieldsBeforeItLeft) {
          {{"text:rich", budget + 1}},
          {"title:rich", "text:plain", "button:rich"},
          4},
-        {"rich and plain past it: the excerpt",
+        {"rich and plain past it: the excerpt, beside fields of next to nothing",
          {{"text:rich", 5 * budget}, {"text:plain", 2 * budget}},
+         {"title:rich", "text:excerpt", "button:rich"},
+         4},
+        {"rich and plain past it: the excerpt, beside a title that takes a tenth",
+         {{"title:rich", budget / 10}, {"text:rich", 5 * budget}, {"text:plain", 2 * budget}},
          {"title:rich", "text:excerpt", "button:rich"},
          5},
         {"a title that fits alone but leaves the text too little",
@@ -628,6 +633,81 @@ TEST(Gauge, AMeasuringCutShortDecidesNothing) {
     }
 }
 
+// A form that gave way is kept only where the texts decided it: a busy machine, whose other work kept
+// the measuring worker waiting for a processor, stretches what a layout costs, so what it makes give
+// way shows for now, kept nowhere, and says so. The fullest forms, found within the time even so,
+// are kept; so is what gave way at rest or beside a little waiting. Stored rows measured in one run
+// are decided each by the run that found it past its time.
+TEST(Gauge, AFormGivenWayOnABusyMachineIsKeptNowhere) {
+    const qint64 budget = budgetUs(View::Message);
+    struct Case {
+        const char* what;
+        qint64 textRichUs;  // what the text's rich form costs; the other forms take 1 ms
+        qint64 waitedUs;    // how long each run's worker waited for a processor, beside its 100 ms
+        QStringList shown;
+        bool lasting;
+    };
+    const QStringList whole{"title:rich", "text:rich", "button:rich"};
+    const QStringList plain{"title:rich", "text:plain", "button:rich"};
+    const Case cases[] = {
+        {"at rest, the text past its time", 2 * budget, 0, plain, true},
+        {"busy, the text past its time", 2 * budget, 100 * ms, plain, false},
+        {"busy, within its time even so", budget / 2, 100 * ms, whole, true},
+        {"a little waiting, the text past its time", 2 * budget, 10 * ms, plain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(stored ? "stored rows, the second of three such" : "a message");
+            auto trials = std::make_shared<StandInTrials>(costs({{"title:rich", ms}, {"text:rich", c.textRichUs}, {"text:plain", ms},
+                                                                 {"button:rich", ms}, {"row:rich", ms}}));
+            trials->allowanceAside = true;
+            trials->runUs = 100 * ms;
+            trials->waitedUs = c.waitedUs;
+            // Answered on a later turn, as the process answers: the rows asked while the first is
+            // measured share the next run.
+            struct Deferred : Trials {
+                std::shared_ptr<StandInTrials> inner;
+                void run(const QList<Trial>& t, qint64 allowance, std::function<void(TrialRun)> done) override {
+                    QTimer::singleShot(0, [inner = inner, t, allowance, done] { inner->run(t, allowance, done); });
+                }
+            };
+            auto deferred = std::make_shared<Deferred>();
+            deferred->inner = trials;
+            Gauge::instance()->setTrials(deferred);
+            velmora::test::LogCapture capture;
+            // Stored rows: a row that fits, the row of the case, another that fits, asked together
+            // and laid out whole in one run.
+            const QList<Field> fits{field("title", "row:rich", "row:plain", "row:excerpt")};
+            QList<std::optional<Verdict>> verdicts(stored ? 3 : 1);
+            for (qsizetype i = 0; i < verdicts.size(); ++i) {
+                const bool theCase = !stored || i == 1;
+                Gauge::instance()->measure(View::Message, theCase ? message() : fits, fallback, QStringLiteral("view %1").arg(i), nullptr,
+                                           [&verdicts, i](const Verdict& verdict) { verdicts[i] = verdict; },
+                                           {stored ? Priority::Later : Priority::Now, 0, {}});
+            }
+            QElapsedTimer clock;
+            clock.start();
+            while (std::any_of(verdicts.cbegin(), verdicts.cend(), [](const auto& v) { return !v; }) && clock.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            const Verdict& verdict = *verdicts[stored ? 1 : 0];
+            EXPECT_EQ(valuesOf(verdict), c.shown);
+            EXPECT_EQ(verdict.lasting, c.lasting);
+            if (stored) {
+                EXPECT_TRUE(verdicts[0]->lasting);
+                EXPECT_TRUE(verdicts[2]->lasting);
+            }
+            std::string lines;
+            for (const auto& line : capture.warnings()) lines += line + "\n";
+            EXPECT_EQ(lines.find("its text shown as its plain form: its rich form took") != std::string::npos, c.shown == plain) << lines;
+            EXPECT_EQ(lines.find("taken so on a busy machine (its measuring waited for a processor") != std::string::npos, !c.lasting)
+                << lines;
+            EXPECT_EQ(lines.find("measured again later") != std::string::npos, !c.lasting) << lines;
+        }
+    }
+    Gauge::instance()->setTrials(std::make_shared<StandInTrials>());
+}
+
 TEST(Gauge, ViewsAreDecidedInTheOrderAskedAndThoseLaidOutWholeShareARun) {
     const qint64 budget = budgetUs(View::Message);
     // Five messages asked for before any is decided (as a start reloads its stored rows): the third
@@ -716,10 +796,14 @@ TEST(Gauge, NothingIsAnsweredToAContextThatIsGone) {
 // rows), one start, then one after each pause, each view showing its fallback meanwhile; none once
 // the tries are spent, every view then showing its fallback, nothing kept. A failure found inside
 // the measure() that asked reaches its view only after the call returns, once the view is listed
-// and says it shows. A process that starts on a later try measures them all.
+// and says it shows. A process that starts on a later try measures them all. After the tries, a
+// long pause; then the first view asked starts the process once more: measured and kept where it
+// now works, else its fallback, and no start again before another long pause.
 TEST(Gauge, AProcessThatCannotStartPausesTheWholeQueue) {
     const QList<int> pauses{100, 300};
+    constexpr int restMs = 1500;
     Gauge::instance()->setAgainAfterMs(pauses);
+    Gauge::instance()->setRestAfterTriesMs(restMs);
     velmora::test::GaugeRestore restore;
     constexpr int views = 40;
     const QStringList whole{"title:rich", "text:rich", "button:rich"};
@@ -736,6 +820,8 @@ TEST(Gauge, AProcessThatCannotStartPausesTheWholeQueue) {
         {"half the views gone during its first pause", 1000, false, true, 3},
         // One failed start, then the rows in runs of 8, as rows measured again go.
         {"it starts on its second try", 1, false, false, 1 + views / 8},
+        // As a process the kernel's out-of-memory killer ends before it is ready, three times.
+        {"it fails three times, then works", 3, false, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -794,21 +880,48 @@ TEST(Gauge, AProcessThatCannotStartPausesTheWholeQueue) {
             return all;
         }();
         EXPECT_NE(lines.find("; measured again in 0.1 s; " + std::to_string(views) + " views wait for it"), std::string::npos) << lines;
-        EXPECT_EQ(lines.find("not measured again while the program runs") != std::string::npos, !measured) << lines;
+        EXPECT_EQ(lines.find("not measured again for 1.5 s, then once a view is asked") != std::string::npos, !measured) << lines;
         if (measured) continue;
-        // Asked once the tries are spent: its fallback, after the call returns, and no start.
-        std::optional<Verdict> late;
-        Gauge::instance()->measure(View::Message, message(), fallback, QStringLiteral("late"), nullptr,
-                                   [&late](const Verdict& verdict) { late = verdict; }, {Priority::Now, 0, [] { return true; }});
-        EXPECT_FALSE(late);
-        clock.restart();
-        while (!late && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QElapsedTimer resting;
+        resting.start();
+        // A view asked, shown while it is (a message on its way): its final verdict, which comes
+        // after the call returns.
+        const auto ask = [](const QString& subject) {
+            std::optional<Verdict> given;
+            Gauge::instance()->measure(View::Message, message(), fallback, subject, nullptr,
+                                       [&given](const Verdict& verdict) {
+                                           if (!verdict.early) given = verdict;
+                                       },
+                                       {Priority::Now, 0, [] { return true; }});
+            EXPECT_FALSE(given) << "answered before the call returned";
+            QElapsedTimer waiting;
+            waiting.start();
+            while (!given && waiting.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            return given;
+        };
+        // Asked during the long pause: its fallback, and no start.
+        const std::optional<Verdict> late = ask(QStringLiteral("late"));
         ASSERT_TRUE(late);
         EXPECT_EQ(valuesOf(*late), fallback);
         EXPECT_FALSE(late->lasting);
         clock.restart();
         while (clock.elapsed() < 2 * pauses.last()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         EXPECT_EQ(trials->runs, c.runs);
+        EXPECT_EQ(Gauge::instance()->pending(), 0);
+        // Nothing asked, nothing started, however long the pause has been over.
+        while (resting.elapsed() < restMs + 200) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_EQ(trials->runs, c.runs);
+        // After it, the first view asked: one start, then measured and kept where the process now
+        // works; else its fallback, and the next view asked starts nothing.
+        const bool works = c.failures <= 1 + int(pauses.size());
+        for (const QString subject : {QStringLiteral("after the pause"), QStringLiteral("next")}) {
+            SCOPED_TRACE(subject.toStdString());
+            const std::optional<Verdict> after = ask(subject);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(valuesOf(*after), works ? whole : fallback);
+            EXPECT_EQ(after->lasting, works);
+            EXPECT_EQ(trials->runs, c.runs + (works && subject == QStringLiteral("next") ? 2 : 1));
+        }
         EXPECT_EQ(Gauge::instance()->pending(), 0);
     }
 }
@@ -902,35 +1015,37 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         bool failed;
         qint64 spentUs;  // -1: not checked
         bool died = false;  // its worker ended in a trial otherwise than by its caps
+        qint64 waitedUs = 0;  // how long its worker waited for a processor in the run
     };
     const Case cases[] = {
-        {"both trials", "printf 'ready 5000 software\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000\\n'; sleep 5", 2,
-         false, false, false, 7000},
+        {"both trials", "printf 'ready 5000 software\\nwarm 100\\nbegin 0\\ncost 0 700\\nbegin 1\\ncost 1 900\\ndone 2000 350\\n'; sleep 5", 2,
+         false, false, false, 7000, false, 350},
         {"the second past its cap by the worker's timer",
-         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700\\n'; sleep 5", 1, true, false, false, 100705},
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 3 100700 80\\n'; sleep 5", 1, true, false, false, 100705,
+         false, 80},
         // A worker's end in a trial by anything but its caps is no verdict on the text: a crash, the
         // kernel's or a user's signal, its alarm after it was held a minute, a view it could not make.
-        {"the second crashed its worker", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900\\n'; sleep 5",
+        {"the second crashed its worker", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 139 900 0\\n'; sleep 5",
          1, false, false, true, 905, true},
-        {"the worker killed in the second", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 137 900\\n'; sleep 5",
+        {"the worker killed in the second", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 137 900 0\\n'; sleep 5",
          1, false, false, true, 905, true},
-        {"the worker's alarm in the first", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 142 300\\n'; sleep 5", 0, false, false,
+        {"the worker's alarm in the first", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 142 300 0\\n'; sleep 5", 0, false, false,
          true, 305, true},
-        {"a view the worker could not make in the first", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 4 300\\n'; sleep 5", 0,
+        {"a view the worker could not make in the first", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 4 300 0\\n'; sleep 5", 0,
          false, false, true, 305, true},
         {"the run's allowance ended in the second",
-         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\nend 6 900 0\\n'; sleep 5", 1, false, true, false, 905},
         {"the run's allowance spent before the second began",
-         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900\\n'; sleep 5", 1, false, true, false, 905},
-        {"a worker's start past its bound", "printf 'ready 5 software\\nend 6 2000000\\n'; sleep 5", 0, false, true, false, 2000005},
-        {"a worker ended otherwise between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900\\n'; sleep 5", 1,
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 6 900 0\\n'; sleep 5", 1, false, true, false, 905},
+        {"a worker's start past its bound", "printf 'ready 5 software\\nend 6 2000000 0\\n'; sleep 5", 0, false, true, false, 2000005},
+        {"a worker ended otherwise between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 4 900 0\\n'; sleep 5", 1,
          false, false, true, -1},
-        {"a worker killed between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 137 900\\n'; sleep 5", 1,
+        {"a worker killed between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nend 137 900 0\\n'; sleep 5", 1,
          false, false, true, -1},
         {"the process gone in the second", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 700\\nbegin 1\\n'; kill -SEGV $$", 1, false,
          false, true, -1},
         {"a cost past its cap, whatever it says next",
-         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010\\n'; sleep 5", 0, true, false,
+         "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 100001\\nbegin 1\\ncost 1 1\\ndone 100010 0\\n'; sleep 5", 0, true, false,
          false, -1},
         {"never ready", "exit 1", 0, false, false, true, -1},
         {"ready twice", "printf 'ready 5 software\\nready 5 software\\n'; sleep 5", 0, false, false, true, -1},
@@ -938,8 +1053,10 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         {"a trial before the worker said its start", "printf 'ready 5 software\\nbegin 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
         {"a cost of no trial begun", "printf 'ready 5 software\\nwarm 0\\ncost 0 5\\n'; sleep 5", 0, false, false, true, -1},
         {"a figure that is no number", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 -5\\n'; sleep 5", 0, false, false, true, -1},
+        {"a run without its wait", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 5\\nbegin 1\\ncost 1 5\\ndone 20\\n'; sleep 5", 2,
+         false, false, true, -1},
         {"a line without end", "printf 'ready 5 software\\n'; head -c 100000 /dev/zero | tr '\\\\0' x; sleep 5", 0, false, false, true, -1},
-        {"a run ended between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 5\\ndone 5\\n'; sleep 5", 1, false, false, true,
+        {"a run ended between trials", "printf 'ready 5 software\\nwarm 0\\nbegin 0\\ncost 0 5\\ndone 5 0\\n'; sleep 5", 1, false, false, true,
          -1},
         {"gone before every run began", "printf 'ready 5 software\\n'", 0, false, false, true, -1},
     };
@@ -952,6 +1069,7 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
         EXPECT_EQ(run.failed, c.failed) << run.what.toStdString();
         EXPECT_EQ(run.died, c.died) << run.what.toStdString();
         if (c.spentUs >= 0) EXPECT_EQ(run.spentUs, c.spentUs);
+        EXPECT_EQ(run.waitedUs, c.waitedUs);
     }
 }
 
@@ -960,8 +1078,8 @@ TEST(Trials, AProcessIsTrustedWithNothingButItsFiguresInTurn) {
 TEST(Trials, AProcessWhoseWorkerEndedInATrialIsAskedAgain) {
     // Started again, the script would end its worker in the second run too.
     ProcessTrials process(QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"), QStringLiteral("printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 137 300\\n'; sleep 1; "
-                                                                "printf 'warm 0\\nbegin 0\\ncost 0 700\\ndone 900\\n'; sleep 5")});
+                          {QStringLiteral("-c"), QStringLiteral("printf 'ready 5 software\\nwarm 0\\nbegin 0\\nend 137 300 40\\n'; sleep 1; "
+                                                                "printf 'warm 0\\nbegin 0\\ncost 0 700\\ndone 900 25\\n'; sleep 5")});
     const QList<Trial> trials{Trial{View::Message, {QStringLiteral("x")}, 100 * ms, false}};
     QList<TrialRun> runs;
     process.run(trials, 2000 * ms, [&](TrialRun run) {
@@ -973,8 +1091,11 @@ TEST(Trials, AProcessWhoseWorkerEndedInATrialIsAskedAgain) {
     while (runs.size() < 2 && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_TRUE(runs[0].failed && runs[0].died) << runs[0].what.toStdString();
+    EXPECT_EQ(runs[0].waitedUs, 40);
     EXPECT_FALSE(runs[1].failed) << runs[1].what.toStdString();
     EXPECT_EQ(runs[1].costsUs, QList<qint64>{700});
+    // Its worker is new: what it waited is its own.
+    EXPECT_EQ(runs[1].waitedUs, 25);
 }
 
 // Asked to draw as the windows do, the process says what it draws with, and may say only that: the
@@ -988,7 +1109,7 @@ TEST(Trials, AProcessSaysHowItDrawsAndNothingElse) {
         Renderer drawn;
         QString name;
     };
-    const QString trial = QStringLiteral("\nwarm 0\nbegin 0\ncost 0 700\ndone 2000\n'; sleep 5");
+    const QString trial = QStringLiteral("\nwarm 0\nbegin 0\ncost 0 700\ndone 2000 0\n'; sleep 5");
     const Case cases[] = {
         {"the software renderer", Renderer::Software, QStringLiteral("printf 'ready 5 software"), false, Renderer::Software, {}},
         {"OpenGL, asked for by the argument after the others", Renderer::OpenGl,

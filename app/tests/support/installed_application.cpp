@@ -502,6 +502,23 @@ int StoredNotifications::measured() const {
 
 qint64 StoredNotifications::newest() const { return number("SELECT max(timestamp) FROM Notifications"); }
 
+std::map<QString, int> StoredNotifications::keptForms() const {
+    std::map<QString, int> forms;
+    sqlite3_stmt* statement = nullptr;
+    if (!database_ || ::sqlite3_prepare_v2(database_,
+                                           "SELECT titleForm, textForm, count(*) FROM NotificationForms WHERE id IN "
+                                           "(SELECT id FROM Notifications) GROUP BY titleForm, textForm",
+                                           -1, &statement, nullptr) != SQLITE_OK)
+        return forms;
+    static const char* const names[] = {"rich", "plain", "excerpt"};
+    const auto name = [](int form) { return form >= 0 && form < 3 ? QString::fromLatin1(names[form]) : QString::number(form); };
+    while (::sqlite3_step(statement) == SQLITE_ROW)
+        forms[name(::sqlite3_column_int(statement, 0)) + u' ' + name(::sqlite3_column_int(statement, 1))] =
+            ::sqlite3_column_int(statement, 2);
+    ::sqlite3_finalize(statement);
+    return forms;
+}
+
 bool StoredNotifications::copy(int copies, qint64 step) {
     if (!execute("BEGIN")) return false;
     bool copied = execute("CREATE TEMP TABLE Originals AS SELECT * FROM Notifications");

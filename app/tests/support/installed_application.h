@@ -136,6 +136,9 @@ public:
     int count() const;
     int measured() const;
     qint64 newest() const;
+    // The forms kept beside the rows, "<title's> <text's>" ("rich plain"), with how many rows keep
+    // each.
+    std::map<QString, int> keptForms() const;
     // Each row stored `copies` times more, its forms with it, each copy `step` seconds older than
     // the one before; the copies lie in the file in no order of their times.
     bool copy(int copies, qint64 step);

@@ -107,7 +107,11 @@
 //                                         at once with exit code 127, before it is ready, as when a
 //                                         library it needs is gone); with UPDATE_PROBE_MEASURER=
 //                                         refuse, "refused" (its execution was refused, EACCES, as
-//                                         for a program file that is not executable)
+//                                         for a program file that is not executable); with
+//                                         UPDATE_PROBE_MEASURER=thrice, "exit" at the program's first
+//                                         three starts of it, as "exit" (as the kernel's
+//                                         out-of-memory killer ends it before it is ready), then
+//                                         "start"
 // Keys and clicks go to the windows as events, through the widgets' own event handling. (Offscreen,
 // where no window is active, Return did not reach the progress window's action button, so that
 // one is clicked.)
@@ -843,6 +847,17 @@ void reportMeasurer(const char* how) {
     ::syscall(SYS_close, file);
 }
 
+// How many starts of the measuring process the program of this one (its parent) has seen end at once.
+int endedStarts() {
+    QFile report(QString::fromLocal8Bit(reportPath));
+    if (!report.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray ended = QByteArray::number(qint64(::getppid())) + " measurer exit ";
+    int count = 0;
+    for (const QByteArray& line : report.readAll().split('\n'))
+        if (line.startsWith(ended)) ++count;
+    return count;
+}
+
 bool measures(char* const argv[]) { return argv && argv[0] && argv[1] && std::strcmp(argv[1], measuringArgument) == 0; }
 
 // Whether this process was started as the process that measures outside text.
@@ -867,7 +882,7 @@ __attribute__((constructor)) void watchTheMeasuringProcess() {
     std::strcpy(reportPath, path);
     refuseMeasurer = std::strcmp(how, "refuse") == 0;
     if (!isMeasuringProcess()) return;
-    if (std::strcmp(how, "exit") == 0) {
+    if (std::strcmp(how, "exit") == 0 || (std::strcmp(how, "thrice") == 0 && endedStarts() < 3)) {
         reportMeasurer("exit");
         ::_exit(127);
     }

@@ -30,6 +30,7 @@ public:
         Base::OutsideText::TrialRun run;
         run.startUs = runs == 1 ? startUs : 0;
         run.spentUs = run.startUs + runUs;
+        run.waitedUs = waitedUs;
         for (qsizetype i = 0; i < trials.size(); ++i) {
             qint64 cost = cost_(trials[i]);
             const qint64 cap = trials[i].capUs + (trials[i].capPlusFirst && i > 0 ? run.costsUs.first() : 0);
@@ -65,6 +66,7 @@ public:
 
     qint64 startUs = 0;          // what the process's start costs, paid by its first run
     qint64 runUs = 0;            // what each run costs beside its trials
+    qint64 waitedUs = 0;         // how long each run's worker waited for a processor (a busy machine)
     int runs = 0;                // runs asked for
     // The runs take no processor time of the measuring process's: the gauge's choices alone, as if
     // its allowance had no end (which the gauge's own tests of the allowance leave in place).
@@ -131,6 +133,7 @@ struct GaugeRestore {
     ~GaugeRestore() {
         using namespace Base::OutsideText;
         Gauge::instance()->setAgainAfterMs({std::begin(againAfterMs), std::end(againAfterMs)});
+        Gauge::instance()->setRestAfterTriesMs(restAfterTriesMs);
         Gauge::instance()->setTrials(std::make_shared<StandInTrials>());
     }
 };
