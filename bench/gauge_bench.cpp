@@ -72,14 +72,6 @@ QList<Row> rows() {
     };
 }
 
-// The fields of /proc/<pid>/stat after the name (which may hold blanks): the state is the first.
-QList<QByteArray> statOf(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return {};
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2).trimmed().split(' ');
-}
-
 double ticksMs(const QByteArray& ticks) { return double(ticks.toLongLong()) * 1000 / double(::sysconf(_SC_CLK_TCK)); }
 
 // The program's processor time: its own (utime, stime) and that of the children it has waited for
@@ -89,23 +81,9 @@ struct Cpu {
     double childrenMs = 0;
 };
 std::optional<Cpu> cpuOf(qint64 pid) {
-    const QList<QByteArray> fields = statOf(pid);
+    const QList<QByteArray> fields = app_test::statOf(pid);
     if (fields.size() < 15) return std::nullopt;
     return Cpu{ticksMs(fields[11]) + ticksMs(fields[12]), ticksMs(fields[13]) + ticksMs(fields[14])};
-}
-
-// The program's measuring process: its child started with the argument that makes it one.
-bool measures(qint64 program) {
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number) continue;
-        const QList<QByteArray> fields = statOf(pid);
-        if (fields.size() < 2 || fields[1].toLongLong() != program) continue;
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (command.open(QIODevice::ReadOnly) && command.readAll().contains("--lay-out-outside-text")) return true;
-    }
-    return false;
 }
 
 // The forms the program logged the message in, for the fields not shown in their fullest form ("text
@@ -190,12 +168,12 @@ public:
         } else if (idleFrom_ && !from_ && now >= 26000) {
             from_ = cpuOf(pid);
             fromAt_ = now;
-            if (measures(pid)) {
+            if (app_test::measuringChild(pid) != 0) {
                 figures_.shown = QStringLiteral("measured before the message came");
                 return true;
             }
         } else if (from_) {
-            const bool measuring = measures(pid);
+            const bool measuring = app_test::measuringChild(pid) != 0;
             measured_ = measured_ || measuring;
             // Gone: waited for by the program a moment later, its time then counted in the program's.
             if (measured_ && !measuring && goneAt_ < 0) goneAt_ = now;

@@ -3,6 +3,7 @@
 // A file the folder lets through is still opened by an engine of ours, which reads only regular
 // files and no file that is open already to be drawn.
 #include "app/reader/DrawingFolder.h"
+#include "app/reader/FileKind.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,16 +68,6 @@ Paths pathsOf(const QString& drawing) {
 
 // A file as the system knows it, whatever path leads to it.
 using Identity = std::pair<dev_t, ino_t>;
-
-QString kindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
-    if (S_ISDIR(mode)) return QStringLiteral("a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
-}
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Gzip data inflated as it is read: what `pull` gives (its bytes, 0 at their end, -1 on failure).
 // As gzip reads it: member after member, for as long as what follows a member begins another; what
@@ -381,11 +372,11 @@ public:
         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
             const int error = errno;
-            return refuse(-1, LeftOutReason::NotAFile, QStringLiteral("cannot be opened: ") + systemError(error));
+            return refuse(-1, LeftOutReason::NotAFile, QStringLiteral("cannot be opened: ") + systemErrorText(error));
         }
         struct stat status {};
         if (::fstat(fd, &status) != 0) return refuse(fd, LeftOutReason::NotAFile, QStringLiteral("cannot be looked at"));
-        if (!S_ISREG(status.st_mode)) return refuse(fd, LeftOutReason::NotAFile, kindOf(status.st_mode));
+        if (!S_ISREG(status.st_mode)) return refuse(fd, LeftOutReason::NotAFile, fileKind(status.st_mode));
         const Identity identity{status.st_dev, status.st_ino};
         if (!state_->enter(identity))
             return refuse(fd, LeftOutReason::NotDrawn, QStringLiteral("a drawing being drawn already: it would be drawn within itself"));
@@ -510,7 +501,7 @@ public:
         }
         fd_ = ::open(QFile::encodeName(fileName(DefaultName)).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0) {
-            setError(QFile::OpenError, systemError(errno));
+            setError(QFile::OpenError, systemErrorText(errno));
             return false;
         }
         gunzip_ = std::make_unique<Gunzip>();

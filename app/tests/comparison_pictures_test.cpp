@@ -54,10 +54,13 @@ Shown shownForComparison(ComparisonPictures& pictures, const QString& url, int m
     Shown shown;
     const QString prefix = QStringLiteral("image://comparisonPictures/");
     EXPECT_TRUE(url.startsWith(prefix)) << url.toStdString();
+    // What listens goes with this call, and with it a word of this response still on its way here,
+    // which would otherwise tell the next call's answer that it has come.
+    QObject listener;
     std::unique_ptr<QQuickImageResponse> response(pictures.requestImageResponse(url.mid(prefix.size()), QSize()));
     // Told on another thread, taken on this one, as the engine takes it; told perhaps before this
     // one listens, as the engine knows: it has then its picture or its error already.
-    QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&shown] { shown.finished = true; });
+    QObject::connect(response.get(), &QQuickImageResponse::finished, &listener, [&shown] { shown.finished = true; });
     const bool answered = QTest::qWaitFor([&] {
         if (!shown.finished)
             shown.finished = !response->errorString().isEmpty() || std::unique_ptr<QQuickTextureFactory>(response->textureFactory()) != nullptr;
@@ -244,10 +247,11 @@ TEST(ComparisonPictures, ADrawingIsDrawnByAReaderAtOnce) {
     {
         // Its reader is running when it is given up.
         const QString url = ComparisonPictures::urlOf(slow, "svg");
+        bool finished = false;
+        QObject listener;
         std::unique_ptr<QQuickImageResponse> response(
             window.pictures.requestImageResponse(url.mid(QStringLiteral("image://comparisonPictures/").size()), QSize()));
-        bool finished = false;
-        QObject::connect(response.get(), &QQuickImageResponse::finished, qApp, [&finished] { finished = true; });
+        QObject::connect(response.get(), &QQuickImageResponse::finished, &listener, [&finished] { finished = true; });
         ASSERT_TRUE(app_test::waitFor([&window] { return window.readers.running() == 1; }, 60000));
         response->cancel();
         EXPECT_TRUE(finished) << "a response given up is answered at once";

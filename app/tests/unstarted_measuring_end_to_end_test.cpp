@@ -57,19 +57,11 @@ bool writeFile(const QString& path, const QByteArray& content) {
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// The fields of /proc/<pid>/stat after the name (which may hold blanks): the state is the first.
-QList<QByteArray> statOf(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return {};
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2).split(' ');
-}
-
 qint64 ticksToMs(qint64 ticks) { return ticks * 1000 / ::sysconf(_SC_CLK_TCK); }
 
 // How long the process has run, by the kernel's clock of its start.
 qint64 runningMs(qint64 pid) {
-    const QList<QByteArray> fields = statOf(pid);
+    const QList<QByteArray> fields = app_test::statOf(pid);
     if (fields.size() < 20) return -1;
     timespec now{};
     ::clock_gettime(CLOCK_BOOTTIME, &now);
@@ -81,30 +73,15 @@ qint64 processorMs(qint64 program) {
     const auto own = [](const QList<QByteArray>& fields) {
         return fields.size() < 15 ? 0 : fields[11].toLongLong() + fields[12].toLongLong() + fields[13].toLongLong() + fields[14].toLongLong();
     };
-    qint64 ticks = own(statOf(program));
+    qint64 ticks = own(app_test::statOf(program));
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
         if (!number || pid == program) continue;
-        const QList<QByteArray> fields = statOf(pid);
+        const QList<QByteArray> fields = app_test::statOf(pid);
         if (fields.size() > 1 && fields[1].toLongLong() == program) ticks += own(fields);
     }
     return ticksToMs(ticks);
-}
-
-// The program's measuring process: its child started with the argument that makes it one; 0 while
-// it has none.
-qint64 measuringChild(qint64 program) {
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number) continue;
-        const QList<QByteArray> fields = statOf(pid);
-        if (fields.size() < 2 || fields[1].toLongLong() != program) continue;
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (command.open(QIODevice::ReadOnly) && command.readAll().contains("--lay-out-outside-text")) return pid;
-    }
-    return 0;
 }
 
 // When the program started its measuring process (the probe's monotonic milliseconds), as far as
@@ -381,11 +358,11 @@ void UnstartedMeasuringEndToEnd::keepsOneVerdict(int rows, const QString& change
     // Its end is the final word.
     QDeadlineTimer deadline(600000);
     qint64 measuring = 0;
-    while (!deadline.hasExpired() && !measuring && runsAfter(run, 100)) measuring = measuringChild(run.pid());
+    while (!deadline.hasExpired() && !measuring && runsAfter(run, 100)) measuring = app_test::measuringChild(run.pid());
     ASSERT_NE(measuring, 0) << "no measuring process; the log:\n" << log();
-    while (!deadline.hasExpired() && measuringChild(run.pid()) && runsAfter(run, 500)) {
+    while (!deadline.hasExpired() && app_test::measuringChild(run.pid()) && runsAfter(run, 500)) {
     }
-    ASSERT_EQ(measuringChild(run.pid()), 0) << "the measuring process still runs after 10 minutes; the log:\n" << log();
+    ASSERT_EQ(app_test::measuringChild(run.pid()), 0) << "the measuring process still runs after 10 minutes; the log:\n" << log();
     run.app->kill();
     // Each row kept its forms, or was said to show for now, to be measured again.
     const QString logs = home.logs();

@@ -1,8 +1,8 @@
 // A user's file opened as a file: looked at, opened without waiting, read only where regular.
 #include "app/viewmodel/UserFile.h"
+#include "app/reader/FileKind.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,19 +10,8 @@
 
 namespace ViewModel {
 
-namespace {
-
-QString kindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
-    if (S_ISDIR(mode)) return QStringLiteral("a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
-}
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-}  // namespace
+using PictureReader::fileKind;
+using PictureReader::systemErrorText;
 
 UserFile::UserFile(const QString& path) {
     if (path.isEmpty()) {
@@ -33,11 +22,11 @@ UserFile::UserFile(const QString& path) {
     // Looked at before it is opened: a device is not opened at all.
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) {
-        why_ = systemError(errno);
+        why_ = systemErrorText(errno);
         return;
     }
     if (!S_ISREG(status.st_mode)) {
-        why_ = kindOf(status.st_mode);
+        why_ = fileKind(status.st_mode);
         return;
     }
     // Whatever was put there since is opened without waiting, and looked at as opened.
@@ -45,11 +34,11 @@ UserFile::UserFile(const QString& path) {
     if (fd < 0) {
         const int error = errno;
         problem_ = error == ENOENT || error == ENOTDIR || error == ELOOP ? Problem::NotAFile : Problem::CannotOpen;
-        why_ = systemError(error);
+        why_ = systemErrorText(error);
         return;
     }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why_ = kindOf(status.st_mode);
+        why_ = fileKind(status.st_mode);
         ::close(fd);
         return;
     }

@@ -465,7 +465,6 @@ TEST(Gauge, AWorkerThatEndsInATrialDecidesNothing) {
 TEST(Gauge, AMeasuringCutShortDecidesNothing) {
     Gauge::instance()->setAgainAfterMs({20, 50});
     velmora::test::GaugeRestore restore;
-    const qint64 budget = budgetUs(View::Message);
     // Each value costs 1 ms, one holding "costly" five budgets. While the machine is busy, a run ends
     // where the case says (its allowance ends there), or every layout, the view without outside text
     // too, takes two budgets more. The answer comes on a later turn, as the process's does.

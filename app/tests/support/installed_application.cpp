@@ -351,6 +351,26 @@ qint64 ApplicationHome::waitForReport(const QString& what, int timeoutMs) const 
     }
 }
 
+QList<QByteArray> statOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).trimmed().split(' ');
+}
+
+qint64 measuringChild(qint64 program) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number) continue;
+        const QList<QByteArray> fields = statOf(pid);
+        if (fields.size() < 2 || fields[1].toLongLong() != program) continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (command.open(QIODevice::ReadOnly) && command.readAll().contains("--lay-out-outside-text")) return pid;
+    }
+    return 0;
+}
+
 bool waitForProcessEnd(qint64 pid, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     // A child that has ended but was not waited for yet is a zombie: it has ended too.

@@ -51,6 +51,12 @@ QString logsBelow(const QString& folder);
 // Waits until the process has ended (also one that is not a child of this one); false when it
 // still runs after the time.
 bool waitForProcessEnd(qint64 pid, int timeoutMs);
+// The fields of /proc/<pid>/stat after the name (which may hold blanks): the state is the first;
+// none when the process is gone.
+QList<QByteArray> statOf(qint64 pid);
+// The program's measuring process: its child started with the argument that makes it one; 0 while
+// it has none.
+qint64 measuringChild(qint64 program);
 
 // An X display of its own (Xvfb, a screen of 1280 x 860), ended with this object.
 class XvfbDisplay {
