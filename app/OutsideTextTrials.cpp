@@ -20,6 +20,7 @@
 #include <QTextBrowser>
 #include <QThreadPool>
 
+#include <dirent.h>
 #include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -60,23 +61,43 @@ qint64 processorUs() {
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-// How long a process's main thread, ready to run, waited for a processor, in microseconds: the
-// second figure of its schedstat (in nanoseconds), which a process ended but not yet waited for
-// still gives; 0 where the kernel does not tell.
-qint64 waitedUs(pid_t process) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%ld/schedstat", static_cast<long>(process));
+// How long a thread, ready to run, waited for a processor, in microseconds: the second figure of its
+// schedstat (in nanoseconds); -1 where the kernel does not tell.
+qint64 threadWaitedUs(const char* path) {
     const int file = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (file < 0) return 0;
+    if (file < 0) return -1;
     char text[128];
     const ssize_t got = ::read(file, text, sizeof text - 1);
     ::close(file);
-    if (got <= 0) return 0;
+    if (got <= 0) return -1;
     text[got] = '\0';
     unsigned long long running = 0;
     unsigned long long waiting = 0;
-    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return -1;
     return qint64(waiting / 1000);
+}
+
+// How long a process's threads, ready to run, waited for a processor, in microseconds, all of them
+// together as its processor time counts them all (a renderer's threads too); of a process ended but
+// not yet waited for, its main thread's, which it still gives; 0 where the kernel does not tell.
+qint64 waitedUs(pid_t process) {
+    char path[320];
+    std::snprintf(path, sizeof path, "/proc/%ld/task", static_cast<long>(process));
+    qint64 waited = -1;
+    if (DIR* tasks = ::opendir(path)) {
+        while (const dirent* task = ::readdir(tasks)) {
+            if (task->d_name[0] < '0' || task->d_name[0] > '9') continue;
+            std::snprintf(path, sizeof path, "/proc/%ld/task/%s/schedstat", static_cast<long>(process), task->d_name);
+            const qint64 thread = threadWaitedUs(path);
+            if (thread >= 0) waited = std::max<qint64>(waited, 0) + thread;
+        }
+        ::closedir(tasks);
+    }
+    if (waited < 0) {
+        std::snprintf(path, sizeof path, "/proc/%ld/schedstat", static_cast<long>(process));
+        waited = threadWaitedUs(path);
+    }
+    return std::max<qint64>(waited, 0);
 }
 
 // Lines go out at once, whole, with no buffer between: the process may end at any moment.
