@@ -37,6 +37,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace ZeltoImageCompressor::OutsideTextTrials {
@@ -378,36 +379,65 @@ constexpr int exitIdle = 5;
 
 // A forked worker pays for each page of memory it first writes, which the window, long warm, lays
 // its text out in already: a 200 KB changelog's first layout in a worker faulted in some 4,700 pages
-// and took half as much again as the next. So before its trials a worker writes, once, as much heap as
-// they will take (about 64 bytes for each byte of the request, 30 MiB at most; within the run's
-// allowance) and keeps it: freed, it stays in the heap, below the size from which an allocation is
-// mapped on its own, and the layouts take their memory from it.
+// and took half as much again as the next; under OpenGL a text of many distinct characters faults in
+// its glyph caches too (some 30 KiB a glyph: 90 MiB for 3,000 ideographs), and an 80 K Japanese
+// changelog took 540-740 ms as its worker's first trial against 270-480 after it. So before its
+// trials a worker writes, once, as much heap as they will take (about 64 bytes for each byte of the
+// request, and under OpenGL 32 KiB for each distinct character; within the run's allowance) and
+// keeps it: freed, it stays in the heap, and the layouts take their memory from it. It is made in
+// blocks below the size from which an allocation is mapped on its own (glibc takes no threshold
+// above 32 MiB), which would go back to the system when freed.
 constexpr std::size_t heapPerRequestByte = 64;
+constexpr std::size_t heapPerGlyph = 32u << 10;
 constexpr std::size_t mostHeapMade = 30u << 20;
+constexpr std::size_t mostHeapMadeForGlyphs = 128u << 20;
+constexpr std::size_t mappedFrom = 32u << 20;
+constexpr std::size_t heapBlock = 8u << 20;
 
 void keepHeap() {
-    ::mallopt(M_MMAP_THRESHOLD, int(mostHeapMade + (2u << 20)));
-    ::mallopt(M_TRIM_THRESHOLD, int(mostHeapMade * 4));
+    ::mallopt(M_MMAP_THRESHOLD, int(mappedFrom));
+    ::mallopt(M_TRIM_THRESHOLD, int(mostHeapMadeForGlyphs * 2));
+}
+
+// The heap a run's trials will take: for the bytes of its request, and under OpenGL for the
+// distinct characters of its texts.
+std::size_t heapFor(const QList<Trial>& trials, std::size_t requestBytes, bool openGl) {
+    const std::size_t forBytes = std::min(requestBytes * heapPerRequestByte, mostHeapMade);
+    if (!openGl) return forBytes;
+    std::vector<bool> seen(0x10000, false);
+    std::size_t distinct = 0;
+    for (const Trial& trial : trials)
+        for (const QString& value : trial.values)
+            for (const QChar c : value)
+                if (!seen[c.unicode()]) {
+                    seen[c.unicode()] = true;
+                    ++distinct;
+                }
+    return std::max(forBytes, std::min(distinct * heapPerGlyph, mostHeapMadeForGlyphs));
 }
 
 // Writes each page of `bytes` of the heap once, unless as much was made already.
 void makeHeap(std::size_t bytes, std::size_t& made) {
-    bytes = std::min(bytes, mostHeapMade);
     if (bytes <= made) return;
-    void* block = std::malloc(bytes);
-    if (!block) return;
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     const std::size_t page = std::size_t(pageSize > 0 ? pageSize : 4096);
-    // The kernel makes the pages in one call where it can (a fault for each page costs several
-    // times as much, the more so in a virtual machine); else each is written.
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
-    if (end <= first || ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
-        // Written through a volatile pointer: a compiler may not take the writes, or the block, away.
-        volatile char* pages = static_cast<volatile char*>(block);
-        for (std::size_t at = 0; at < bytes; at += page) pages[at] = 0;
+    std::vector<void*> blocks;
+    for (std::size_t at = 0; at < bytes; at += heapBlock) {
+        const std::size_t size = std::min(heapBlock, bytes - at);
+        void* block = std::malloc(size);
+        if (!block) break;
+        blocks.push_back(block);
+        // The kernel makes the pages in one call where it can (a fault for each page costs several
+        // times as much, the more so in a virtual machine); else each is written.
+        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
+        if (end <= first || ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) {
+            // Written through a volatile pointer: a compiler may not take the writes, or the block, away.
+            volatile char* pages = static_cast<volatile char*>(block);
+            for (std::size_t offset = 0; offset < size; offset += page) pages[offset] = 0;
+        }
     }
-    std::free(block);
+    for (void* block : blocks) std::free(block);
     made = bytes;
 }
 
@@ -503,7 +533,7 @@ bool nextRequest(QByteArray& request, int idleMs) {
         QList<Trial> trials;
         qint64 allowance = 0;
         if (!Base::OutsideText::decodeTrials(request, trials, allowance)) ::_exit(Base::OutsideText::exitUsage);
-        const std::size_t heapWanted = std::size_t(request.size()) * heapPerRequestByte;
+        const std::size_t heapWanted = heapFor(trials, std::size_t(request.size()), layouts.openGl());
         request.clear();
         // A layout that waits for what never comes (a lock a thread of the starter held, which the
         // fork did not bring) is ended too, whatever the processor time it takes.

@@ -33,6 +33,7 @@ public:
     void forgetGlyphs();
     // False once a view could not be made.
     bool ok() const;
+    bool openGl() const { return openGl_; }
 
 private:
     class Quick;

@@ -628,7 +628,10 @@ struct Gauge::Job {
     qint64 waitedUs = 0;
     qint64 workedUs = 0;
     bool busy() const { return waitedUs * 100 > busyWaitPercent * std::max<qint64>(workedUs, 1); }
-    QString busyWhy;  // a verdict given way on a busy machine, for the log
+    // Laid out whole in its fullest forms, the view took more than its budget but less than
+    // nearBudgetPercent of it (how much, in microseconds; 0 when not).
+    qint64 nearUs = 0;
+    QString doubtWhy;  // why a verdict given way is for now (a busy machine, a text near its budget), for the log
 
     // The measuring from its start: each field in its fullest form, the whole allowance.
     void begin() {
@@ -668,7 +671,8 @@ struct Gauge::Job {
         diedWhy.clear();
         waitedUs = 0;
         workedUs = 0;
-        busyWhy.clear();
+        nearUs = 0;
+        doubtWhy.clear();
     }
 
     // What a run of its own took, and how long its worker waited for a processor meanwhile.
@@ -767,7 +771,9 @@ void Gauge::next() {
 
 namespace {
 
-qint64 trialsCap(const QList<std::shared_ptr<Gauge::Job>>& batch, qsizetype index) { return batch[index]->budget; }
+// A view laid out whole in its fullest forms may take up to this: past its budget, the cost tells
+// whether it is near it.
+qint64 wholeCap(qint64 budget) { return budget * nearBudgetPercent / 100; }
 
 // Views measured again behind those about to show share a run with fewer others: one of those
 // asked meanwhile waits for no more than this many.
@@ -791,7 +797,7 @@ void Gauge::runWholeBatch() {
         QStringList values;
         for (qsizetype i = 0; i < job->fields.size(); ++i)
             values.append(job->states[i].forms.isEmpty() ? job->fields[i].excerpt : job->states[i].values.first());
-        trials.append(Trial{job->view, values, job->budget, false});
+        trials.append(Trial{job->view, values, wholeCap(job->budget), false});
         batch.append(job);
     }
     if (batch.isEmpty()) {
@@ -799,18 +805,35 @@ void Gauge::runWholeBatch() {
         return;
     }
     runBatch(batch.first(), trials, [this, batch, trials](const TrialRun& run) {
-        // The jobs that fit are finished in order; the next asks for the run of the next job.
+        // The jobs that fit are finished in order; those near their budget go on to find their
+        // lesser forms, as does the one that stopped the run; the next asks for the run of the next
+        // job.
+        const qsizetype stopped = run.costsUs.size();
+        // What the trial that stopped the run took was counted as the first job's too.
+        const qint64 last = stopped < batch.size() && (run.overran || run.cut) ? wholeCap(batch[stopped]->budget) : 0;
+        if (stopped > 0 && last > 0) {
+            batch[0]->allowanceLeft += last;
+            batch[0]->verdict.spentUs -= last;
+        }
         holdNext_ = true;
+        QList<std::shared_ptr<Job>> near;
         for (qsizetype k = 0; k < run.costsUs.size(); ++k) {
             if (k > 0) {
                 batch[k]->allowanceLeft -= run.costsUs[k];
                 batch[k]->verdict.spentUs += run.costsUs[k];
             }
+            if (run.costsUs[k] > batch[k]->budget) {
+                batch[k]->nearUs = run.costsUs[k];
+                batch[k]->account(run);
+                near.append(batch[k]);
+                continue;
+            }
             running_ = true;
             finish(batch[k]);
         }
         holdNext_ = false;
-        const qsizetype stopped = run.costsUs.size();
+        // Measured alone from here on, each in its turn in the queue.
+        for (const std::shared_ptr<Job>& job : near) alone(job, trials[batch.indexOf(job)].values);
         if (stopped == batch.size()) {
             running_ = false;
             next();
@@ -820,7 +843,6 @@ void Gauge::runWholeBatch() {
         // The run that found it past its budget: what decides its forms from here on.
         job->account(run);
         if (stopped > 0) {
-            const qint64 last = run.overran || run.cut ? trialsCap(batch, stopped) : 0;
             job->allowanceLeft -= last;
             job->verdict.spentUs += last;
         }
@@ -831,18 +853,23 @@ void Gauge::runWholeBatch() {
             undecided(job, rest, rest.what);
             return;
         }
-        job->wholeWhy = QStringLiteral("laid out in their fullest forms, its fields took more than %1 ms").arg(ms(job->budget));
-        job->phase = Job::Phase::Alone;
-        // A field that stood alone in the view laid out whole has been measured alone in its
-        // fullest form already: that took more than the budget.
-        const QStringList& whole = job->whole = trials[stopped].values;
-        for (qsizetype i = 0; i < job->states.size(); ++i) {
-            bool alone = !job->states[i].forms.isEmpty();
-            for (qsizetype j = 0; alone && j < whole.size(); ++j) alone = j == i || whole[j].isEmpty();
-            if (alone) job->states[i].costs[0] = over;
-        }
+        alone(job, trials[stopped].values);
         step(job);
     });
+}
+
+// A view laid out whole past its budget: each field is measured alone from here on. A field that
+// stood alone in the view laid out whole has been measured alone in its fullest form already: that
+// took more than the budget.
+void Gauge::alone(const std::shared_ptr<Job>& job, const QStringList& whole) {
+    job->wholeWhy = QStringLiteral("laid out in their fullest forms, its fields took more than %1 ms").arg(ms(job->budget));
+    job->phase = Job::Phase::Alone;
+    job->whole = whole;
+    for (qsizetype i = 0; i < job->states.size(); ++i) {
+        bool byItself = !job->states[i].forms.isEmpty();
+        for (qsizetype j = 0; byItself && j < whole.size(); ++j) byItself = j == i || whole[j].isEmpty();
+        if (byItself) job->states[i].costs[0] = over;
+    }
 }
 
 namespace {
@@ -1509,9 +1536,13 @@ void Gauge::conclude(const std::shared_ptr<Job>& job, const QString& promise) {
                          });
     if (!early && gaveWay && !job->unsure && job->busy()) {
         job->unsure = true;
-        job->busyWhy = QStringLiteral("taken so on a busy machine (its measuring waited for a processor %1 ms beside %2 ms of "
-                                      "processor time)")
-                           .arg(ms(job->waitedUs), ms(job->workedUs));
+        job->doubtWhy = QStringLiteral("taken so on a busy machine (its measuring waited for a processor %1 ms beside %2 ms of "
+                                       "processor time)")
+                            .arg(ms(job->waitedUs), ms(job->workedUs));
+    } else if (!early && gaveWay && !job->unsure && job->nearUs > 0) {
+        // Within half as much again of its budget: the load may be what passed it.
+        job->unsure = true;
+        job->doubtWhy = QStringLiteral("taken so with its fullest forms near the budget (they took %1 ms)").arg(ms(job->nearUs));
     }
     verdict.early = early;
     verdict.lasting = !job->unsure && !early;
@@ -1565,8 +1596,8 @@ void Gauge::conclude(const std::shared_ptr<Job>& job, const QString& promise) {
         // measuring that ended without a verdict.
         if (!verdict.fellBack && !shown.why.isEmpty() && !job->diedWhy.isEmpty())
             because += QStringLiteral("; taken so as %1").arg(job->diedWhy) + again;
-        else if (!job->busyWhy.isEmpty() && (verdict.fellBack || !shown.why.isEmpty()))
-            because = (verdict.fellBack ? verdict.why : because) + QStringLiteral("; ") + job->busyWhy + again;
+        else if (!job->doubtWhy.isEmpty() && (verdict.fellBack || !shown.why.isEmpty()))
+            because = (verdict.fellBack ? verdict.why : because) + QStringLiteral("; ") + job->doubtWhy + again;
         else if (!verdict.fellBack && !shown.why.isEmpty() && job->unsure)
             because += again;
         if (lineOf(job->subject, field, shown, fullest, because).isEmpty()) {

@@ -224,8 +224,9 @@ QString viewsKey(View view);
 void setViewSources(QStringList paths);
 // Raised whenever the measuring, or what the views make of a text, changes what a text costs or
 // which verdicts are kept (3: a worker that ended in a trial by a signal, a crash or its alarm was
-// read as a text past its cap, and its lesser forms kept).
-inline constexpr int measureRevision = 3;
+// read as a text past its cap, and its lesser forms kept; 4: a lesser form given way near the
+// budget was kept, which the load may have decided).
+inline constexpr int measureRevision = 4;
 
 // What is measured first: texts about to show (a message, an offer, a failure, news) come before
 // those already shown in a form of their own (stored rows measured again).
@@ -263,6 +264,14 @@ inline constexpr int restAfterTriesMs = 5 * 60 * 1000;
 // time its runs took, other work may have stretched what the texts cost past their time, and the
 // verdict shows for now, kept nowhere, to be measured again at the next start.
 inline constexpr int busyWaitPercent = 25;
+
+// The processor time a layout takes swings with what else the machine (or the host under a virtual
+// machine) runs, by half as much again and more, and no wait for a processor tells it. So a view laid
+// out whole in its fullest forms is given up to this share (in percent) of its budget: past the
+// budget but within it, its texts are near what they may take, and a form that gives way shows for
+// now, kept nowhere, to be measured again at the next start; a text that fits once fits (the machine
+// only slows a layout down), and one past this is past its budget whatever the load.
+inline constexpr int nearBudgetPercent = 150;
 
 // In release notes, what the trials that find a field past the budget by itself, and those of its
 // lesser forms, may take beside the allowance: the other fields keep the allowance whatever such a
@@ -305,6 +314,7 @@ private:
     void queue(const std::shared_ptr<Job>& job);
     void next();
     void runWholeBatch();
+    void alone(const std::shared_ptr<Job>& job, const QStringList& whole);
     void step(const std::shared_ptr<Job>& job);
     void stepList(const std::shared_ptr<Job>& job);
     void finish(std::shared_ptr<Job> job);

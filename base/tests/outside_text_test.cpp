@@ -633,29 +633,37 @@ TEST(Gauge, AMeasuringCutShortDecidesNothing) {
 }
 
 // A form that gave way is kept only where the texts decided it: a busy machine, whose other work kept
-// the measuring worker waiting for a processor, stretches what a layout costs, so what it makes give
-// way shows for now, kept nowhere, and says so. The fullest forms, found within the time even so,
-// are kept; so is what gave way at rest or beside a little waiting. Stored rows measured in one run
-// are decided each by the run that found it past its time.
-TEST(Gauge, AFormGivenWayOnABusyMachineIsKeptNowhere) {
+// the measuring worker waiting for a processor, stretches what a layout costs, and so does other work
+// on the host that nothing tells, by up to half as much again. What either may have made give way
+// shows for now, kept nowhere, and says so. The fullest forms, found within the time even so, are
+// kept; so is what gave way at rest or beside a little waiting, past half as much again of its time.
+// Stored rows measured in one run are decided each by the run that found it past its time; one near
+// its time stops no run.
+TEST(Gauge, AFormGivenWayOnABusyMachineOrNearItsBudgetIsKeptNowhere) {
     const qint64 budget = budgetUs(View::Message);
     struct Case {
         const char* what;
         qint64 textRichUs;  // what the text's rich form costs; the other forms take 1 ms
         qint64 waitedUs;    // how long each run's worker waited for a processor, beside its 100 ms
         QStringList shown;
-        bool lasting;
+        const char* doubt;  // why what gave way is for now; none: the verdict is kept
     };
     const QStringList whole{"title:rich", "text:rich", "button:rich"};
     const QStringList plain{"title:rich", "text:plain", "button:rich"};
+    const char* const busy = "taken so on a busy machine (its measuring waited for a processor";
+    const char* const near = "taken so with its fullest forms near the budget (they took 502 ms)";
     const Case cases[] = {
-        {"at rest, the text past its time", 2 * budget, 0, plain, true},
-        {"busy, the text past its time", 2 * budget, 100 * ms, plain, false},
-        {"busy, within its time even so", budget / 2, 100 * ms, whole, true},
-        {"a little waiting, the text past its time", 2 * budget, 10 * ms, plain, true},
+        {"at rest, the text past its time", 2 * budget, 0, plain, nullptr},
+        {"busy, the text past its time", 2 * budget, 100 * ms, plain, busy},
+        {"busy, within its time even so", budget / 2, 100 * ms, whole, nullptr},
+        {"a little waiting, the text past its time", 2 * budget, 10 * ms, plain, nullptr},
+        {"at rest, the text a quarter past its time", budget * 5 / 4, 0, plain, near},
+        {"at rest, the text just past half as much again of its time", budget * 3 / 2, 0, plain, nullptr},
+        {"busy, the text a quarter past its time", budget * 5 / 4, 100 * ms, plain, busy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool lasting = c.doubt == nullptr;
         for (const bool stored : {false, true}) {
             SCOPED_TRACE(stored ? "stored rows, the second of three such" : "a message");
             auto trials = std::make_shared<StandInTrials>(costs({{"title:rich", ms}, {"text:rich", c.textRichUs}, {"text:plain", ms},
@@ -691,17 +699,18 @@ TEST(Gauge, AFormGivenWayOnABusyMachineIsKeptNowhere) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             const Verdict& verdict = *verdicts[stored ? 1 : 0];
             EXPECT_EQ(valuesOf(verdict), c.shown);
-            EXPECT_EQ(verdict.lasting, c.lasting);
+            EXPECT_EQ(verdict.lasting, lasting);
             if (stored) {
                 EXPECT_TRUE(verdicts[0]->lasting);
                 EXPECT_TRUE(verdicts[2]->lasting);
+                EXPECT_EQ(valuesOf(*verdicts[2]), QStringList{"row:rich"});
             }
             std::string lines;
             for (const auto& line : capture.warnings()) lines += line + "\n";
             EXPECT_EQ(lines.find("its text shown as its plain form: its rich form took") != std::string::npos, c.shown == plain) << lines;
-            EXPECT_EQ(lines.find("taken so on a busy machine (its measuring waited for a processor") != std::string::npos, !c.lasting)
-                << lines;
-            EXPECT_EQ(lines.find("measured again later") != std::string::npos, !c.lasting) << lines;
+            if (c.doubt) EXPECT_NE(lines.find(std::string(c.doubt)), std::string::npos) << lines;
+            EXPECT_EQ(lines.find("taken so") != std::string::npos, !lasting) << lines;
+            EXPECT_EQ(lines.find("measured again later") != std::string::npos, !lasting) << lines;
         }
     }
     Gauge::instance()->setTrials(std::make_shared<StandInTrials>());
