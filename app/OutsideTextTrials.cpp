@@ -380,9 +380,8 @@ constexpr int exitIdle = 5;
 // A forked worker pays for each page of memory it first writes, which the window, long warm, lays
 // its text out in already: a 200 KB changelog's first layout in a worker faulted in some 4,700 pages
 // and took half as much again as the next; under OpenGL a text of many distinct characters faults in
-// its glyph caches too (some 30 KiB a glyph: 90 MiB for 3,000 ideographs), and an 80 K Japanese
-// changelog took 540-740 ms as its worker's first trial against 270-480 after it. So before its
-// trials a worker writes, once, as much heap as they will take (about 64 bytes for each byte of the
+// its glyph caches too (some 30 KiB a glyph: 90 MiB for 3,000 ideographs). So before its trials a
+// worker writes, once, as much heap as they will take (about 64 bytes for each byte of the
 // request, and under OpenGL 32 KiB for each distinct character; within the run's allowance) and
 // keeps it: freed, it stays in the heap, and the layouts take their memory from it. It is made in
 // blocks below the size from which an allocation is mapped on its own (glibc takes no threshold
