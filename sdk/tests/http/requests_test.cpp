@@ -310,6 +310,33 @@ TEST_F(Requests, PerformerAnswersOnceByOutcome) {
   EXPECT_NE(redirects[1].message.find("/r2 } to { " + url("/page.txt")), std::string::npos);
 }
 
+// A Location that resolves to no URL (a raw space, a character a URL may not hold) is refused with
+// nothing sent for it, and the failure says why in words; it is still a refused redirect.
+TEST(RequestsRedirect, ToAnAddressThatIsNoUrlIsRefusedWithItsCause) {
+  for (const std::string location : {"/a b", "http://127.0.0.1:1/a b", "/a<b>"}) {
+    SCOPED_TRACE(location);
+    std::string more = "(not closed)";
+    test::ScriptedServer server([&](test::ScriptedSession& session) {
+      if (session.readRequest().empty()) return;
+      session.send("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+      more = session.readUntilClosed();
+    });
+    IoThread io;
+    const std::string target = "http://127.0.0.1:" + std::to_string(server.port()) + "/from";
+    const auto response = performOnce(io, get(target));
+    EXPECT_EQ(response.error, velmora::http::error::redirect::target_not_a_url);
+    EXPECT_EQ(response.error, boost::system::errc::operation_not_permitted);
+    EXPECT_NE(ErrorMessage(response).find("(The server redirected to an address that is not a valid URL)."),
+              std::string::npos)
+        << ErrorMessage(response);
+    EXPECT_FALSE(response.httpError);
+    EXPECT_EQ(response.url, target);
+    ASSERT_TRUE(server.waitIdle(std::chrono::seconds(20)));
+    EXPECT_EQ(server.accepted(), 1);
+    EXPECT_EQ(more, "");
+  }
+}
+
 TEST(RequestsLog, PerformerLinesCarryNoPasswordOfTheUrl) {
   IoThread io;
   velmora::test::LogCapture logs;
