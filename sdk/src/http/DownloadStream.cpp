@@ -272,6 +272,12 @@ bool DownloadStream::needRedirect(std::string& url, bhttp::verb& method, error_c
   }
   const std::string previous = url;
   url = GetRedirectLocationUrl(url, std::string(location->value()));
+  // A target that is no URL (a raw space, say) is not guessed at: nothing is sent for it.
+  if (!isWellFormedUrl(url)) {
+    warn(aux::format_safe("redirect refused from %1%: its target is not a valid URL", detail::urlForLog(previous)));
+    refused = error::redirect::target_not_a_url;
+    return false;
+  }
   // Redirects come from the network: only http and https, and never from https down to http.
   const std::string from = schemeOf(previous), to = schemeOf(url);
   const bool allowed = boost::algorithm::iequals(to, "https") ||

@@ -64,7 +64,8 @@ class DownloadStream : public boost::enable_shared_from_this<DownloadStream> {
 
   // Completes once: success for status 200, the status in "velmora.http" for any other, the
   // transport's error, operation_not_supported for a scheme other than file/http/https,
-  // operation_not_permitted for a refused redirect target, owner_dead when the stream is gone.
+  // operation_not_permitted for a refused redirect target (redirect::target_not_a_url of
+  // "velmora.http.redirect" for one that is no URL), owner_dead when the stream is gone.
   void asyncOpen(const std::string& url, detail::OpenHandler handler);
   void asyncReadSome(boost::asio::mutable_buffer buffer, detail::ReadHandler handler);
   bool isOpen() const;

@@ -108,6 +108,11 @@ struct HttpDownloaderImpl::State {
   bool canceled = false;
   // Set by the first finish: from then on no handler opens, reads, writes or notifies.
   std::atomic<bool> finished{false};
+  // A read's bytes not written yet: its completion is awaited, or a pause holds them. A time-out
+  // or a cancel then closes the stream and leaves the end to that read, which writes its bytes
+  // first; `ended` is the time-out's code for it.
+  bool holding = false;
+  error_code ended;
   std::array<char, readBufferSize> buffer{};
   std::int32_t restarts = 0;
   std::shared_ptr<HttpBandwidth> bandwidth;
@@ -281,11 +286,27 @@ void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
   // A read that completed before the end was handled is dropped, not written.
   if (s.finished) return;
   s.logger.write(log::trace, aux::format_safe("handleRead length=%1%, %2%:%3%", n, codeText(ec), ec.message()));
-  if (ec == boost::system::errc::operation_canceled) return finish(ec);
+  error_code ended;
+  {
+    boost::lock_guard<boost::recursive_mutex> lock(s.stateLock);
+    s.holding = false;
+    ended = s.ended;
+  }
+  if (ended) {
+    keepReceived(n);
+    return finish(ended);
+  }
+  if (ec == boost::system::errc::operation_canceled) {
+    keepReceived(n);
+    return finish(ec);
+  }
   auto self = shared_from_this();
   try {
     s.cancelTimer_(s.timeoutTimer);
-    if (canceled()) return finish(asio::error::operation_aborted);
+    if (canceled()) {
+      keepReceived(n);
+      return finish(asio::error::operation_aborted);
+    }
     if (paused()) {
       bool goOn;
       {
@@ -297,6 +318,7 @@ void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
         // A Resume that came while the notification ran must not be lost: wait only while paused.
         boost::lock_guard<boost::recursive_mutex> lock(s.stateLock);
         if (s.paused) {
+          s.holding = n > 0;
           s.startTimer(s.pauseTimer, std::chrono::milliseconds::max(),
                        [self, ec, n](error_code timer) { self->handleResume(ec, n, timer); });
           return;
@@ -309,6 +331,7 @@ void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
     if (ec) {
       if (ec != asio::error::eof && ec != bhttp::error::need_buffer) {
         s.logger.write(log::warning, aux::format_safe("handleRead: %1%:%2%", codeText(ec), ec.message()));
+        keepReceived(n);
         return finish(ec);
       }
       if (s.output->write(n, s.buffer.data()) != n) return finish(errors::make_error_code(errors::errorNotEnoughSpace));
@@ -329,6 +352,10 @@ void HttpDownloaderImpl::handleRead(error_code ec, std::size_t n) {
     }
     if (s.rangeLimit > 0 && s.written >= s.rangeLimit) return finish(asio::error::eof);
     s.startTimer(s.timeoutTimer, s.settings->readTimeout, [self](error_code timer) { self->handleTimeout(timer); });
+    {
+      boost::lock_guard<boost::recursive_mutex> lock(s.stateLock);
+      s.holding = true;
+    }
     s.stream->asyncReadSome(asio::buffer(s.buffer.data(), calculateBufferSize()),
                             [self](error_code ec, std::size_t n) { self->handleRead(ec, n); });
   } catch (const errors::invalid_operation& e) {
@@ -344,7 +371,16 @@ void HttpDownloaderImpl::handleResume(error_code ec, std::size_t n, error_code t
   auto& s = *state_;
   if (s.finished) return;
   s.logger.write(log::trace, aux::format_safe("handleResume %1%:%2%", codeText(timerResult), timerResult.message()));
-  if (canceled()) return finish(asio::error::operation_aborted);
+  error_code ended;
+  {
+    boost::lock_guard<boost::recursive_mutex> lock(s.stateLock);
+    s.holding = false;
+    ended = s.ended;
+  }
+  if (ended || canceled()) {
+    keepReceived(n);
+    return finish(ended ? ended : error_code(asio::error::operation_aborted));
+  }
   if (s.stream->isOpen()) {
     bool goOn;
     {
@@ -354,24 +390,51 @@ void HttpDownloaderImpl::handleResume(error_code ec, std::size_t n, error_code t
     if (goOn) return handleRead(ec, n);
     return finish({});
   }
+  keepReceived(n);
   finish(timerResult);
+}
+
+void HttpDownloaderImpl::keepReceived(std::size_t n) {
+  auto& s = *state_;
+  if (n == 0) return;
+  // The download ends for another reason: the bytes that arrived before it are the caller's, beside
+  // that reason, which a failing output does not replace.
+  try {
+    const std::size_t taken = s.output->write(n, s.buffer.data());
+    if (taken != n) s.logger.write(log::info, aux::format_safe("keepReceived: the output took %1% of %2% bytes", taken, n));
+    s.written += static_cast<std::int64_t>(n);
+    s.output->flush();
+  } catch (...) {
+    s.logger.write(log::warning, "keepReceived: ", boost::current_exception_diagnostic_information());
+  }
 }
 
 void HttpDownloaderImpl::handleTimeout(error_code timerResult) {
   if (state_->finished || timerResult == asio::error::operation_aborted) return;
   state_->logger.write(log::trace, aux::format_safe("handleTimeout %1%:%2%", codeText(timerResult), timerResult.message()));
-  if (canceled()) return finish(asio::error::operation_aborted);
+  const bool cancel = canceled();
   error_code ignored;
   {
     boost::lock_guard<boost::recursive_mutex> lock(state_->stateLock);
     state_->stream->close(ignored);
+    // The read the close cuts, or the pause holding a read's bytes, ends the download with them.
+    if (state_->holding) {
+      if (!cancel) state_->ended = asio::error::timed_out;
+      state_->pauseTimer.cancel();
+      return;
+    }
   }
-  finish(asio::error::timed_out);
+  finish(cancel ? asio::error::operation_aborted : asio::error::timed_out);
 }
 
 void HttpDownloaderImpl::handleCancel(error_code timerResult) {
   if (state_->finished) return;
   state_->logger.write(log::trace, aux::format_safe("handleCancel %1%:%2%", codeText(timerResult), timerResult.message()));
+  {
+    // A read the cancel cut, or a pause holding a read's bytes, ends the download with them.
+    boost::lock_guard<boost::recursive_mutex> lock(state_->stateLock);
+    if (state_->holding) return;
+  }
   if (canceled()) finish(asio::error::operation_aborted);
 }
 

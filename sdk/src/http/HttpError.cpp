@@ -98,9 +98,32 @@ class socks5_category final : public boost::system::error_category {
   }
 };
 
+class redirect_category final : public boost::system::error_category {
+ public:
+  constexpr redirect_category() noexcept = default;
+  const char* name() const noexcept override { return "velmora.http.redirect"; }
+  std::string message(int value) const override {
+    switch (value) {
+      case static_cast<int>(error::redirect::target_not_a_url):
+        return "The server redirected to an address that is not a valid URL";
+      default: return "The redirect was refused";
+    }
+  }
+  boost::system::error_condition default_error_condition(int) const noexcept override {
+    return boost::system::errc::make_error_condition(boost::system::errc::operation_not_permitted);
+  }
+};
+
 }  // namespace detail
 
 namespace error {
+const boost::system::error_category& get_redirect_error_category() {
+  static const detail::redirect_category category;
+  return category;
+}
+boost::system::error_code make_error_code(redirect value) {
+  return {static_cast<int>(value), get_redirect_error_category()};
+}
 const boost::system::error_category& get_socks4_error_category() {
   static const detail::socks4_category category;
   return category;

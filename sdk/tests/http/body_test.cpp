@@ -42,9 +42,9 @@ std::vector<Case> cases() {
       {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;ext=1\r\nhello\r\n6\r\n world\r\n0\r\nT: x\r\n\r\n",
        false, {}, "hello world", eof, eof, false},
       {"end of connection", "HTTP/1.1 200 OK\r\n\r\nuntil the end", false, {}, "until the end", eof, eof, true},
-      {"length cut mid-way", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", false, {}, "", partial, truncated,
-       false},
-      {"chunk cut mid-way", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", false, {}, "", partial,
+      {"length cut mid-way", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", false, {}, "short", partial,
+       truncated, false},
+      {"chunk cut mid-way", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", false, {}, "hel", partial,
        truncated, false},
       {"zero length", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false, {}, "", eof, eof, false},
       {"HEAD announces a length but sends no body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", true, {}, "", {},
@@ -61,7 +61,7 @@ void check(const Case& c, const velmora::test::DownloadRun& run) {
   ASSERT_FALSE(run.events.empty());
   EXPECT_EQ(run.events.front(), std::make_pair(HttpDownloaderEvent::Open, c.open));
   EXPECT_EQ(run.count(HttpDownloaderEvent::Finish), 1);
-  // A body cut short is never written out as if it were whole.
+  // A body cut short is written as far as it came, and its end is that failure, never eof.
   EXPECT_EQ(run.output->text, c.body);
 }
 

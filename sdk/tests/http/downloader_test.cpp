@@ -424,15 +424,17 @@ TEST(DownloaderStatuses, InterimUnknownSwitchAndUnreadableFiles) {
   fs::remove_all(folder);
 }
 
+// A read time-out mid-body keeps the bytes that came before it.
 TEST(DownloaderTimeouts, OpenAndReadTimeouts) {
   struct Case {
     const char* name;
     std::string response;  // sent after the request; the server then waits
     std::vector<E::Event> events;
+    std::string body;
   };
   const Case cases[] = {
-      {"server never answers", "", {E::Finish}},
-      {"body stops mid-way", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", {E::Open, E::Finish}},
+      {"server never answers", "", {E::Finish}, ""},
+      {"body stops mid-way", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", {E::Open, E::Finish}, "abc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -447,6 +449,7 @@ TEST(DownloaderTimeouts, OpenAndReadTimeouts) {
     const auto run = velmora::test::download("http://127.0.0.1:" + std::to_string(server.port()) + "/", settings);
     EXPECT_EQ(run.names(), c.events);
     EXPECT_EQ(run.finish(), boost::asio::error::timed_out);
+    EXPECT_EQ(run.output->text, c.body);
   }
 }
 

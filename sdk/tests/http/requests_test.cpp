@@ -6,6 +6,7 @@
 #include "velmora/http/HttpRequest.h"
 #include "velmora/http/HttpRequestPerform.h"
 #include "velmora/http/HttpRequestsPool.h"
+#include "velmora/http/HttpResponseHelpers.h"
 #include "velmora/util/StringOutputStream.h"
 
 #include "download_support.h"
@@ -28,6 +29,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 using namespace velmora::http;
@@ -141,23 +143,60 @@ TEST_F(Requests, ErrorPageIsReadOnlyWhenAskedAndASecondPerformStartsAfresh) {
   EXPECT_EQ(request.GetContent(), "no such page");
 }
 
-// A body cut short, by framing or by a reset, is the request's failure, never a short success.
-TEST(RequestsCut, BodyCutShortIsAFailureForEverySynchronousAndPerformedRequest) {
-  for (bool reset : {false, true}) {
-    SCOPED_TRACE(reset ? "reset" : "orderly close");
-    test::ScriptedServer server([reset](test::ScriptedSession& session) {
+// A body cut short, by an orderly close or a reset, framed by its length or in chunks, is the
+// request's failure, never a short success, and every byte that arrived is the caller's beside it:
+// more than a read's worth, so the bytes of the read the cut ended count too.
+TEST(RequestsCut, BodyCutShortFailsWithTheBytesReceivedSoFar) {
+  const std::string sent = [] {
+    std::string bytes(100000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i * 7 % 26);
+    return bytes;
+  }();
+  const auto hex = [](std::size_t n) {
+    std::ostringstream text;
+    text << std::hex << n;
+    return text.str();
+  };
+  struct Case {
+    const char* name;
+    std::string response;
+    bool reset;
+    error_code error;
+  };
+  const std::string byLength = "HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n" + sent;
+  // A whole chunk, then a chunk of 100000 cut after 40000 of its bytes.
+  const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + hex(60000) + "\r\n" +
+                              sent.substr(0, 60000) + "\r\n" + hex(100000) + "\r\n" + sent.substr(60000);
+  const error_code partial = boost::beast::http::error::partial_message;
+  const error_code reset = boost::asio::error::connection_reset;
+  const Case cases[] = {
+      {"length, orderly close", byLength, false, partial},
+      {"length, reset", byLength, true, reset},
+      {"chunked, orderly close", chunked, false, partial},
+      {"chunked, reset", chunked, true, reset},
+  };
+  IoThread io;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptedServer server([&c](test::ScriptedSession& session) {
       if (session.readRequest().empty()) return;
-      session.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part");
-      reset ? session.reset() : session.close();
+      session.send(c.response);
+      // Every byte at the client's end before the reset, which would otherwise drop those not sent.
+      if (c.reset) EXPECT_TRUE(session.waitAcknowledged());
+      c.reset ? session.reset() : session.close();
     });
     const std::string target = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+
     HttpDownloaderHelper helper(test::quickSettings(), HttpHeaders(), nullptr);
     EXPECT_FALSE(helper.DownloadPage(target, false));
-    EXPECT_TRUE(helper.GetLastError().failed());
-    IoThread io;
-    auto response = performOnce(io, get(target));
-    EXPECT_TRUE(response.error.failed());
+    EXPECT_EQ(helper.GetLastError(), c.error) << helper.GetLastError().message();
+    EXPECT_TRUE(helper.GetResponse().content == sent) << helper.GetResponse().content.size() << " bytes";
+
+    const auto response = performOnce(io, get(target));
+    EXPECT_EQ(response.error, c.error) << response.error.message();
     EXPECT_FALSE(response.httpError);
+    EXPECT_TRUE(response.content == sent) << response.content.size() << " bytes";
+    EXPECT_FALSE(IsOk(response));
   }
 }
 
@@ -271,6 +310,33 @@ TEST_F(Requests, PerformerAnswersOnceByOutcome) {
   EXPECT_NE(redirects[1].message.find("/r2 } to { " + url("/page.txt")), std::string::npos);
 }
 
+// A Location that resolves to no URL (a raw space, a character a URL may not hold) is refused with
+// nothing sent for it, and the failure says why in words; it is still a refused redirect.
+TEST(RequestsRedirect, ToAnAddressThatIsNoUrlIsRefusedWithItsCause) {
+  for (const std::string location : {"/a b", "http://127.0.0.1:1/a b", "/a<b>"}) {
+    SCOPED_TRACE(location);
+    std::string more = "(not closed)";
+    test::ScriptedServer server([&](test::ScriptedSession& session) {
+      if (session.readRequest().empty()) return;
+      session.send("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+      more = session.readUntilClosed();
+    });
+    IoThread io;
+    const std::string target = "http://127.0.0.1:" + std::to_string(server.port()) + "/from";
+    const auto response = performOnce(io, get(target));
+    EXPECT_EQ(response.error, velmora::http::error::redirect::target_not_a_url);
+    EXPECT_EQ(response.error, boost::system::errc::operation_not_permitted);
+    EXPECT_NE(ErrorMessage(response).find("(The server redirected to an address that is not a valid URL)."),
+              std::string::npos)
+        << ErrorMessage(response);
+    EXPECT_FALSE(response.httpError);
+    EXPECT_EQ(response.url, target);
+    ASSERT_TRUE(server.waitIdle(std::chrono::seconds(20)));
+    EXPECT_EQ(server.accepted(), 1);
+    EXPECT_EQ(more, "");
+  }
+}
+
 TEST(RequestsLog, PerformerLinesCarryNoPasswordOfTheUrl) {
   IoThread io;
   velmora::test::LogCapture logs;
@@ -284,12 +350,16 @@ TEST(RequestsLog, PerformerLinesCarryNoPasswordOfTheUrl) {
 }
 
 TEST(RequestsCancel, CancelMidBodyAnswersOnceWithThePartialBody) {
-  std::promise<void> released;
+  std::promise<void> taken, released;
   auto releasedFuture = released.get_future().share();
-  test::ScriptedServer server([releasedFuture](test::ScriptedSession& session) {
+  test::ScriptedServer server([&taken, releasedFuture](test::ScriptedSession& session) {
     if (session.readRequest().empty()) return;
     session.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfirst part");
-    releasedFuture.wait_for(std::chrono::seconds(10));
+    // The cancel comes once the client has read the bytes: they are in its read, not yet written.
+    EXPECT_TRUE(session.waitAcknowledged());
+    EXPECT_TRUE(session.waitPeerRead());
+    taken.set_value();
+    releasedFuture.wait_for(std::chrono::seconds(20));
   });
   IoThread io;
   auto performer = io.context.factory()->createHttpRequestPerformer(io.context, {}, false);
@@ -300,17 +370,14 @@ TEST(RequestsCancel, CancelMidBodyAnswersOnceWithThePartialBody) {
                        if (answers++ == 0) answer.set_value(std::move(response));
                      },
                      false);
-  // Wait until the first body bytes are in, then cancel.
-  velmora::test::LogCapture logs;
-  std::this_thread::sleep_for(std::chrono::milliseconds(0));
-  auto future = answer.get_future();
-  for (int i = 0; i < 30 && future.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i)
-    if (logs.count("handleRead length=10") > 0) break;
+  ASSERT_EQ(taken.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
   performer->cancel();
-  ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  auto future = answer.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   released.set_value();
   auto response = future.get();
   EXPECT_EQ(response.error, boost::asio::error::operation_aborted);
+  EXPECT_EQ(response.content, "first part");
   EXPECT_EQ(answers, 1);
 }
 

@@ -159,6 +159,7 @@ TEST(HttpResponseTests, RedirectTargets) {
       {base, "../d.html", "scheme://host/a/d.html"},
       {base, "?k=v", "scheme://host/a/b/c.html?k=v"},
       {base, "#z", "scheme://host/a/b/c.html?q=1#z"},
+      {base, "", "scheme://host/a/b/c.html?q=1"},
       {base, "ftp://x/y", "ftp://x/y"},
       {base, "/p?b=2;a=1&b=3&=x&&c", "scheme://host/p?b=2;a=1&b=3&=x&&c"},  // the query verbatim
       {base, "https://other/x/../y", "https://other/x/../y"},                 // complete URLs unchanged

@@ -12,10 +12,17 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <list>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 namespace velmora::test {
 
@@ -63,6 +70,54 @@ std::string ScriptedSession::readExactly(std::size_t n) {
 void ScriptedSession::send(const std::string& bytes) {
   boost::system::error_code ec;
   boost::asio::write(impl_->socket, boost::asio::buffer(bytes), ec);
+}
+
+bool ScriptedSession::waitAcknowledged(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int unacknowledged = 0;
+    if (::ioctl(impl_->socket.native_handle(), SIOCOUTQ, &unacknowledged) != 0) return false;
+    if (unacknowledged == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+namespace {
+// An IPv4 endpoint as the kernel's connection table writes it: "0100007F:1F90".
+std::string tableAddress(const tcp::endpoint& endpoint) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X:%04X", ::htonl(endpoint.address().to_v4().to_uint()),
+                static_cast<unsigned>(endpoint.port()));
+  return text;
+}
+}  // namespace
+
+bool ScriptedSession::waitPeerRead(std::chrono::milliseconds timeout) {
+  boost::system::error_code ec;
+  const auto ours = impl_->socket.local_endpoint(ec);
+  const auto peers = impl_->socket.remote_endpoint(ec);
+  if (ec) return false;
+  const std::string local = tableAddress(peers), remote = tableAddress(ours);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    // The peer's socket: its own address first, ours second; the queue is "tx:rx" in hex.
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    bool found = false;
+    while (std::getline(table, line)) {
+      std::istringstream fields(line);
+      std::string slot, from, to, state, queues;
+      fields >> slot >> from >> to >> state >> queues;
+      if (from != local || to != remote) continue;
+      found = true;
+      const auto colon = queues.find(':');
+      if (colon != std::string::npos && std::stoul(queues.substr(colon + 1), nullptr, 16) == 0) return true;
+    }
+    if (!found || std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void ScriptedSession::close() {

@@ -22,6 +22,12 @@ class ScriptedSession {
   // Reads exactly n bytes; fewer at end of stream.
   std::string readExactly(std::size_t n);
   void send(const std::string& bytes);
+  // Waits until the peer's system has acknowledged every byte sent, so that a reset after it cuts
+  // none of them; false after the time-out.
+  bool waitAcknowledged(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Waits until the peer, a program on this machine, has read every byte its system received on
+  // this connection; false after the time-out or when its end of the connection is gone.
+  bool waitPeerRead(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Orderly close; reset() makes the peer see a connection reset instead.
   void close();
   void reset();

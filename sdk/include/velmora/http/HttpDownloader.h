@@ -58,7 +58,10 @@ class HttpDownloaderEvent {
 // Error codes of a download: operation_aborted (cancelled), timed_out, invalid_argument (the URL is
 // not a URI), no_protocol_option (unknown Content-Encoding), velmora.zv 2 (the output took fewer
 // bytes) and 1 (writing failed), bad_address (anything else thrown while writing), eof (the body
-// ended, or an early stop), operation_not_permitted (a redirect that may not be followed).
+// ended, or an early stop), operation_not_permitted (a redirect that may not be followed) or, for a
+// redirect to an address that is no URL, redirect::target_not_a_url ("velmora.http.redirect", equal
+// to the condition operation_not_permitted). A download that ends mid-body, whatever ends it, has
+// first written every body byte it had read.
 class HttpDownloaderImpl : public HttpDownloader, public boost::enable_shared_from_this<HttpDownloaderImpl> {
  public:
   HttpDownloaderImpl(boost::asio::any_io_executor executor, const std::shared_ptr<HttpConnectionSettings>& settings,
@@ -107,6 +110,8 @@ class HttpDownloaderImpl : public HttpDownloader, public boost::enable_shared_fr
   void handleCancel(boost::system::error_code timerResult);
   bool handleRedirect(const std::string& currentUrl, const std::string& target);
   void finish(boost::system::error_code ec);
+  // Writes the bytes of the last read when the download ends for another reason.
+  void keepReceived(std::size_t n);
   void closeUnsafe();
   bool doEventNotifyUnsafe(HttpDownloaderEvent::Event event, const boost::system::error_code& ec);
   std::size_t calculateBufferSize() const;
