@@ -193,6 +193,8 @@ void ManagerController::showOffer(const Patch& patch, const ShownNotes& notes) {
     connect(updateView_.data(), &UpdateView::skipSelected, this, &ManagerController::viewSkipSelected);
     connect(updateView_.data(), &UpdateView::laterSelected, this, &ManagerController::viewLaterSelected);
     connect(updateView_.data(), &UpdateView::installSelected, this, &ManagerController::viewDownloadSelected);
+    // Escape and the close button dismiss the offer: it is done, neither skipped nor put off.
+    connect(updateView_.data(), &QDialog::rejected, this, [this] { offerDismissed(); });
     centerOnce(updateView_.data());
     updateView_->show();
 }
@@ -271,6 +273,11 @@ void ManagerController::viewSkipSelected() {
 void ManagerController::viewLaterSelected() {
     manager_->later();
     discard(updateView_);
+}
+
+void ManagerController::offerDismissed() {
+    write(velmora::log::info, "offer dismissed");
+    closeOffer();
 }
 
 void ManagerController::viewDownloadSelected(bool manual, QString manualUrl) {

@@ -1,8 +1,9 @@
 // Drives the update windows from the update manager in a normal run: the offer, the progress
 // window and the failure box, and schedules the automatic checks (silent: nothing is shown when
 // no update is found). A scheduled check that comes due while an offer or a progress window is up
-// is not made (the next one runs at its time), so that the user's answer is the one acted on. When
-// the application quits, a check or download under way is canceled and the windows go first.
+// is not made (the next one runs at its time), so that the user's answer is the one acted on; an
+// offer dismissed (Escape, its close button) is deleted and holds nothing back. When the
+// application quits, a check or download under way is canceled and the windows go first.
 #pragma once
 
 #include "softwareupdate/LogChannel.h"
@@ -70,6 +71,7 @@ private:
     void applicationQuitting();
     void newDownloadView();
     void closeOffer();
+    void offerDismissed();
     void showOffer(const Patch& patch, const ShownNotes& notes);
     void showFailure(const QString& text);
     void deleteWindows();
