@@ -1,18 +1,19 @@
-// The real program on a screen of its own (Xvfb), with each renderer (its own choice and OpenGL, the
-// two side by side), quits while the installation of an update that needs rights runs. The program
-// runs as a second user from a tree of root's, as a system-wide install is; its update offered by a
-// feed from nginx on 127.0.0.1 is installed from the windows (the probe loaded into the program,
-// update_dialog_probe.cpp, answers the offer and "Install and Relaunch"), and pkexec is a stand-in
-// first on the program's PATH (support/installer_stand_in.cpp), set-user-ID root as pkexec is: it
-// runs as root wholly, as the installer pkexec runs does, so the program cannot end it, and it takes
-// at least 20 s, until the test releases it. File > Quit (Ctrl+Q, pressed on the display) while it
-// runs: the main window goes and a window says the update is being installed ("Installing...");
-// a start meanwhile hands its command line over and is shown that window; once the installer
-// answers, the program ends and, as a start asked for it, the updated program starts. The quit
-// used to take every window away while the process waited up to 30 s for the installer, and a
-// start in that time handed over to it and showed nothing. With SCREENSHOTS naming a folder, the
-// screen after the quit and after the start is saved there. As root only: the second user and the
-// stand-in need it.
+// The real program on a screen of its own (Xvfb) quits while the installation of an update that
+// needs rights runs: a table of {a start while the installer runs, none} by renderer (its own
+// choice and OpenGL), the four runs side by side. The program runs as a second user from a tree of
+// root's, as a system-wide install is; its update, offered by a feed from nginx on 127.0.0.1, is
+// installed from the windows (the probe loaded into the program, update_dialog_probe.cpp, answers
+// the offer and "Install and Relaunch"), and pkexec is a stand-in first on the program's PATH
+// (support/installer_stand_in.cpp), set-user-ID root as pkexec is: it runs as root wholly, as the
+// installer pkexec runs does, so the program cannot end it, and it takes at least 20 s, until the
+// test releases it. File > Quit (Ctrl+Q, pressed on the display) while it runs: the main window
+// goes and a window says the update is being installed ("Installing..."); a start meanwhile hands
+// its command line over and is shown that window. Once the installer answers, the program ends;
+// the updated program starts after it where a start asked for it, and nothing starts where none
+// did, as the user quit. The quit used to take every window away while the process waited up to
+// 30 s for the installer, and a start in that time handed over to it and showed nothing. With
+// SCREENSHOTS naming a folder, the screen after the quit and after the start is saved there. As
+// root only: the second user and the stand-in need it.
 #include "installed_application.h"
 #include "window_on_display.h"
 
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -122,8 +124,23 @@ QString uidsOf(qint64 pid) {
     return {};
 }
 
+// The processes that carry the home's probe report in their environment (the program and what it
+// started), each with its command line.
+std::map<qint64, QString> processesOf(const app_test::ApplicationHome& home) {
+    const QByteArray mark = "UPDATE_PROBE_REPORT=" + QFile::encodeName(home.path()) + "/probe-report";
+    std::map<qint64, QString> found;
+    for (const QString& process : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(process));
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(process));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark) && command.open(QIODevice::ReadOnly))
+            found[process.toLongLong()] = QString::fromLocal8Bit(command.readAll().replace('\0', ' ')).trimmed();
+    }
+    return found;
+}
+
 struct Session {
     const Renderer* renderer = nullptr;
+    bool startMeanwhile = false;
     std::unique_ptr<app_test::ApplicationHome> home;
     std::unique_ptr<app_test::XvfbDisplay> display;
     QProcessEnvironment environment;
@@ -136,9 +153,11 @@ struct Session {
     qint64 endedAfterMs = -1;
 
     ~Session() {
-        // The stand-in is root's: the program could not end it, the test can.
-        if (installer > 0 && uidsOf(installer) == QLatin1String("0 0 0 0")) ::kill(pid_t(installer), SIGKILL);
-        if (home) home->endReportedProcesses();
+        // The stand-in (root's: the program could not end it) and what the program started (the
+        // session bus it had launched as no session had one) go with the home.
+        if (!home) return;
+        home->endReportedProcesses();
+        for (const auto& [pid, command] : processesOf(*home)) ::kill(pid_t(pid), SIGKILL);
     }
     qint64 pid() { return app->process().processId(); }
     bool runsAfter(int ms) { return app_test::runsAfter(*app, ms); }
@@ -147,6 +166,9 @@ struct Session {
         for (const auto& [from, line] : home->reportLines())
             if (from == pid && line == what) return true;
         return false;
+    }
+    std::string label() const {
+        return std::string(renderer->name) + " renderer, " + (startMeanwhile ? "a start meanwhile" : "no start");
     }
     QString lastReported(qint64 pid, const QString& kind) const {
         const QStringList lines = home->reportedBy(pid, kind);
@@ -166,8 +188,9 @@ struct Session {
         if (folder.isEmpty()) return;
         app_test::onDisplay(*display, QStringLiteral("import"),
                             {QStringLiteral("-window"), QStringLiteral("root"),
-                             folder + QStringLiteral("/update-install-quit-%1-%2.png").arg(QString::fromLatin1(what),
-                                                                                          QString::fromLatin1(renderer->name))});
+                             folder + QStringLiteral("/update-install-quit-%1-%2-%3.png")
+                                          .arg(QString::fromLatin1(what), QString::fromLatin1(renderer->name),
+                                               startMeanwhile ? QStringLiteral("start") : QStringLiteral("none"))});
     }
 };
 
@@ -180,7 +203,7 @@ bool waitWhileRunning(Session& run, int ms, const std::function<bool()>& done) {
     return true;
 }
 
-TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStartMeanwhileIsShownIt) {
+TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowUntilItAnswersAndAStartMeanwhileIsShownIt) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the program runs as a second user over a tree of root's, and pkexec's stand-in is root's: run as root";
     velmora::test::ThrowawayAccounts accounts;
@@ -218,29 +241,33 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
     const QString probe = temp.filePath(QStringLiteral("probe.so"));
 
     std::list<Session> runs;
-    for (const Renderer& renderer : renderers) {
-        SCOPED_TRACE(renderer.name);
-        Session& run = runs.emplace_back();
-        run.renderer = &renderer;
-        run.home = std::make_unique<app_test::ApplicationHome>();
-        ASSERT_TRUE(run.home->isValid());
-        if (!QFileInfo::exists(probe))
-            ASSERT_TRUE(QFile::copy(run.home->environment().value(QStringLiteral("LD_PRELOAD")), probe));
-        run.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);
-        // The first scheduled check offers the update; the probe installs it from the windows.
-        run.home->setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
-        ASSERT_NO_FATAL_FAILURE(giveTo(run.home->path(), user.uid, user.group));
-        run.release = temp.filePath(QStringLiteral("release-%1").arg(QString::fromLatin1(renderer.name)));
-        run.display = std::make_unique<app_test::XvfbDisplay>();
-        ASSERT_FALSE(run.display->name().isEmpty()) << "Xvfb did not start (scripts/install-deps.sh test installs it)";
-        run.environment = run.home->environment();
-        run.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        run.environment.insert(QStringLiteral("DISPLAY"), run.display->name());
-        run.environment.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
-        if (renderer.graphicsApi) run.environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(renderer.graphicsApi));
-        run.environment.insert(QStringLiteral("LD_PRELOAD"), probe);
-        run.environment.insert(QStringLiteral("PATH"), bin + u':' + run.environment.value(QStringLiteral("PATH")));
-        run.environment.insert(QStringLiteral("INSTALLER_STAND_IN_RELEASE"), run.release);
+    for (const bool startMeanwhile : {true, false}) {
+        for (const Renderer& renderer : renderers) {
+            Session& run = runs.emplace_back();
+            run.renderer = &renderer;
+            run.startMeanwhile = startMeanwhile;
+            SCOPED_TRACE(run.label());
+            run.home = std::make_unique<app_test::ApplicationHome>();
+            ASSERT_TRUE(run.home->isValid());
+            if (!QFileInfo::exists(probe)) {
+                ASSERT_TRUE(QFile::copy(run.home->environment().value(QStringLiteral("LD_PRELOAD")), probe));
+            }
+            run.home->setSetting(QStringLiteral("Agreement/eula_v1"), true);
+            // The first scheduled check offers the update; the probe installs it from the windows.
+            run.home->setSetting(QStringLiteral("SoftwareUpdate/autoUpdate"), false);
+            ASSERT_NO_FATAL_FAILURE(giveTo(run.home->path(), user.uid, user.group));
+            run.release = temp.filePath(QStringLiteral("release-%1").arg(runs.size()));
+            run.display = std::make_unique<app_test::XvfbDisplay>();
+            ASSERT_FALSE(run.display->name().isEmpty()) << "Xvfb did not start (scripts/install-deps.sh test installs it)";
+            run.environment = run.home->environment();
+            run.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            run.environment.insert(QStringLiteral("DISPLAY"), run.display->name());
+            run.environment.insert(QStringLiteral("QSG_INFO"), QStringLiteral("1"));
+            if (renderer.graphicsApi) run.environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QString::fromLatin1(renderer.graphicsApi));
+            run.environment.insert(QStringLiteral("LD_PRELOAD"), probe);
+            run.environment.insert(QStringLiteral("PATH"), bin + u':' + run.environment.value(QStringLiteral("PATH")));
+            run.environment.insert(QStringLiteral("INSTALLER_STAND_IN_RELEASE"), run.release);
+        }
     }
     const auto asUser = [&](Session& run, const QStringList& arguments) {
         return std::make_unique<base_test::ChildProcess>(
@@ -255,7 +282,7 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
     // The offer of the first scheduled check, 10 s after the start, installed: the installer runs,
     // as root, and the window shows it.
     for (Session& run : runs) {
-        SCOPED_TRACE(run.renderer->name);
+        SCOPED_TRACE(run.label());
         ASSERT_TRUE(waitWhileRunning(run, 240000, [&] { return run.reported(run.pid(), QStringLiteral("installing")); }))
             << run.saw();
         run.installer = childNamed(run.pid(), "pkexec");
@@ -266,7 +293,7 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
 
     // Quit, by File > Quit's shortcut pressed on the display.
     for (Session& run : runs) {
-        SCOPED_TRACE(run.renderer->name);
+        SCOPED_TRACE(run.label());
         const QStringList windows = run.visible(mainWindowName);
         ASSERT_FALSE(windows.isEmpty()) << "xdotool found no main window (scripts/install-deps.sh test installs it)";
         app_test::onDisplay(*run.display, QStringLiteral("xdotool"),
@@ -277,14 +304,14 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
     // The main window goes, the window of the installation stays: the program waits for the
     // installer, which still runs.
     for (Session& run : runs) {
-        SCOPED_TRACE(run.renderer->name);
+        SCOPED_TRACE(run.label());
         ASSERT_TRUE(waitWhileRunning(run, 60000, [&] {
             return run.logged("application quits while the installation runs") && run.visible(mainWindowName).isEmpty() &&
                    !run.visible(updateWindowName).isEmpty();
         })) << "after the quit: the main window shown " << run.visible(mainWindowName).size() << " times, the update window "
             << run.visible(updateWindowName).size() << " times, the program running " << run.runsAfter(0) << "; "
             << run.saw();
-        std::printf("%s renderer: the installation's window alone %lld ms after the quit\n", run.renderer->name,
+        std::printf("%s: the installation's window alone %lld ms after the quit\n", run.label().c_str(),
                     static_cast<long long>(run.sinceQuit.elapsed()));
         EXPECT_EQ(run.visible(updateWindowName).size(), 1);
         EXPECT_EQ(run.lastReported(run.pid(), QStringLiteral("progress")), QStringLiteral("Installing..."));
@@ -294,11 +321,13 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
 
     // A start meanwhile hands over to the program, which shows it the installation's window.
     for (Session& run : runs) {
+        if (!run.startMeanwhile) continue;
         run.secondStart = asUser(run, {});
         run.second = run.secondStart->process().processId();
     }
     for (Session& run : runs) {
-        SCOPED_TRACE(run.renderer->name);
+        if (!run.startMeanwhile) continue;
+        SCOPED_TRACE(run.label());
         ASSERT_TRUE(run.secondStart->waitForFinished(60000)) << run.saw();
         EXPECT_EQ(run.secondStart->process().exitCode(), 0);
         EXPECT_EQ(run.home->reportedBy(run.second, QStringLiteral("instance")), QStringList{QStringLiteral("held %1").arg(run.pid())})
@@ -314,8 +343,8 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
         run.screenshot(screenshots, "after-start");
     }
 
-    // The installer answers; the program ends, and the start that came meanwhile is made: the
-    // updated program starts once the program has given up its instance.
+    // The installer answers; the program ends. The start that came meanwhile is made, the updated
+    // program once the program has given up its instance; without one nothing starts.
     for (Session& run : runs) ASSERT_TRUE(writeFile(run.release, "now"));
     QDeadlineTimer deadline(120000);
     for (bool waiting = true; waiting && !deadline.hasExpired();) {
@@ -329,9 +358,9 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
         }
     }
     for (Session& run : runs) {
-        SCOPED_TRACE(run.renderer->name);
+        SCOPED_TRACE(run.label());
         ASSERT_GE(run.endedAfterMs, 0) << "the program still runs after the installer was released; " << run.saw();
-        std::printf("%s renderer: the program ended %lld ms after the quit\n", run.renderer->name,
+        std::printf("%s: the program ended %lld ms after the quit\n", run.label().c_str(),
                     static_cast<long long>(run.endedAfterMs));
         EXPECT_EQ(run.app->process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.app->process().exitCode(), 0);
@@ -342,7 +371,15 @@ TEST(UpdateInstallQuitEndToEnd, QuitWhileTheInstallerRunsKeepsItsWindowAndAStart
                                       .arg(program, tree)))
             << run.saw();
         EXPECT_TRUE(logs.contains(QLatin1String("installer stand-in: answered after"))) << run.saw();
-        EXPECT_TRUE(logs.contains(QLatin1String("a later start asked for the program meanwhile: yes"))) << run.saw();
+        EXPECT_TRUE(logs.contains(QLatin1String("a later start asked for the program meanwhile: ") +
+                                  (run.startMeanwhile ? QLatin1String("yes") : QLatin1String("no"))))
+            << run.saw();
+        if (!run.startMeanwhile) {
+            // What the program starts as it ends has started by now, and would carry its environment.
+            for (const auto& [pid, command] : processesOf(*run.home))
+                EXPECT_FALSE(command.contains(QLatin1String("--suupdated"))) << command.toStdString();
+            continue;
+        }
         const qint64 relaunched = run.home->waitForReport(QStringLiteral("start --suupdated=true"), 120000);
         ASSERT_NE(relaunched, 0) << run.saw();
         EXPECT_EQ(run.home->reportedBy(relaunched, QStringLiteral("instance")), QStringList{QStringLiteral("free")});
