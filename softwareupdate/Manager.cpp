@@ -367,6 +367,7 @@ void Manager::cancelDownload() {
 
 void Manager::applicationAboutToQuit() {
     write(velmora::log::info, "application about to quit: behavior ", static_cast<int>(shellBehavior_));
+    applicationQuit_ = true;
     if (shellBehavior_ == CallOnQuit) runShellCommand();
 }
 
@@ -767,15 +768,21 @@ void Manager::onPrivilegedInstallFinished(int exitCode, bool crashed) {
     const QByteArray output = run->readAll();
     const QString started = run->errorString();
     write(velmora::log::info, "privileged install ended: ", crashed ? -1 : exitCode, ", output:\n", output.toStdString());
-    const QString program = installedProgram_.isEmpty() ? QCoreApplication::applicationFilePath() : installedProgram_;
+    const QString program = QFileInfo(installedProgram_.isEmpty() ? QCoreApplication::applicationFilePath() : installedProgram_)
+                                .absoluteFilePath();
+    // After the user quit, the program starts again only when a later start asked for it.
+    const bool startAgain = !applicationQuit_ || startAfterInstall_;
+    if (applicationQuit_)
+        write(velmora::log::info, "the application had quit; a later start asked for the program meanwhile: ",
+              startAfterInstall_ ? "yes" : "no");
     if (!crashed && exitCode == 0) {
         // The updated program starts once this one has ended and given up its single instance.
-        ExitLaunch::launch({QFileInfo(program).absoluteFilePath(),
-                            {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())}, false});
+        if (startAgain) ExitLaunch::launch({program, {QStringLiteral("--%1=true").arg(Parameters::updatedParameter())}, false});
         write(velmora::log::info, "quit requested");
         emit quitRequested();
         return;
     }
+    if (applicationQuit_ && startAgain) ExitLaunch::launch({program, {}, false});
     if (!crashed && exitCode == 126) {
         write(velmora::log::info, "authentication dismissed");
         fail(CancelError);

@@ -111,6 +111,14 @@ public:
     //   once the application has ended.
     QString handOffProgram() const { return shellCommand_; }
     QStringList handOffArguments() const { return shellArguments_; }
+    // The installation that needs rights runs (pkexec, asked for by the user) and has not answered.
+    bool isInstallerRunning() const { return privilegedRun_ != nullptr; }
+    // Once the application has quit (aboutToQuit) while that installation runs, its answer starts
+    // nothing, as the user quit; unless a later start of the program asked for it meanwhile and
+    // this is called: the program is then started once the application has ended, the updated
+    // one as after an update ("--suupdated=true"), or the one installed as it was when the
+    // installation failed.
+    void startAfterInstall() { startAfterInstall_ = true; }
     // The installed tree to replace and its program; by default the tree of the running program
     // (Installer::runningTree()) and the running program. Tests name others.
     void setInstallation(const QString& tree, const QString& program);
@@ -206,6 +214,8 @@ private:
     quint64 packageCeiling_ = defaultPackageCeiling;
     bool privilegedHandOff_ = false;
     QProcess* privilegedRun_ = nullptr;
+    bool applicationQuit_ = false;
+    bool startAfterInstall_ = false;
     // Shared with the network callbacks and the unpacking worker, which may outlive the manager.
     std::shared_ptr<std::atomic<bool>> canceled_;
 };

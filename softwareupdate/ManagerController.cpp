@@ -6,6 +6,7 @@
 #include "softwareupdate/UpdateView.h"
 #include "softwareupdate/VelMessageBox.h"
 
+#include "base/Application.h"
 #include "base/PropertyBinding.h"
 #include "gui/Window.h"
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QSpacerItem>
 #include <QUrl>
@@ -84,6 +86,7 @@ ManagerController::ManagerController(const QSharedPointer<Manager>& manager, con
 
 ManagerController::~ManagerController() {
     if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+    if (quitOverInstall_) waitForInstaller();
     disconnect(manager_.data(), nullptr, this, nullptr);
     disconnect(&timer_, nullptr, this, nullptr);
     timer_.stop();
@@ -95,8 +98,60 @@ QString ManagerController::updateFailedInformationMessage() const {
 }
 
 bool ManagerController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) applicationQuitting();
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        if (manager_->isInstallerRunning()) {
+            quitOverInstall();
+            return true;
+        }
+        applicationQuitting();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ManagerController::quitOverInstall() {
+    // The installation that needs rights runs as the administrator: this process cannot end it,
+    // and the user asked for it. Its window stays until it answers (the destructor waits for it).
+    // The quit's own pass that closes every window would meet that window, which refuses to close,
+    // and the quit would stop there: the event loop is ended without that pass (the end of the run
+    // closes the other windows).
+    if (!quitOverInstall_)
+        write(velmora::log::info, "application quits while the installation runs: its window stays until the installer answers");
+    quitOverInstall_ = true;
+    closeOffer();
+    showInstalling();
+    QCoreApplication::exit(0);
+}
+
+void ManagerController::showInstalling() {
+    if (!downloadView_) newDownloadView();
+    downloadView_->processInstallStarted();
+    centerOnce(downloadView_.data());
+    downloadView_->show();
+    downloadView_->raise();
+}
+
+void ManagerController::waitForInstaller() {
+    if (!manager_->isInstallerRunning()) return;
+    showInstalling();
+    QEventLoop loop;
+    connect(manager_.data(), &Manager::quitRequested, &loop, &QEventLoop::quit);
+    connect(manager_.data(), &Manager::updateFailed, &loop, &QEventLoop::quit);
+    // A later start hands its command line over to this instance, which has no main window any
+    // more: it is shown the installation's window, and the program once the installer has answered.
+    if (Base::Application* application = Base::Application::instance()) {
+        connect(application, &Base::Application::messageAvailable, &loop, [this] {
+            write(velmora::log::info, "a later start handed over while the installation runs: its window is raised, "
+                                      "and the program starts again once the installer has answered");
+            manager_->startAfterInstall();
+            showInstalling();
+            downloadView_->activateWindow();
+        });
+    }
+    loop.exec();
+    if (manager_->isInstallerRunning())
+        write(velmora::log::error, "the wait for the installer ended before it answered");
+    else
+        write(velmora::log::info, "the installer answered");
 }
 
 void ManagerController::applicationQuitting() {
@@ -193,6 +248,8 @@ void ManagerController::showOffer(const Patch& patch, const ShownNotes& notes) {
     connect(updateView_.data(), &UpdateView::skipSelected, this, &ManagerController::viewSkipSelected);
     connect(updateView_.data(), &UpdateView::laterSelected, this, &ManagerController::viewLaterSelected);
     connect(updateView_.data(), &UpdateView::installSelected, this, &ManagerController::viewDownloadSelected);
+    // Escape and the close button dismiss the offer: it is done, neither skipped nor put off.
+    connect(updateView_.data(), &QDialog::rejected, this, [this] { offerDismissed(); });
     centerOnce(updateView_.data());
     updateView_->show();
 }
@@ -201,7 +258,8 @@ void ManagerController::managerUpdateFailed(SoftwareUpdate::Manager::Error error
     deleteWindows();
     ++offers_;
     offerComing_ = false;
-    if (error == Manager::CancelError) return;
+    // The user has quit: the failure is in the log, and no box holds the end of the run.
+    if (error == Manager::CancelError || quitOverInstall_) return;
     const QString text = updateFailedInformationMessage() + errorText(error);
     if (description.isEmpty()) {
         showFailure(text);
@@ -271,6 +329,11 @@ void ManagerController::viewSkipSelected() {
 void ManagerController::viewLaterSelected() {
     manager_->later();
     discard(updateView_);
+}
+
+void ManagerController::offerDismissed() {
+    write(velmora::log::info, "offer dismissed");
+    closeOffer();
 }
 
 void ManagerController::viewDownloadSelected(bool manual, QString manualUrl) {

@@ -1,8 +1,11 @@
 // Drives the update windows from the update manager in a normal run: the offer, the progress
 // window and the failure box, and schedules the automatic checks (silent: nothing is shown when
 // no update is found). A scheduled check that comes due while an offer or a progress window is up
-// is not made (the next one runs at its time), so that the user's answer is the one acted on. When
-// the application quits, a check or download under way is canceled and the windows go first.
+// is not made (the next one runs at its time), so that the user's answer is the one acted on; an
+// offer dismissed (Escape, its close button) is deleted and holds nothing back. When the
+// application quits, a check or download under way is canceled and the windows go first; while the
+// installation that needs rights runs, its window stays until the installer answers (the
+// controller's destructor waits for it, and a later start meanwhile is shown that window).
 #pragma once
 
 #include "softwareupdate/LogChannel.h"
@@ -68,8 +71,12 @@ private slots:
 private:
     void scheduledCheck();
     void applicationQuitting();
+    void quitOverInstall();
+    void showInstalling();
+    void waitForInstaller();
     void newDownloadView();
     void closeOffer();
+    void offerDismissed();
     void showOffer(const Patch& patch, const ShownNotes& notes);
     void showFailure(const QString& text);
     void deleteWindows();
@@ -83,6 +90,7 @@ private:
     bool offerComing_ = false;  // an offer's notes are being measured: it is as good as on screen
     QScopedPointer<DownloadView, QScopedPointerDeleteLater> downloadView_;
     QTimer timer_;
+    bool quitOverInstall_ = false;  // the application quit while the installation that needs rights ran
 };
 
 }  // namespace SoftwareUpdate

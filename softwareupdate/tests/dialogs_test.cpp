@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -418,14 +419,16 @@ TEST_F(ManagerControllerTest, TheUsersCheckClosesTheOfferUpAndItsAnswerTakesTheS
 // off it brought the same offer back) or after it. Skip stores the version and nothing is
 // downloaded or prepared after it; Later clears the stored skip, and no offer takes the place of
 // the one that went before the next check; Install Update leads to the download's own progress
-// and "Ready to Install".
+// and "Ready to Install". An offer dismissed (Escape, or a close request as the window's close
+// button sends it) is gone and deleted, neither skipped nor put off: it holds no check back (it
+// held every later one back, hidden), and the next one does what a scheduled check does.
 TEST_F(ManagerControllerTest, TheAnswerToAnOfferHoldsAgainstTheScheduledCheck) {
-    enum Answer { Skip, Later, Install };
-    const char* const names[] = {"skipButton", "laterButton", "actionButton"};
+    enum Answer { Skip, Later, Install, Escape, Close };
+    const char* const names[] = {"skipButton", "laterButton", "actionButton", "Escape", "a close request"};
     velmora::test::LogCapture log;
     const auto heldBack = [&log] { return log.count("scheduled check held back"); };
     for (const bool automatic : {true, false})
-        for (const Answer answer : {Skip, Later, Install})
+        for (const Answer answer : {Skip, Later, Install, Escape, Close})
             for (const bool afterDue : {false, true}) {
                 SCOPED_TRACE(std::string(automatic ? "automatic updates on, " : "automatic updates off, ") + names[answer] +
                              (afterDue ? ", answered after the scheduled check was due" : ", answered before it was due"));
@@ -455,8 +458,18 @@ TEST_F(ManagerControllerTest, TheAnswerToAnOfferHoldsAgainstTheScheduledCheck) {
                 network->responseGate.close();
                 network->downloadGate.close();
                 const int requests = network->requests;
-                button(controller->updateView(), names[answer])->click();
+                QPointer<UpdateView> offer = controller->updateView();
+                if (answer == Escape) {
+                    QTest::keyClick(offer, Qt::Key_Escape);
+                } else if (answer == Close) {
+                    // Delivered to the window as the platform delivers the window manager's request.
+                    QCloseEvent request;
+                    QCoreApplication::sendEvent(offer->windowHandle(), &request);
+                } else {
+                    button(offer, names[answer])->click();
+                }
                 EXPECT_EQ(controller->updateView(), nullptr);
+                EXPECT_FALSE(offer && offer->isVisible());
                 const QString skipped = QSettings().value(QStringLiteral("SoftwareUpdate/skipVersion")).toString();
 
                 if (answer == Install) {
@@ -476,9 +489,10 @@ TEST_F(ManagerControllerTest, TheAnswerToAnOfferHoldsAgainstTheScheduledCheck) {
                     ASSERT_TRUE(waitFor([&] { return heldBack() > before; }));
                     EXPECT_EQ(network->requests, requests);
                 } else {
-                    EXPECT_EQ(skipped, answer == Skip ? "2.1" : "");
+                    EXPECT_EQ(skipped, answer == Skip ? "2.1" : answer == Later ? "" : "1.9");
                     EXPECT_EQ(manager->state(), answer == Skip ? Manager::NoUpdateState : Manager::UpdateAvailableState);
                     EXPECT_EQ(controller->downloadView(), nullptr);
+                    EXPECT_TRUE(waitFor([&] { return offer.isNull(); })) << "the offer was not deleted";
                     // The next scheduled check is made, with no offer up in the meantime.
                     ASSERT_TRUE(waitFor([&] { return network->requests > requests; }));
                     EXPECT_EQ(controller->updateView(), nullptr);
