@@ -301,8 +301,8 @@ int readHeif(const Picture& picture, const QByteArray& input) {
 // every picture it references, then the loaded document is drawn, at the size it declares on a
 // transparent canvas, as the image reader draws one. The load is kept to the drawing's folder; the
 // document is read, plain or inflated, by a reader of ours, which the folder tells where it is. The
-// document is read once before, for the pictures it would draw (DrawingPictures.h), and the canvas
-// keeps those drawn.
+// canvas keeps the pictures drawn; a drawing drawn is then read once more for the pictures it would
+// draw (DrawingPictures.h), after the drawing reader's own memory is given back.
 int readDrawing(const Picture& picture, const QByteArray& input, const QByteArray& format) {
     const bool asData = picture.request.flags & PictureAsData;
     const bool compressed = format == "svgz";
@@ -310,7 +310,6 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
     auto renderer = std::make_unique<QSvgRenderer>();
     bool loaded = false;
     Document source;
-    std::vector<DrawingPicture> pictures;
     std::vector<DrawingFolder::Refusal> refusals;
     std::vector<DrawingFolder::OpenedDrawing> opened;
     {
@@ -330,7 +329,6 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
             if (!folder.openDocument(file, compressed)) return Unreadable;
             document.setDevice(&file);
         }
-        pictures = drawingPictures(source, path);
         folder.loading(&document);
         loaded = renderer->load(&document);
         folder.loading(nullptr);
@@ -353,6 +351,7 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
     // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
     // not what its file draws, and may be drawn whole under more memory.
     if (pastAllocationLimit || allocationRefused()) return DrawingIncomplete;
+    const std::vector<DrawingPicture> pictures = drawingPictures(source, path);
     const QByteArray notes = picturesLeftOutNotes(picturesLeftOut(path, source, pictures, drawn.drawn(), refusals, opened));
     const int code = handOver(drawn, picture.request.memory, notes);
     return code == Read && !notes.isEmpty() ? DrawnWithoutPictures : code;

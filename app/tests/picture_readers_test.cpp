@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -234,6 +235,18 @@ QByteArray patternExport(const QByteArray& reference, bool styleSheet = false) {
                      (styleSheet ? "class=\"placed\"" : "fill=\"url(#pattern0)\"") + "/>");
 }
 
+// A drawing of `depth` groups, each inside the one before and drawn by a <use> of its own, the
+// innermost holding an image of `reference` over the middle.
+QByteArray nestedUsedGroups(int depth, const QByteArray& reference) {
+    QByteArray groups = "<defs>";
+    for (int i = 0; i < depth; ++i) groups += "<g id=\"g" + QByteArray::number(i) + "\">";
+    groups += "<image x=\"40\" y=\"40\" width=\"40\" height=\"40\" " + reference + "/>";
+    for (int i = 0; i < depth; ++i) groups += "</g>";
+    groups += "</defs>";
+    for (int i = 0; i < depth; ++i) groups += "<use xlink:href=\"#g" + QByteArray::number(i) + "\"/>";
+    return drawingOf(groups);
+}
+
 // `data` compressed as two gzip members, cut in its middle, as gzip writes data given in two runs.
 QByteArray twoMembers(const QByteArray& data) {
     return app_test::gzipped(data.left(data.size() / 2)) + app_test::gzipped(data.mid(data.size() / 2));
@@ -297,6 +310,35 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     const QByteArray noSize = "no width and height greater than 0";
     const QByteArray withinItself = "drawn within itself";
     const QByteArray absolute = "xlink:href=\"" + QFile::encodeName(privatePicture) + '"';
+    // A chain of patterns, each drawing what the next holds, the last a picture.
+    QByteArray patternChain = "<defs>";
+    const int patternLinks = 100000;
+    for (int i = 0; i + 1 < patternLinks; ++i)
+        patternChain += "<pattern id=\"p" + QByteArray::number(i) + "\" xlink:href=\"#p" + QByteArray::number(i + 1) + "\"/>";
+    patternChain += "<pattern id=\"p" + QByteArray::number(patternLinks - 1) +
+                    "\" patternContentUnits=\"objectBoundingBox\" width=\"1\" height=\"1\"><image width=\"1\" height=\"1\" "
+                    "preserveAspectRatio=\"none\" xlink:href=\"beside.png\"/></pattern></defs>"
+                    "<rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"url(#p0)\"/>";
+    // Seven drawings, each drawing the next four times over its whole (the drawing reader reads the
+    // last 4096 times), the last a picture and a missing one.
+    const auto chained = [](int link) { return "xlink:href=\"chain " + QByteArray::number(link) + ".svg\""; };
+    QByteArray chainOfDrawings;
+    for (int i = 0; i < 4; ++i) chainOfDrawings += "<image x=\"40\" y=\"40\" width=\"40\" height=\"40\" " + chained(2) + "/>";
+    for (int link = 2; link <= 7; ++link) {
+        QByteArray images;
+        if (link < 7)
+            for (int i = 0; i < 4; ++i) images += "<image width=\"40\" height=\"40\" " + chained(link + 1) + "/>";
+        else
+            images = "<image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/><image width=\"40\" height=\"40\" "
+                     "xlink:href=\"missing in a chain.png\"/>";
+        app_test::writeBytes(downloads, QStringLiteral("chain %1.svg").arg(link),
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+                             "height=\"40\">" + images + "</svg>\n");
+    }
+    // The drawing reader refuses a document nested deeper than it reads; one it reads is drawn.
+    const auto asQtLoads = [](const QByteArray& document) { return QSvgRenderer(document).isValid() ? Outcome::Read : Outcome::Unreadable; };
+    const QByteArray nested2000 = nestedUsedGroups(2000, "xlink:href=\"beside.png\"");
+    const QByteArray nested6000 = nestedUsedGroups(6000, "xlink:href=\"beside.png\"");
     QByteArray twentyMissing = "xlink:href=\"missing 0.png\"";
     for (int i = 1; i < 20; ++i) twentyMissing += "/><image width=\"40\" height=\"40\" xlink:href=\"missing " + QByteArray::number(i) + ".png\"";
     using LeftOut = PictureReaders::PicturesLeftOut;
@@ -307,6 +349,11 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
         bool drawn;           // its picture is in the output
         LeftOut leftOut;      // how many pictures are said to be left out, by reason
         QByteArrayList named; // parts of what is said of the pictures left out
+        Outcome outcome = Outcome::Read;
+        // Within which its reader ends by the clock, where that is the point: room for a busy
+        // machine, a fraction of what a walk of the document's references in more than linear time
+        // took at rest.
+        std::chrono::milliseconds deadline{0};
     };
     const Row rows[] = {
         {"a picture beside the drawing", "beside.svg", drawingReferring("xlink:href=\"beside.png\""), true, {}, {}},
@@ -361,6 +408,43 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          drawingOf("<symbol id=\"placed\"><image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></symbol>"
                    "<use x=\"40\" y=\"40\" xlink:href=\"#placed\"/>"),
          false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a symbol"}},
+        {"a picture drawn in its place and through a pattern", "in place and pattern.svg",
+         drawingOf("<defs><pattern id=\"pattern0\" patternContentUnits=\"objectBoundingBox\" width=\"1\" height=\"1\">"
+                   "<use xlink:href=\"#image0\" transform=\"scale(0.025)\"/></pattern></defs><image id=\"image0\" x=\"40\" "
+                   "y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/><rect width=\"40\" height=\"40\" "
+                   "fill=\"url(#pattern0)\"/>"),
+         true, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a pattern"}},
+        {"a chain of 100,000 patterns", "pattern chain.svg", drawingOf(patternChain), false, {0, 0, 1},
+         {"<image> \"beside.png\"", notDrawn, "held by a pattern"}, Outcome::Read, std::chrono::seconds(10)},
+        {"a <use> of a nested <svg> among the definitions", "nested svg.svg",
+         drawingOf("<defs><svg id=\"placed\"><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</svg></defs><use xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "a <use> into or out of a nested <svg>"}},
+        {"a <use> of an element of a nested <svg>", "in nested svg.svg",
+         drawingOf("<defs><svg><image id=\"placed\" x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</svg></defs><use xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "a <use> into or out of a nested <svg>"}},
+        {"a <use> of an <a> among the definitions", "anchor.svg",
+         drawingOf("<defs><a id=\"placed\"><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</a></defs><use xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "a <use> of an <a> element"}},
+        // What an <a> or a nested <svg> holds is drawn in its place, and through a <use> of a group.
+        {"a <use> of a group holding an <a>", "anchor in group.svg",
+         drawingOf("<defs><g id=\"placed\"><a><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</a></g></defs><use xlink:href=\"#placed\"/>"),
+         true, {}, {}},
+        {"a nested <svg> in its place", "nested svg in place.svg",
+         drawingOf("<svg width=\"120\" height=\"120\"><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" "
+                   "xlink:href=\"beside.png\"/></svg>"),
+         true, {}, {}},
+        {"2,000 nested groups, each drawn by a <use>", "nested groups.svg", nested2000, true, {}, {}, asQtLoads(nested2000),
+         std::chrono::seconds(10)},
+        {"6,000 nested groups, each drawn by a <use>", "deeper nested groups.svg", nested6000, true, {}, {}, asQtLoads(nested6000),
+         std::chrono::seconds(10)},
+        // Each drawing is counted once: the missing picture of the last is left out 4096 times.
+        {"seven drawings, each drawing the next four times", "chain 1.svg", drawingOf(chainOfDrawings), true, {0, 1, 0},
+         {"<image> \"missing in a chain.png\" in \"chain 7.svg\" in \"chain 6.svg\"", notAFile}, Outcome::Read,
+         std::chrono::seconds(50)},
         {"a marker's picture", "marker.svg",
          drawingOf("<defs><marker id=\"placed\" markerWidth=\"40\" markerHeight=\"40\" markerUnits=\"userSpaceOnUse\">"
                    "<image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></marker></defs>"
@@ -460,9 +544,11 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
             request.givesWay = true;
             request.limits.memory = std::uint64_t{1} << 30;
             request.limits.processorTime = std::chrono::seconds(30);
+            if (row.deadline.count() > 0) request.limits.deadline = row.deadline;
             const PictureReaders::Result result = readWith(readers, request);
-            ASSERT_EQ(result.outcome, Outcome::Read) << PictureReaders::describe(result.outcome).toStdString() << ": "
-                                                     << result.detail.toStdString();
+            EXPECT_EQ(result.outcome, row.outcome) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                                   << result.detail.toStdString();
+            if (result.outcome != row.outcome || row.outcome != Outcome::Read) continue;
             ASSERT_EQ(result.picture.size(), QSize(120, 120));
             EXPECT_EQ(app_test::middlePixelsOf(result.picture, qRgb(255, 0, 0)), 0) << "a picture from outside the folder was drawn";
             EXPECT_EQ(app_test::middlePixelsOf(result.picture, row.drawn ? qRgb(0, 255, 0) : qRgb(0, 0, 255)), 40 * 40);
