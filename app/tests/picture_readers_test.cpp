@@ -123,8 +123,9 @@ QByteArray plainHeic() {
 // one whose reader prints the words of the image reader's refusal, from the file or its name), a
 // picture past the image reader's allocation limit, a drawing whose embedded picture is (the
 // drawing reader draws on without it), a decoder's allocation the kernel refuses past
-// the address-space limit, a drawing past its processor time, a file that never gives its data (a
-// FIFO) past the deadline by the clock.
+// the address-space limit, a drawing past its processor time, a named pipe at the file's path (not
+// waited for: it cannot be read, at once), and a reader that neither ends nor takes processor time
+// (stopped from outside) past the deadline by the clock.
 TEST(PictureReaders, EachWayAReaderEnds) {
     QTemporaryDir dir;
     const std::uint64_t enough = std::uint64_t{1} << 30;
@@ -190,17 +191,33 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         EXPECT_TRUE(sameAsRead(result.picture, readHere(row.bytes)));
     }
 
-    // A reader that waits on a file that never gives its data is killed at its deadline.
+    // A named pipe is opened without waiting, and not read: a writer may never come.
     const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PictureReaders::Request pipe;
+    pipe.path = fifo;
+    pipe.limits.memory = enough;
+    pipe.limits.processorTime = std::chrono::seconds(30);
+    pipe.limits.deadline = std::chrono::minutes(2);
+    EXPECT_EQ(readWith(readers, pipe).outcome, Outcome::Unreadable);
+
+    // A reader that waits for good (stopped here: it takes no processor time) is killed at its
+    // deadline by the clock.
     PictureReaders::Request waiting;
-    waiting.path = fifo;
+    waiting.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
     waiting.limits.memory = enough;
-    waiting.limits.processorTime = std::chrono::seconds(30);
+    waiting.limits.processorTime = std::chrono::seconds(600);
     waiting.limits.deadline = std::chrono::milliseconds(1500);
+    auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
+    auto result = ended->get_future();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(readWith(readers, waiting).outcome, Outcome::NoAnswer);
+    readers.start(waiting, [ended](PictureReaders::Result read) { ended->set_value(std::move(read)); });
+    QStringList pids;
+    ASSERT_TRUE(app_test::waitFor([&] { return (pids = app_test::readerProcessIds()).size() == 1; }, 60000));
+    ::kill(pid_t(pids.front().toLongLong()), SIGSTOP);
+    ASSERT_EQ(result.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    EXPECT_EQ(result.get().outcome, Outcome::NoAnswer);
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_EQ(app_test::readerProcesses(), 0);
 }
@@ -755,15 +772,10 @@ TEST(PictureReaders, AReaderThatGivesWayStopsWhileHeld) {
     EXPECT_TRUE(app_test::waitFor([&] { return processNow(way).state == 0 || processNow(way).state == 'Z'; }, 10000))
         << "a stopped reader cancelled still runs";
 
-    // A reader that waits on a file that never gives its data, past its deadline of 5 s only once
-    // it has been let go on: the 8 s it was stopped do not count.
-    const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo.svg"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    PictureReaders::Request waiting;
-    waiting.path = fifo;
-    waiting.givesWay = true;
-    waiting.limits.memory = std::uint64_t{1} << 30;
-    waiting.limits.processorTime = std::chrono::seconds(30);
+    // A reader that runs longer than its deadline of 5 s by the clock (the drawing takes seconds
+    // of processor time), past it only once it has been let go on: the 8 s it was stopped do not
+    // count.
+    PictureReaders::Request waiting = drawing;
     waiting.limits.deadline = std::chrono::milliseconds(5000);
     auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
     auto result = ended->get_future();
