@@ -279,15 +279,20 @@ QByteArray twoMembers(const QByteArray& data) {
 // automatic ones (SVG 2), a data address that is not base64, and a drawing that is being drawn
 // already (a drawing that references itself, or one that references it back), which would be
 // drawn within itself without end. The drawing reader draws no picture held by a pattern (a design
-// tool's export of a placed photo, embedded or beside it), a symbol or a marker, no filter's picture
-// and no part of another file: each is left out, with why. A compressed drawing is read as its plain
-// one is, also when referenced by another (its references made paths in its own folder) and when
-// stored as two gzip members. The drawing is still handed back at once, with how many pictures were
-// left out for each reason, and each named by its element and reference, with why; a drawing's
-// pictures left out by a drawing it references are counted too. An image element whose width is 0
-// draws nothing anywhere, and one hidden by a style sheet draws nothing: neither is said to be left
-// out, nor an image drawn twice through <use>. Pasted, a drawing has no folder and draws only what
-// it embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
+// tool's export of a placed photo, embedded or beside it, at the end of a chain of 100,000 patterns,
+// or drawn in its place too), a symbol or a marker, no filter's picture, no part of another file,
+// and none a <use> draws of an <a> or into a nested <svg>: each is left out, with why (what an <a>
+// or a nested <svg> holds is drawn in its place, and through a <use> of a group). A compressed
+// drawing is read as its plain one is, also when referenced by another (its references made paths
+// in its own folder) and when stored as two gzip members. The drawing is still handed back at once,
+// with how many pictures were left out for each reason, and each named by its element and
+// reference, with why; a drawing's pictures left out by a drawing it references are counted too,
+// once for each drawing however many times it is drawn (seven drawings each drawing the next four
+// times). Groups nested 2,000 and 6,000 deep, each drawn by a <use>, are drawn or refused as the
+// drawing reader's own load does, within a deadline. An image element whose width is 0 draws
+// nothing anywhere, and one hidden by a style sheet draws nothing: neither is said to be left out,
+// nor an image drawn twice through <use>. Pasted, a drawing has no folder and draws only what it
+// embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
 // output is checked by its pixels: where the picture goes, the picture (green, from the drawing's
 // folder) or the blue ground, and never the private picture (red) of the folder beside it.
 TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
