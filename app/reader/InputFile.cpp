@@ -28,11 +28,15 @@ public:
             setError(QFile::OpenError, QStringLiteral("the picture's file is only read"));
             return false;
         }
-        const int fd = ::open(descriptorPath_.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        // Without waiting, as the file was first opened (a lease another program holds on it would
+        // hold an open that waits).
+        const int fd = ::open(descriptorPath_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
             setError(QFile::OpenError, systemErrorText(errno));
             return false;
         }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         return QFSFileEngine::open(mode | QIODevice::Unbuffered, fd, QFile::AutoCloseHandle);
     }
     QString fileName(FileName kind) const override { return names_.fileName(kind); }
