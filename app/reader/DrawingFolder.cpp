@@ -52,11 +52,13 @@ struct Paths {
     QByteArray absoluteDrawing;
     QByteArray folder;
     QByteArray canonicalFolder;
+    QByteArray readFrom;  // the name its own file is read by
 };
 
-Paths pathsOf(const QString& drawing) {
+Paths pathsOf(const QString& drawing, const QString& readFrom) {
     Paths paths;
     if (drawing.isEmpty()) return paths;
+    paths.readFrom = QFile::encodeName(readFrom.isEmpty() ? drawing : readFrom);
     const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(drawing) ? drawing : QDir::currentPath() + u'/' + drawing);
     const qsizetype slash = absolute.lastIndexOf(u'/');
     paths.drawing = QFile::encodeName(drawing);
@@ -234,9 +236,9 @@ constexpr qsizetype headLength = 512;
 // and what was refused and opened while the document loaded, with who asked.
 class DrawingFolder::State {
 public:
-    explicit State(const QString& drawing) : paths(pathsOf(drawing)) {
+    State(const QString& drawing, const QString& readFrom) : paths(pathsOf(drawing, readFrom)) {
         struct stat status {};
-        if (!paths.drawing.isEmpty() && ::stat(paths.drawing.constData(), &status) == 0)
+        if (!paths.drawing.isEmpty() && ::stat(paths.readFrom.constData(), &status) == 0)
             open_.insert({status.st_dev, status.st_ino});
     }
 
@@ -488,10 +490,11 @@ private:
 };
 
 // A compressed drawing's own file, read as its document inflated: a file of the drawing's name,
-// so that the drawing reader makes its references paths in its folder, as for a plain drawing.
+// so that the drawing reader makes its references paths in its folder, as for a plain drawing; read
+// by the name it is read by.
 class InflatedDocument final : public QFSFileEngine {
 public:
-    explicit InflatedDocument(const QString& name) : QFSFileEngine(name) {}
+    InflatedDocument(const QString& name, const QByteArray& readFrom) : QFSFileEngine(name), readFrom_(readFrom) {}
     ~InflatedDocument() override { closeFile(); }
 
     bool open(QIODevice::OpenMode mode, std::optional<QFile::Permissions>) override {
@@ -499,9 +502,16 @@ public:
             setError(QFile::OpenError, QStringLiteral("a compressed drawing is only read, once"));
             return false;
         }
-        fd_ = ::open(QFile::encodeName(fileName(DefaultName)).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        // Without waiting, and read only as a regular file (without waiting on one does nothing).
+        fd_ = ::open(readFrom_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0) {
             setError(QFile::OpenError, systemErrorText(errno));
+            return false;
+        }
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            closeFile();
+            setError(QFile::OpenError, QStringLiteral("not a regular file"));
             return false;
         }
         gunzip_ = std::make_unique<Gunzip>();
@@ -529,6 +539,7 @@ private:
         fd_ = -1;
     }
 
+    const QByteArray readFrom_;
     int fd_ = -1;
     std::unique_ptr<Gunzip> gunzip_;
     qint64 made_ = 0;
@@ -550,7 +561,7 @@ public:
         // elsewhere: as its document once, and as a picture never (it is open to be drawn).
         if (!paths.drawing.isEmpty() && (path == paths.drawing || path == paths.absoluteDrawing)) {
             if (state_->openingDocument.load() == std::this_thread::get_id())
-                return state_->compressed ? new InflatedDocument(fileName) : nullptr;
+                return state_->compressed ? new InflatedDocument(fileName, paths.readFrom) : nullptr;
             return new FolderFile(fileName, state_);
         }
         if (allowed(fileName, path)) return new FolderFile(fileName, state_);
@@ -586,8 +597,8 @@ private:
     const std::shared_ptr<State> state_;
 };
 
-DrawingFolder::DrawingFolder(const QString& drawing)
-    : state_(std::make_shared<State>(drawing)), handler_(std::make_unique<Handler>(state_)) {}
+DrawingFolder::DrawingFolder(const QString& drawing, const QString& readFrom)
+    : state_(std::make_shared<State>(drawing, readFrom)), handler_(std::make_unique<Handler>(state_)) {}
 
 DrawingFolder::~DrawingFolder() = default;
 

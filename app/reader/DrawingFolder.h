@@ -55,8 +55,9 @@ using Document = std::function<DocumentChunks()>;
 class DrawingFolder {
 public:
     // `drawing`: the drawing's file as the drawing reader is given it (made absolute against the
-    // working folder, as Qt makes it), or empty for a pasted drawing.
-    explicit DrawingFolder(const QString& drawing);
+    // working folder, as Qt makes it), or empty for a pasted drawing. `readFrom`: the name its own
+    // file is read by where that is not its path (the file the reader opened, InputFile.h).
+    explicit DrawingFolder(const QString& drawing, const QString& readFrom = QString());
     ~DrawingFolder();
     DrawingFolder(const DrawingFolder&) = delete;
     DrawingFolder& operator=(const DrawingFolder&) = delete;

@@ -18,7 +18,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <unordered_map>
 
@@ -38,6 +37,11 @@ enum class Kind : std::uint8_t {
     Image,        // <image>
     FilterImage,  // <feImage>
     Use,          // <use>
+    Link,         // <a>: draws what it holds where it is; the drawing reader knows no such element,
+                  // and draws what it holds as held by what holds it
+    Drawing,      // a nested <svg>: draws what it holds where it is; to the drawing reader a
+                  // document of its own, whose elements no <use> outside it reaches, and which a
+                  // <use> does not draw
 };
 
 bool holdsOnlyWhereReferenced(Kind kind) {
@@ -55,6 +59,7 @@ Kind kindOf(QStringView name) {
         {QStringLiteral("image"), Kind::Image},
         {QStringLiteral("feImage"), Kind::FilterImage},
         {QStringLiteral("use"), Kind::Use},
+        {QStringLiteral("a"), Kind::Link},
         {QStringLiteral("mask"), Kind::NeverDrawn},
         {QStringLiteral("clipPath"), Kind::NeverDrawn},
         {QStringLiteral("text"), Kind::NeverDrawn},
@@ -72,23 +77,33 @@ Kind kindOf(QStringView name) {
     return kinds.value(name.toString(), Kind::Group);
 }
 
-// How an element was reached: in its place and through <use>s, as the drawing reader draws it, or
-// first through what the reader does not draw.
-enum class Way : std::uint8_t { Drawn, Pattern, Symbol, Marker, Filter, None };
+// How an element was reached: in its place, or through <use>s of what the drawing reader draws
+// (both drawn); or first through what the reader does not draw: a pattern, a symbol, a marker, a
+// filter, a <use> of an <a>, a <use> into or out of a nested <svg>.
+enum class Way : std::uint8_t { InPlace, Used, Pattern, Symbol, Marker, Filter, Link, NestedDrawing };
+constexpr int ways = 8;
+
+bool drawnByReader(Way way) { return way == Way::InPlace || way == Way::Used; }
+
+// What an <image> says of its picture and its place.
+struct ImageAttributes {
+    QString readLink;          // its xlink:href, the reference the drawing reader reads
+    bool readLinkCut = false;  // cut to linkBound (a picture's data, most likely)
+    QString x, y, width, height;
+};
 
 // An element kept from the document: one that may draw a picture, hold one only where referenced,
 // refer to others, or be referred to.
 struct Node {
     Kind kind = Kind::Group;
-    int parent = -1;           // the nearest kept element that holds it
     bool hidden = false;       // not displayed: itself, or what holds it below its parent
     bool holdsElements = false;
+    int parent = -1;           // the nearest kept element that holds it
+    int scope = -1;            // the nearest nested <svg> that holds it, or -1: the document
+    int image = -1;            // an <image>'s attributes (DocumentScan::images)
     QString id;
     QString link;              // what a <use>, a picture element or a pattern refers to, as written
-    QString readLink;          // an <image>'s xlink:href, the reference the drawing reader reads
-    bool readLinkCut = false;  // cut to linkBound (a picture's data, most likely)
     QStringList references;    // the elements its paint, markers and filter refer to ("url(#id)")
-    QString x, y, width, height;
     qint64 position = -1;
 };
 
@@ -238,6 +253,7 @@ public:
     }
 
     std::vector<Node> nodes;
+    std::vector<ImageAttributes> images;
     const QStringList& sheetReferences() const { return sheetReferences_; }
 
 private:
@@ -246,12 +262,14 @@ private:
     struct Open {
         int kept;         // this element's node, or -1
         int nearest;      // the nearest kept element, this one or one holding it
+        int scope;        // the nearest nested <svg>, this one or one holding it, or -1
         bool hidden;      // not displayed, here or above, below the nearest kept element
         bool styleSheet;
     };
 
     void start(const QXmlStreamReader& reader) {
-        const Open above = open_.empty() ? Open{-1, -1, false, false} : open_.back();
+        const bool root = open_.empty();
+        const Open above = root ? Open{-1, -1, -1, false, false} : open_.back();
         if (above.kept >= 0) nodes[std::size_t(above.kept)].holdsElements = true;
         const QXmlStreamAttributes attributes = reader.attributes();
         const QStringView style = attributes.value(QLatin1String("style"));
@@ -264,6 +282,7 @@ private:
                             property(QLatin1String("visibility")) == QLatin1String("collapse");
         Node node;
         node.kind = kindOf(reader.name());
+        if (!root && reader.name() == QLatin1String("svg")) node.kind = Kind::Drawing;
         node.id = attributes.value(QLatin1String("id")).toString();
         if (node.id.isEmpty()) node.id = attributes.value(QLatin1String("xml:id")).toString();
         for (const char* name : {"fill", "stroke", "marker-start", "marker-mid", "marker-end", "filter"})
@@ -271,10 +290,11 @@ private:
         addReferences(style, node.references);
         const bool keep = node.kind != Kind::Group || !node.id.isEmpty() || !node.references.isEmpty();
         if (!keep) {
-            open_.push_back({-1, above.nearest, above.hidden || hidden, false});
+            open_.push_back({-1, above.nearest, above.scope, above.hidden || hidden, false});
             return;
         }
         node.parent = above.nearest;
+        node.scope = above.scope;
         node.hidden = above.hidden || hidden;
         node.position = reader.characterOffset();
         // The reference as written: in the XLink namespace (by its usual prefix or another), or SVG 2's.
@@ -282,15 +302,19 @@ private:
             if (attribute.name() == QLatin1String("href") && (node.link.isEmpty() || attribute.qualifiedName() == QLatin1String("xlink:href")))
                 node.link = bounded(attribute.value());
         if (node.kind == Kind::Image) {
-            node.readLink = bounded(attributes.value(QLatin1String("xlink:href")), &node.readLinkCut);
-            node.x = attributes.value(QLatin1String("x")).toString();
-            node.y = attributes.value(QLatin1String("y")).toString();
-            node.width = attributes.value(QLatin1String("width")).toString();
-            node.height = attributes.value(QLatin1String("height")).toString();
+            ImageAttributes image;
+            image.readLink = bounded(attributes.value(QLatin1String("xlink:href")), &image.readLinkCut);
+            image.x = attributes.value(QLatin1String("x")).toString();
+            image.y = attributes.value(QLatin1String("y")).toString();
+            image.width = attributes.value(QLatin1String("width")).toString();
+            image.height = attributes.value(QLatin1String("height")).toString();
+            node.image = int(images.size());
+            images.push_back(std::move(image));
         }
         nodes.push_back(std::move(node));
         const int index = int(nodes.size()) - 1;
-        open_.push_back({index, index, false, reader.name() == QLatin1String("style")});
+        open_.push_back({index, index, nodes.back().kind == Kind::Drawing ? index : above.scope, false,
+                         reader.name() == QLatin1String("style")});
     }
 
     std::vector<Open> open_;
@@ -299,96 +323,137 @@ private:
 };
 
 // What reaches each kept element, as SVG draws a document: its place (nothing above it holding it
-// only where referenced, or hiding it), and the elements that refer to what holds it, the drawing
-// reader's own way (its place and <use>s of what is not a symbol) before any other.
+// only where referenced, or hiding it), and the elements that refer to what holds it, each way it is
+// reached (an element drawn in its place may be drawn through a pattern too). Each element is
+// reached at most once in each way, and what it holds is gone through then and only then: an element
+// found reached so already holds nothing that is not, so the walk passes over it. So the walk's work
+// is a few steps for each element and each way, however the references nest or chain, and it keeps
+// its place in lists of its own, never on the stack.
 class Reach {
 public:
-    explicit Reach(const DocumentScan& scan) : scan_(scan), nodes_(scan.nodes), way_(nodes_.size(), Way::None), end_(nodes_.size()) {
+    explicit Reach(const DocumentScan& scan) : nodes_(scan.nodes), reached_(nodes_.size(), 0), entered_(nodes_.size(), 0), end_(nodes_.size()) {
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             end_[i] = int(i) + 1;
             if (!nodes_[i].id.isEmpty()) ids_.insert(nodes_[i].id, int(i));
         }
         for (std::size_t i = nodes_.size(); i-- > 0;)
             if (nodes_[i].parent >= 0) end_[std::size_t(nodes_[i].parent)] = std::max(end_[std::size_t(nodes_[i].parent)], end_[i]);
-        // First the drawing reader's way, then every other from what it reached.
-        for (const bool readersWay : {true, false}) {
-            entered_.assign(nodes_.size(), false);
-            if (readersWay) {
-                for (std::size_t i = 0; i < nodes_.size(); ++i)
-                    if (reaches(-1, int(i))) reach(int(i), Way::Drawn);
-            } else {
-                for (std::size_t i = 0; i < nodes_.size(); ++i)
-                    if (way_[i] != Way::None) queue_.push_back(int(i));
-                for (const QString& id : scan_.sheetReferences()) follow(id, Way::Drawn, readersWay);
-            }
-            while (!queue_.empty()) {
-                const int node = queue_.front();
-                queue_.pop_front();
-                const Node& from = nodes_[std::size_t(node)];
-                const Way way = way_[std::size_t(node)];
-                if (from.kind == Kind::Use && from.link.trimmed().startsWith(u'#')) follow(from.link.trimmed().mid(1), way, readersWay, true);
-                if (!readersWay)
-                    for (const QString& id : from.references) follow(id, way, readersWay);
-            }
+        spread(-1, Way::InPlace);
+        // A style sheet's paint may be any element's.
+        for (const QString& id : scan.sheetReferences()) followPaint(id, Way::InPlace);
+        while (!queue_.empty()) {
+            const auto [node, way] = queue_.back();
+            queue_.pop_back();
+            const Node& from = nodes_[std::size_t(node)];
+            if (from.kind == Kind::Use) followUse(node, way);
+            for (const QString& id : from.references) followPaint(id, way);
         }
     }
 
-    // How the element was reached; None where nothing draws it.
-    Way way(std::size_t node) const { return way_[node]; }
+    // Whether the element was reached in `way`.
+    bool reached(std::size_t node, Way way) const { return reached_[node] & bit(way); }
 
 private:
-    // Whether `node` lies in `holder` (or, for -1, the document) with nothing between holding it
-    // only where referenced or hiding it.
-    bool reaches(int holder, int node) const {
-        for (int at = node; at != holder; at = nodes_[std::size_t(at)].parent) {
-            if (at < 0) return false;
-            const Node& between = nodes_[std::size_t(at)];
-            if (between.hidden || holdsOnlyWhereReferenced(between.kind)) return false;
-        }
+    static std::uint8_t bit(Way way) { return std::uint8_t(1u << unsigned(way)); }
+    static_assert(ways <= 8);
+
+    static bool passedOver(const Node& node) { return node.hidden || holdsOnlyWhereReferenced(node.kind); }
+
+    int target(QStringView id) const { return ids_.value(id.toString(), -1); }
+
+    // False where the element was reached in `way` before.
+    bool reach(int node, Way way) {
+        std::uint8_t& reached = reached_[std::size_t(node)];
+        if (reached & bit(way)) return false;
+        reached |= bit(way);
+        queue_.emplace_back(node, way);
         return true;
     }
-    void reach(int node, Way way) {
-        if (way_[std::size_t(node)] != Way::None) return;
-        way_[std::size_t(node)] = way;
-        queue_.push_back(node);
-    }
-    // What a reference of an element reached by `way` reaches: a <use>'s element (a symbol's
-    // content), a paint's pattern, a marker or a filter, with what each holds.
-    void follow(const QString& id, Way way, bool readersWay, bool fromUse = false) {
-        const auto found = ids_.constFind(id);
-        if (found == ids_.constEnd()) return;
-        const int target = *found;
-        const Node& node = nodes_[std::size_t(target)];
-        Way through = Way::None;
-        if (fromUse) {
-            if (node.kind == Kind::Symbol) through = Way::Symbol;
-            else if (!holdsOnlyWhereReferenced(node.kind)) through = Way::Drawn;
-        } else {
-            if (node.kind == Kind::Pattern) through = Way::Pattern;
-            else if (node.kind == Kind::Marker) through = Way::Marker;
-            else if (node.kind == Kind::Filter) through = Way::Filter;
-        }
-        if (through == Way::None) return;
-        const Way reached = way == Way::Drawn ? through : way;
-        if (readersWay && reached != Way::Drawn) return;
-        if (entered_[std::size_t(target)]) return;
-        entered_[std::size_t(target)] = true;
-        if (node.hidden && through == Way::Drawn) return;
-        if (through == Way::Drawn) reach(target, reached);
-        for (int inside = target + 1; inside < end_[std::size_t(target)]; ++inside)
-            if (reaches(target, inside)) reach(inside, reached);
-        // A pattern that holds nothing draws what the pattern it refers to holds.
-        if (node.kind == Kind::Pattern && !node.holdsElements && node.link.trimmed().startsWith(u'#'))
-            follow(node.link.trimmed().mid(1), way, readersWay);
+    // False where what the element holds was gone through in `way` before.
+    bool enter(int node, Way way) {
+        std::uint8_t& entered = entered_[std::size_t(node)];
+        if (entered & bit(way)) return false;
+        entered |= bit(way);
+        return true;
     }
 
-    const DocumentScan& scan_;
+    // What `holder` holds (the whole document for -1), reached in `way`, in the document's order:
+    // all but what lies in an element that holds it only where referenced or hides it. Through a
+    // <use>, a nested <svg> is not drawn by the drawing reader, nor anything it holds.
+    void spread(int holder, Way way) {
+        const int end = holder < 0 ? int(nodes_.size()) : end_[std::size_t(holder)];
+        int nestedEnd = -1;  // while below this, what is held lies in a nested <svg> a <use> draws
+        for (int inside = holder + 1; inside < end;) {
+            if (inside >= nestedEnd) nestedEnd = -1;
+            const Node& node = nodes_[std::size_t(inside)];
+            Way here = nestedEnd >= 0 ? Way::NestedDrawing : way;
+            if (here == Way::Used && node.kind == Kind::Drawing) {
+                here = Way::NestedDrawing;
+                nestedEnd = end_[std::size_t(inside)];
+            }
+            if (passedOver(node) || !reach(inside, here)) {
+                inside = end_[std::size_t(inside)];
+                continue;
+            }
+            ++inside;
+        }
+    }
+
+    // A <use> reached in `way`: what it refers to in the document, with what that holds. The
+    // drawing reader draws no symbol, no <a> (to it no element), no nested <svg>, and no element of
+    // a nested <svg> from outside it or of the document from inside one.
+    void followUse(int use, Way way) {
+        const Node& from = nodes_[std::size_t(use)];
+        const QString link = from.link.trimmed();
+        if (!link.startsWith(u'#')) return;
+        const int found = target(QStringView(link).mid(1));
+        if (found < 0) return;
+        const Node& node = nodes_[std::size_t(found)];
+        Way through = Way::Used;
+        if (node.kind == Kind::Symbol) through = Way::Symbol;
+        else if (holdsOnlyWhereReferenced(node.kind)) return;
+        else if (node.kind == Kind::Link) through = Way::Link;
+        else if (node.kind == Kind::Drawing || node.scope != from.scope) through = Way::NestedDrawing;
+        const Way reached = drawnByReader(way) ? through : way;
+        if (node.kind == Kind::Symbol) {
+            if (enter(found, reached)) spread(found, reached);
+            return;
+        }
+        if (node.hidden) return;
+        if (reach(found, reached)) spread(found, reached);
+    }
+
+    // A paint, a marker or a filter of an element reached in `way`: what it holds. A pattern that
+    // holds nothing draws what the pattern it refers to holds, along a chain of any length.
+    void followPaint(QStringView id, Way way) {
+        int found = target(id);
+        if (found < 0) return;
+        Way through;
+        switch (nodes_[std::size_t(found)].kind) {
+        case Kind::Pattern: through = Way::Pattern; break;
+        case Kind::Marker: through = Way::Marker; break;
+        case Kind::Filter: through = Way::Filter; break;
+        default: return;
+        }
+        const Way reached = drawnByReader(way) ? through : way;
+        while (enter(found, reached)) {
+            const Node& node = nodes_[std::size_t(found)];
+            const QString link = node.link.trimmed();
+            if (node.kind != Kind::Pattern || node.holdsElements || !link.startsWith(u'#')) {
+                spread(found, reached);
+                return;
+            }
+            found = target(QStringView(link).mid(1));
+            if (found < 0 || nodes_[std::size_t(found)].kind != Kind::Pattern) return;
+        }
+    }
+
     const std::vector<Node>& nodes_;
     QHash<QString, int> ids_;
-    std::vector<Way> way_;
-    std::vector<int> end_;
-    std::vector<bool> entered_;
-    std::deque<int> queue_;
+    std::vector<std::uint8_t> reached_;  // a bit for each way it was reached
+    std::vector<std::uint8_t> entered_;  // a bit for each way what it holds was gone through as referenced
+    std::vector<int> end_;               // past the last element it holds
+    std::vector<std::pair<int, Way>> queue_;
 };
 
 QString notDrawnBy(const char* what) {
@@ -405,44 +470,63 @@ std::vector<DrawingPicture> drawingPictures(const Document& document, const QStr
     std::vector<DrawingPicture> pictures;
     for (std::size_t i = 0; i < scan.nodes.size(); ++i) {
         const Node& node = scan.nodes[i];
-        const Way way = reach.way(i);
-        if (way == Way::None) continue;
+        std::vector<Way> reached;
+        for (int way = 0; way < ways; ++way)
+            if (reach.reached(i, Way(way))) reached.push_back(Way(way));
+        if (reached.empty()) continue;
         const QString link = node.link.trimmed();
         DrawingPicture picture;
         picture.reference = node.link;
         picture.position = node.position;
-        const auto leftOut = [&picture](const QString& why) { picture.leftOut = std::pair{LeftOutReason::NotDrawn, why}; };
+        const auto leftOut = [](DrawingPicture& picture, const QString& why) {
+            picture.leftOut = std::pair{LeftOutReason::NotDrawn, why};
+        };
         if (node.kind == Kind::Use) {
-            // A <use> of another file's element.
+            // A <use> of another file's element, however it is reached.
             if (link.isEmpty() || link.startsWith(u'#')) continue;
             picture.element = QStringLiteral("use");
-            leftOut(notDrawnBy("a part of another file"));
+            leftOut(picture, notDrawnBy("a part of another file"));
+            pictures.push_back(std::move(picture));
         } else if (node.kind == Kind::FilterImage) {
             // A filter's picture; one of an element of the document is no picture.
             if (link.isEmpty() || link.startsWith(u'#')) continue;
             picture.element = QStringLiteral("feImage");
-            leftOut(notDrawnBy("a filter's picture"));
+            leftOut(picture, notDrawnBy("a filter's picture"));
+            pictures.push_back(std::move(picture));
         } else if (node.kind == Kind::Image) {
             picture.element = QStringLiteral("image");
-            const Length width = lengthOf(node.width);
-            const Length height = lengthOf(node.height);
+            const ImageAttributes& image = scan.images[std::size_t(node.image)];
+            const Length width = lengthOf(image.width);
+            const Length height = lengthOf(image.height);
             // A width or height of 0 or less draws nothing anywhere.
             if ((width.number && width.value <= 0) || (height.number && height.value <= 0)) continue;
-            if (way == Way::Pattern) leftOut(notDrawnBy("held by a pattern"));
-            else if (way == Way::Symbol) leftOut(notDrawnBy("held by a symbol"));
-            else if (way == Way::Marker) leftOut(notDrawnBy("held by a marker"));
-            else if (way == Way::Filter) leftOut(notDrawnBy("held by a filter"));
-            else if (node.readLink.trimmed().isEmpty())
-                leftOut(QStringLiteral("no xlink:href, the reference the drawing reader reads"));
-            else if (!width.pixels || !height.pixels)
-                leftOut(QStringLiteral("no width and height greater than 0"));
             // A reference cut short is read whole again where it is wanted.
-            if (!node.readLinkCut) picture.source = sourceOf(node.readLink, folder);
-            picture.bounds = QRectF(lengthOf(node.x).value, lengthOf(node.y).value, width.pixels.value_or(0), height.pixels.value_or(0));
-        } else {
-            continue;
+            if (!image.readLinkCut) picture.source = sourceOf(image.readLink, folder);
+            picture.bounds = QRectF(lengthOf(image.x).value, lengthOf(image.y).value, width.pixels.value_or(0), height.pixels.value_or(0));
+            // Drawn where the drawing reader draws it (in its place, through <use>s), once; and
+            // once more for each other way it is drawn, each of which the reader does not draw.
+            bool drawn = false;
+            for (const Way way : reached) {
+                DrawingPicture copy = picture;
+                switch (way) {
+                case Way::InPlace:
+                case Way::Used:
+                    if (std::exchange(drawn, true)) continue;
+                    if (image.readLink.trimmed().isEmpty())
+                        leftOut(copy, QStringLiteral("no xlink:href, the reference the drawing reader reads"));
+                    else if (!width.pixels || !height.pixels)
+                        leftOut(copy, QStringLiteral("no width and height greater than 0"));
+                    break;
+                case Way::Pattern: leftOut(copy, notDrawnBy("held by a pattern")); break;
+                case Way::Symbol: leftOut(copy, notDrawnBy("held by a symbol")); break;
+                case Way::Marker: leftOut(copy, notDrawnBy("held by a marker")); break;
+                case Way::Filter: leftOut(copy, notDrawnBy("held by a filter")); break;
+                case Way::Link: leftOut(copy, notDrawnBy("drawn by a <use> of an <a> element")); break;
+                case Way::NestedDrawing: leftOut(copy, notDrawnBy("drawn by a <use> into or out of a nested <svg>")); break;
+                }
+                pictures.push_back(std::move(copy));
+            }
         }
-        pictures.push_back(std::move(picture));
     }
     return pictures;
 }
@@ -495,19 +579,40 @@ struct BoundsHash {
 
 QString cleanName(const QString& name) { return QDir::cleanPath(name); }
 
-// The count of what a drawing was drawn without, each drawing it opened from its own document.
+// The count of what a drawing was drawn without, each drawing it opened counted once from its own
+// document, however many times and along however long a chain the drawing reader opened it.
 class Tally {
 public:
     Tally(const QString& drawing, const Document& document, const std::vector<DrawingFolder::Refusal>& refusals,
           const std::vector<DrawingFolder::OpenedDrawing>& opened)
-        : drawing_(drawing), document_(document), refusals_(refusals), opened_(opened) {}
+        : drawing_(drawing), document_(document), opened_(opened) {
+        // The drawings opened, by name: where the document asked for each, and which asked for
+        // which (an opening is always asked for by an earlier one).
+        std::vector<QString> names;
+        names.reserve(opened_.size());
+        for (std::size_t index = 0; index < opened_.size(); ++index) {
+            const DrawingFolder::OpenedDrawing& drawing = opened_[index];
+            names.push_back(cleanName(drawing.file));
+            if (!firstOpening_.contains(names.back())) firstOpening_.insert(names.back(), index);
+            if (drawing.within < 0) {
+                if (!openedAt_.contains(drawing.position)) openedAt_.insert(drawing.position, names.back());
+            } else if (std::size_t(drawing.within) < index) {
+                openedFrom_.insert({names[std::size_t(drawing.within)], names.back()});
+            }
+        }
+        for (const DrawingFolder::Refusal& refusal : refusals) {
+            if (refusal.within < 0) {
+                if (refusal.position >= 0 && !refusedAt_.contains(refusal.position)) refusedAt_.insert(refusal.position, &refusal);
+            } else if (std::size_t(refusal.within) < names.size()) {
+                const QPair<QString, QString> key{names[std::size_t(refusal.within)], cleanName(refusal.file)};
+                if (!refusedWithin_.contains(key)) refusedWithin_.insert(key, &refusal);
+            }
+        }
+    }
 
     // The document's own pictures: what is left out of the reader's canvas, by where the folder's
-    // refusals came from and by what was drawn on the canvas.
+    // refusals came from and by what was drawn on the canvas; then the drawings it drew.
     void document(const std::vector<DrawingPicture>& pictures, const std::vector<PictureCanvas::Drawn>& drawn) {
-        QHash<qint64, const DrawingFolder::Refusal*> refusedAt;
-        for (const DrawingFolder::Refusal& refusal : refusals_)
-            if (refusal.within < 0 && refusal.position >= 0 && !refusedAt.contains(refusal.position)) refusedAt.insert(refusal.position, &refusal);
         // The pictures drawn at each place, against those the document draws there.
         std::unordered_map<BoundsKey, QSet<qint64>, BoundsHash> drawnAt;
         for (const PictureCanvas::Drawn& picture : drawn) drawnAt[keyOf(picture.bounds)].insert(picture.picture);
@@ -515,7 +620,7 @@ public:
         std::vector<const DrawingFolder::Refusal*> refusedOf(pictures.size(), nullptr);
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             if (pictures[i].leftOut) continue;
-            refusedOf[i] = refusedAt.value(pictures[i].position, nullptr);
+            refusedOf[i] = refusedAt_.value(pictures[i].position, nullptr);
             if (!refusedOf[i]) ++wantedAt[keyOf(pictures[i].bounds)];
         }
         // Fewer drawn at a place than the document draws there: each read again, which tells one
@@ -535,7 +640,12 @@ public:
             if (picture.leftOut) add(picture.leftOut->first, what, picture.leftOut->second);
             else if (refusedOf[i]) add(refusedOf[i]->reason, what, refusedOf[i]->why);
             else if (!read[i]) add(LeftOutReason::NotDrawn, what, damaged());
-            else drawingOpened(opensOf({-1}, picture.position, QString()), {});
+            else if (const auto opened = openedAt_.constFind(picture.position); opened != openedAt_.constEnd()) count(*opened, {});
+        }
+        // Then the drawings they drew, and those drawn in them, each once, in the order found.
+        for (std::size_t next = 0; next < toCount_.size(); ++next) {
+            const auto [name, within] = toCount_[next];
+            drawingOpened(name, within);
         }
     }
 
@@ -552,36 +662,25 @@ private:
 
     void add(LeftOutReason reason, const QString& what, const QString& why) { leftOut.push_back({reason, what, why}); }
 
-    // The openings of the drawing an element asked for: by the document where it is (`position`), or
-    // by a drawing opened (one of `within`) under the element's name. The drawing reader may open a
-    // file more than once to read it; its pictures come of the opening it was read through.
-    std::vector<int> opensOf(const std::vector<int>& within, qint64 position, const QString& source) const {
-        std::vector<int> opens;
-        for (std::size_t index = 0; index < opened_.size(); ++index) {
-            const DrawingFolder::OpenedDrawing& drawing = opened_[index];
-            if (std::find(within.begin(), within.end(), drawing.within) == within.end()) continue;
-            if (drawing.within < 0 ? drawing.position == position : cleanName(drawing.file) == source) opens.push_back(int(index));
-        }
-        return opens;
+    // A drawing opened as a picture, to be counted once: `within`, the drawings it was found in.
+    void count(const QString& name, const QStringList& within) {
+        if (counted_.contains(name)) return;
+        counted_.insert(name);
+        toCount_.emplace_back(name, within);
     }
 
     // A drawing opened as a picture and drawn: its pictures, from its own document, by the names
-    // the folder refused and by reading each again (what it drew is not seen).
-    void drawingOpened(const std::vector<int>& opens, QStringList within) {
-        if (opens.empty()) return;
-        const DrawingFolder::OpenedDrawing& drawing = opened_[std::size_t(opens.front())];
+    // its openings were refused and by reading each again (what it drew is not seen).
+    void drawingOpened(const QString& name, QStringList within) {
+        const DrawingFolder::OpenedDrawing& drawing = opened_[firstOpening_.value(name)];
         within.prepend(QFileInfo(drawing.file).fileName());
         const std::vector<DrawingPicture> pictures = drawingPictures(drawing.document, drawing.file);
         std::vector<const DrawingFolder::Refusal*> refusedOf(pictures.size(), nullptr);
         std::vector<std::size_t> doubtful;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             if (pictures[i].leftOut) continue;
-            const QString source = cleanName(pictures[i].source);
-            const auto refused = std::find_if(refusals_.begin(), refusals_.end(), [&](const DrawingFolder::Refusal& refusal) {
-                return std::find(opens.begin(), opens.end(), refusal.within) != opens.end() && cleanName(refusal.file) == source;
-            });
-            if (refused != refusals_.end()) refusedOf[i] = &*refused;
-            else doubtful.push_back(i);
+            refusedOf[i] = refusedWithin_.value({name, cleanName(pictures[i].source)}, nullptr);
+            if (!refusedOf[i]) doubtful.push_back(i);
         }
         const std::vector<bool> read = readable(pictures, doubtful, drawing.document, drawing.file);
         for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -590,7 +689,7 @@ private:
             if (picture.leftOut) add(picture.leftOut->first, what, picture.leftOut->second);
             else if (refusedOf[i]) add(refusedOf[i]->reason, what, refusedOf[i]->why);
             else if (!read[i]) add(LeftOutReason::NotDrawn, what, damaged());
-            else drawingOpened(opensOf(opens, -1, cleanName(picture.source)), within);
+            else if (const QString source = cleanName(picture.source); openedFrom_.contains({name, source})) count(source, within);
         }
     }
 
@@ -600,9 +699,9 @@ private:
     std::vector<bool> readable(const std::vector<DrawingPicture>& pictures, const std::vector<std::size_t>& wanted,
                                const Document& document, const QString& file) {
         std::vector<bool> read(pictures.size(), true);
-        QHash<qint64, std::size_t> cut;
+        QHash<qint64, std::vector<std::size_t>> cut;
         for (const std::size_t i : wanted) {
-            if (pictures[i].source.isEmpty()) cut.insert(pictures[i].position, i);
+            if (pictures[i].source.isEmpty()) cut[pictures[i].position].push_back(i);
             else read[i] = reads(pictures[i].source);
         }
         if (cut.isEmpty()) return read;
@@ -611,16 +710,37 @@ private:
             if (token != QXmlStreamReader::StartElement) return true;
             const auto found = cut.constFind(reader.characterOffset());
             if (found == cut.constEnd()) return true;
-            read[*found] = reads(sourceOf(reader.attributes().value(QLatin1String("xlink:href")).toString(), folder));
+            const bool readsIt = readsPicture(sourceOf(reader.attributes().value(QLatin1String("xlink:href")).toString(), folder));
+            for (const std::size_t i : *found) read[i] = readsIt;
             cut.erase(found);
             return !cut.isEmpty();
         });
         return read;
     }
 
-    // Whether the drawing reader reads the picture of `source` (data, or a file's name): in a
-    // document of its own, under the drawing's folder.
+    // Whether the drawing reader reads the picture of `source` (data, or a file's name), once for
+    // each: a drawing it opened, by its document alone; any other in a document of its own, under the
+    // drawing's folder.
     bool reads(const QString& source) {
+        if (const auto known = read_.constFind(source); known != read_.constEnd()) return *known;
+        const auto opened = firstOpening_.constFind(cleanName(source));
+        const bool readsIt = opened != firstOpening_.constEnd() ? readsAlone(opened_[*opened].document) : readsPicture(source);
+        read_.insert(source, readsIt);
+        return readsIt;
+    }
+
+    // Whether the drawing reader reads a drawing's document as a picture, the pictures it draws
+    // left aside (they are counted of their own): so a drawing of a chain of drawings is read
+    // once, not once for each below it.
+    static bool readsAlone(const Document& document) {
+        const DrawingFolder noFiles{QString()};
+        ChunksDevice device(document());
+        QXmlStreamReader reader(&device);
+        QSvgRenderer renderer;
+        return renderer.load(&reader) && !renderer.defaultSize().isEmpty();
+    }
+
+    bool readsPicture(const QString& source) {
         if (!folder_) folder_ = std::make_unique<DrawingFolder>(drawing_);
         QByteArray alone;
         QXmlStreamWriter writer(&alone);
@@ -643,8 +763,15 @@ private:
 
     const QString drawing_;
     const Document& document_;
-    const std::vector<DrawingFolder::Refusal>& refusals_;
     const std::vector<DrawingFolder::OpenedDrawing>& opened_;
+    QHash<QString, std::size_t> firstOpening_;                  // by name
+    QHash<qint64, QString> openedAt_;                          // asked for by the document, where
+    QSet<QPair<QString, QString>> openedFrom_;                 // asked for by a drawing opened
+    QHash<qint64, const DrawingFolder::Refusal*> refusedAt_;   // asked for by the document, where
+    QHash<QPair<QString, QString>, const DrawingFolder::Refusal*> refusedWithin_;  // by a drawing opened
+    QSet<QString> counted_;
+    std::vector<std::pair<QString, QStringList>> toCount_;
+    QHash<QString, bool> read_;
     std::unique_ptr<DrawingFolder> folder_;
 };
 

@@ -4,13 +4,19 @@
 // The drawing reader draws an image element where the document draws it (in its place, or where a
 // <use> of it or of what holds it draws it) once it reads its picture; it draws no picture held by
 // a <pattern> (a design tool's export of a placed photo fills a shape with one), a <symbol>, a
-// <marker> or a <filter> (<feImage>), nor the part of another file an external <use> draws, and
-// says nothing of them. So each element is found from the document, with why it is left out where
-// the document alone tells (what holds it, no reference the reader reads, no size); what the folder
-// refused (DrawingFolder.h) is told by the element that asked; and an image element the reader
-// should have drawn but did not is read again by the reader's own rules, which tells a picture it
-// cannot read (damaged, or of no format read) from one that is only hidden. The drawings the
-// document draws as pictures are counted the same way, each from its own document.
+// <marker> or a <filter> (<feImage>), nor the part of another file an external <use> draws; it knows
+// no <a> element, so that a <use> of one draws nothing; and a nested <svg> is a document of its own
+// to it, which a <use> does not draw, and whose elements a <use> reaches only from inside it. It
+// says nothing of them. So each element is found from the document, once for each way it is drawn
+// (an element drawn in its place may be drawn through a pattern too), with why it is left out where
+// the document alone tells (what it is drawn through, no reference the reader reads, no size); what
+// the folder refused (DrawingFolder.h) is told by the element that asked; and an image element the
+// reader should have drawn but did not is read again by the reader's own rules, which tells a
+// picture it cannot read (damaged, or of no format read) from one that is only hidden. The drawings
+// the document draws as pictures are counted the same way, each once from its own document.
+//
+// The document's walk is linear: each element is reached at most once in each way, and references
+// that chain or nest are followed with lists of their own, never on the stack.
 #pragma once
 
 #include "app/reader/DrawingFolder.h"
@@ -42,8 +48,9 @@ struct DrawingPicture {
     QRectF bounds;
 };
 
-// The pictures of `document`, in its order. `file`: the file the drawing reader reads the document
-// from, or empty for a document read from data. What is kept of each element is bounded, so that
+// The pictures of `document`, in its order, an element drawn in more than one way once for each.
+// `file`: the file the drawing reader reads the document from, or empty for a document read from
+// data. What is kept of each element is bounded, so that
 // the memory the reading takes beside the drawing reader's stays small whatever the document holds.
 std::vector<DrawingPicture> drawingPictures(const Document& document, const QString& file);
 

@@ -12,8 +12,9 @@
 // The program is the starter (ReaderRequests.h): it makes the application object and loads the image
 // readers once, then forks a process for each picture the application asks for on descriptor 3, so
 // that a picture costs no program start. The picture's process sets its limits first; it reads the
-// file at the request's path, or the data in the memory file it was given, and writes the picture
-// into the other memory file. HEIF pictures are read by the engine's HEIF decoder, every other
+// file at the request's path, opened as the application opens a user's file (InputFile.h: a named
+// pipe put there since is not waited for), or the data in the memory file it was given, and writes
+// the picture into the other memory file. HEIF pictures are read by the engine's HEIF decoder, every other
 // picture by the image readers, which choose by the content, under a GUI application object with the
 // offscreen platform (an SVG document's text needs one); a drawing (an SVG document, plain or
 // compressed) found so is drawn by the drawing reader, with the files it reaches kept to its folder
@@ -22,6 +23,7 @@
 #include "app/reader/Allocation.h"
 #include "app/reader/DrawingFolder.h"
 #include "app/reader/DrawingPictures.h"
+#include "app/reader/InputFile.h"
 #include "app/reader/PictureHandover.h"
 #include "app/reader/ReaderRequests.h"
 #include "velmora/image/HeifCodec.h"
@@ -63,6 +65,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,7 +77,8 @@ using namespace PictureReader;
 // What one picture's process is given.
 struct Picture {
     Request request{};
-    QByteArray path;  // without PictureAsData
+    QByteArray path;   // without PictureAsData
+    QString readFrom;  // the name its file is read by once opened (InputFile.h)
 };
 
 // A fatal signal ends a picture's process with the cause it can tell: a crash that followed a
@@ -301,8 +305,8 @@ int readHeif(const Picture& picture, const QByteArray& input) {
 // every picture it references, then the loaded document is drawn, at the size it declares on a
 // transparent canvas, as the image reader draws one. The load is kept to the drawing's folder; the
 // document is read, plain or inflated, by a reader of ours, which the folder tells where it is. The
-// document is read once before, for the pictures it would draw (DrawingPictures.h), and the canvas
-// keeps those drawn.
+// canvas keeps the pictures drawn; a drawing drawn is then read once more for the pictures it would
+// draw (DrawingPictures.h), after the drawing reader's own memory is given back.
 int readDrawing(const Picture& picture, const QByteArray& input, const QByteArray& format) {
     const bool asData = picture.request.flags & PictureAsData;
     const bool compressed = format == "svgz";
@@ -310,11 +314,10 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
     auto renderer = std::make_unique<QSvgRenderer>();
     bool loaded = false;
     Document source;
-    std::vector<DrawingPicture> pictures;
     std::vector<DrawingFolder::Refusal> refusals;
     std::vector<DrawingFolder::OpenedDrawing> opened;
     {
-        DrawingFolder folder(path);
+        DrawingFolder folder(path, picture.readFrom);
         QFile file(path);
         QByteArray data;
         QBuffer buffer(&data);
@@ -325,12 +328,11 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
             source = documentOf(data);
             document.setDevice(&buffer);
         } else {
-            source = documentOf(path, compressed);
+            source = documentOf(picture.readFrom, compressed);
             // Read from its file, the document's relative references are made paths in its folder.
             if (!folder.openDocument(file, compressed)) return Unreadable;
             document.setDevice(&file);
         }
-        pictures = drawingPictures(source, path);
         folder.loading(&document);
         loaded = renderer->load(&document);
         folder.loading(nullptr);
@@ -353,6 +355,7 @@ int readDrawing(const Picture& picture, const QByteArray& input, const QByteArra
     // embeds is left out with a warning, and the drawing comes back whole in size. Such a drawing is
     // not what its file draws, and may be drawn whole under more memory.
     if (pastAllocationLimit || allocationRefused()) return DrawingIncomplete;
+    const std::vector<DrawingPicture> pictures = drawingPictures(source, path);
     const QByteArray notes = picturesLeftOutNotes(picturesLeftOut(path, source, pictures, drawn.drawn(), refusals, opened));
     const int code = handOver(drawn, picture.request.memory, notes);
     return code == Read && !notes.isEmpty() ? DrawnWithoutPictures : code;
@@ -415,9 +418,18 @@ void endedFirstWhenMemoryRunsShort() {
     previousHandler = qInstallMessageHandler(&onQtMessage);
     forgetRefusedAllocations();
 
+    // A file is opened once, as the application opens a file the user gave, and every reader reads
+    // that open file by its path: one that is no regular file by now is not read.
+    Picture reading = picture;
+    std::optional<InputFile> file;
+    if (!(picture.request.flags & PictureAsData)) {
+        file.emplace(QFile::decodeName(picture.path));
+        if (!file->isOpen()) ::_exit(Unreadable);
+        reading.readFrom = file->descriptorPath();
+    }
     int code = Unreadable;
     try {
-        code = (picture.request.flags & HeifPicture) ? readHeif(picture, input) : readWithImageReaders(picture, input);
+        code = (reading.request.flags & HeifPicture) ? readHeif(reading, input) : readWithImageReaders(reading, input);
     } catch (const std::bad_alloc&) {
         code = OutOfMemory;
     } catch (const std::exception&) {

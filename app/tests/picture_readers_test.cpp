@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -122,8 +123,9 @@ QByteArray plainHeic() {
 // one whose reader prints the words of the image reader's refusal, from the file or its name), a
 // picture past the image reader's allocation limit, a drawing whose embedded picture is (the
 // drawing reader draws on without it), a decoder's allocation the kernel refuses past
-// the address-space limit, a drawing past its processor time, a file that never gives its data (a
-// FIFO) past the deadline by the clock.
+// the address-space limit, a drawing past its processor time, a named pipe at the file's path (not
+// waited for: it cannot be read, at once), and a reader that neither ends nor takes processor time
+// (stopped from outside) past the deadline by the clock.
 TEST(PictureReaders, EachWayAReaderEnds) {
     QTemporaryDir dir;
     const std::uint64_t enough = std::uint64_t{1} << 30;
@@ -189,17 +191,33 @@ TEST(PictureReaders, EachWayAReaderEnds) {
         EXPECT_TRUE(sameAsRead(result.picture, readHere(row.bytes)));
     }
 
-    // A reader that waits on a file that never gives its data is killed at its deadline.
+    // A named pipe is opened without waiting, and not read: a writer may never come.
     const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    PictureReaders::Request pipe;
+    pipe.path = fifo;
+    pipe.limits.memory = enough;
+    pipe.limits.processorTime = std::chrono::seconds(30);
+    pipe.limits.deadline = std::chrono::minutes(2);
+    EXPECT_EQ(readWith(readers, pipe).outcome, Outcome::Unreadable);
+
+    // A reader that waits for good (stopped here: it takes no processor time) is killed at its
+    // deadline by the clock.
     PictureReaders::Request waiting;
-    waiting.path = fifo;
+    waiting.path = app_test::writeBytes(dir.path(), QStringLiteral("circles.svg"), app_test::svgCircles(3000, 3000, 3000));
     waiting.limits.memory = enough;
-    waiting.limits.processorTime = std::chrono::seconds(30);
+    waiting.limits.processorTime = std::chrono::seconds(600);
     waiting.limits.deadline = std::chrono::milliseconds(1500);
+    auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
+    auto result = ended->get_future();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(readWith(readers, waiting).outcome, Outcome::NoAnswer);
+    readers.start(waiting, [ended](PictureReaders::Result read) { ended->set_value(std::move(read)); });
+    QStringList pids;
+    ASSERT_TRUE(app_test::waitFor([&] { return (pids = app_test::readerProcessIds()).size() == 1; }, 60000));
+    ::kill(pid_t(pids.front().toLongLong()), SIGSTOP);
+    ASSERT_EQ(result.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    EXPECT_EQ(result.get().outcome, Outcome::NoAnswer);
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_EQ(app_test::readerProcesses(), 0);
 }
@@ -234,6 +252,18 @@ QByteArray patternExport(const QByteArray& reference, bool styleSheet = false) {
                      (styleSheet ? "class=\"placed\"" : "fill=\"url(#pattern0)\"") + "/>");
 }
 
+// A drawing of `depth` groups, each inside the one before and drawn by a <use> of its own, the
+// innermost holding an image of `reference` over the middle.
+QByteArray nestedUsedGroups(int depth, const QByteArray& reference) {
+    QByteArray groups = "<defs>";
+    for (int i = 0; i < depth; ++i) groups += "<g id=\"g" + QByteArray::number(i) + "\">";
+    groups += "<image x=\"40\" y=\"40\" width=\"40\" height=\"40\" " + reference + "/>";
+    for (int i = 0; i < depth; ++i) groups += "</g>";
+    groups += "</defs>";
+    for (int i = 0; i < depth; ++i) groups += "<use xlink:href=\"#g" + QByteArray::number(i) + "\"/>";
+    return drawingOf(groups);
+}
+
 // `data` compressed as two gzip members, cut in its middle, as gzip writes data given in two runs.
 QByteArray twoMembers(const QByteArray& data) {
     return app_test::gzipped(data.left(data.size() / 2)) + app_test::gzipped(data.mid(data.size() / 2));
@@ -249,15 +279,20 @@ QByteArray twoMembers(const QByteArray& data) {
 // automatic ones (SVG 2), a data address that is not base64, and a drawing that is being drawn
 // already (a drawing that references itself, or one that references it back), which would be
 // drawn within itself without end. The drawing reader draws no picture held by a pattern (a design
-// tool's export of a placed photo, embedded or beside it), a symbol or a marker, no filter's picture
-// and no part of another file: each is left out, with why. A compressed drawing is read as its plain
-// one is, also when referenced by another (its references made paths in its own folder) and when
-// stored as two gzip members. The drawing is still handed back at once, with how many pictures were
-// left out for each reason, and each named by its element and reference, with why; a drawing's
-// pictures left out by a drawing it references are counted too. An image element whose width is 0
-// draws nothing anywhere, and one hidden by a style sheet draws nothing: neither is said to be left
-// out, nor an image drawn twice through <use>. Pasted, a drawing has no folder and draws only what
-// it embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
+// tool's export of a placed photo, embedded or beside it, at the end of a chain of 100,000 patterns,
+// or drawn in its place too), a symbol or a marker, no filter's picture, no part of another file,
+// and none a <use> draws of an <a> or into a nested <svg>: each is left out, with why (what an <a>
+// or a nested <svg> holds is drawn in its place, and through a <use> of a group). A compressed
+// drawing is read as its plain one is, also when referenced by another (its references made paths
+// in its own folder) and when stored as two gzip members. The drawing is still handed back at once,
+// with how many pictures were left out for each reason, and each named by its element and
+// reference, with why; a drawing's pictures left out by a drawing it references are counted too,
+// once for each drawing however many times it is drawn (seven drawings each drawing the next four
+// times). Groups nested 2,000 and 6,000 deep, each drawn by a <use>, are drawn or refused as the
+// drawing reader's own load does, within a deadline. An image element whose width is 0 draws
+// nothing anywhere, and one hidden by a style sheet draws nothing: neither is said to be left out,
+// nor an image drawn twice through <use>. Pasted, a drawing has no folder and draws only what it
+// embeds. The same holds under logging rules that switch the drawing reader's warnings off. Each
 // output is checked by its pixels: where the picture goes, the picture (green, from the drawing's
 // folder) or the blue ground, and never the private picture (red) of the folder beside it.
 TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
@@ -297,6 +332,35 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
     const QByteArray noSize = "no width and height greater than 0";
     const QByteArray withinItself = "drawn within itself";
     const QByteArray absolute = "xlink:href=\"" + QFile::encodeName(privatePicture) + '"';
+    // A chain of patterns, each drawing what the next holds, the last a picture.
+    QByteArray patternChain = "<defs>";
+    const int patternLinks = 100000;
+    for (int i = 0; i + 1 < patternLinks; ++i)
+        patternChain += "<pattern id=\"p" + QByteArray::number(i) + "\" xlink:href=\"#p" + QByteArray::number(i + 1) + "\"/>";
+    patternChain += "<pattern id=\"p" + QByteArray::number(patternLinks - 1) +
+                    "\" patternContentUnits=\"objectBoundingBox\" width=\"1\" height=\"1\"><image width=\"1\" height=\"1\" "
+                    "preserveAspectRatio=\"none\" xlink:href=\"beside.png\"/></pattern></defs>"
+                    "<rect x=\"40\" y=\"40\" width=\"40\" height=\"40\" fill=\"url(#p0)\"/>";
+    // Seven drawings, each drawing the next four times over its whole (the drawing reader reads the
+    // last 4096 times), the last a picture and a missing one.
+    const auto chained = [](int link) { return "xlink:href=\"chain " + QByteArray::number(link) + ".svg\""; };
+    QByteArray chainOfDrawings;
+    for (int i = 0; i < 4; ++i) chainOfDrawings += "<image x=\"40\" y=\"40\" width=\"40\" height=\"40\" " + chained(2) + "/>";
+    for (int link = 2; link <= 7; ++link) {
+        QByteArray images;
+        if (link < 7)
+            for (int i = 0; i < 4; ++i) images += "<image width=\"40\" height=\"40\" " + chained(link + 1) + "/>";
+        else
+            images = "<image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/><image width=\"40\" height=\"40\" "
+                     "xlink:href=\"missing in a chain.png\"/>";
+        app_test::writeBytes(downloads, QStringLiteral("chain %1.svg").arg(link),
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+                             "height=\"40\">" + images + "</svg>\n");
+    }
+    // The drawing reader refuses a document nested deeper than it reads; one it reads is drawn.
+    const auto asQtLoads = [](const QByteArray& document) { return QSvgRenderer(document).isValid() ? Outcome::Read : Outcome::Unreadable; };
+    const QByteArray nested2000 = nestedUsedGroups(2000, "xlink:href=\"beside.png\"");
+    const QByteArray nested6000 = nestedUsedGroups(6000, "xlink:href=\"beside.png\"");
     QByteArray twentyMissing = "xlink:href=\"missing 0.png\"";
     for (int i = 1; i < 20; ++i) twentyMissing += "/><image width=\"40\" height=\"40\" xlink:href=\"missing " + QByteArray::number(i) + ".png\"";
     using LeftOut = PictureReaders::PicturesLeftOut;
@@ -307,6 +371,11 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
         bool drawn;           // its picture is in the output
         LeftOut leftOut;      // how many pictures are said to be left out, by reason
         QByteArrayList named; // parts of what is said of the pictures left out
+        Outcome outcome = Outcome::Read;
+        // Within which its reader ends by the clock, where that is the point: room for a busy
+        // machine, a fraction of what a walk of the document's references in more than linear time
+        // took at rest.
+        std::chrono::milliseconds deadline{0};
     };
     const Row rows[] = {
         {"a picture beside the drawing", "beside.svg", drawingReferring("xlink:href=\"beside.png\""), true, {}, {}},
@@ -361,6 +430,43 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
          drawingOf("<symbol id=\"placed\"><image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></symbol>"
                    "<use x=\"40\" y=\"40\" xlink:href=\"#placed\"/>"),
          false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a symbol"}},
+        {"a picture drawn in its place and through a pattern", "in place and pattern.svg",
+         drawingOf("<defs><pattern id=\"pattern0\" patternContentUnits=\"objectBoundingBox\" width=\"1\" height=\"1\">"
+                   "<use xlink:href=\"#image0\" transform=\"scale(0.025)\"/></pattern></defs><image id=\"image0\" x=\"40\" "
+                   "y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/><rect width=\"40\" height=\"40\" "
+                   "fill=\"url(#pattern0)\"/>"),
+         true, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "held by a pattern"}},
+        {"a chain of 100,000 patterns", "pattern chain.svg", drawingOf(patternChain), false, {0, 0, 1},
+         {"<image> \"beside.png\"", notDrawn, "held by a pattern"}, Outcome::Read, std::chrono::seconds(10)},
+        {"a <use> of a nested <svg> among the definitions", "nested svg.svg",
+         drawingOf("<defs><svg id=\"placed\"><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</svg></defs><use xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "a <use> into or out of a nested <svg>"}},
+        {"a <use> of an element of a nested <svg>", "in nested svg.svg",
+         drawingOf("<defs><svg><image id=\"placed\" x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</svg></defs><use xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "a <use> into or out of a nested <svg>"}},
+        {"a <use> of an <a> among the definitions", "anchor.svg",
+         drawingOf("<defs><a id=\"placed\"><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</a></defs><use xlink:href=\"#placed\"/>"),
+         false, {0, 0, 1}, {"<image> \"beside.png\"", notDrawn, "a <use> of an <a> element"}},
+        // What an <a> or a nested <svg> holds is drawn in its place, and through a <use> of a group.
+        {"a <use> of a group holding an <a>", "anchor in group.svg",
+         drawingOf("<defs><g id=\"placed\"><a><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" xlink:href=\"beside.png\"/>"
+                   "</a></g></defs><use xlink:href=\"#placed\"/>"),
+         true, {}, {}},
+        {"a nested <svg> in its place", "nested svg in place.svg",
+         drawingOf("<svg width=\"120\" height=\"120\"><image x=\"40\" y=\"40\" width=\"40\" height=\"40\" "
+                   "xlink:href=\"beside.png\"/></svg>"),
+         true, {}, {}},
+        {"2,000 nested groups, each drawn by a <use>", "nested groups.svg", nested2000, true, {}, {}, asQtLoads(nested2000),
+         std::chrono::seconds(10)},
+        {"6,000 nested groups, each drawn by a <use>", "deeper nested groups.svg", nested6000, true, {}, {}, asQtLoads(nested6000),
+         std::chrono::seconds(10)},
+        // Each drawing is counted once: the missing picture of the last is left out 4096 times.
+        {"seven drawings, each drawing the next four times", "chain 1.svg", drawingOf(chainOfDrawings), true, {0, 1, 0},
+         {"<image> \"missing in a chain.png\" in \"chain 7.svg\" in \"chain 6.svg\"", notAFile}, Outcome::Read,
+         std::chrono::seconds(50)},
         {"a marker's picture", "marker.svg",
          drawingOf("<defs><marker id=\"placed\" markerWidth=\"40\" markerHeight=\"40\" markerUnits=\"userSpaceOnUse\">"
                    "<image width=\"40\" height=\"40\" xlink:href=\"beside.png\"/></marker></defs>"
@@ -460,9 +566,11 @@ TEST(PictureReaders, ADrawingDrawsOnlyThePicturesOfItsFolder) {
             request.givesWay = true;
             request.limits.memory = std::uint64_t{1} << 30;
             request.limits.processorTime = std::chrono::seconds(30);
+            if (row.deadline.count() > 0) request.limits.deadline = row.deadline;
             const PictureReaders::Result result = readWith(readers, request);
-            ASSERT_EQ(result.outcome, Outcome::Read) << PictureReaders::describe(result.outcome).toStdString() << ": "
-                                                     << result.detail.toStdString();
+            EXPECT_EQ(result.outcome, row.outcome) << PictureReaders::describe(result.outcome).toStdString() << ": "
+                                                   << result.detail.toStdString();
+            if (result.outcome != row.outcome || row.outcome != Outcome::Read) continue;
             ASSERT_EQ(result.picture.size(), QSize(120, 120));
             EXPECT_EQ(app_test::middlePixelsOf(result.picture, qRgb(255, 0, 0)), 0) << "a picture from outside the folder was drawn";
             EXPECT_EQ(app_test::middlePixelsOf(result.picture, row.drawn ? qRgb(0, 255, 0) : qRgb(0, 0, 255)), 40 * 40);
@@ -669,15 +777,10 @@ TEST(PictureReaders, AReaderThatGivesWayStopsWhileHeld) {
     EXPECT_TRUE(app_test::waitFor([&] { return processNow(way).state == 0 || processNow(way).state == 'Z'; }, 10000))
         << "a stopped reader cancelled still runs";
 
-    // A reader that waits on a file that never gives its data, past its deadline of 5 s only once
-    // it has been let go on: the 8 s it was stopped do not count.
-    const QString fifo = QDir(dir.path()).filePath(QStringLiteral("fifo.svg"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    PictureReaders::Request waiting;
-    waiting.path = fifo;
-    waiting.givesWay = true;
-    waiting.limits.memory = std::uint64_t{1} << 30;
-    waiting.limits.processorTime = std::chrono::seconds(30);
+    // A reader that runs longer than its deadline of 5 s by the clock (the drawing takes seconds
+    // of processor time), past it only once it has been let go on: the 8 s it was stopped do not
+    // count.
+    PictureReaders::Request waiting = drawing;
     waiting.limits.deadline = std::chrono::milliseconds(5000);
     auto ended = std::make_shared<std::promise<PictureReaders::Result>>();
     auto result = ended->get_future();

@@ -1,51 +1,20 @@
-// A user's file opened as a file: looked at, opened without waiting, read only where regular.
+// A user's file opened as a file, by the rule the program and its reader share (FileKind.h).
 #include "app/viewmodel/UserFile.h"
 #include "app/reader/FileKind.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ViewModel {
 
-using PictureReader::fileKind;
-using PictureReader::systemErrorText;
-
 UserFile::UserFile(const QString& path) {
-    if (path.isEmpty()) {
-        why_ = QStringLiteral("no path");
+    const PictureReader::OpenedUserFile opened = PictureReader::openUserFile(QFile::encodeName(path));
+    why_ = opened.why;
+    if (opened.descriptor < 0) {
+        problem_ = opened.notAFile ? Problem::NotAFile : Problem::CannotOpen;
         return;
     }
-    const QByteArray name = QFile::encodeName(path);
-    // Looked at before it is opened: a device is not opened at all.
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0) {
-        why_ = systemErrorText(errno);
-        return;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        why_ = fileKind(status.st_mode);
-        return;
-    }
-    // Whatever was put there since is opened without waiting, and looked at as opened.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        problem_ = error == ENOENT || error == ENOTDIR || error == ELOOP ? Problem::NotAFile : Problem::CannotOpen;
-        why_ = systemErrorText(error);
-        return;
-    }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why_ = fileKind(status.st_mode);
-        ::close(fd);
-        return;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!file_.open(opened.descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.descriptor);
         problem_ = Problem::CannotOpen;
         why_ = file_.errorString();
         return;

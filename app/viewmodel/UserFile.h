@@ -2,7 +2,8 @@
 // read as a file and nothing else. Such a path may name anything by the time it is read: a named
 // pipe, whose open() waits for a writer for good, a device or a link to one, which reads on
 // without end, a folder. So it is looked at first and opened without waiting, and read only where
-// what was opened is a regular file; what is read is then what was looked at.
+// what was opened is a regular file; what is read is then what was looked at. The picture reader
+// opens the file it is given by the same rule (app/reader/FileKind.h).
 #pragma once
 
 #include <QFile>

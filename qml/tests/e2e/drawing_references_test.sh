@@ -22,7 +22,10 @@
 #   referenced.svg    a compressed drawing in sub/ whose picture lies beside it   drawn, no warning
 #   pattern.svg       a design tool's export of the picture beside it placed in a shape: a pattern
 #                     that <use>s an image element of the definitions      left out: a form not drawn
-# then the drawing of absolute.svg pasted as data (image/svg+xml), which has no folder: left out.
+# then the drawing of absolute.svg pasted as data (image/svg+xml), which has no folder: left out;
+# then four large photos, a PNG and a drawing, the PNG replaced by a named pipe while the photos
+# compress: its row fails with "Unsupported input format" within seconds of its turn, the others
+# are written.
 # Each is written; a row whose pictures were left out says how many and why ("1 picture of the
 # drawing was left out: outside the drawing's folder"), in fixed words, and nothing of the drawing's
 # references; the others show their savings; where the picture goes each output shows it (green) or
@@ -215,6 +218,35 @@ check "Pasted Image" blue
 grep -F "Pasted Image: drawn without 1 picture it references: " "$log_file" |
     grep -qF "(outside the drawing's folder: a pasted drawing has no folder" ||
     fail "the log does not say why the pasted drawing's picture was refused"
+
+# A PNG replaced by a named pipe after it was pasted, while the four photos pasted before it
+# compress: at its turn its reader opens the file without waiting, and its row fails at once. The
+# drawing pasted after it is let through in the drawings' own lane once every row before it was
+# looked at (one after another, in the order pasted): the file is replaced only then.
+for i in 1 2 3 4; do
+    ffmpeg -v error -f lavfi -i "testsrc2=size=6000x4000" -frames:v 1 "$inputs/photo $i.png" || fail "ffmpeg"
+done
+cp "$inputs/beside.png" "$inputs/swapped.png" || fail "cp"
+drawing 'xlink:href="beside.png"' >"$inputs/after.svg"
+session_clipboard_files "$inputs/photo "[1-4].png "$inputs/swapped.png" "$inputs/after.svg"
+xdotool windowfocus --sync "$window" key --clearmodifiers ctrl+v
+turn() { grep -qF "$inputs/$1: let through" "$log_file"; }
+now_ms() { echo $((${EPOCHREALTIME//[!0-9]/} / 1000)); }
+session_wait 120 turn after.svg || fail "the drawing pasted after the swapped file was not let through"
+turn swapped.png && fail "the swapped file's turn came before it could be swapped: the photos before it were too quick"
+rm -f "$inputs/swapped.png" && mkfifo "$inputs/swapped.png" || fail "mkfifo"
+session_wait 300 turn swapped.png || fail "the swapped file's turn did not come"
+turned=$(now_ms)
+failed() { shown swapped | grep -qF "Unsupported input format"; }
+session_wait 60 failed || fail "the swapped file's row does not fail: $(shown swapped)"
+took=$(($(now_ms) - turned))
+echo "swapped: $(shown swapped), $took ms after its turn"
+grep -F "$inputs/swapped.png: " "$log_file" | grep -qF "the picture reader ended: cannot be read" ||
+    fail "the swapped file's reader did not say it could not read it"
+[ "$took" -le 20000 ] || fail "the swapped file's row failed $took ms after its turn"
+session_wait 300 settled "photo 1" "photo 2" "photo 3" "photo 4" after ||
+    { cat "$report" >&2; fail "the rows pasted beside the swapped file were not written"; }
+rm -f "$inputs/swapped.png"
 
 [ "$(session_readers)" -eq 0 ] || fail "$(session_readers) picture readers are left"
 session_quit_app 120
